@@ -1,0 +1,1 @@
+#include "minigames/MiniGameMagnifyingGlass.h"
