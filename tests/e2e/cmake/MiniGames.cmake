@@ -1,0 +1,187 @@
+# The mini-games: the gallery's games won, failed and skipped, and the dolls' game of the
+# diary.
+
+# The mini-game gallery with a fixed seed (gallery.script): every game opened from its
+# button, led through a failure and won; then (gallery_skip.script) every game but the
+# pyramid skipped. The ticks stand beside the buttons, the stages are gone.
+set(gallery ${e2e_dir}/gallery)
+set(tick ${e2e_images}/check_normal.png)
+add_e2e_script_run(e2e_gallery_headless e2e_gallery gallery.script
+  ${gallery} 180 GAME_RANDOM_SEED=5 ${e2e_player})
+add_e2e_script_run(e2e_gallery_skip_headless e2e_gallery_skip gallery_skip.script
+  ${gallery}/skip 180 GAME_RANDOM_SEED=5 ${e2e_player})
+# No tick before anything is played; an open game covers the gallery.
+add_test(NAME e2e_gallery_start
+  COMMAND e2e_check ${gallery}/gallery-0.png same ${waves} 176 118 208 150
+          same ${waves} 176 640 208 672
+          drawn ${waves} 20 110 170 158 2000)
+add_test(NAME e2e_gallery_open
+  COMMAND e2e_check ${gallery}/gallery-pick-open.png drawn ${waves} 232 110 792 510 100000)
+# The refused box lies where it was dropped.
+add_test(NAME e2e_gallery_package_refused
+  COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 412 380 0)
+add_test(NAME e2e_gallery_won
+  COMMAND e2e_check ${gallery}/gallery-won.png
+          sprite ${tick} 176 118 0 sprite ${tick} 176 350 0 sprite ${tick} 176 408 0
+          sprite ${tick} 176 466 0 sprite ${tick} 176 524 0 sprite ${tick} 176 582 0
+          sprite ${tick} 176 640 0 sprite ${tick} 176 176 0 sprite ${tick} 176 234 0
+          sprite ${tick} 176 292 0 same ${waves} 232 110 792 300)
+# The gallery's hint on one line: its words there, no word left alone on a second line.
+add_test(NAME e2e_gallery_hint
+  COMMAND e2e_check ${gallery}/gallery-0.png drawn ${waves} 292 322 732 344 300
+          same ${waves} 232 346 792 372)
+set_tests_properties(e2e_gallery_start e2e_gallery_open e2e_gallery_package_refused
+  e2e_gallery_won e2e_gallery_hint PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+add_test(NAME e2e_gallery_skipped
+  COMMAND e2e_check ${gallery}/skip/gallery-skipped.png
+          sprite ${tick} 176 118 0 sprite ${tick} 176 408 0 sprite ${tick} 176 466 0
+          sprite ${tick} 176 524 0 sprite ${tick} 176 582 0 sprite ${tick} 176 640 0
+          sprite ${tick} 176 176 0 sprite ${tick} 176 234 0 sprite ${tick} 176 292 0
+          same ${waves} 176 350 208 382 same ${waves} 232 110 792 300)
+set_tests_properties(e2e_gallery_skipped PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
+# The pyramid offers the skip the other games offer; skipped, it has its tick.
+add_test(NAME e2e_gallery_pyramid_skip
+  COMMAND e2e_check ${gallery}/skip/gallery-pyramid-open.png
+          part ${e2e_images}/button_small_normal.png 332 560 0 0 12 48)
+add_test(NAME e2e_gallery_pyramid_skipped
+  COMMAND e2e_check ${gallery}/skip/gallery-pyramid-skipped.png sprite ${tick} 176 350 0
+          same ${waves} 232 110 792 300)
+set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
+# Match three: the lid over the store sits below the frame's edge, which shows as in any
+# other open game; a gem whole in its 48-pixel cell.
+add_test(NAME e2e_gallery_match3_lid
+  COMMAND e2e_check ${gallery}/gallery-match3-back.png
+          part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
+          like ${gallery}/gallery-pick-open.png 382 90 642 118 0
+          sprite ${e2e_images}/mg_gem0.png 392 310 0)
+set_tests_properties(e2e_gallery_match3_lid PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+
+# The gallery's games 11 to 15 with a fixed seed (gallery_11_15.script): jars, shells,
+# rhythm, gears and tiles led through a failure and won; then (gallery_11_15_skip.script)
+# each skipped. The ticks stand beside the buttons, the stages are gone.
+set(ticks_11_15 sprite ${tick} 176 698 0 sprite ${tick} 816 118 0 sprite ${tick} 816 176 0
+    sprite ${tick} 816 234 0 sprite ${tick} 816 292 0 same ${waves} 232 110 792 300)
+add_e2e_script_run(e2e_gallery_11_15_headless e2e_gallery_11_15 gallery_11_15.script
+  ${gallery}/g1115 180 GAME_RANDOM_SEED=5 ${e2e_player})
+add_e2e_script_run(e2e_gallery_11_15_skip_headless e2e_gallery_11_15_skip
+  gallery_11_15_skip.script ${gallery}/g1115-skip 180 GAME_RANDOM_SEED=5 ${e2e_player})
+# The card shows the task, red then blue.
+add_test(NAME e2e_gallery_11_15_task_card
+  COMMAND e2e_check ${gallery}/g1115/g1115-jars-wrong.png
+          sprite ${e2e_images}/mg_jar_red.png 572 130 0 sprite ${e2e_images}/mg_jar_blue.png 672 130 0)
+# The shell, diagonal to the hole, stays where the scramble put it.
+add_test(NAME e2e_gallery_11_15_tiles_refused
+  COMMAND e2e_check ${gallery}/g1115/g1115-tiles-refused.png
+          sprite ${e2e_images}/mg_shell.png 402 200 0 sprite ${e2e_images}/mg_bell.png 402 310 0)
+# The gears' free pin is a brass peg.
+add_test(NAME e2e_gallery_11_15_gears_pin
+  COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 410 218 0)
+add_test(NAME e2e_gallery_11_15_won
+  COMMAND e2e_check ${gallery}/g1115/g1115-won.png ${ticks_11_15})
+set_tests_properties(e2e_gallery_11_15_task_card e2e_gallery_11_15_tiles_refused
+  e2e_gallery_11_15_gears_pin
+  e2e_gallery_11_15_won PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
+add_test(NAME e2e_gallery_11_15_skipped
+  COMMAND e2e_check ${gallery}/g1115-skip/g1115-skipped.png ${ticks_11_15})
+set_tests_properties(e2e_gallery_11_15_skipped PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15_skip)
+# The rings, tokens, graphs, scales, matchmaker and words of the gallery
+# (gallery_puzzles.script): each won (the tokens skipped), then each skipped.
+set(puzzles ${e2e_dir}/gallery_puzzles)
+add_e2e_script_run(e2e_gallery_puzzles_headless e2e_gallery_puzzles gallery_puzzles.script
+  ${puzzles} 180 GAME_RANDOM_SEED=5 ${e2e_player})
+add_e2e_script_run(e2e_gallery_puzzles_skip_headless e2e_gallery_puzzles_skip
+  gallery_puzzles_skip.script ${puzzles}/skip 180 GAME_RANDOM_SEED=5 ${e2e_player})
+# Seven ticks in the right column from (816, 350) down.
+set(puzzle_ticks sprite ${tick} 816 350 0 sprite ${tick} 816 408 0 sprite ${tick} 816 466 0
+    sprite ${tick} 816 524 0 sprite ${tick} 816 582 0 sprite ${tick} 816 640 0
+    sprite ${tick} 816 698 0)
+# The match's name shows left of the matchmaker's tick; the stages are gone.
+add_test(NAME e2e_gallery_puzzles_won
+  COMMAND e2e_check ${puzzles}/gallery-puzzles-won.png ${puzzle_ticks}
+          drawn ${waves} 622 582 812 618 40 same ${waves} 232 110 792 300)
+# The moth dragged past the block's right edge lies inside it, its right side on the edge.
+add_test(NAME e2e_gallery_puzzles_mover_dropped
+  COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png sprite ${e2e_images}/mg_moth.png 692 260 0)
+# The matchmaker's Start stands clear of the Pipes entry and its tick (which show through
+# the shade as under any other open game); the scales' small weight whole at its size.
+add_test(NAME e2e_gallery_puzzles_category_start
+  COMMAND e2e_check ${puzzles}/gallery-category-wrong.png
+          part ${e2e_images}/button_small_normal.png 232 560 0 0 12 48
+          like ${puzzles}/gallery-scales-refused.png 20 560 210 622 0)
+add_test(NAME e2e_gallery_puzzles_weight
+  COMMAND e2e_check ${puzzles}/gallery-scales-refused.png
+          sprite ${e2e_images}/mg_weight6.png 652 170 0)
+set_tests_properties(e2e_gallery_puzzles_category_start e2e_gallery_puzzles_weight
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
+set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
+add_test(NAME e2e_gallery_puzzles_skipped
+  COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${puzzle_ticks}
+          same ${waves} 232 110 792 300)
+set_tests_properties(e2e_gallery_puzzles_skipped PROPERTIES
+  FIXTURES_REQUIRED e2e_gallery_puzzles_skip)
+
+# The voodoo page's game (voodoo.script), for Mira after case 1 with the thirteen dolls
+# found (voodoo_profile.xml): the page with every doll and the skip button; the game in
+# play, the roses paired and gone, the skies still there; won: only the moth doll left, the
+# result's text over the rules, the skip gone. A second run on the same folder
+# (voodoo_kept.script): the page shows the game won again, no new game; users.dat keeps
+# "won". Skipped (voodoo_skip.script, another folder): the unpaired dolls stay, the skip
+# gone, the result's text another than the win's, users.dat keeps "skipped".
+set(voodoo ${e2e_dir}/voodoo)
+set(voodoo_skip ${e2e_dir}/voodoo_skip)
+set(voodoo_env "E2E_DATATOOL=$<TARGET_FILE:datatool>"
+  "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/voodoo_profile.xml")
+set(journal_paper ${e2e_images}/journal.png)
+add_e2e_script_run(e2e_voodoo_headless e2e_voodoo voodoo.script ${voodoo} 240 ${voodoo_env})
+add_e2e_script_run(e2e_voodoo_kept_headless e2e_voodoo_kept voodoo_kept.script ${voodoo} 240
+  ${voodoo_env} E2E_KEEP_PREF=1)
+set_tests_properties(e2e_voodoo_kept_headless PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
+add_e2e_script_run(e2e_voodoo_skip_headless e2e_voodoo_skip voodoo_skip.script ${voodoo_skip} 240
+  ${voodoo_env})
+add_test(NAME e2e_voodoo_page
+  COMMAND e2e_check ${voodoo}/voodoo-page.png
+          sprite ${e2e_images}/pg_doll_rose.png 140 230 0
+          sprite ${e2e_images}/pg_doll_moth.png 440 230 0
+          sprite ${e2e_images}/pg_doll_ash.png 690 360 0
+          part ${e2e_images}/button_small_normal.png 770 570 0 0 12 48)
+# The dolls' tab takes the hidden people's tab's place beside the map's: no gap.
+add_test(NAME e2e_voodoo_tabs
+  COMMAND e2e_check ${voodoo}/voodoo-page.png
+          part ${e2e_images}/button_small_normal.png 190 14 0 0 12 48
+          same ${e2e_images}/diary_bg.png 340 14 490 62)
+set_tests_properties(e2e_voodoo_tabs PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
+add_test(NAME e2e_voodoo_play
+  COMMAND e2e_check ${voodoo}/voodoo-play.png
+          part ${journal_paper} 80 100 60 130 116 202
+          part ${journal_paper} 80 100 310 260 366 332
+          sprite ${e2e_images}/pg_doll_sky.png 240 230 0
+          sprite ${e2e_images}/pg_doll_sky.png 190 360 0)
+add_test(NAME e2e_voodoo_won
+  COMMAND e2e_check ${voodoo}/voodoo-won.png
+          sprite ${e2e_images}/pg_doll_moth.png 440 230 0
+          part ${journal_paper} 80 100 160 130 216 202
+          part ${journal_paper} 80 100 610 260 666 332
+          changed ${voodoo}/voodoo-page.png 212 500 812 530 100
+          part ${journal_paper} 80 100 690 470 840 518)
+add_test(NAME e2e_voodoo_kept
+  COMMAND e2e_check ${voodoo}/voodoo-kept.png like ${voodoo}/voodoo-won.png 80 100 944 640 50)
+add_test(NAME e2e_voodoo_files
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_voodoo.sh $<TARGET_FILE:datatool> ${voodoo}/pref won
+  WORKING_DIRECTORY ${voodoo})
+set_tests_properties(e2e_voodoo_page e2e_voodoo_play e2e_voodoo_won
+  PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
+set_tests_properties(e2e_voodoo_kept e2e_voodoo_files PROPERTIES FIXTURES_REQUIRED "e2e_voodoo;e2e_voodoo_kept")
+add_test(NAME e2e_voodoo_skipped
+  COMMAND e2e_check ${voodoo_skip}/voodoo-skipped.png
+          part ${journal_paper} 80 100 60 130 116 202
+          sprite ${e2e_images}/pg_doll_sky.png 240 230 0
+          sprite ${e2e_images}/pg_doll_moth.png 440 230 0
+          part ${journal_paper} 80 100 690 470 840 518
+          changed ${voodoo}/voodoo-won.png 212 500 812 530 100)
+add_test(NAME e2e_voodoo_skip_files
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_voodoo.sh $<TARGET_FILE:datatool> ${voodoo_skip}/pref skipped
+  WORKING_DIRECTORY ${voodoo_skip})
+set_tests_properties(e2e_voodoo_skip_files PROPERTIES FIXTURES_REQUIRED e2e_voodoo_skip)
+set_tests_properties(e2e_voodoo_skipped PROPERTIES FIXTURES_REQUIRED "e2e_voodoo_skip;e2e_voodoo")
