@@ -64,8 +64,12 @@ bool ReadLayout(const uint8_t* p, size_t size, int32_t maxSide, Layout& out) {
   if (depth != 8 || compression != 0 || filter != 0 || interlace != 0) return false;
   out.channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
   if (out.channels == 0) return false;
-  // A size the surfaces refuse is libpng's to refuse: the same answer, the same way.
-  if (!AcceptableImageSize(out.width, out.height, maxSide)) return false;
+  // A size the surfaces refuse, or more than the file can fill, is libpng's to refuse: the
+  // same answer, the same way.
+  if (!AcceptableImageSize(out.width, out.height, maxSide) ||
+      !PngDataCanFill(size, out.width, out.height, 8 * uint32_t(out.channels))) {
+    return false;
+  }
   uint64_t rowBytes = 1 + uint64_t(out.width) * out.channels;
   out.rawSize = size_t(rowBytes * out.height);
   uint64_t chunkCap = DataChunkCap(out.rawSize, rowBytes);
