@@ -210,6 +210,10 @@ bool ReadDynamicCodes(Bits& bits, Huffman& literals, Huffman& distances) {
 inline void CopyMatch(uint8_t* to, size_t distance, size_t length, const uint8_t* end) {
   const uint8_t* from = to - distance;
   uint8_t* stop = to + length;
+  if (distance >= 16 && size_t(end - stop) >= 16) {
+    for (; to < stop; to += 16, from += 16) std::memcpy(to, from, 16);
+    return;
+  }
   if (size_t(end - stop) >= 8) {
     if (distance == 1) {
       std::memset(to, *from, length);
