@@ -137,11 +137,16 @@ std::string TImageResource::Decode(TSurface& surface) {
     problem = stream ? path + " is empty" : "no such picture " + path;
     return false;
   };
+  // The PNG's name and why it does not decode, from its header when that tells.
+  auto notDecoded = [this](std::string_view png, const char* otherwise) {
+    std::string why = PngSizeProblem(png, kMaxImageSide);
+    return fileName_ + (why.empty() ? std::string(otherwise) : " " + why);
+  };
   std::string bytes;
   switch (format_) {
     case ifPng:
       if (!read(fileName_, bytes)) return problem;
-      if (!DecodePngImage(bytes, surface, kMaxImageSide)) return fileName_ + kNotPng;
+      if (!DecodePngImage(bytes, surface, kMaxImageSide)) return notDecoded(bytes, kNotPng);
       return {};
     case ifJpeg:
       if (!read(fileName_, bytes)) return problem;
@@ -154,7 +159,7 @@ std::string TImageResource::Decode(TSurface& surface) {
       std::vector<uint8_t> alpha;
       int32_t w = 0, h = 0;
       if (!read(fileName_, bytes)) return problem;
-      if (!DecodeGreyPng(bytes, alpha, w, h, kMaxImageSide)) return fileName_ + kNotGreyPng;
+      if (!DecodeGreyPng(bytes, alpha, w, h, kMaxImageSide)) return notDecoded(bytes, kNotGreyPng);
       if (!read(jpegName, bytes)) return problem;
       if (!DecodeJpegImage(bytes, surface, kMaxImageSide)) return jpegName + kNotJpeg;
       if (surface.GetWidth() != w || surface.GetHeight() != h)

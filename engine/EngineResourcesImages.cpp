@@ -26,6 +26,36 @@ bool AcceptableImageSize(uint64_t width, uint64_t height, int32_t maxSide) {
   return width * height <= uint64_t(TSurface::kMaxPixels);
 }
 
+bool PngDataCanFill(uint64_t bytes, uint64_t width, uint64_t height, uint32_t bitsPerPixel) {
+  // A length of 258 and its distance in two bits, four to a byte.
+  constexpr double kMostInflated = 4 * 258;
+  return double(width) * double(height) * bitsPerPixel / 8 <= double(bytes) * kMostInflated;
+}
+
+std::string PngSizeProblem(std::string_view bytes, int32_t maxSide) {
+  static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < 33 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+    return {};
+  auto big32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | uint8_t(bytes[at + i]);
+    return v;
+  };
+  uint64_t width = big32(16), height = big32(20);
+  uint32_t depth = uint8_t(bytes[24]), colour = uint8_t(bytes[25]);
+  uint32_t channels = colour == 0 || colour == 3 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : 4;
+  std::string claim =
+      "claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (width > uint64_t(maxSide) || height > uint64_t(maxSide) ||
+      width * height > uint64_t(TSurface::kMaxPixels)) {
+    return claim + ", more than a picture may have (" + std::to_string(maxSide) + " a side, " +
+           std::to_string(TSurface::kMaxPixels) + " in all)";
+  }
+  if (!PngDataCanFill(bytes.size(), width, height, depth * channels))
+    return claim + ", more than its " + std::to_string(bytes.size()) + " bytes can hold";
+  return {};
+}
+
 // ---------------------------------------------------------------------------------------
 // PNG
 
@@ -89,7 +119,11 @@ bool RunPngRead(PngJob* job) {
   png_uint_32 width = png_get_image_width(png, info);
   png_uint_32 height = png_get_image_height(png, info);
   int colorType = png_get_color_type(png, info);
-  if (!AcceptableImageSize(width, height, job->maxSide)) png_longjmp(png, 1);
+  if (!AcceptableImageSize(width, height, job->maxSide) ||
+      !PngDataCanFill(job->source.size, width, height,
+                      uint32_t(png_get_bit_depth(png, info)) * png_get_channels(png, info))) {
+    png_longjmp(png, 1);
+  }
   if (job->grey && (colorType & PNG_COLOR_MASK_COLOR)) png_longjmp(png, 1);
 
   png_set_expand(png);

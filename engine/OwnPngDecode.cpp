@@ -1,7 +1,5 @@
 #include "engine/OwnPngDecode.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #endif
 
 #include "engine/EngineResourcesImages.h"
+#include "engine/OwnPngInflate.h"
 #include "platform/LargeBlock.h"
 
 namespace own_png {
@@ -65,8 +64,12 @@ bool ReadLayout(const uint8_t* p, size_t size, int32_t maxSide, Layout& out) {
   if (depth != 8 || compression != 0 || filter != 0 || interlace != 0) return false;
   out.channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
   if (out.channels == 0) return false;
-  // A size the surfaces refuse is libpng's to refuse: the same answer, the same way.
-  if (!AcceptableImageSize(out.width, out.height, maxSide)) return false;
+  // A size the surfaces refuse, or more than the file can fill, is libpng's to refuse: the
+  // same answer, the same way.
+  if (!AcceptableImageSize(out.width, out.height, maxSide) ||
+      !PngDataCanFill(size, out.width, out.height, 8 * uint32_t(out.channels))) {
+    return false;
+  }
   uint64_t rowBytes = 1 + uint64_t(out.width) * out.channels;
   out.rawSize = size_t(rowBytes * out.height);
   uint64_t chunkCap = DataChunkCap(out.rawSize, rowBytes);
@@ -102,9 +105,6 @@ bool ReadLayout(const uint8_t* p, size_t size, int32_t maxSide, Layout& out) {
 // and, when the data comes in several chunks, the chunks' data joined.
 class Scratch {
  public:
-  ~Scratch() {
-    if (inflater_) libdeflate_free_decompressor(inflater_);
-  }
   uint8_t* Get(size_t size) {
     if (size > block_.Size()) {
       // Room for most pictures at once, so that the block is mapped (and its pages
@@ -117,17 +117,12 @@ class Scratch {
   void Trim() {
     if (block_.Size() > kKept) block_ = platform::LargeBlock();
   }
-  libdeflate_decompressor* Inflater() {
-    if (!inflater_) inflater_ = libdeflate_alloc_decompressor();
-    return inflater_;
-  }
 
  private:
   static constexpr size_t kRoom = size_t(4) << 20;
   // A full-screen picture's rows and data fit.
   static constexpr size_t kKept = size_t(16) << 20;
   platform::LargeBlock block_;
-  libdeflate_decompressor* inflater_ = nullptr;
 };
 
 thread_local Scratch tScratch;
@@ -136,23 +131,6 @@ thread_local Scratch tScratch;
 struct TrimOnExit {
   ~TrimOnExit() { tScratch.Trim(); }
 };
-
-// The zlib stream into exactly size bytes. Its checksum is not looked at (our own
-// pictures skip theirs), but the stream must end exactly where the data does.
-bool Inflate(const uint8_t* z, size_t length, uint8_t* out, size_t size) {
-  if (length < 2 + 4) return false;
-  uint8_t method = z[0], flags = z[1];
-  if ((method & 0x0F) != 8 || (method >> 4) > 7 || (uint32_t(method) << 8 | flags) % 31 != 0 ||
-      (flags & 0x20) != 0) {
-    return false;
-  }
-  libdeflate_decompressor* inflater = tScratch.Inflater();
-  if (!inflater) return false;
-  size_t used = 0, made = 0;
-  libdeflate_result result =
-      libdeflate_deflate_decompress_ex(inflater, z + 2, length - 2, out, size, &used, &made);
-  return result == LIBDEFLATE_SUCCESS && made == size && used + 2 + 4 == length;
-}
 
 // ---------------------------------------------------------------------------------------
 // Filters, undone in place; above is the row above, already undone, or null on the first.
@@ -310,7 +288,7 @@ uint8_t* InflateRows(const uint8_t* p, const Layout& layout) {
     }
     z = joined;
   }
-  if (!Inflate(z, layout.dataBytes, rows, layout.rawSize)) return nullptr;
+  if (!InflateAsZlib(z, layout.dataBytes, rows, layout.rawSize)) return nullptr;
   size_t stride = 1 + size_t(layout.width) * layout.channels;
   for (size_t at = 0; at < layout.rawSize; at += stride)
     if (rows[at] > 4) return nullptr;

@@ -7,9 +7,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/LargeBlock.h"
 #include "foundation/SimpleXML.h"
 #include "foundation/SimpleXMLPrivate.h"
+#include "platform/LargeBlock.h"
 
 // ---------------------------------------------------------------------------------------
 // Arena
@@ -37,34 +37,32 @@ TXmlArena* TXmlArena::Make(TXmlNameTable* names, size_t input) {
 
 namespace {
 
-// Each block begins with a link to the block before and its size; the size's low bit
-// tells a block mapped from the system from one of the heap.
+// Each block begins with a link to the block before and its size, kept whole: whether
+// the block was mapped from the system or came from the heap follows from the size
+// alone, so no size of any parity can pass for the other kind.
 struct BlockHead {
   void* previous;
   size_t bytes;
 };
 constexpr size_t kBlockHead = sizeof(BlockHead);
+
 // Large blocks have their pages present at once: a fault for every page costs more than
 // the parse of it.
-constexpr size_t kMappedBlock = platform::kLargeBlockMinimum;
+bool Mapped(size_t bytes) {
+  return bytes >= platform::kLargeBlockMinimum;
+}
 
 char* NewBlock(size_t bytes, void* previous) {
-  void* room = nullptr;
-  bool mapped = bytes >= kMappedBlock;
-  if (mapped) {
-    room = platform::AllocateLargeBlock(bytes, true);
-  } else {
-    room = std::malloc(bytes);
-  }
+  void* room = Mapped(bytes) ? platform::AllocateLargeBlock(bytes, true) : std::malloc(bytes);
   if (!room) throw std::bad_alloc();
-  *static_cast<BlockHead*>(room) = {previous, bytes | (mapped ? 1 : 0)};
+  *static_cast<BlockHead*>(room) = {previous, bytes};
   return static_cast<char*>(room);
 }
 
 void* FreeBlock(void* block) {
   BlockHead head = *static_cast<BlockHead*>(block);
-  if (head.bytes & 1)
-    platform::FreeLargeBlock(block, head.bytes & ~size_t(1));
+  if (Mapped(head.bytes))
+    platform::FreeLargeBlock(block, head.bytes);
   else
     std::free(block);
   return head.previous;

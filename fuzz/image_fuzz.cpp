@@ -3,11 +3,17 @@
 // PNG gets the asset generator's mark after its header (odd value divided by 3), so that
 // the quick way for our own pictures sees hostile files too; such a PNG is also decoded
 // both ways, which must agree. For jpng the next two bytes (little-endian) give the
-// length of the alpha PNG, and the JPEG follows it.
+// length of the alpha PNG, and the JPEG follows it. The quick way's inflater is also held
+// against zlib's own, on the data of every PNG and on every input that is no PNG.
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EngineRegistration.h"
@@ -16,6 +22,7 @@
 #include "engine/EngineSurface.h"
 #include "engine/OwnPictureMark.h"
 #include "engine/OwnPngDecode.h"
+#include "engine/OwnPngInflate.h"
 #include "foundation/XMLStorage.h"
 
 namespace {
@@ -73,6 +80,52 @@ void CompareWithLibpng(const std::string& png) {
   }
 }
 
+constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+
+// The data of a PNG's chunks, joined as the quick way joins them.
+std::string ImageData(const std::string& png) {
+  std::string data;
+  if (png.compare(0, kSignature.size(), kSignature) != 0) return data;
+  for (size_t at = kSignature.size(); png.size() - at >= 12;) {
+    uint32_t length = 0;
+    for (size_t i = 0; i < 4; ++i) length = length << 8 | uint8_t(png[at + i]);
+    if (length > png.size() - at - 12) break;
+    if (png.compare(at + 4, 4, "IDAT") == 0) data.append(png, at + 8, length);
+    at += 12 + length;
+  }
+  return data;
+}
+
+// The quick way's inflater makes what zlib makes in one call with the stream's window,
+// the checksum not looked at, and refuses what zlib refuses, any other size and a window
+// smaller than the data.
+void CompareInflaters(const std::string& stream) {
+  constexpr size_t kMost = size_t(1) << 22;
+  static std::vector<uint8_t> reference(kMost), quick(kMost + 1);
+  z_stream z{};
+  if (inflateInit2(&z, 0) != Z_OK) std::abort();
+  inflateValidate(&z, 0);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+  z.avail_in = uInt(stream.size());
+  z.next_out = reference.data();
+  z.avail_out = uInt(kMost);
+  int result = inflate(&z, Z_FINISH);
+  const size_t made = z.total_out;
+  const bool whole = result == Z_STREAM_END && z.avail_in == 0;
+  const bool beyondCap = z.avail_out == 0 && result != Z_STREAM_END;
+  inflateEnd(&z);
+  if (beyondCap) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
+  const bool windowHoldsData =
+      !stream.empty() && (size_t(256) << (bytes[0] >> 4)) >= std::min(made, size_t(32768));
+  bool taken = own_png::InflateAsZlib(bytes, stream.size(), quick.data(), made);
+  if (taken != (whole && windowHoldsData)) std::abort();
+  if (taken && std::memcmp(quick.data(), reference.data(), made) != 0) std::abort();
+  if (made > 0 && own_png::InflateAsZlib(bytes, stream.size(), quick.data(), made - 1))
+    std::abort();
+  if (own_png::InflateAsZlib(bytes, stream.size(), quick.data(), made + 1)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Mark(owner->files["f.png"]);
     CompareWithLibpng(owner->files["f.png"]);
   }
+  std::string imageData = ImageData(owner->files["f.png"]);
+  CompareInflaters(imageData.empty() ? rest : imageData);
 
   Ref<IHierStorageRoot> node = LoadXmlStorageFromText(
       std::string("<resource type=\"ImageResource\" name=\"f\" file=\"f.png\" format=\"") +

@@ -1,5 +1,6 @@
 // Fuzzes the XML file readers, which read straight into the document's memory: a file must
 // give the same document as its bytes in a buffer (LoadXmlFile) or a stream (LoadFromFile).
+// A recipe (GrownXml.h) makes a document of megabytes from a small input.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/GrownXml.h"
 #include "fuzz/XmlRoundTrip.h"
 
 namespace {
@@ -42,6 +44,8 @@ std::string Outcome(Load load) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (xmlfuzz::GrowRecipe recipe; xmlfuzz::ReadGrowRecipe(bytes, recipe))
+    bytes = xmlfuzz::GrownDocument(recipe, recipe.size);
   {
     std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));

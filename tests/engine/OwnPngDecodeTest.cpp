@@ -2,10 +2,10 @@
 // the same alpha, the same refusals, for the sample game's pictures and for hand-made
 // files (each filter, damaged data, headers the generator never writes).
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,8 +63,8 @@ void ExpectSame(const Decoded& a, const Decoded& b) {
   ASSERT_EQ(a.height, b.height);
   EXPECT_EQ(a.hasAlpha, b.hasAlpha);
   for (size_t i = 0; i < a.pixels.size(); ++i)
-    ASSERT_EQ(a.pixels[i], b.pixels[i]) << "pixel " << i % size_t(a.width) << ", "
-                                        << i / size_t(a.width);
+    ASSERT_EQ(a.pixels[i], b.pixels[i])
+        << "pixel " << i % size_t(a.width) << ", " << i / size_t(a.width);
 }
 
 struct Grey {
@@ -101,8 +101,8 @@ std::string Chunk(const std::string& type, const std::string& data) {
 std::string Zlib(const std::string& raw) {
   uLongf size = compressBound(uLong(raw.size()));
   std::string out(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-            reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 6);
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            uLong(raw.size()), 6);
   out.resize(size);
   return out;
 }
@@ -126,7 +126,8 @@ std::string Marked(const std::string& ihdr, const std::string& stream, size_t sp
   constexpr auto kMark = own_picture::Chunk();
   std::string png = "\x89PNG\r\n\x1a\n" + ihdr +
                     std::string(reinterpret_cast<const char*>(kMark.data()), kMark.size()) + before;
-  for (size_t at = 0; at < stream.size(); at += split) png += Chunk("IDAT", stream.substr(at, split));
+  for (size_t at = 0; at < stream.size(); at += split)
+    png += Chunk("IDAT", stream.substr(at, split));
   return png + Chunk("IEND", "");
 }
 
@@ -169,6 +170,127 @@ std::string WrongChecksum(std::string stream) {
   return stream;
 }
 
+// ---------------------------------------------------------------------------------------
+// Deflate streams written bit by bit: the streams no compressor writes.
+
+class DeflateBits {
+ public:
+  // A value's bits, lowest first.
+  DeflateBits& Put(uint32_t value, int bits) {
+    for (int i = 0; i < bits; ++i) Bit(value >> i & 1);
+    return *this;
+  }
+  // A Huffman code, highest bit first.
+  DeflateBits& Code(uint32_t code, int bits) {
+    for (int i = bits - 1; i >= 0; --i) Bit(code >> i & 1);
+    return *this;
+  }
+  // To the next whole byte.
+  DeflateBits& Align() {
+    used_ = (used_ + 7) / 8 * 8;
+    return *this;
+  }
+  // Wrapped as zlib wraps it, with a window of 2^windowBits bytes, the checksum of raw.
+  std::string Zlib(const std::string& raw, int windowBits = 15) const {
+    uint32_t method = uint32_t(windowBits - 8) << 4 | 8;
+    uint32_t flags = (31 - method * 256 % 31) % 31;
+    uint32_t adler = uint32_t(adler32(
+        adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(raw.data()), uInt(raw.size())));
+    return std::string{char(method), char(flags)} + bytes_ + Be32(adler);
+  }
+
+ private:
+  void Bit(uint32_t bit) {
+    if (used_ % 8 == 0) bytes_ += '\0';
+    bytes_.back() = char(uint8_t(bytes_.back()) | bit << (used_ % 8));
+    ++used_;
+  }
+  std::string bytes_;
+  size_t used_ = 0;
+};
+
+// The canonical codes of a code's lengths.
+std::vector<uint32_t> CanonicalCodes(const std::vector<uint8_t>& lengths) {
+  uint32_t count[16] = {}, next[16] = {};
+  for (uint8_t length : lengths) ++count[length];
+  count[0] = 0;
+  for (int bits = 1, code = 0; bits < 16; ++bits) next[bits] = code = (code + count[bits - 1]) << 1;
+  std::vector<uint32_t> codes(lengths.size());
+  for (size_t i = 0; i < lengths.size(); ++i)
+    if (lengths[i]) codes[i] = next[lengths[i]]++;
+  return codes;
+}
+
+// A symbol of the fixed codes.
+void FixedSymbol(DeflateBits& out, int symbol) {
+  if (symbol < 144)
+    out.Code(0x30 + uint32_t(symbol), 8);
+  else if (symbol < 256)
+    out.Code(0x190 + uint32_t(symbol - 144), 9);
+  else if (symbol < 280)
+    out.Code(uint32_t(symbol - 256), 7);
+  else
+    out.Code(0xC0 + uint32_t(symbol - 280), 8);
+}
+
+// One last block of fixed codes: the bytes as literals, then the end code.
+DeflateBits FixedLiterals(const std::string& bytes) {
+  DeflateBits out;
+  out.Put(1, 1).Put(1, 2);
+  for (char c : bytes) FixedSymbol(out, uint8_t(c));
+  return out;
+}
+
+// A complete code for every byte, the end code and, with `match`, the length code 257 (a
+// length of 3): 8 bits each, 9 bits for 254 and up.
+std::vector<uint8_t> ByteCodeLengths(size_t count, bool match = false) {
+  std::vector<uint8_t> lengths(count, 0);
+  std::fill(lengths.begin(), lengths.begin() + 257, uint8_t(8));
+  lengths[254] = lengths[255] = 9;
+  if (match) lengths[256] = lengths[257] = 9;
+  return lengths;
+}
+
+// The header of a last block of dynamic codes. The first `plain` code lengths are written
+// by a precode of a four-bit code for each length (or, when `extra` is given, five bits
+// from 13 on and for the repeats); then `extra`: precode symbols with their extra bits, as
+// (symbol, value, bits).
+DeflateBits DynamicHeader(const std::vector<uint8_t>& literals,
+                          const std::vector<uint8_t>& distances,
+                          const std::vector<std::array<int, 3>>& extra = {},
+                          size_t plain = size_t(-1)) {
+  static constexpr int kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
+  std::vector<uint8_t> precode(19, 4);
+  if (extra.empty())
+    precode[16] = precode[17] = precode[18] = 0;
+  else
+    std::fill(precode.begin() + 13, precode.end(), uint8_t(5));
+  std::vector<uint32_t> precodeCodes = CanonicalCodes(precode);
+  DeflateBits out;
+  out.Put(1, 1).Put(2, 2);
+  out.Put(uint32_t(literals.size() - 257), 5).Put(uint32_t(distances.size() - 1), 5).Put(19 - 4, 4);
+  for (int symbol : kOrder) out.Put(precode[size_t(symbol)], 3);
+  std::vector<uint8_t> all = literals;
+  all.insert(all.end(), distances.begin(), distances.end());
+  all.resize(std::min(plain, all.size()));
+  for (uint8_t length : all) out.Code(precodeCodes[length], precode[length]);
+  for (const auto& [symbol, value, bits] : extra)
+    out.Code(precodeCodes[size_t(symbol)], precode[size_t(symbol)]).Put(uint32_t(value), bits);
+  return out;
+}
+
+// Bytes through a dynamic code of those lengths.
+void DynamicLiterals(DeflateBits& out, const std::vector<uint8_t>& lengths,
+                     const std::string& bytes) {
+  std::vector<uint32_t> codes = CanonicalCodes(lengths);
+  for (char c : bytes) out.Code(codes[uint8_t(c)], lengths[uint8_t(c)]);
+}
+
+void DynamicSymbol(DeflateBits& out, const std::vector<uint8_t>& lengths, int symbol) {
+  out.Code(CanonicalCodes(lengths)[size_t(symbol)], lengths[size_t(symbol)]);
+}
+
 }  // namespace
 
 TEST(OwnPngDecode, EverySampleGamePictureDecodesQuicklyAsLibpngDoes) {
@@ -205,6 +327,65 @@ TEST(OwnPngDecode, HandMadeFilesDecodeAsLibpngDoesOrGoToIt) {
   std::string badFilter = rgbRows;
   badFilter[(1 + 7 * 3) * 2] = 5;
   std::string hugeChunk = Be32(0xFFFFFFF0u) + "teXt";
+
+  // Streams that a lenient inflater takes and zlib refuses, and a few zlib takes. Each
+  // ends with the end code; the lengths of a match are meant as 3, its distance as 1.
+  const std::string greyRow("\0abcd", 5), greyRowRepeated("\0abcdddd", 8);
+  auto finished = [](DeflateBits bits, int endCode) {
+    FixedSymbol(bits, endCode);
+    return bits;
+  };
+  std::vector<uint8_t> withMatch = ByteCodeLengths(258, true);
+  auto dynamic = [&](const std::vector<uint8_t>& literals, const std::vector<uint8_t>& distances,
+                     const std::string& bytes, const std::string& then,
+                     const std::vector<std::array<int, 3>>& extra = {}, size_t plain = size_t(-1)) {
+    DeflateBits bits = DynamicHeader(literals, distances, extra, plain);
+    DynamicLiterals(bits, literals, bytes);
+    if (!then.empty()) {
+      DynamicSymbol(bits, literals, 257);
+      if (then == "1" || then == "0") bits.Put(then == "1", 1);
+    }
+    DynamicSymbol(bits, literals, 256);
+    return bits;
+  };
+  // 288 literal and length codes and 32 distance codes declared, where deflate has 286 and 30.
+  std::string tooManyCodes =
+      dynamic(ByteCodeLengths(288), std::vector<uint8_t>(32, 0), rgbRows, "").Zlib(rgbRows);
+  // A window of 256 bytes, and the second row a copy of the first, 301 bytes back.
+  const Header wide{100, 2, 2};
+  const std::string wideRow = Rows(wide, {0}).substr(0, 301);
+  DeflateBits farBack = FixedLiterals(wideRow);
+  for (auto [symbol, extra, bits] : {std::array<int, 3>{285, 0, 0}, {274, 0, 3}}) {
+    FixedSymbol(farBack, symbol);
+    farBack.Put(uint32_t(extra), bits).Code(16, 5).Put(301 - 257, 7);
+  }
+  // A fixed block's length code 286 and distance code 30, which deflate does not have.
+  DeflateBits length286 = FixedLiterals(greyRow);
+  FixedSymbol(length286, 286);
+  length286.Code(0, 5);
+  DeflateBits distance30 = FixedLiterals(greyRow);
+  FixedSymbol(distance30, 257);
+  distance30.Code(30, 5).Put(0, 13);
+  // Code lengths that repeat past the count declared.
+  std::string repeatPastEnd =
+      dynamic(ByteCodeLengths(257), {0, 0}, rgbRows, "", {{17, 0, 3}}, 257).Zlib(rgbRows);
+  // One distance code of one bit: zlib gives it the code 0 and no symbol the code 1.
+  std::string oneBitDistance = dynamic(withMatch, {1}, greyRow, "0").Zlib(greyRowRepeated);
+  std::string unassignedDistance = dynamic(withMatch, {1}, greyRow, "1").Zlib(greyRowRepeated);
+  // A match where the block has no distance codes.
+  std::string noDistanceCodes = dynamic(withMatch, {0}, greyRow, "-").Zlib(greyRowRepeated);
+  // In chunks no longer than libpng allows for such small pictures.
+  auto InChunks = [](const std::string& ihdr, const std::string& stream) {
+    return Marked(ihdr, stream, 16);
+  };
+  // Stored, not compressed.
+  DeflateBits stored;
+  stored.Put(1, 1)
+      .Put(0, 2)
+      .Align()
+      .Put(uint32_t(rgbRows.size()), 16)
+      .Put(~uint32_t(rgbRows.size()), 16);
+  for (char c : rgbRows) stored.Put(uint8_t(c), 8);
   struct Case {
     const char* name;
     std::string png;
@@ -251,6 +432,24 @@ TEST(OwnPngDecode, HandMadeFilesDecodeAsLibpngDoesOrGoToIt) {
       {"more pixels than a surface holds",
        Marked(Ihdr({16384, 16384, 0}), Zlib(std::string(16385, '\0'))), false},
       {"a side beyond 31 bits", Marked(Ihdr({0x80000000u, 1, 0}), rgbStream), false},
+      {"too many length or distance codes", InChunks(Ihdr(rgb), tooManyCodes), false},
+      {"a match beyond the window",
+       InChunks(Ihdr(wide), finished(farBack, 256).Zlib(wideRow + wideRow, 8)), false},
+      {"a window that holds all",
+       InChunks(Ihdr(rgb), finished(FixedLiterals(rgbRows), 256).Zlib(rgbRows, 8)), true},
+      {"length code 286",
+       InChunks(Ihdr({262, 1, 0}), finished(length286, 256).Zlib(greyRow + std::string(258, 'd'))),
+       false},
+      {"distance code 30",
+       InChunks(Ihdr({7, 1, 0}), finished(distance30, 256).Zlib(greyRowRepeated)), false},
+      {"code lengths repeated past their end", InChunks(Ihdr(rgb), repeatPastEnd), false},
+      {"a distance code of one bit", InChunks(Ihdr({7, 1, 0}), oneBitDistance), true},
+      {"a distance code zlib leaves unassigned", InChunks(Ihdr({7, 1, 0}), unassignedDistance),
+       false},
+      {"a match without distance codes", InChunks(Ihdr({7, 1, 0}), noDistanceCodes), false},
+      {"literals without distance codes",
+       InChunks(Ihdr(rgb), dynamic(ByteCodeLengths(257), {0}, rgbRows, "").Zlib(rgbRows)), true},
+      {"stored", InChunks(Ihdr(rgb), stored.Zlib(rgbRows)), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

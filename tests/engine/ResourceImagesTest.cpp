@@ -1,12 +1,13 @@
 // Image resources decoding PNG, JPEG and jpng files through their owner.
 #include <gtest/gtest.h>
-
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdlib>
 
 #include "engine/EngineRegistration.h"
 #include "engine/EngineResources.h"
+#include "engine/EngineResourcesImages.h"
 #include "engine/OwnPictureMark.h"
 #include "foundation/XMLStorage.h"
 #include "tests/engine/ImageFixtures.h"
@@ -48,6 +49,17 @@ void ExpectEmpty(const Ref<IImageResource>& image) {
   EXPECT_EQ(image->GetWidth(), 0);
   EXPECT_EQ(image->GetHeight(), 0);
   EXPECT_EQ(image->GetSurface(), nullptr);
+}
+
+// The PNG with its header claiming another size (and its header's checksum to match).
+std::string ClaimingSize(std::string png, uint32_t width, uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[size_t(16 + i)] = char(width >> (24 - 8 * i));
+    png[size_t(20 + i)] = char(height >> (24 - 8 * i));
+  }
+  uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
+  for (int i = 0; i < 4; ++i) png[size_t(29 + i)] = char(crc >> (24 - 8 * i));
+  return png;
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
@@ -128,7 +140,8 @@ uint32_t Read32(const std::string& png, size_t at) {
 void FixDataCrc(std::string& png) {
   size_t at = DataChunk(png);
   uint32_t length = Read32(png, at);
-  uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.data() + at + 4), length + 4));
+  uint32_t crc =
+      uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.data() + at + 4), length + 4));
   for (size_t i = 0; i < 4; ++i) png[at + 8 + length + i] = char(crc >> (24 - 8 * i));
 }
 
@@ -138,8 +151,10 @@ TEST_F(Images, OnlyMarkedPngsSkipTheirChecksums) {
   const std::string plain = fixtures::Png(2, 1, PNG_COLOR_TYPE_RGB, {10, 20, 30, 40, 50, 60});
   std::string marked = plain;
   constexpr auto kMark = own_picture::Chunk();
-  marked.insert(own_picture::kMarkOffset, reinterpret_cast<const char*>(kMark.data()), kMark.size());
-  ASSERT_TRUE(own_picture::IsMarked(reinterpret_cast<const uint8_t*>(marked.data()), marked.size()));
+  marked.insert(own_picture::kMarkOffset, reinterpret_cast<const char*>(kMark.data()),
+                kMark.size());
+  ASSERT_TRUE(
+      own_picture::IsMarked(reinterpret_cast<const uint8_t*>(marked.data()), marked.size()));
   ASSERT_FALSE(own_picture::IsMarked(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()));
   enum Damage { None, ChunkCrc, Adler };
   auto damaged = [](std::string png, Damage damage) {
@@ -227,6 +242,8 @@ TEST_F(Images, DamagedOrHugeFilesGiveEmptyImages) {
   std::string png = fixtures::Png(3, 3, PNG_COLOR_TYPE_RGB, fixtures::Filled(3, 3, {1, 2, 3}));
   std::string jpeg = fixtures::Jpeg(16, 16, 3, fixtures::Filled(16, 16, {1, 2, 3}));
   const std::string notPng = "x.png does not decode as a PNG picture (damaged, or too large)";
+  const std::string claimingTooMuch = ClaimingSize(
+      fixtures::Png(8, 8, PNG_COLOR_TYPE_GRAY, std::vector<uint8_t>(64, 9)), 16384, 2048);
   const std::string notJpeg =
       "x.png does not decode as a colour JPEG picture (damaged, or too large)";
   struct Case {
@@ -243,7 +260,15 @@ TEST_F(Images, DamagedOrHugeFilesGiveEmptyImages) {
       {"png as jpeg", png, "jpeg", notJpeg},
       {"empty file", "", "png", "x.png is empty"},
       {"png too wide", fixtures::Png(20000, 1, PNG_COLOR_TYPE_GRAY, std::vector<uint8_t>(20000, 7)),
-       "png", notPng},
+       "png",
+       "x.png claims 20000 x 1 pixels, more than a picture may have (16384 a side, "
+       "33554432 in all)"},
+      {"png claiming more than its bytes can fill", claimingTooMuch, "png",
+       "x.png claims 16384 x 2048 pixels, more than its " + std::to_string(claimingTooMuch.size()) +
+           " bytes can hold"},
+      {"grey png claiming more than its bytes can fill", claimingTooMuch, "jpng",
+       "x.png claims 16384 x 2048 pixels, more than its " + std::to_string(claimingTooMuch.size()) +
+           " bytes can hold"},
       {"jpeg too tall", fixtures::Jpeg(8, 17000, 1, std::vector<uint8_t>(8 * 17000, 7)), "jpeg",
        notJpeg},
       {"png, unknown format", png, "unknown",
@@ -262,6 +287,37 @@ TEST_F(Images, DamagedOrHugeFilesGiveEmptyImages) {
   ExpectEmpty(Image("missing.png", "png"));
   EXPECT_EQ(warnings.Lines(), std::vector<std::string>{"warning: missing.png: resource \"i\": "
                                                        "no such picture missing.png"});
+}
+
+// Deflate makes at most 1032 bytes of one: a header claiming more pixels than that is
+// refused before the pixels' memory is taken, and the tightest real picture still decodes.
+TEST_F(Images, PngsClaimingMorePixelsThanTheirBytesCanFillTakeNoPixelMemory) {
+  auto peakKilobytes = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const std::string grey = fixtures::Png(8, 8, PNG_COLOR_TYPE_GRAY, std::vector<uint8_t>(64, 9));
+  const std::string rgba = fixtures::Png(4, 4, PNG_COLOR_TYPE_RGBA, std::vector<uint8_t>(64, 9));
+  long before = peakKilobytes();
+  for (const std::string& png :
+       {ClaimingSize(grey, 16384, 2048), ClaimingSize(rgba, 2048, 16384)}) {
+    Ref<TSurface> surface = TAbstractObject::Create<TSurface>();
+    EXPECT_FALSE(DecodePngImageByLibpng(png, *surface, TImageResource::kMaxImageSide));
+    EXPECT_FALSE(DecodePngImage(png, *surface, TImageResource::kMaxImageSide));
+    std::vector<uint8_t> values;
+    int32_t w = 0, h = 0;
+    EXPECT_FALSE(DecodeGreyPngByLibpng(png, values, w, h, TImageResource::kMaxImageSide));
+  }
+  EXPECT_LT(peakKilobytes() - before, 32 * 1024);
+
+  const std::string zeros =
+      fixtures::Png(1024, 1024, PNG_COLOR_TYPE_GRAY, std::vector<uint8_t>(1024 * 1024, 0));
+  ASSERT_LT(zeros.size(), 1024 * 1024 / 900);  // near deflate's limit
+  owner->files["zeros.png"] = zeros;
+  Ref<IImageResource> image = Image("zeros.png", "png");
+  EXPECT_EQ(image->GetWidth(), 1024);
+  EXPECT_EQ(Pixel(image, 1023, 1023), 0xFF000000u);
 }
 
 TEST_F(Images, LoadByDemandDecodesOnFirstUseAndAgainAfterUnload) {
