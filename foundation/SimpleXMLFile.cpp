@@ -45,6 +45,11 @@ bool TXmlDocument::LoadFileBytes(const std::string& path, bool ansiFallback, boo
   Ref<IStream> stream = OpenResourceStream(path, true);
   if (!stream) return false;
   int64_t size = stream->Size();
+  // Refused before any of it is read: no game document comes near this.
+  if (size > 0 && uint64_t(size) > kMaxXmlFileBytes)
+    throw Exception("it holds " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(kMaxXmlFileBytes >> 20) +
+                    " MiB an XML document may hold; it is not read");
   // What cannot be read whole reads as nothing, as ReadStreamToString gives.
   if (size <= 0 || uint64_t(size) > SIZE_MAX / 4 || stream->Seek(0, TSeekOrigin::Beginning) != 0) {
     LoadBytes({}, ansiFallback, upToZero);
@@ -69,6 +74,12 @@ bool TXmlDocument::LoadFileBytes(const std::string& path, bool ansiFallback, boo
       if (count < came) length = got + count;
     }
     got += came;
+    // Text ends at its first zero byte: what follows is not read (unless the file may be
+    // the binary form, which holds zero bytes).
+    bool magicKnown = got >= std::min(total, kBinaryXmlMagic.size());
+    if (length != SIZE_MAX && upToZero && magicKnown &&
+        std::string_view(room, got).substr(0, kBinaryXmlMagic.size()) != kBinaryXmlMagic)
+      break;
   }
   std::string_view bytes(room, total);
   if (bytes.substr(0, kBinaryXmlMagic.size()) == kBinaryXmlMagic) {
@@ -80,10 +91,11 @@ bool TXmlDocument::LoadFileBytes(const std::string& path, bool ansiFallback, boo
     ParseText(bytes);
     return true;
   }
+  bool endsAtZero = length != SIZE_MAX;
   if (length == SIZE_MAX) length = total;
   if (firstWide == SIZE_MAX) firstWide = length;
   std::fill_n(room + length, kXmlTextPadding, '\0');
-  ParseLoaded(arena.get(), std::string_view(room, length), firstWide, ansiFallback);
+  ParseLoaded(arena.get(), std::string_view(room, length), firstWide, ansiFallback, endsAtZero);
   return true;
 }
 
