@@ -199,6 +199,25 @@ Ref<IHierStorageRoot> ParsePlayerText(std::string_view text, const std::string& 
   return nullptr;
 }
 
+std::string StandalonePlayerText(const std::string& text, const std::string& file,
+                                 std::string_view where) {
+  bool named = false;
+  for (const char* attribute : kReservedAttributes)
+    named = named || text.find(attribute) != std::string::npos;
+  if (!named) return text;  // the common case: nothing to parse
+  try {
+    Ref<IXmlDocument> document = LoadXmlFromBuffer(text.data(), text.size());
+    Ref<IXmlElement> root = document ? document->GetDocumentElement() : nullptr;
+    if (!root) return text;
+    std::string dropped = DropReservedAttributes(Ref<IXmlNode>(root.get()));
+    if (dropped.empty()) return text;
+    WarnDropped(file, where, dropped);
+    return document->GetXml();
+  } catch (const Exception&) {
+    return text;  // no XML: whoever reads it says so
+  }
+}
+
 Ref<IHierStorageRoot> ParsePlayerDocument(std::string_view bytes, const std::string& key,
                                           const std::string& file, std::string& problem) {
   problem.clear();

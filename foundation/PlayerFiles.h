@@ -45,6 +45,13 @@ std::string PlayerFilePath(const std::string& folder, const std::string& name);
 Ref<IHierStorageRoot> ParsePlayerText(std::string_view text, const std::string& file,
                                       std::string& problem, std::string_view where = {});
 
+// XML text kept inside a player's file (a profile's progress) without what would tie it
+// to other files: what ParsePlayerText drops is dropped from the text at once, with the
+// same warning, so that it is not saved back even when nothing reads the text in this
+// run. The text stays as it is when it holds none of that, or is no XML.
+std::string StandalonePlayerText(const std::string& text, const std::string& file,
+                                 std::string_view where);
+
 // The file's bytes as the game saved them: hexadecimal cipher text under Key (plain XML
 // for an empty key), parsed as ParsePlayerText does. None, with Problem saying why, when
 // they hold no XML document with a root element.

@@ -17,8 +17,12 @@ void TUserProfile::LoadFromXml(const Ref<IHierStorage>& node) {
   TPersistObject::LoadFromXml(node);
   if (!node) return;
   LoadObjectFromChild(params_, node, "params");
+  // The progress stands alone from the moment it is read: a run that never plays it
+  // saves it back too.
   if (node->GetChildCount("datastorage") > 0)
-    dataStorage_ = node->GetChildText("datastorage").ToString();
+    dataStorage_ = StandalonePlayerText(node->GetChildText("datastorage").ToString(),
+                                        UserProfilesFileName,
+                                        "player \"" + GetName() + "\": progress: ");
 }
 
 void TUserProfile::SaveToXml(const Ref<IHierStorage>& node) {
