@@ -9,12 +9,13 @@
 // "template") is dropped, at any depth: what loaded and is saved again holds none of it.
 //
 // The first byte picks the file (its value modulo 3: '0' profiles, '1' high scores, '2'
-// level records) and how the rest makes it (the value divided by 3, modulo 2):
-// - 0: the rest is the file;
-// - 1: a file of many things, of up to some megabytes: two bytes give a count (little
+// level records) and how the rest makes it (the value divided by 3, modulo 8):
+// - 1 (a first byte of 3, 4 or 5): a file of many things, of up to some megabytes,
+//   slow to read, so only one value of eight makes one: two bytes give a count (little
 //   endian, plus one) and the rest is written that many times between the file's own
 //   opening and closing tags, each "#" in it replaced by the number of the copy, so that
-//   the players and records of a large file differ.
+//   the players and records of a large file differ;
+// - any other: the rest is the file.
 // The file is read both as the game reads it (cipher text under the file's key) and as
 // plain XML (an empty key), so that the fuzzer reaches the loaders with documents it
 // builds itself.
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,7 +34,7 @@
 #include "foundation/Cipher.h"
 #include "foundation/GameDeclarations.h"
 #include "foundation/PlayerFiles.h"
-#include "foundation/SafeFile.h"
+#include "foundation/SafeFile.h"  // kMaxPlayerFileBytes
 #include "foundation/SimpleXML.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -193,7 +195,11 @@ bool HoldsMoreThanItsFrame(IXmlNode* node, const std::vector<std::string>& frame
 void LoadSaveReload(const Loader& loader, std::string_view bytes, const std::string& key) {
   EmptyFolder();
   std::string path = Engine().preferenceFolder + loader.file;
-  Check(WriteFileSafely(path, bytes));
+  {
+    std::ofstream out(path, std::ios::binary);  // as another program would leave it
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    Check(bool(out));
+  }
   std::string savedKey = *loader.key;
   *loader.key = key;
   ResetWarnings();
@@ -225,14 +231,14 @@ void LoadSaveReload(const Loader& loader, std::string_view bytes, const std::str
   Check(loader.describe(*reloaded) == held);
 }
 
-// The file of many things the input describes (mode 1), at most a little over the most
-// a player file may hold.
+// The file of many things the input describes (mode 1).
 std::string ManyThings(const Loader& loader, std::string_view rest) {
   if (rest.size() < 2) return {};
   size_t count = size_t(uint8_t(rest[0])) + (size_t(uint8_t(rest[1])) << 8) + 1;
   std::string_view thing = rest.substr(2);
   std::string file = loader.open;
-  const size_t most = kMaxPlayerFileBytes + 4096;
+  // Enciphered, a little over the most a player file may hold.
+  const size_t most = kMaxPlayerFileBytes / 2 + 4096;
   for (size_t n = 1; n <= count && file.size() < most; ++n) {
     std::string number = std::to_string(n);
     for (char c : thing) {
@@ -260,15 +266,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const Loader& loader = kLoaders[data[0] % 3];
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (data[0] / 3 % 2 == 0) {
+  if (data[0] / 3 % 8 != 1) {
     LoadSaveReload(loader, rest, *loader.key);
     LoadSaveReload(loader, rest, "");
     return 0;
   }
   std::string file = ManyThings(loader, rest);
-  if (file.size() <= kMaxPlayerFileBytes / 2)
-    LoadSaveReload(loader, TCipher_Xtea(*loader.key).CodeString(file, kCipherEncipher, kFormatHex),
-                   *loader.key);
+  LoadSaveReload(loader, TCipher_Xtea(*loader.key).CodeString(file, kCipherEncipher, kFormatHex),
+                 *loader.key);
   LoadSaveReload(loader, file, "");
   return 0;
 }
