@@ -147,7 +147,8 @@ class TShapeWalk {
     }
   }
 
-  // An element or text at the top level of the document, beside its element.
+  // Counts a part no loader reads, in the element at Row (-1: beside the document
+  // element); the first is said.
   void Unread(const std::string& what, int row) {
     if (reading_.unread++ > 0) return;
     reading_.firstUnread =
@@ -174,6 +175,17 @@ std::string UnreadSaid(const TPlayerFileReading& reading) {
   std::string said = reading.firstUnread;
   if (reading.unread > 1) said += " (and " + std::to_string(reading.unread - 1) + " more)";
   return said;
+}
+
+// Why a file that gave its loader nothing holds something all the same; '' when it holds
+// nothing (an empty file of its kind).
+std::string NothingReadSaid(const TPlayerFileReading& reading, TPlayerFileShape shape) {
+  if (!reading.rightRoot)
+    return "its document element is <" + reading.root + ">, not <" + shape[0].name + ">";
+  if (reading.unread > 0)
+    return "it holds " + UnreadSaid(reading) + ", which the game does not read";
+  if (reading.items > 0) return "the game takes none of what it holds";
+  return {};
 }
 
 std::string CopyName(const std::string& path, int number) {
@@ -296,17 +308,7 @@ TPlayerFileLoad LoadPlayerFileObject(const std::string& path, const Ref<IHierSto
   if (!storage) return load;
   TPlayerFileReading reading = ReadingOfPlayerFile(storage, shape);
   LoadPlayerObject(storage, object, path);
-  std::string nothing;
-  if (held() > 0) {
-    // Whatever it took is kept; the rest is answered.
-  } else if (!reading.rightRoot) {
-    nothing = "its document element is <" + reading.root + ">, not <" + shape[0].name + ">";
-  } else if (reading.unread > 0) {
-    nothing = "it holds " + UnreadSaid(reading) + ", which the game does not read";
-  } else if (reading.items > 0) {
-    nothing = "the game takes none of what it holds";
-  }
-  if (!nothing.empty()) {
+  if (std::string nothing = held() > 0 ? "" : NothingReadSaid(reading, shape); !nothing.empty()) {
     std::string problem = "nothing in it is read: " + nothing;
     if (isDefault)
       Warn(path, "damaged (" + problem + "); left in place; " + std::string(instead));
@@ -326,9 +328,9 @@ void LoadPlayerOrDefaultObject(IEngine* engine, IPersistObject& object, const st
   if (!engine) return;
   if (!fromProgramFolder) {
     std::string path = PlayerFilePath(engine->GetPreferenceFolder(), name);
-    TPlayerFileLoad load = LoadPlayerFileObject(
-        path, LoadPlayerDocument(path, key, "reading the program folder's " + what + " instead"),
-        shape, object, held, "reading the program folder's " + what + " instead");
+    std::string instead = "reading the program folder's " + what + " instead";
+    TPlayerFileLoad load = LoadPlayerFileObject(path, LoadPlayerDocument(path, key, instead), shape,
+                                                object, held, instead);
     if (!load.unread.empty())
       KeepCopyOfPlayerFile(path, load.unread + ", so the next save leaves it out");
     if (load.loaded) return;

@@ -151,9 +151,7 @@ class TXmlTextReader {
   // means.
   void KeepNotes() { noting_ = true; }
   // Notes that the text read was cut at a zero byte.
-  void NoteEndAtZero() {
-    Note(end_, std::string(kXmlEndsAtZeroNote));
-  }
+  void NoteEndAtZero() { Note(end_, std::string(kXmlEndsAtZeroNote)); }
   // The notes kept so far, with their lines and columns.
   std::vector<TXmlNote> TakeNotes();
 
@@ -225,7 +223,8 @@ class TXmlTextReader {
   void AddText(TXmlNode* owner, std::string_view text);
   void ParseElement(TXmlNode* owner, int depth);
   void ParseProcessingInstruction(TXmlNode* owner);
-  // Notes on the top level of the document, where the current "<" is at `at`.
+  // Notes on what stands at the top level of the document: text from `at`, or the tag
+  // whose "<" is at `at`.
   void NoteTopLevelText(const char* at);
   void NoteTopLevelTag(const char* at, bool endTag);
   void Note(const char* at, std::string what);

@@ -112,8 +112,7 @@ Ref<IHierStorageRoot> LoadXmlStorageFromFile(const std::string& path);
 // The reader's notes on the text (XmlNotesOf) go to the warning channel under DataFile,
 // each after Where (as "widget factory "x": its widget string, ") when the text is only a
 // part of the file; text that comes from neither is not said to be anywhere.
-Ref<IHierStorageRoot> LoadXmlStorageFromText(std::string_view text,
-                                             std::string_view dataFile = {},
+Ref<IHierStorageRoot> LoadXmlStorageFromText(std::string_view text, std::string_view dataFile = {},
                                              std::string_view where = {});
 // Says the notes the reader made on the document's text, one warning each, under File
 // (Where as above).

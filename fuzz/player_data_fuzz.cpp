@@ -124,31 +124,42 @@ int HeldLevelRecords(IPersistObject& object) {
 }
 
 const Loader kLoaders[] = {
-    {"users.dat", &UserProfilesKey, "userprofiles",
+    {"users.dat",
+     &UserProfilesKey,
+     "userprofiles",
      [](IEngine* engine) {
        Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
        profiles->LoadFromFile(engine);
        return Ref<IPersistObject>(profiles.get());
      },
      [](IPersistObject& object) { return dynamic_cast<TUserProfileCollection&>(object).Count(); },
-     DescribeWhole, {"userprofiles"}, "<userprofiles current_user_profile_name=\"P1\">",
+     DescribeWhole,
+     {"userprofiles"},
+     "<userprofiles current_user_profile_name=\"P1\">",
      "</userprofiles>"},
-    {"highscores.dat", &HighScoresKey, "highscores",
+    {"highscores.dat",
+     &HighScoresKey,
+     "highscores",
      [](IEngine* engine) {
        Ref<THighScores> scores = TAbstractObject::Create<THighScores>(HighScoreTableParams);
        scores->LoadFromFile(engine, false);
        return Ref<IPersistObject>(scores.get());
      },
-     HeldHighScores, DescribeHighScores, {"highscores", "recordtables", "recordtable", "records"},
+     HeldHighScores,
+     DescribeHighScores,
+     {"highscores", "recordtables", "recordtable", "records"},
      "<highscores><recordtables><recordtable name=\"0\"><records>",
      "</records></recordtable></recordtables></highscores>"},
-    {"records.dat", &LevelRecordsKey, "highscores",
+    {"records.dat",
+     &LevelRecordsKey,
+     "highscores",
      [](IEngine* engine) {
        Ref<TLevelRecords> records = TAbstractObject::Create<TLevelRecords>(LevelRecordTableParams);
        records->LoadFromFile(engine);
        return Ref<IPersistObject>(records.get());
      },
-     HeldLevelRecords, DescribeWhole,
+     HeldLevelRecords,
+     DescribeWhole,
      {"highscores", "levelrecordtables", "levelrecordtable", "levelrecords"},
      "<highscores><levelrecordtables><levelrecordtable name=\"0\"><levelrecords>",
      "</levelrecords></levelrecordtable></levelrecordtables></highscores>"},

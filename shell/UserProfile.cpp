@@ -20,9 +20,9 @@ void TUserProfile::LoadFromXml(const Ref<IHierStorage>& node) {
   // The progress stands alone from the moment it is read: a run that never plays it
   // saves it back too.
   if (node->GetChildCount("datastorage") > 0)
-    dataStorage_ = StandalonePlayerText(node->GetChildText("datastorage").ToString(),
-                                        UserProfilesFileName,
-                                        "player \"" + GetName() + "\": progress: ");
+    dataStorage_ =
+        StandalonePlayerText(node->GetChildText("datastorage").ToString(), UserProfilesFileName,
+                             "player \"" + GetName() + "\": progress: ");
 }
 
 void TUserProfile::SaveToXml(const Ref<IHierStorage>& node) {
@@ -114,9 +114,9 @@ void TUserProfileCollection::LoadFromFile(IEngine* engine) {
   // No fallback: the program folder holds no players.
   std::string path = PlayerFilePath(engine->GetPreferenceFolder(), UserProfilesFileName);
   const char* instead = "the game starts with no players";
-  TPlayerFileLoad load =
-      LoadPlayerFileObject(path, LoadPlayerDocument(path, UserProfilesKey, instead), kUsersShape,
-                           *this, [this] { return Count(); }, instead);
+  TPlayerFileLoad load = LoadPlayerFileObject(
+      path, LoadPlayerDocument(path, UserProfilesKey, instead), kUsersShape, *this,
+      [this] { return Count(); }, instead);
   if (!load.loaded) return;
   // The next save leaves out what was not taken: the file as it is stays beside it.
   std::string dropped = load.unread;

@@ -98,14 +98,14 @@ TEST_F(GlobalOptionsStore, WhatTheStoreDoesNotReadIsSavedBackAsItWas) {
   };
   for (const char* xml : documents) {
     SCOPED_TRACE(xml);
-    folder.Write("options.dat", TCipher_Xtea(GlobalOptionsKey).CodeString(xml, kCipherEncipher,
-                                                                         kFormatHex));
+    folder.Write("options.dat",
+                 TCipher_Xtea(GlobalOptionsKey).CodeString(xml, kCipherEncipher, kFormatHex));
     GlobalOptions().Unload();
     WarningCapture warnings;
     EXPECT_EQ(Get("MusicVolume"), "");
     ASSERT_TRUE(SetGlobalOption("SoundVolume", "70"));
-    std::string saved = TCipher_Xtea(GlobalOptionsKey).CodeString(folder.Read("options.dat"),
-                                                                 kCipherDecipher, kFormatHex);
+    std::string saved = TCipher_Xtea(GlobalOptionsKey)
+                            .CodeString(folder.Read("options.dat"), kCipherDecipher, kFormatHex);
     std::string kept(xml);
     kept.insert(kept.rfind("</"), "<SoundVolume>70</SoundVolume>");
     EXPECT_EQ(saved, kept);

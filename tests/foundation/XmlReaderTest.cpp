@@ -160,25 +160,31 @@ TEST(XmlReader, RepeatedAttributeReplacesInPlace) {
 TEST(XmlReader, NotesSayWhatIsTakenButSeldomMeant) {
   struct Case {
     std::string text;
-    std::string xml;                      // the document, as before
-    std::vector<std::string> notes;       // "line:column: what"
+    std::string xml;                 // the document, as before
+    std::vector<std::string> notes;  // "line:column: what"
   } cases[] = {
       {"<?xml version='1.0'?>\n<!-- c -->\n<a x='1'>\n  <b/> text </a>\n\n", "", {}},
-      {"<a x='1' y='2' x='3'/>", "<a x=\"3\" y=\"2\"/>",
+      {"<a x='1' y='2' x='3'/>",
+       "<a x=\"3\" y=\"2\"/>",
        {"1:16: attribute \"x\" of <a> is given twice; the later value is kept"}},
-      {"<a>\n <b k='1'\n    k='2'/></a>", "<a><b k=\"2\"/></a>",
+      {"<a>\n <b k='1'\n    k='2'/></a>",
+       "<a><b k=\"2\"/></a>",
        {"3:5: attribute \"k\" of <b> is given twice; the later value is kept"}},
-      {"<a/>\n<b><c/></b>", "<a/><b><c/></b>",
+      {"<a/>\n<b><c/></b>",
+       "<a/><b><c/></b>",
        {"2:1: a second top-level element <b>; only the first, <a>, is the document"}},
-      {"<é/>\t<ü/>", "<é/><ü/>",
+      {"<é/>\t<ü/>",
+       "<é/><ü/>",
        {"1:6: a second top-level element <ü>; only the first, <é>, is the document"}},
-      {"<a/>\n  written after the end\n", "<a/>\n  written after the end\n",
+      {"<a/>\n  written after the end\n",
+       "<a/>\n  written after the end\n",
        {"2:3: text \"written after the end\" after the document element <a>"}},
-      {"préface <a/>", "préface <a/>",
-       {"1:1: text \"préface\" before the document element"}},
-      {"<a/>0123456789012345678901234567890", "<a/>0123456789012345678901234567890",
+      {"préface <a/>", "préface <a/>", {"1:1: text \"préface\" before the document element"}},
+      {"<a/>0123456789012345678901234567890",
+       "<a/>0123456789012345678901234567890",
        {"1:5: text \"012345678901234567890123...\" after the document element <a>"}},
-      {"<a>\n</a></a>\n<b/>", "<a/>",
+      {"<a>\n</a></a>\n<b/>",
+       "<a/>",
        {"2:5: end tag </a> closes no element; the rest of the text is not read"}},
   };
   for (const Case& c : cases) {
@@ -209,7 +215,8 @@ TEST(XmlReader, NotesComeFromEveryWayOfReadingText) {
   for (int i = 0; i < 40; ++i) many += " n" + std::to_string(i) + "='" + std::to_string(i) + "'";
   std::vector<TXmlNote> notes = XmlNotesOf(Parse(many + " n30='again'/>").get());
   ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[0].what, "attribute \"version\" of <xml> is given twice; the later value is kept");
+  EXPECT_EQ(notes[0].what,
+            "attribute \"version\" of <xml> is given twice; the later value is kept");
   EXPECT_EQ(notes[1].what, "attribute \"n30\" of <a> is given twice; the later value is kept");
   // A load of another kind, or a clean one, leaves none behind.
   parsed->LoadXML("<a/>");

@@ -416,7 +416,8 @@ TEST_F(ExprTest, DeepInputIsRefusedNotOverflowed) {
   std::string sum = "1";
   for (int i = 0; i < 20000; ++i) sum += "+1";
   EXPECT_EQ(CompileError(sum), "Error in math expression: Expression is too long");
-  EXPECT_EQ(CompileError("x := 2 * (" + sum + ")"), "Error in math expression: Expression is too long");
+  EXPECT_EQ(CompileError("x := 2 * (" + sum + ")"),
+            "Error in math expression: Expression is too long");
   std::string shortSum = "x";
   for (int i = 0; i < 200; ++i) shortSum += "+1";
   EXPECT_FLOAT_EQ(Eval(shortSum), 202);

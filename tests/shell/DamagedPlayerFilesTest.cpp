@@ -44,7 +44,8 @@ int CountRecords(ILevelRecordTableCollection& tables) {
 }
 
 const PlayerData kPlayerData[] = {
-    {"users.dat", &UserProfilesKey,
+    {"users.dat",
+     &UserProfilesKey,
      R"(<userprofiles current_user_profile_name="Ann"><userprofile name="Ann"/></userprofiles>)",
      [](IEngine* engine) {
        Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
@@ -60,7 +61,8 @@ const PlayerData kPlayerData[] = {
      R"(<userprofiles current_user_profile_name="Bo"><userprofile name="Ann"/>)"
      R"(<userprofile name="Bo"><params/><params>)"
      R"(<param name="ShowHints" value="no"/></params></userprofile></userprofiles>)"},
-    {"highscores.dat", &HighScoresKey,
+    {"highscores.dat",
+     &HighScoresKey,
      R"(<highscores><recordtables><recordtable name="0"><records><record><params>)"
      R"(<param name="Score">5</param></params></record></records></recordtable>)"
      R"(</recordtables></highscores>)",
@@ -80,7 +82,8 @@ const PlayerData kPlayerData[] = {
      R"(<param name="Score">5</param></params></record></records></recordtable>)"
      R"(<recordtable name="1"><records><record><params><param name="Scor">7</param>)"
      R"(</params></record></records><extra/></recordtable></recordtables></highscores>)"},
-    {"records.dat", &LevelRecordsKey,
+    {"records.dat",
+     &LevelRecordsKey,
      R"(<highscores><levelrecordtables><levelrecordtable name="0"><levelrecords>)"
      R"(<levelrecord name="1"/></levelrecords></levelrecordtable></levelrecordtables>)"
      R"(</highscores>)",
@@ -190,7 +193,8 @@ TEST_F(DamagedPlayerFilesTest, AFileOfWhichNothingIsReadIsDamaged) {
       const std::string& line = warnings.Lines()[0];
       EXPECT_TRUE(Mentions(line, "warning: " + path + ": damaged (nothing in it is read: "))
           << line;
-      EXPECT_TRUE(Mentions(line, kind == 2 ? "its document element is <" : "which the game does not read"))
+      EXPECT_TRUE(
+          Mentions(line, kind == 2 ? "its document element is <" : "which the game does not read"))
           << line;
       EXPECT_TRUE(Mentions(line, "moved aside to " + path + ".damaged")) << line;
       fs::remove(path + ".damaged");
@@ -209,8 +213,8 @@ TEST_F(DamagedPlayerFilesTest, EmptyFilesOfTheRightShapeReadAsEmpty) {
   for (const PlayerData& data : kPlayerData) {
     std::string saved = preferences.Read(data.file);
     std::string root = std::string(data.file) == "users.dat" ? "userprofiles" : "highscores";
-    for (const std::string& xml :
-         {Decipher(saved, *data.key), "<" + root + "/>", "<" + root + ">\n  <!-- none yet -->\n</" + root + ">"}) {
+    for (const std::string& xml : {Decipher(saved, *data.key), "<" + root + "/>",
+                                   "<" + root + ">\n  <!-- none yet -->\n</" + root + ">"}) {
       SCOPED_TRACE(std::string(data.file) + ": " + xml);
       preferences.Write(data.file, Encipher(xml, *data.key));
       EXPECT_EQ(data.loadAndCount(engine.get()), 0);
@@ -236,12 +240,14 @@ TEST_F(DamagedPlayerFilesTest, WhatIsNotReadBesideWhatIsIsKeptInACopy) {
     ASSERT_FALSE(warnings.Lines().empty());
     const std::string& line = warnings.Lines().back();
     EXPECT_TRUE(Mentions(line, "warning: " + path + ": ")) << line;
-    EXPECT_TRUE(Mentions(line, " is not read, so the next save leaves it out; the file as it "
-                               "was is copied to " + path + ".damaged"))
+    EXPECT_TRUE(Mentions(line,
+                         " is not read, so the next save leaves it out; the file as it "
+                         "was is copied to " +
+                             path + ".damaged"))
         << line;
   }
-  EXPECT_TRUE(Mentions(warnings.Lines().back(),
-                       ": <highscores> beside the document element is not read"))
+  EXPECT_TRUE(
+      Mentions(warnings.Lines().back(), ": <highscores> beside the document element is not read"))
       << warnings.Lines().back();
   // A line each, and the reader's note on the second top-level element.
   ASSERT_EQ(warnings.Lines().size(), 4u);

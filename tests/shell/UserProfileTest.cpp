@@ -60,7 +60,8 @@ TEST_F(UserProfileTest, RoundTripUnderTheRealKeyAndWithoutOne) {
 TEST_F(UserProfileTest, ProgressNamingOtherFilesIsCleanedWhenTheProfileIsRead) {
   auto escaped = [](std::string text) {
     std::string out;
-    for (char c : text) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    for (char c : text)
+      out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
     return out;
   };
   const std::string leaning =
@@ -72,8 +73,10 @@ TEST_F(UserProfileTest, ProgressNamingOtherFilesIsCleanedWhenTheProfileIsRead) {
       "users.dat",
       Encipher("<userprofiles><userprofile name=\"Ann\"><datastorage>" + escaped(leaning) +
                    "</datastorage></userprofile><userprofile name=\"Bo\"><datastorage>" +
-                   escaped(wordsOnly) + "</datastorage></userprofile><userprofile name=\"Cy\">"
-                   "<datastorage>" + escaped(noXml) + "</datastorage></userprofile></userprofiles>",
+                   escaped(wordsOnly) +
+                   "</datastorage></userprofile><userprofile name=\"Cy\">"
+                   "<datastorage>" +
+                   escaped(noXml) + "</datastorage></userprofile></userprofiles>",
                UserProfilesKey));
   Ref<TUserProfileCollection> profiles = Profiles();
   profiles->LoadFromFile(engine.get());
