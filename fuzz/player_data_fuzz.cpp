@@ -171,16 +171,24 @@ bool& Dropped() {
   return dropped;
 }
 
-// A preference folder of this process, emptied before every input.
-FakeEngine& Engine() {
-  static Ref<FakeEngine> engine = [] {
-    Ref<FakeEngine> made(new FakeEngine());
+// An engine whose preference folder is this process's own, emptied before every input
+// and removed at the end.
+struct TFuzzFolder {
+  TFuzzFolder() : engine(new FakeEngine()) {
     std::string folder = (fs::temp_directory_path() / "player_data_fuzz-XXXXXX").string();
     Check(mkdtemp(folder.data()) != nullptr);
-    made->preferenceFolder = folder + "/";
-    return made;
-  }();
-  return *engine;
+    engine->preferenceFolder = folder + "/";
+  }
+  ~TFuzzFolder() {
+    std::error_code ignored;
+    fs::remove_all(engine->preferenceFolder, ignored);
+  }
+  Ref<FakeEngine> engine;
+};
+
+FakeEngine& Engine() {
+  static TFuzzFolder folder;
+  return *folder.engine;
 }
 
 void EmptyFolder() {
