@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "foundation/Cipher.h"
 #include "foundation/EngineInterfaces.h"
 #include "foundation/Exceptions.h"
+#include "foundation/InterfaceCast.h"
 #include "foundation/SafeFile.h"
 #include "foundation/SimpleXML.h"
 #include "foundation/Warnings.h"
@@ -65,6 +67,11 @@ std::string DropReservedAttributes(const Ref<IXmlNode>& root) {
   return dropped;
 }
 
+void WarnDropped(const std::string& file, std::string_view where, const std::string& dropped) {
+  Warn(file, std::string(where) + dropped +
+                 " dropped: a player's file leans on no other file and is saved nowhere else");
+}
+
 // The document of plain XML text, reserved attributes dropped and said under File; none
 // when it has no root element. Raised tells a syntax error (Problem holds its message)
 // from text that simply holds no element.
@@ -76,10 +83,10 @@ Ref<IHierStorageRoot> ParseStandalone(std::string_view text, const std::string& 
     Ref<IXmlDocument> document = LoadXmlFromBuffer(text.data(), text.size());
     Ref<IXmlElement> root = document ? document->GetDocumentElement() : nullptr;
     if (!root) return nullptr;
+    WarnXmlNotes(document.get(), file, where);
     // Dropped before any storage is attached: attaching opens an element's overlay.
     if (std::string dropped = DropReservedAttributes(Ref<IXmlNode>(root.get())); !dropped.empty())
-      Warn(file, std::string(where) + dropped +
-                     " dropped: a player's file leans on no other file and is saved nowhere else");
+      WarnDropped(file, where, dropped);
     Ref<TXMLStorage> storage = NewXmlStorage();
     storage->SetDataFile(file);
     storage->Attach(Ref<IXmlNode>(root.get()), document);
@@ -110,6 +117,77 @@ int MoveWithoutReplacing(const std::string& from, const std::string& to) {
   return 0;
 }
 
+// Walks what of a document the loader of a shape reads, from the element at Row.
+class TShapeWalk {
+ public:
+  TShapeWalk(TPlayerFileShape shape, TPlayerFileReading& reading)
+      : shape_(shape), reading_(reading) {}
+
+  void Walk(const Ref<IXmlNode>& node, int row) {
+    Ref<IXmlNodeList> children = node->GetChildNodes();
+    int count = children ? children->Count() : 0;
+    uint64_t seen = 0;  // rows met among these children
+    for (int i = 0; i < count; ++i) {
+      Ref<IXmlNode> child = children->Item(i);
+      int type = child->GetNodeType();
+      if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
+        if (!IsBlank(child->GetText())) Unread("text", row);
+        continue;
+      }
+      if (type != NODE_ELEMENT) continue;  // comments, instructions: no data
+      std::string name = child->GetNodeName();
+      int at = RowOf(name, row);
+      if (at < 0 || (!(shape_[at].flags & kReadsEach) && (seen >> at & 1))) {
+        Unread("<" + name + ">", row);
+        continue;
+      }
+      seen |= uint64_t(1) << at;
+      if (shape_[at].flags & kPlayerItem) ++reading_.items;
+      if (!(shape_[at].flags & kReadsWhole)) Walk(child, at);
+    }
+  }
+
+  // Counts a part no loader reads, in the element at Row (-1: beside the document
+  // element); the first is said.
+  void Unread(const std::string& what, int row) {
+    if (reading_.unread++ > 0) return;
+    reading_.firstUnread =
+        row < 0 ? what + " beside the document element" : what + " in <" + shape_[row].name + ">";
+  }
+
+ private:
+  static bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  }
+  int RowOf(const std::string& name, int parent) const {
+    for (size_t row = 0; row < shape_.size(); ++row)
+      if (shape_[row].parent == parent && name == shape_[row].name) return int(row);
+    return -1;
+  }
+
+  TPlayerFileShape shape_;
+  TPlayerFileReading& reading_;
+};
+
+// "<group> in <userprofiles> (and 2 more)".
+std::string UnreadSaid(const TPlayerFileReading& reading) {
+  std::string said = reading.firstUnread;
+  if (reading.unread > 1) said += " (and " + std::to_string(reading.unread - 1) + " more)";
+  return said;
+}
+
+// Why a file that gave its loader nothing holds something all the same; '' when it holds
+// nothing (an empty file of its kind).
+std::string NothingReadSaid(const TPlayerFileReading& reading, TPlayerFileShape shape) {
+  if (!reading.rightRoot)
+    return "its document element is <" + reading.root + ">, not <" + shape[0].name + ">";
+  if (reading.unread > 0)
+    return "it holds " + UnreadSaid(reading) + ", which the game does not read";
+  if (reading.items > 0) return "the game takes none of what it holds";
+  return {};
+}
+
 std::string CopyName(const std::string& path, int number) {
   std::string copy = path + ".damaged";
   if (number > 1) copy += "-" + std::to_string(number);
@@ -131,6 +209,25 @@ Ref<IHierStorageRoot> ParsePlayerText(std::string_view text, const std::string& 
   problem = XmlTextProblem(text);
   if (problem.empty()) problem = "no XML element";
   return nullptr;
+}
+
+std::string StandalonePlayerText(const std::string& text, const std::string& file,
+                                 std::string_view where) {
+  bool named = false;
+  for (const char* attribute : kReservedAttributes)
+    named = named || text.find(attribute) != std::string::npos;
+  if (!named) return text;  // the common case: nothing to parse
+  try {
+    Ref<IXmlDocument> document = LoadXmlFromBuffer(text.data(), text.size());
+    Ref<IXmlElement> root = document ? document->GetDocumentElement() : nullptr;
+    if (!root) return text;
+    std::string dropped = DropReservedAttributes(Ref<IXmlNode>(root.get()));
+    if (dropped.empty()) return text;
+    WarnDropped(file, where, dropped);
+    return document->GetXml();
+  } catch (const Exception&) {
+    return text;  // no XML: whoever reads it says so
+  }
 }
 
 Ref<IHierStorageRoot> ParsePlayerDocument(std::string_view bytes, const std::string& key,
@@ -179,18 +276,70 @@ Ref<IHierStorageRoot> LoadDefaultDocument(const std::string& path, const std::st
   return document.storage;
 }
 
+TPlayerFileReading ReadingOfPlayerFile(const Ref<IHierStorageRoot>& storage,
+                                       TPlayerFileShape shape) {
+  TPlayerFileReading reading;
+  auto* xml = InterfaceCast<TXMLStorage>(storage.get());
+  Ref<IXmlNode> root = xml ? xml->GetNode() : nullptr;
+  if (!root || shape.empty() || shape.size() > 64) return reading;
+  reading.root = root->GetNodeName();
+  reading.rightRoot = reading.root == shape[0].name;
+  TShapeWalk walk(shape, reading);
+  // What stands beside the document element is never read.
+  if (Ref<IXmlNodeList> top = xml->Document() ? xml->Document()->GetChildNodes() : nullptr) {
+    for (int i = 0; i < top->Count(); ++i) {
+      Ref<IXmlNode> node = top->Item(i);
+      if (node == root) continue;
+      if (node->GetNodeType() == NODE_ELEMENT) walk.Unread("<" + node->GetNodeName() + ">", -1);
+      if (node->GetNodeType() == NODE_TEXT || node->GetNodeType() == NODE_CDATA_SECTION)
+        walk.Unread("text", -1);
+    }
+  }
+  // The loaders look for their elements under whatever root there is.
+  if (!(shape[0].flags & kReadsWhole)) walk.Walk(root, 0);
+  return reading;
+}
+
+TPlayerFileLoad LoadPlayerFileObject(const std::string& path, const Ref<IHierStorageRoot>& storage,
+                                     TPlayerFileShape shape, IPersistObject& object,
+                                     const std::function<int()>& held, std::string_view instead,
+                                     bool isDefault) {
+  TPlayerFileLoad load;
+  if (!storage) return load;
+  TPlayerFileReading reading = ReadingOfPlayerFile(storage, shape);
+  LoadPlayerObject(storage, object, path);
+  if (std::string nothing = held() > 0 ? "" : NothingReadSaid(reading, shape); !nothing.empty()) {
+    std::string problem = "nothing in it is read: " + nothing;
+    if (isDefault)
+      Warn(path, "damaged (" + problem + "); left in place; " + std::string(instead));
+    else
+      SetAsideDamagedFile(path, problem, instead);
+    return load;
+  }
+  load.loaded = true;
+  if (reading.unread > 0) load.unread = UnreadSaid(reading) + " is not read";
+  return load;
+}
+
 void LoadPlayerOrDefaultObject(IEngine* engine, IPersistObject& object, const std::string& name,
                                const std::string& key, const std::string& what,
+                               TPlayerFileShape shape, const std::function<int()>& held,
                                bool fromProgramFolder) {
   if (!engine) return;
-  Ref<IHierStorageRoot> storage;
-  if (!fromProgramFolder)
-    storage = LoadPlayerDocument(PlayerFilePath(engine->GetPreferenceFolder(), name), key,
-                                 "reading the program folder's " + what + " instead");
-  if (!storage)
-    storage = LoadDefaultDocument(PlayerFilePath(engine->GetProgramFolder(), name), key,
-                                  "the " + what + " start empty");
-  LoadPlayerObject(storage, object, name);
+  if (!fromProgramFolder) {
+    std::string path = PlayerFilePath(engine->GetPreferenceFolder(), name);
+    std::string instead = "reading the program folder's " + what + " instead";
+    TPlayerFileLoad load = LoadPlayerFileObject(path, LoadPlayerDocument(path, key, instead), shape,
+                                                object, held, instead);
+    if (!load.unread.empty())
+      KeepCopyOfPlayerFile(path, load.unread + ", so the next save leaves it out");
+    if (load.loaded) return;
+  }
+  std::string path = PlayerFilePath(engine->GetProgramFolder(), name);
+  std::string instead = "the " + what + " start empty";
+  TPlayerFileLoad load = LoadPlayerFileObject(path, LoadDefaultDocument(path, key, instead), shape,
+                                              object, held, instead, true);
+  if (!load.unread.empty()) Warn(path, load.unread);
 }
 
 void LoadPlayerObject(const Ref<IHierStorageRoot>& storage, IPersistObject& object,

@@ -17,6 +17,7 @@
 // warning says so. A damaged default in the program folder is reported and left alone.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,13 @@ std::string PlayerFilePath(const std::string& folder, const std::string& name);
 Ref<IHierStorageRoot> ParsePlayerText(std::string_view text, const std::string& file,
                                       std::string& problem, std::string_view where = {});
 
+// XML text kept inside a player's file (a profile's progress) without what would tie it
+// to other files: what ParsePlayerText drops is dropped from the text at once, with the
+// same warning, so that it is not saved back even when nothing reads the text in this
+// run. The text stays as it is when it holds none of that, or is no XML.
+std::string StandalonePlayerText(const std::string& text, const std::string& file,
+                                 std::string_view where);
+
 // The file's bytes as the game saved them: hexadecimal cipher text under Key (plain XML
 // for an empty key), parsed as ParsePlayerText does. None, with Problem saying why, when
 // they hold no XML document with a root element.
@@ -62,11 +70,54 @@ Ref<IHierStorageRoot> LoadPlayerDocument(const std::string& path, const std::str
 Ref<IHierStorageRoot> LoadDefaultDocument(const std::string& path, const std::string& key,
                                           std::string_view instead);
 
+// The shape of a player's file: the elements its loader reads, a row each, the root
+// first (parent -1). An element is read each time it occurs (kReadsEach) or only the
+// first time; an item (kPlayerItem) is one of the things the file keeps for the player
+// (a profile, a record); an element marked kReadsWhole is read with whatever it holds.
+enum : int { kReadsEach = 1, kPlayerItem = 2, kReadsWhole = 4 };
+struct TPlayerFileElement {
+  const char* name;
+  int parent;  // the row of the element it sits in; -1 for the root
+  int flags;
+};
+using TPlayerFileShape = std::span<const TPlayerFileElement>;
+
+// What of a document the loader of a shape reads and what it passes over.
+struct TPlayerFileReading {
+  std::string root;         // the document element's name
+  bool rightRoot = false;   // the one the shape begins with (the loader reads any)
+  int items = 0;            // items where the loader reads them
+  int unread = 0;           // elements and texts where it reads none
+  std::string firstUnread;  // the first of them, as "<group> in <userprofiles>"
+};
+TPlayerFileReading ReadingOfPlayerFile(const Ref<IHierStorageRoot>& storage,
+                                       TPlayerFileShape shape);
+
+// A player's file read into its object, with what the object did not take of it.
+struct TPlayerFileLoad {
+  bool loaded = false;  // false: damaged, or absent
+  std::string unread;   // what of the file it did not take, '' when it took all
+};
+
+// Object loads from the document of the player's file at Path and then holds Held()
+// things. A document that gives it nothing while it holds something (another root, the
+// things one level deeper, a misspelt element) is damaged: the preference folder's file
+// is moved aside, a default (IsDefault) reported and left in place, and Instead says what
+// the game does without it. What the object did not take of a file it did read is
+// answered, for the caller to keep a copy of the file before it is saved over.
+TPlayerFileLoad LoadPlayerFileObject(const std::string& path, const Ref<IHierStorageRoot>& storage,
+                                     TPlayerFileShape shape, IPersistObject& object,
+                                     const std::function<int()>& held, std::string_view instead,
+                                     bool isDefault = false);
+
 // The object loads from the preference folder's file Name, or, when that is absent or
 // damaged (and always with FromProgramFolder), from the program folder's: the default
-// the game ships. What names the data in the warnings ("high scores").
+// the game ships. What names the data in the warnings ("high scores"); Shape and Held
+// are as LoadPlayerFileObject takes them. What the preference folder's file holds that
+// the object does not take is kept in a copy of the file (KeepCopyOfPlayerFile).
 void LoadPlayerOrDefaultObject(IEngine* engine, IPersistObject& object, const std::string& name,
                                const std::string& key, const std::string& what,
+                               TPlayerFileShape shape, const std::function<int()>& held,
                                bool fromProgramFolder = false);
 
 // The object loads itself from the document. An error on the way (none is expected of a

@@ -992,6 +992,8 @@ Ref<IXmlNode> TXmlDocument::CreateProcessingInstructionById(int32_t targetId,
 void TXmlDocument::Reset() {
   ReleaseChildren();
   attrs_.clear();
+  notes_.clear();
+  malformed_ = false;
 }
 
 Ref<IXmlDocument> CreateXmlDocument(std::string_view rootName, std::string_view version,

@@ -229,8 +229,34 @@ Ref<IXmlDocument> LoadXmlDocumentFromXml(std::string_view text);
 // as an empty document.
 Ref<IXmlDocument> LoadXmlFromBuffer(const void* bytes, size_t size);
 // The whole file, a data path of the resource file tree, read as LoadXmlFromBuffer reads
-// a buffer; none when it cannot be found.
+// a buffer, and only up to its first zero byte; none when it cannot be found. A file
+// larger than kMaxXmlFileBytes raises, unread.
 Ref<IXmlDocument> LoadXmlFile(const std::string& path);
+
+// What the text reader takes, as the rules of XML text here allow, though an author
+// seldom means it: a second top-level element, text outside the document element, an end
+// tag that closes no element (the rest of the text is not read), an attribute given twice
+// (the later value is kept). Line and column count from 1, the column in characters.
+struct TXmlNote {
+  int line = 0;
+  int column = 0;
+  std::string what;
+};
+// The most notes a load keeps; the last of them then says that more follow.
+inline constexpr size_t kMaxXmlNotes = 20;
+// The notes of the document's last load from XML text (none after any other load).
+// Text cut at a zero byte is noted too: the rest is not read.
+const std::vector<TXmlNote>& XmlNotesOf(IXmlDocument* document);
+// The note on text cut at a zero byte.
+inline constexpr std::string_view kXmlEndsAtZeroNote =
+    "the text ends at a zero byte; nothing after it is read";
+// Whether the document's last load met text that is not UTF-8 and so read nothing.
+bool XmlTextMalformed(IXmlDocument* document);
+
+// The largest file an XML document is read from: more is refused before it is read.
+inline constexpr uint64_t kMaxXmlFileBytes = uint64_t(256) << 20;
+// "line 3: " and what the note says.
+std::string XmlNoteText(const TXmlNote& note);
 
 // The binary-xml form's magic.
 inline constexpr std::string_view kBinaryXmlMagic = "< binary-xml >";

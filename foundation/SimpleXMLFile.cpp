@@ -45,6 +45,11 @@ bool TXmlDocument::LoadFileBytes(const std::string& path, bool ansiFallback, boo
   Ref<IStream> stream = OpenResourceStream(path, true);
   if (!stream) return false;
   int64_t size = stream->Size();
+  // Refused before any of it is read: no game document comes near this.
+  if (size > 0 && uint64_t(size) > kMaxXmlFileBytes)
+    throw Exception("it holds " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(kMaxXmlFileBytes >> 20) +
+                    " MiB an XML document may hold; it is not read");
   // What cannot be read whole reads as nothing, as ReadStreamToString gives.
   if (size <= 0 || uint64_t(size) > SIZE_MAX / 4 || stream->Seek(0, TSeekOrigin::Beginning) != 0) {
     LoadBytes({}, ansiFallback, upToZero);
@@ -52,11 +57,36 @@ bool TXmlDocument::LoadFileBytes(const std::string& path, bool ansiFallback, boo
   }
   Reset();
   const size_t total = size_t(size);
+  // The first part is read before room is taken for the whole file: text that ends in it
+  // at a zero byte (a file of zeros) needs no more, read or held.
+  std::string first(std::min(kFileReadPart, total), '\0');
+  for (size_t got = 0; got < first.size();) {
+    size_t came = stream->Read(first.data() + got, first.size() - got);
+    if (came == 0) {
+      LoadBytes({}, ansiFallback, upToZero);
+      return true;
+    }
+    got += came;
+  }
+  size_t firstWide = SIZE_MAX;
+  size_t count = ScanXmlText(first, upToZero, firstWide);
+  if (firstWide >= count) firstWide = SIZE_MAX;
+  size_t length = count < first.size() ? count : SIZE_MAX;
+  bool binary = std::string_view(first).substr(0, kBinaryXmlMagic.size()) == kBinaryXmlMagic;
+  if (length != SIZE_MAX && upToZero && !binary) {
+    Ref<TXmlArena> arena(StartLoad(names_, length));
+    char* room = arena->TextRoom(length);
+    std::copy_n(first.data(), length, room);
+    std::fill_n(room + length, kXmlTextPadding, '\0');
+    ParseLoaded(arena.get(), std::string_view(room, length), std::min(firstWide, length),
+                ansiFallback, true);
+    return true;
+  }
   // Held here too: the binary form's reader starts a load of its own.
   Ref<TXmlArena> arena(StartLoad(names_, total));
   char* room = arena->TextRoom(total);
-  size_t length = SIZE_MAX, firstWide = SIZE_MAX;
-  for (size_t got = 0; got < total;) {
+  std::copy(first.begin(), first.end(), room);
+  for (size_t got = first.size(); got < total;) {
     size_t came = stream->Read(room + got, std::min(kFileReadPart, total - got));
     if (came == 0) {
       LoadBytes({}, ansiFallback, upToZero);
@@ -64,11 +94,14 @@ bool TXmlDocument::LoadFileBytes(const std::string& path, bool ansiFallback, boo
     }
     if (length == SIZE_MAX) {
       size_t wide;
-      size_t count = ScanXmlText(std::string_view(room + got, came), upToZero, wide);
-      if (firstWide == SIZE_MAX && wide < count) firstWide = got + wide;
-      if (count < came) length = got + count;
+      size_t scanned = ScanXmlText(std::string_view(room + got, came), upToZero, wide);
+      if (firstWide == SIZE_MAX && wide < scanned) firstWide = got + wide;
+      if (scanned < came) length = got + scanned;
     }
     got += came;
+    // Text ends at its first zero byte: what follows is not read (the binary form, which
+    // holds zero bytes, is read whole).
+    if (length != SIZE_MAX && upToZero && !binary) break;
   }
   std::string_view bytes(room, total);
   if (bytes.substr(0, kBinaryXmlMagic.size()) == kBinaryXmlMagic) {
@@ -80,10 +113,11 @@ bool TXmlDocument::LoadFileBytes(const std::string& path, bool ansiFallback, boo
     ParseText(bytes);
     return true;
   }
+  bool endsAtZero = length != SIZE_MAX;
   if (length == SIZE_MAX) length = total;
   if (firstWide == SIZE_MAX) firstWide = length;
   std::fill_n(room + length, kXmlTextPadding, '\0');
-  ParseLoaded(arena.get(), std::string_view(room, length), firstWide, ansiFallback);
+  ParseLoaded(arena.get(), std::string_view(room, length), firstWide, ansiFallback, endsAtZero);
   return true;
 }
 

@@ -806,8 +806,9 @@ class TXmlDocument : public TXmlNode, public IXmlDocument {
   void SaveBinaryToStream(std::ostream& stream, uint32_t flags) override;
   void SaveBinaryToFile(const std::string& path, uint32_t flags) override;
 
-  // Parses XML text (UTF-8) into the document's children.
-  void ParseText(std::string_view text);
+  // Parses XML text (UTF-8) into the document's children; `endsAtZero`: the text was cut
+  // at a zero byte (a note says so).
+  void ParseText(std::string_view text, bool endsAtZero = false);
   // Bytes of a file or buffer: the binary-xml form, or text in the encoding its
   // declaration names. Malformed UTF-8 gives an empty document, or, when
   // `ansiFallback`, is read in the code page.
@@ -819,9 +820,13 @@ class TXmlDocument : public TXmlNode, public IXmlDocument {
                      bool magicAloneIsText);
   // Parses text that lies in `arena` followed by its padding; firstWide: the place of its
   // first byte beyond ASCII (its size when none).
-  void ParseLoaded(TXmlArena* arena, std::string_view text, size_t firstWide, bool ansiFallback);
-  // Empties the document: children and attributes.
+  void ParseLoaded(TXmlArena* arena, std::string_view text, size_t firstWide, bool ansiFallback,
+                   bool endsAtZero = false);
+  // Empties the document: children, attributes and the notes of its last load.
   void Reset();
+  std::vector<TXmlNote>& Notes() { return notes_; }
+  // Whether the last load found text that is not UTF-8 and so read nothing.
+  bool TextMalformed() const { return malformed_; }
   // A new arena for a load of `input` bytes into the document (on the table `names`).
   TXmlArena* StartLoad(TXmlNameTable* names, size_t input);
   // Lets go of the children: with the arena of the last load in one step, when nothing
@@ -831,6 +836,8 @@ class TXmlDocument : public TXmlNode, public IXmlDocument {
  private:
   bool preserveWhiteSpace_;
   Ref<TXmlArena> loaded_;  // the arena of the last load
+  std::vector<TXmlNote> notes_;
+  bool malformed_ = false;
 };
 
 // Default of every new document's preserve-whitespace flag.

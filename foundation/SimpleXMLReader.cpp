@@ -144,7 +144,16 @@ class TXmlTextReader {
         names_(names),
         arena_(arena),
         preserve_(preserve),
-        huge_(text.size() >= TXmlValue::kLongest) {}
+        huge_(text.size() >= TXmlValue::kLongest),
+        begin_(text.data()) {}
+
+  // From now on the reader keeps notes (TXmlNote) of what it takes but an author seldom
+  // means.
+  void KeepNotes() { noting_ = true; }
+  // Notes that the text read was cut at a zero byte.
+  void NoteEndAtZero() { Note(end_, std::string(kXmlEndsAtZeroNote)); }
+  // The notes kept so far, with their lines and columns.
+  std::vector<TXmlNote> TakeNotes();
 
   // Parses nodes into `owner` until the text ends or an end tag begins (left at its "/").
   void ParseList(TXmlNode* owner, int depth);
@@ -203,8 +212,10 @@ class TXmlTextReader {
   void ReadAttributes(TXmlNode* node);
   void ReadAttributeList();
   std::string_view ReadDecodedValue(char quote);
-  void AddPendingAttr(int32_t id, std::string_view value);
-  void AddManyPendingAttr(int32_t id, std::string_view value);
+  // `at`: where the attribute's name is in the text.
+  void AddPendingAttr(int32_t id, std::string_view value, const char* at);
+  void AddManyPendingAttr(int32_t id, std::string_view value, const char* at);
+  void NoteRepeatedAttr(int32_t id, const char* at);
   uint32_t& PlaceOf(int32_t id);
   void ClearPending();
   void StorePendingAttrs(TXmlNode* node);
@@ -212,6 +223,13 @@ class TXmlTextReader {
   void AddText(TXmlNode* owner, std::string_view text);
   void ParseElement(TXmlNode* owner, int depth);
   void ParseProcessingInstruction(TXmlNode* owner);
+  // Notes on what stands at the top level of the document: text from `at`, or the tag
+  // whose "<" is at `at`.
+  void NoteTopLevelText(const char* at);
+  void NoteTopLevelTag(const char* at, bool endTag);
+  void Note(const char* at, std::string what);
+  // The name at `p` as written, for a note (a few dozen bytes at most).
+  std::string_view NameForNote(const char* p) const;
 
   const char* p_;
   const char* end_;
@@ -238,6 +256,16 @@ class TXmlTextReader {
   // Per name id: 1 + its place in pending_ while it is there and they are many, else 0.
   std::vector<uint32_t> seenAt_;
   bool seenFilled_ = false;
+
+  struct PendingNote {
+    const char* at;
+    std::string what;
+  };
+  const char* begin_;
+  bool noting_ = false;
+  std::vector<PendingNote> notes_;
+  std::string_view element_;  // the element whose attributes are being read
+  std::string_view root_;     // the document element, once read
 };
 
 bool TXmlTextReader::AtWideNameStart() const {
@@ -444,6 +472,7 @@ void TXmlTextReader::ReadAttributeList() {
     uint8_t first = static_cast<uint8_t>(*p);
     // (The zero bytes after the text start no name.)
     if (first < 0x80 ? !(kChars.flags[first] & kNameStart) : (p_ = p, !AtWideNameStart())) break;
+    const char* nameAt = p;
     int32_t attrId = KnownNameAt(p);
     if (attrId < 0) {
       p_ = p;
@@ -471,12 +500,12 @@ void TXmlTextReader::ReadAttributeList() {
     if (atQuote) {
       // The value is the text as written.
       p = stop + 1;
-      AddPendingAttr(attrId, Keep(std::string_view(start, size_t(stop - start))));
+      AddPendingAttr(attrId, Keep(std::string_view(start, size_t(stop - start))), nameAt);
       continue;
     }
     p_ = stop;
     token_.assign(start, size_t(stop - start));
-    AddPendingAttr(attrId, ReadDecodedValue(quote));
+    AddPendingAttr(attrId, ReadDecodedValue(quote), nameAt);
     p = p_;
   }
   p_ = p;
@@ -505,12 +534,13 @@ std::string_view TXmlTextReader::ReadDecodedValue(char quote) {
 // A repeated name keeps its first place and takes the last value. Among few attributes
 // it is found by looking back; among many, by a place per name id, so that it costs the
 // same for any count.
-inline void TXmlTextReader::AddPendingAttr(int32_t id, std::string_view value) {
-  if (pending_.size() >= kFewAttrs) return AddManyPendingAttr(id, value);
+inline void TXmlTextReader::AddPendingAttr(int32_t id, std::string_view value, const char* at) {
+  if (pending_.size() >= kFewAttrs) return AddManyPendingAttr(id, value, at);
   uint64_t bit = uint64_t(1) << (uint32_t(id) & 63);
   if (pendingIds_ & bit) {
     for (PendingAttr& attr : pending_)
       if (attr.id == id) {
+        NoteRepeatedAttr(id, at);
         attr.length = uint32_t(value.size());
         attr.text = value.data();
         return;
@@ -520,13 +550,14 @@ inline void TXmlTextReader::AddPendingAttr(int32_t id, std::string_view value) {
   pending_.push_back(PendingAttr{id, uint32_t(value.size()), value.data()});
 }
 
-void TXmlTextReader::AddManyPendingAttr(int32_t id, std::string_view value) {
+void TXmlTextReader::AddManyPendingAttr(int32_t id, std::string_view value, const char* at) {
   if (!seenFilled_) {
     for (const PendingAttr& attr : pending_)
       PlaceOf(attr.id) = uint32_t(&attr - pending_.begin()) + 1;
     seenFilled_ = true;
   }
   if (uint32_t place = PlaceOf(id)) {
+    NoteRepeatedAttr(id, at);
     pending_.begin()[place - 1].length = uint32_t(value.size());
     pending_.begin()[place - 1].text = value.data();
     return;
@@ -612,13 +643,16 @@ void TXmlTextReader::ReadText(TXmlNode* owner) {
 }
 
 void TXmlTextReader::ParseList(TXmlNode* owner, int depth) {
+  const bool topLevel = depth == 0 && noting_;
   while (!AtEnd()) {
+    if (topLevel) NoteTopLevelText(p_);
     ReadText(owner);
     if (AtEnd()) return;
     ++p_;  // "<"
     if (AtEnd()) return;
     switch (*p_) {
       case '/':
+        if (topLevel) NoteTopLevelTag(p_ - 1, true);
         return;
       case '?':
         ParseProcessingInstruction(owner);
@@ -643,9 +677,80 @@ void TXmlTextReader::ParseList(TXmlNode* owner, int depth) {
         }
         break;
       default:
+        if (topLevel) NoteTopLevelTag(p_ - 1, false);
         ParseElement(owner, depth);
     }
   }
+}
+
+void TXmlTextReader::NoteTopLevelText(const char* at) {
+  const char* visible = SpacesEnd(at);
+  if (visible >= end_ || *visible == '<') return;
+  const char* stop = visible;
+  while (stop < end_ && *stop != '<' && stop - visible < 24) ++stop;
+  bool cut = stop < end_ && *stop != '<';
+  // A cut goes back to the start of the character it would split.
+  while (cut && stop > visible && (static_cast<uint8_t>(*stop) & 0xC0) == 0x80) --stop;
+  while (stop > visible && static_cast<uint8_t>(stop[-1]) <= 32) --stop;
+  std::string text(visible, size_t(stop - visible));
+  if (cut) text += "...";
+  Note(visible, "text \"" + text + "\" " +
+                    (root_.empty() ? std::string("before the document element")
+                                   : "after the document element <" + std::string(root_) + ">"));
+}
+
+void TXmlTextReader::NoteTopLevelTag(const char* at, bool endTag) {
+  std::string_view name = NameForNote(at + 1 + endTag);
+  if (endTag) {
+    Note(at, "end tag </" + std::string(name) +
+                 "> closes no element; the rest of the text is not read");
+  } else if (root_.empty()) {
+    root_ = name;
+  } else {
+    Note(at, "a second top-level element <" + std::string(name) + ">; only the first, <" +
+                 std::string(root_) + ">, is the document");
+  }
+}
+
+std::string_view TXmlTextReader::NameForNote(const char* p) const {
+  const char* stop = p;
+  while (stop < end_ && stop - p < 48 && (kChars.flags[static_cast<uint8_t>(*stop)] & kNameGoesOn))
+    ++stop;
+  while (stop > p && stop < end_ && (static_cast<uint8_t>(*stop) & 0xC0) == 0x80) --stop;
+  return std::string_view(p, size_t(stop - p));
+}
+
+void TXmlTextReader::NoteRepeatedAttr(int32_t id, const char* at) {
+  if (!noting_) return;
+  Note(at, "attribute \"" + names_->Name(id) + "\" of <" + std::string(element_) +
+               "> is given twice; the later value is kept");
+}
+
+void TXmlTextReader::Note(const char* at, std::string what) {
+  if (notes_.size() >= kMaxXmlNotes) return;
+  if (notes_.size() == kMaxXmlNotes - 1) what = "more notes like these follow; they are not listed";
+  notes_.push_back(PendingNote{at, std::move(what)});
+}
+
+std::vector<TXmlNote> TXmlTextReader::TakeNotes() {
+  std::vector<TXmlNote> notes;
+  notes.reserve(notes_.size());
+  // The notes come in the order of the text: one pass counts lines and columns.
+  const char* counted = begin_;
+  int line = 1, column = 1;
+  for (PendingNote& pending : notes_) {
+    for (; counted < pending.at; ++counted) {
+      if (*counted == '\n') {
+        ++line;
+        column = 1;
+      } else if ((static_cast<uint8_t>(*counted) & 0xC0) != 0x80) {
+        ++column;
+      }
+    }
+    notes.push_back(TXmlNote{line, column, std::move(pending.what)});
+  }
+  notes_.clear();
+  return notes;
 }
 
 void TXmlTextReader::ParseElement(TXmlNode* owner, int depth) {
@@ -657,6 +762,7 @@ void TXmlTextReader::ParseElement(TXmlNode* owner, int depth) {
   if (!(Cur() <= 32 || *p_ == '/' || *p_ == '>')) RaiseXml("Incorrect symbol in the element name");
   auto* element = new (arena_) TXmlElement(names_, id, arena_);
   owner->AdoptLoaded(element);
+  element_ = name;
   ReadAttributes(element);
   if (!AtEnd() && *p_ == '/') return ExpectText("/>");
   Expect('>');
@@ -675,6 +781,7 @@ void TXmlTextReader::ParseProcessingInstruction(TXmlNode* owner) {
   auto* instruction = new (arena_) TXmlProcessingInstruction(names_, id, {}, arena_);
   owner->AdoptLoaded(instruction);
   if (name == "xml") {
+    element_ = name;
     ReadAttributes(instruction);
     ExpectText("?>");
     return;
@@ -728,9 +835,17 @@ bool DeclaresOtherEncoding(std::string_view bytes) {
 }
 
 // Parses text that lies in the arena of the load, followed by its padding.
-void ParseCopy(TXmlDocument& document, std::string_view copy, TXmlArena* arena) {
+void ParseCopy(TXmlDocument& document, std::string_view copy, TXmlArena* arena, bool endsAtZero) {
   TXmlTextReader reader(copy, document.Names(), document.GetPreserveWhiteSpace(), arena);
-  reader.ParseList(&document, 0);
+  reader.KeepNotes();
+  try {
+    reader.ParseList(&document, 0);
+  } catch (...) {
+    document.Notes() = reader.TakeNotes();
+    throw;
+  }
+  if (endsAtZero) reader.NoteEndAtZero();
+  document.Notes() = reader.TakeNotes();
 }
 
 bool StartsWithMagic(std::string_view bytes) {
@@ -739,9 +854,9 @@ bool StartsWithMagic(std::string_view bytes) {
 
 }  // namespace
 
-void TXmlDocument::ParseText(std::string_view text) {
+void TXmlDocument::ParseText(std::string_view text, bool endsAtZero) {
   TXmlArena* arena = StartLoad(names_, text.size());
-  ParseCopy(*this, arena->CopyText(text), arena);
+  ParseCopy(*this, arena->CopyText(text), arena, endsAtZero);
 }
 
 void TXmlDocument::LoadXML(std::string_view text) {
@@ -763,12 +878,12 @@ void TXmlDocument::LoadBytes(std::string_view bytes, bool ansiFallback, bool upT
   TXmlArena* arena = StartLoad(names_, bytes.size());
   size_t firstWide;
   std::string_view text = arena->CopyText(bytes, &firstWide, upToZero);
-  ParseLoaded(arena, text, firstWide, ansiFallback);
+  ParseLoaded(arena, text, firstWide, ansiFallback, text.size() < bytes.size());
 }
 
 void TXmlDocument::ParseLoaded(TXmlArena* arena, std::string_view text, size_t firstWide,
-                               bool ansiFallback) {
-  if (DeclaresOtherEncoding(text)) return ParseText(AnsiToUtf8(text));
+                               bool ansiFallback, bool endsAtZero) {
+  if (DeclaresOtherEncoding(text)) return ParseText(AnsiToUtf8(text), endsAtZero);
   // A byte-order mark says nothing the parser needs; it is not text of the document.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     text.remove_prefix(3);
@@ -784,13 +899,16 @@ void TXmlDocument::ParseLoaded(TXmlArena* arena, std::string_view text, size_t f
         text = arena->CopyText(storage);
         break;
       case Utf8State::Malformed:
-        if (!ansiFallback) return;
+        if (!ansiFallback) {
+          malformed_ = true;
+          return;
+        }
         storage = AnsiToUtf8(text);
         text = arena->CopyText(storage);
         break;
     }
   }
-  ParseCopy(*this, text, arena);
+  ParseCopy(*this, text, arena, endsAtZero);
 }
 
 void TXmlDocument::LoadFromStream(std::istream& stream) {
@@ -801,6 +919,21 @@ void TXmlDocument::LoadFromStream(std::istream& stream) {
     return ParseText(bytes);
   }
   LoadBytes(bytes, true);
+}
+
+const std::vector<TXmlNote>& XmlNotesOf(IXmlDocument* document) {
+  static const std::vector<TXmlNote> none;
+  auto* loaded = document ? dynamic_cast<TXmlDocument*>(document) : nullptr;
+  return loaded ? loaded->Notes() : none;
+}
+
+bool XmlTextMalformed(IXmlDocument* document) {
+  auto* loaded = document ? dynamic_cast<TXmlDocument*>(document) : nullptr;
+  return loaded && loaded->TextMalformed();
+}
+
+std::string XmlNoteText(const TXmlNote& note) {
+  return "line " + std::to_string(note.line) + ": " + note.what;
 }
 
 Ref<IXmlDocument> LoadXmlFromBuffer(const void* bytes, size_t size) {

@@ -456,6 +456,7 @@ bool TXMLStorage::LoadFromFile(const std::string& path) {
     if (!found) return false;
     Ref<IXmlDocument> document = LoadXmlFromBuffer(bytes.data(), bytes.size());
     if (!document) return false;
+    WarnXmlNotes(document.get(), path);
     dataFile_ = path;
     AttachToRoot(document);
     return true;
@@ -523,16 +524,23 @@ Ref<IHierStorageRoot> LoadXmlStorageFromFile(const std::string& path) {
   return LoadXmlStorageFromText(bytes, path);
 }
 
-Ref<IHierStorageRoot> LoadXmlStorageFromText(std::string_view text, std::string_view dataFile) {
+Ref<IHierStorageRoot> LoadXmlStorageFromText(std::string_view text, std::string_view dataFile,
+                                             std::string_view where) {
   Ref<TXMLStorage> storage = NewXmlStorage();
   storage->SetDataFile(std::string(dataFile));
   Ref<IXmlDocument> document = LoadXmlFromBuffer(text.data(), text.size());
+  if (!dataFile.empty() || !where.empty()) WarnXmlNotes(document.get(), dataFile, where);
   storage->Attach(Ref<IXmlNode>(document->GetDocumentElement().get()), document);
   if (!storage->GetNode() && !dataFile.empty()) {
     if (std::string problem = XmlTextProblem(text); !problem.empty())
       Warn(dataFile, "does not parse (" + problem + "); nothing of it is read");
   }
   return Ref<IHierStorageRoot>(storage.get());
+}
+
+void WarnXmlNotes(IXmlDocument* document, std::string_view file, std::string_view where) {
+  for (const TXmlNote& note : XmlNotesOf(document))
+    Warn(file, std::string(where) + XmlNoteText(note));
 }
 
 std::string StorageDataFile(const Ref<IHierStorage>& storage) {

@@ -109,8 +109,14 @@ Ref<IHierStorageRoot> LoadXmlStorageFromFile(const std::string& path);
 // file the text came from, for the warnings about what its elements hold; with it, text
 // the reader turns into a document without a root element for a reason it knows
 // (XmlTextProblem) is said on the warning channel too.
-Ref<IHierStorageRoot> LoadXmlStorageFromText(std::string_view text,
-                                             std::string_view dataFile = {});
+// The reader's notes on the text (XmlNotesOf) go to the warning channel under DataFile,
+// each after Where (as "widget factory "x": its widget string, ") when the text is only a
+// part of the file; text that comes from neither is not said to be anywhere.
+Ref<IHierStorageRoot> LoadXmlStorageFromText(std::string_view text, std::string_view dataFile = {},
+                                             std::string_view where = {});
+// Says the notes the reader made on the document's text, one warning each, under File
+// (Where as above).
+void WarnXmlNotes(IXmlDocument* document, std::string_view file, std::string_view where = {});
 // The data path of the file a storage was read from; '' when it was not read from one.
 std::string StorageDataFile(const Ref<IHierStorage>& storage);
 // Why text gave a document without a root element, where the reader knows but does not

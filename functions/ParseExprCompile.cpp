@@ -89,7 +89,8 @@ class TCustomExpressionParser::Compiler {
   }
 
  private:
-  // Deeper trees are refused: the tree is built, folded and linearised recursively.
+  // Deeper trees are refused: the tree is built, folded and linearised recursively. A
+  // chain of operators (a sum of many terms) deepens the tree as much as brackets do.
   static constexpr int MaxDepth = 1000;
 
   struct Node {
@@ -351,6 +352,10 @@ class TCustomExpressionParser::Compiler {
     throw EParserException(ErrorPrefix + "Expression is nested too deeply");
   }
 
+  [[noreturn]] static void TooLong() {
+    throw EParserException(ErrorPrefix + "Expression is too long");
+  }
+
   // Skips a bracketed group: the index after it.
   int Skip(int i) const {
     return IsKind(tokens_[i], TExprWordKind::LeftBracket) ? match_[i] + 1 : i + 1;
@@ -434,6 +439,8 @@ class TCustomExpressionParser::Compiler {
     while (pos < end) {
       TExprWord* word = tokens_[pos];
       if (!word->IsOperator()) SyntaxError();
+      // Each operator of the chain puts the tree so far one level deeper.
+      if (nodes_[tree].height >= MaxDepth) TooLong();
       int node = NewNode(word);
       AddArg(node, tree);
       pos = BuildRightOperand(node, pos + 1, end, depth);

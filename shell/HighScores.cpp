@@ -40,6 +40,17 @@ std::string ProtectPercent(const std::string& text) {
   return ReplaceAll(text, "%", "%%");
 }
 
+// What highscores.dat holds where the tables read it.
+constexpr TPlayerFileElement kHighScoresShape[] = {
+    {"highscores", -1, 0},
+    {"recordtables", 0, 0},
+    {"recordtable", 1, kReadsEach},
+    {"records", 2, 0},
+    {"record", 3, kReadsEach | kPlayerItem},
+    {"params", 4, 0},
+    {"param", 5, kReadsEach | kReadsWhole},
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -325,8 +336,14 @@ void THighScores::SaveToXml(const Ref<IHierStorage>& node) {
 }
 
 void THighScores::LoadFromFile(IEngine* engine, bool fromProgramFolder) {
+  auto held = [this] {
+    int count = 0;
+    for (int i = 0; i < tables_->Count(); ++i)
+      count += tables_->GetItem(Variant(i))->GetRecords()->Count();
+    return count;
+  };
   LoadPlayerOrDefaultObject(engine, *this, HighScoresFileName, HighScoresKey, "high scores",
-                            fromProgramFolder);
+                            kHighScoresShape, held, fromProgramFolder);
 }
 
 void THighScores::SaveToFile(IEngine* engine) {

@@ -162,8 +162,31 @@ void TLevelRecords::SaveToXml(const Ref<IHierStorage>& node) {
   SaveObjectToChild(tables_, node, "levelrecordtables");
 }
 
+namespace {
+
+// What records.dat holds where the tables read it.
+constexpr TPlayerFileElement kLevelRecordsShape[] = {
+    {"highscores", -1, 0},
+    {"levelrecordtables", 0, 0},
+    {"levelrecordtable", 1, kReadsEach},
+    {"levelrecords", 2, 0},
+    {"levelrecord", 3, kReadsEach | kPlayerItem},
+    {"params", 4, 0},
+    {"param", 5, kReadsEach | kReadsWhole},
+};
+
+}  // namespace
+
 void TLevelRecords::LoadFromFile(IEngine* engine) {
-  LoadPlayerOrDefaultObject(engine, *this, LevelRecordsFileName, LevelRecordsKey, "level records");
+  auto held = [this] {
+    int count = 0;
+    for (int i = 0; i < tables_->Count(); ++i)
+      if (auto* table = dynamic_cast<TLevelRecordTable*>(tables_->GetItem(Variant(i)).get()))
+        count += table->GetRecords()->Count();
+    return count;
+  };
+  LoadPlayerOrDefaultObject(engine, *this, LevelRecordsFileName, LevelRecordsKey, "level records",
+                            kLevelRecordsShape, held);
 }
 
 void TLevelRecords::SaveToFile(IEngine* engine) {

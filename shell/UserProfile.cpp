@@ -17,8 +17,12 @@ void TUserProfile::LoadFromXml(const Ref<IHierStorage>& node) {
   TPersistObject::LoadFromXml(node);
   if (!node) return;
   LoadObjectFromChild(params_, node, "params");
+  // The progress stands alone from the moment it is read: a run that never plays it
+  // saves it back too.
   if (node->GetChildCount("datastorage") > 0)
-    dataStorage_ = node->GetChildText("datastorage").ToString();
+    dataStorage_ =
+        StandalonePlayerText(node->GetChildText("datastorage").ToString(), UserProfilesFileName,
+                             "player \"" + GetName() + "\": progress: ");
 }
 
 void TUserProfile::SaveToXml(const Ref<IHierStorage>& node) {
@@ -92,22 +96,41 @@ void TUserProfileCollection::SaveToXml(const Ref<IHierStorage>& node) {
   if (current_) WriteXmlStr(node, "current_user_profile_name", current_->GetName(), true);
 }
 
+namespace {
+
+// What users.dat holds where the collection reads it.
+constexpr TPlayerFileElement kUsersShape[] = {
+    {"userprofiles", -1, 0},
+    {"userprofile", 0, kReadsEach | kPlayerItem},
+    {"params", 1, 0},
+    {"param", 2, kReadsEach | kReadsWhole},
+    {"datastorage", 1, kReadsWhole},
+};
+
+}  // namespace
+
 void TUserProfileCollection::LoadFromFile(IEngine* engine) {
   if (!engine) return;
   // No fallback: the program folder holds no players.
   std::string path = PlayerFilePath(engine->GetPreferenceFolder(), UserProfilesFileName);
-  Ref<IHierStorageRoot> storage =
-      LoadPlayerDocument(path, UserProfilesKey, "the game starts with no players");
-  if (!storage) return;
-  LoadPlayerObject(storage, *this, UserProfilesFileName);
-  if (duplicates_.empty()) return;
-  // The next save leaves them out: the file as it is stays beside it.
-  std::string names;
-  for (const std::string& name : duplicates_)
-    names += (names.empty() ? "\"" : ", \"") + name + "\"";
-  KeepCopyOfPlayerFile(
-      path, (duplicates_.size() == 1 ? "player " + names + " is" : "players " + names + " are") +
-                " named more than once: only the first of each name is kept");
+  const char* instead = "the game starts with no players";
+  TPlayerFileLoad load = LoadPlayerFileObject(
+      path, LoadPlayerDocument(path, UserProfilesKey, instead), kUsersShape, *this,
+      [this] { return Count(); }, instead);
+  if (!load.loaded) return;
+  // The next save leaves out what was not taken: the file as it is stays beside it.
+  std::string dropped = load.unread;
+  if (!duplicates_.empty()) {
+    std::string names;
+    for (const std::string& name : duplicates_)
+      names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    if (!dropped.empty()) dropped += "; ";
+    dropped += (duplicates_.size() == 1 ? "player " + names + " is" : "players " + names + " are") +
+               " named more than once: only the first of each name is kept";
+  } else if (!dropped.empty()) {
+    dropped += ", so the next save leaves it out";
+  }
+  if (!dropped.empty()) KeepCopyOfPlayerFile(path, dropped);
 }
 
 void TUserProfileCollection::SaveToFile(IEngine* engine) {

@@ -72,6 +72,10 @@ std::string TWidgetFactory::ExpandMacros(const Ref<IParamCollection>& params) {
   return Expand(params, false);
 }
 
+std::string TWidgetFactory::WidgetStringSaid() const {
+  return "widget factory \"" + name_ + "\": its widget string, ";
+}
+
 Ref<IWidget> TWidgetFactory::CreateWidget(const Ref<IParamCollection>& params) {
   try {
     // A text without "%" expands to itself: once it has made a widget its parse serves
@@ -81,9 +85,9 @@ Ref<IWidget> TWidgetFactory::CreateWidget(const Ref<IParamCollection>& params) {
       parsed_ = nullptr;
       // The values go into attribute texts: quotes, "<" and "&" in them must not end the
       // attribute or the element.
-      parsed_ = LoadXmlStorageFromText(Expand(params, true), dataFile_);
+      parsed_ = LoadXmlStorageFromText(Expand(params, true), dataFile_, WidgetStringSaid());
     } else if (!parsed_) {
-      parsed_ = LoadXmlStorageFromText(template_, dataFile_);
+      parsed_ = LoadXmlStorageFromText(template_, dataFile_, WidgetStringSaid());
     }
   } catch (const std::exception& error) {
     Warn(dataFile_, "widget factory \"" + name_ + "\": its widget string does not parse (" +

@@ -40,6 +40,8 @@ class TWidgetFactory : public TPersistObject, public virtual IWidgetFactory {
  private:
   // The template with the macros replaced; values escaped for XML when Escape is set.
   std::string Expand(const Ref<IParamCollection>& params, bool escape);
+  // Where in its file the reader's notes on the widget string are.
+  std::string WidgetStringSaid() const;
 
   std::string template_;
   bool useMacros_ = true;

@@ -17,6 +17,11 @@
 #            byte for byte, the warning naming users.dat and the player;
 #   unread   progress that is no XML: kept in the profile under "damaged_progress";
 #   twice    a player named twice: the first kept, the file as it was copied aside;
+#   nested, misspelt  a users.dat whose players are one level deeper, or under a
+#            misspelt element: nothing of it is read, so it is moved aside whole (the
+#            copy holds the seeded bytes) and stderr names it;
+#   menu     a player's progress naming a game file, in a run that stops at the main
+#            menu: the name is dropped all the same, and said;
 #   large    a users.dat over 8 MiB is moved aside and deciphers; one just under it is
 #            not saved when a story would make it larger, and the next run reads it.
 set -u
@@ -63,7 +68,7 @@ users() {
     fail "$1: users.dat does not decipher"
 }
 
-rm -rf fresh seeded damaged attack-* unread twice large-* ./*.stderr ./*.xml
+rm -rf fresh seeded damaged attack-* unread twice nested misspelt menu large-* ./*.stderr ./*.xml
 
 if [ "$group" = plain ]; then
 mkdir fresh
@@ -154,6 +159,25 @@ cmp -s twice.seeded.dat twice/users.dat.damaged || fail "twice: the copy differs
 users twice
 [ "$(cat twice.users.xml)" = "<userprofiles current_user_profile_name=\"Ann\">$first</userprofiles>" ] ||
   fail "twice: users.dat holds $(cat twice.users.xml)"
+
+ann='<userprofile name="Ann"><params/><datastorage>&lt;usergamedata Level=&quot;50&quot;/&gt;</datastorage></userprofile>'
+seed nested "<userprofiles current_user_profile_name=\"Ann\"><players>$ann</players></userprofiles>"
+seed misspelt "<userprofiles current_user_profile_name=\"Ann\">$(echo "$ann" | sed 's/userprofile/userprofle/g')</userprofiles>"
+for name in nested misspelt; do
+  cp $name/users.dat $name.seeded.dat
+  run $name
+  said $name "warning: $(pwd)/$name/users.dat: damaged (nothing in it is read: "
+  said $name "moved aside to $(pwd)/$name/users.dat.damaged; the game starts with no players"
+  [ "$(grep -c users.dat $name.stderr)" -eq 1 ] || fail "$name: more than one line: $(cat $name.stderr)"
+  cmp -s $name.seeded.dat $name/users.dat.damaged || fail "$name: the copy differs from the seeded file"
+done
+
+seed menu "<userprofiles current_user_profile_name=\"Ann\"><userprofile name=\"Ann\"><params/><datastorage>&lt;usergamedata Level=&quot;3&quot; _outstorage=&quot;file={data\\ini\\Tavelor2.ini}\\cryptkey=@engine&quot;/&gt;</datastorage></userprofile></userprofiles>"
+run menu GS_Main
+said menu 'warning: users.dat: player "Ann": progress: "_outstorage" (1 element) dropped'
+users menu
+grep -q 'usergamedata Level=&quot;3&quot;' menu.users.xml || fail "menu: the progress is gone: $(cat menu.users.xml)"
+grep -q '_outstorage' menu.users.xml && fail "menu: users.dat names a storage: $(cat menu.users.xml)"
 fi
 
 if [ "$group" = large ]; then

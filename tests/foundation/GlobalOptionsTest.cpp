@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "foundation/Cipher.h"
 #include "foundation/GameDeclarations.h"
 #include "foundation/GlobalOptions.h"
 #include "foundation/PlayerFiles.h"
@@ -84,6 +85,31 @@ TEST_F(GlobalOptionsStore, ADamagedFileIsMovedAsideAndGivesAnEmptyStoreThatTheNe
     std::string value;
     fresh.Get("SoundVolume", value);
     EXPECT_EQ(value, "70") << damage;
+  }
+}
+
+// The store keeps the document it read and changes only the options set: what it does
+// not read (one level deeper, a misspelt name, another root) is saved back as it was.
+TEST_F(GlobalOptionsStore, WhatTheStoreDoesNotReadIsSavedBackAsItWas) {
+  const char* documents[] = {
+      "<options><group><MusicVolume>30</MusicVolume></group></options>",
+      "<options><MusicVolme>30</MusicVolme></options>",
+      "<settings><music volume=\"30\"/></settings>",
+  };
+  for (const char* xml : documents) {
+    SCOPED_TRACE(xml);
+    folder.Write("options.dat",
+                 TCipher_Xtea(GlobalOptionsKey).CodeString(xml, kCipherEncipher, kFormatHex));
+    GlobalOptions().Unload();
+    WarningCapture warnings;
+    EXPECT_EQ(Get("MusicVolume"), "");
+    ASSERT_TRUE(SetGlobalOption("SoundVolume", "70"));
+    std::string saved = TCipher_Xtea(GlobalOptionsKey)
+                            .CodeString(folder.Read("options.dat"), kCipherDecipher, kFormatHex);
+    std::string kept(xml);
+    kept.insert(kept.rfind("</"), "<SoundVolume>70</SoundVolume>");
+    EXPECT_EQ(saved, kept);
+    EXPECT_TRUE(warnings.Lines().empty());
   }
 }
 

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "foundation/SimpleXML.h"
 #include "foundation/TextConvert.h"
@@ -150,6 +153,102 @@ TEST(XmlReader, RepeatedAttributeReplacesInPlace) {
   EXPECT_EQ(root->GetAttr("n5"), "again");
   EXPECT_EQ(root->GetAttr("n7"), "&");
   EXPECT_EQ(root->GetAttr("n19999"), "19999");
+}
+
+// What the reader takes as the rules allow but an author seldom means is noted, with
+// its line and column; the document is what it always was.
+TEST(XmlReader, NotesSayWhatIsTakenButSeldomMeant) {
+  struct Case {
+    std::string text;
+    std::string xml;                 // the document, as before
+    std::vector<std::string> notes;  // "line:column: what"
+  } cases[] = {
+      {"<?xml version='1.0'?>\n<!-- c -->\n<a x='1'>\n  <b/> text </a>\n\n", "", {}},
+      {"<a x='1' y='2' x='3'/>",
+       "<a x=\"3\" y=\"2\"/>",
+       {"1:16: attribute \"x\" of <a> is given twice; the later value is kept"}},
+      {"<a>\n <b k='1'\n    k='2'/></a>",
+       "<a><b k=\"2\"/></a>",
+       {"3:5: attribute \"k\" of <b> is given twice; the later value is kept"}},
+      {"<a/>\n<b><c/></b>",
+       "<a/><b><c/></b>",
+       {"2:1: a second top-level element <b>; only the first, <a>, is the document"}},
+      {"<é/>\t<ü/>",
+       "<é/><ü/>",
+       {"1:6: a second top-level element <ü>; only the first, <é>, is the document"}},
+      {"<a/>\n  written after the end\n",
+       "<a/>\n  written after the end\n",
+       {"2:3: text \"written after the end\" after the document element <a>"}},
+      {"préface <a/>", "préface <a/>", {"1:1: text \"préface\" before the document element"}},
+      {"<a/>0123456789012345678901234567890",
+       "<a/>0123456789012345678901234567890",
+       {"1:5: text \"012345678901234567890123...\" after the document element <a>"}},
+      {"<a>\n</a></a>\n<b/>",
+       "<a/>",
+       {"2:5: end tag </a> closes no element; the rest of the text is not read"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Ref<IXmlDocument> document = LoadXmlFromBuffer(c.text.data(), c.text.size());
+    if (!c.xml.empty()) EXPECT_EQ(document->GetXml(), c.xml);
+    std::vector<std::string> notes;
+    for (const TXmlNote& note : XmlNotesOf(document.get()))
+      notes.push_back(std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +
+                      note.what);
+    EXPECT_EQ(notes, c.notes);
+  }
+}
+
+TEST(XmlReader, NotesComeFromEveryWayOfReadingText) {
+  const char* repeated = "<a\n x='1' x='2'/>";
+  Ref<IXmlDocument> parsed = Parse(repeated);
+  Ref<IXmlDocument> streamed = CreateXmlDocument();
+  std::istringstream stream(repeated);
+  streamed->LoadFromStream(stream);
+  for (IXmlDocument* document : {parsed.get(), streamed.get()}) {
+    ASSERT_EQ(XmlNotesOf(document).size(), 1u);
+    EXPECT_EQ(XmlNoteText(XmlNotesOf(document)[0]),
+              "line 2: attribute \"x\" of <a> is given twice; the later value is kept");
+  }
+  // Among many attributes too, and in the declaration.
+  std::string many = "<?xml version='1.0' version='1.1'?><a";
+  for (int i = 0; i < 40; ++i) many += " n" + std::to_string(i) + "='" + std::to_string(i) + "'";
+  std::vector<TXmlNote> notes = XmlNotesOf(Parse(many + " n30='again'/>").get());
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].what,
+            "attribute \"version\" of <xml> is given twice; the later value is kept");
+  EXPECT_EQ(notes[1].what, "attribute \"n30\" of <a> is given twice; the later value is kept");
+  // A load of another kind, or a clean one, leaves none behind.
+  parsed->LoadXML("<a/>");
+  EXPECT_TRUE(XmlNotesOf(parsed.get()).empty());
+  parsed->LoadXML(repeated);
+  parsed->LoadBinaryXml(Parse("<a/>")->SaveBinaryXml());
+  EXPECT_TRUE(XmlNotesOf(parsed.get()).empty());
+}
+
+TEST(XmlReader, TextCutAtAZeroByteIsNoted) {
+  std::string text = Bytes("<a/>\n<!-- -->\0<b/>");
+  Ref<IXmlDocument> document = FromBuffer(text);
+  EXPECT_EQ(document->GetXml(), "<a/><!-- -->");
+  ASSERT_EQ(XmlNotesOf(document.get()).size(), 1u);
+  EXPECT_EQ(XmlNoteText(XmlNotesOf(document.get())[0]),
+            "line 2: the text ends at a zero byte; nothing after it is read");
+  EXPECT_EQ(XmlNotesOf(document.get())[0].column, 9);
+  // A text that declares another encoding is converted first; the note stays.
+  text = Bytes("<?xml version='1.0' encoding='windows-1252'?><a>\xE9</a>\0");
+  document = FromBuffer(text);
+  EXPECT_EQ(document->GetDocumentElement()->GetText(), "é");
+  ASSERT_EQ(XmlNotesOf(document.get()).size(), 1u);
+  EXPECT_EQ(XmlNotesOf(document.get())[0].what, kXmlEndsAtZeroNote);
+}
+
+TEST(XmlReader, NotesStopAtTheirMost) {
+  std::string text = "<a/>";
+  for (int i = 0; i < 100; ++i) text += "<b/>";
+  std::vector<TXmlNote> notes = XmlNotesOf(Parse(text).get());
+  ASSERT_EQ(notes.size(), kMaxXmlNotes);
+  EXPECT_EQ(notes.back().what, "more notes like these follow; they are not listed");
+  EXPECT_EQ(notes[kMaxXmlNotes - 2].column, 5 + 4 * int(kMaxXmlNotes - 2));
 }
 
 // Names come back in the same order again and again, and are recognised by their bytes

@@ -41,6 +41,29 @@ class XmlStorage : public ::testing::Test {
   TempFolder folder;
 };
 
+TEST_F(XmlStorage, TheReadersNotesAreWarningsNamingTheFile) {
+  WarningCapture warnings;
+  const char* text = "<a x='1'\n x='2'/>\n<b/>";
+  LoadXmlStorageFromText(text);
+  EXPECT_TRUE(warnings.Lines().empty());
+  LoadXmlStorageFromText(text, "data\\x.xml");
+  LoadXmlStorageFromText("<a/><b/>", "data\\y.xml", "widget factory \"w\": its widget string, ");
+  folder.Write("z.xml", "<a/>\n\n</b>");
+  Ref<TXMLStorage> storage = NewXmlStorage();
+  ASSERT_TRUE(storage->LoadFromFile(folder / "z.xml"));
+  OpenXmlStorage(Spec(folder / "z.xml"));
+  EXPECT_EQ(warnings.Lines(),
+            (std::vector<std::string>{
+                "warning: data\\x.xml: line 2: attribute \"x\" of <a> is given twice; the later "
+                "value is kept",
+                "warning: data\\x.xml: line 3: a second top-level element <b>; only the first, "
+                "<a>, is the document",
+                "warning: data\\y.xml: widget factory \"w\": its widget string, line 1: a second "
+                "top-level element <b>; only the first, <a>, is the document",
+                "warning: " + (folder / "z.xml") +
+                    ": line 3: end tag </b> closes no element; the rest of the text is not read"}));
+}
+
 TEST_F(XmlStorage, OverlaySuppliesWhatTheElementLacks) {
   folder.Write("base.xml",
                R"(<base x="overlay" only="o"><item n="1"/><item n="2"/><extra/></base>)");

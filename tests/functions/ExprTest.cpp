@@ -412,9 +412,12 @@ TEST_F(ExprTest, DeepInputIsRefusedNotOverflowed) {
   for (int i = 0; i < 5000; ++i) negations += "-(";
   negations += "1" + std::string(5000, ')');
   EXPECT_EQ(CompileError(negations), "Error in math expression: Expression is nested too deeply");
+  // A flat sum is long, not nested: the message says which.
   std::string sum = "1";
-  for (int i = 0; i < 5000; ++i) sum += "+1";
-  EXPECT_EQ(CompileError(sum), "Error in math expression: Expression is nested too deeply");
+  for (int i = 0; i < 20000; ++i) sum += "+1";
+  EXPECT_EQ(CompileError(sum), "Error in math expression: Expression is too long");
+  EXPECT_EQ(CompileError("x := 2 * (" + sum + ")"),
+            "Error in math expression: Expression is too long");
   std::string shortSum = "x";
   for (int i = 0; i < 200; ++i) shortSum += "+1";
   EXPECT_FLOAT_EQ(Eval(shortSum), 202);

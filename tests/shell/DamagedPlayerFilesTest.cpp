@@ -19,7 +19,14 @@ struct PlayerData {
   std::string* key;
   const char* validXml;
   std::function<int(IEngine*)> loadAndCount;
+  // The valid document with its things one level deeper, with its item element misspelt,
+  // and a document of another kind altogether: each holds something, nothing of it read.
+  const char* unread[3];
+  // The valid document and one more thing the game does not read.
+  const char* partlyRead;
 };
+
+const char* const kUnreadKinds[] = {"extra nesting", "misspelt item element", "other root"};
 
 int CountRecords(IRecordTableCollection& tables) {
   int count = 0;
@@ -37,15 +44,25 @@ int CountRecords(ILevelRecordTableCollection& tables) {
 }
 
 const PlayerData kPlayerData[] = {
-    {"users.dat", &UserProfilesKey,
+    {"users.dat",
+     &UserProfilesKey,
      R"(<userprofiles current_user_profile_name="Ann"><userprofile name="Ann"/></userprofiles>)",
      [](IEngine* engine) {
        Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
        profiles->LoadFromFile(engine);
        EXPECT_EQ(profiles->Count() == 0, profiles->GetCurrent() == nullptr);
        return profiles->Count();
-     }},
-    {"highscores.dat", &HighScoresKey,
+     },
+     {R"(<userprofiles current_user_profile_name="Ann"><players><userprofile name="Ann">)"
+      R"(<datastorage>&lt;usergamedata Level="9"/&gt;</datastorage></userprofile></players>)"
+      R"(</userprofiles>)",
+      R"(<userprofiles current_user_profile_name="Ann"><userprofle name="Ann"/></userprofiles>)",
+      R"(<players><player name="Ann" level="9"/></players>)"},
+     R"(<userprofiles current_user_profile_name="Bo"><userprofile name="Ann"/>)"
+     R"(<userprofile name="Bo"><params/><params>)"
+     R"(<param name="ShowHints" value="no"/></params></userprofile></userprofiles>)"},
+    {"highscores.dat",
+     &HighScoresKey,
      R"(<highscores><recordtables><recordtable name="0"><records><record><params>)"
      R"(<param name="Score">5</param></params></record></records></recordtable>)"
      R"(</recordtables></highscores>)",
@@ -53,8 +70,20 @@ const PlayerData kPlayerData[] = {
        Ref<THighScores> scores = TAbstractObject::Create<THighScores>(kHighScoreTables);
        scores->LoadFromFile(engine, false);
        return CountRecords(*scores->GetTables());
-     }},
-    {"records.dat", &LevelRecordsKey,
+     },
+     {R"(<highscores><recordtables><recordtable name="0"><records><group><record><params>)"
+      R"(<param name="Score">5</param></params></record></group></records></recordtable>)"
+      R"(</recordtables></highscores>)",
+      R"(<highscores><recordtables><recordtable name="0"><records><recrd><params>)"
+      R"(<param name="Score">5</param></params></recrd></records></recordtable>)"
+      R"(</recordtables></highscores>)",
+      R"(<scores><table name="0"><row score="5"/></table></scores>)"},
+     R"(<highscores><recordtables><recordtable name="0"><records><record><params>)"
+     R"(<param name="Score">5</param></params></record></records></recordtable>)"
+     R"(<recordtable name="1"><records><record><params><param name="Scor">7</param>)"
+     R"(</params></record></records><extra/></recordtable></recordtables></highscores>)"},
+    {"records.dat",
+     &LevelRecordsKey,
      R"(<highscores><levelrecordtables><levelrecordtable name="0"><levelrecords>)"
      R"(<levelrecord name="1"/></levelrecords></levelrecordtable></levelrecordtables>)"
      R"(</highscores>)",
@@ -62,7 +91,17 @@ const PlayerData kPlayerData[] = {
        Ref<TLevelRecords> records = TAbstractObject::Create<TLevelRecords>(kLevelRecordTables);
        records->LoadFromFile(engine);
        return CountRecords(*records->GetTables());
-     }},
+     },
+     {R"(<highscores><levelrecordtables><levelrecordtable name="0"><levelrecords><group>)"
+      R"(<levelrecord name="1"/></group></levelrecords></levelrecordtable></levelrecordtables>)"
+      R"(</highscores>)",
+      R"(<highscores><levelrecordtables><levelrecordtable name="0"><levelrecords>)"
+      R"(<levelrecrd name="1"/></levelrecords></levelrecordtable></levelrecordtables>)"
+      R"(</highscores>)",
+      R"(<records><level number="1" time="20"/></records>)"},
+     R"(<highscores><levelrecordtables><levelrecordtable name="0"><levelrecords>)"
+     R"(<levelrecord name="1"/></levelrecords></levelrecordtable></levelrecordtables>)"
+     R"(</highscores><highscores/>)"},
 };
 
 bool Mentions(const std::string& line, const std::string& text) {
@@ -132,6 +171,92 @@ TEST_F(DamagedPlayerFilesTest, DamagedFileIsMovedAsideWithOneWarningAndEmptyData
       fs::remove_all(copy);
     }
   }
+}
+
+// A file that parses but gives the game nothing, while it holds something, would be
+// saved over by an empty one at the end of the run: it is damaged.
+TEST_F(DamagedPlayerFilesTest, AFileOfWhichNothingIsReadIsDamaged) {
+  for (const PlayerData& data : kPlayerData) {
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(std::string(data.file) + ": " + kUnreadKinds[kind]);
+      std::string path = Pref(data.file);
+      std::string bytes = Encipher(data.unread[kind], *data.key);
+      preferences.Write(data.file, bytes);
+      warnings.Clear();
+      ResetWarnings();
+
+      EXPECT_EQ(data.loadAndCount(engine.get()), 0);
+
+      EXPECT_FALSE(fs::exists(path));
+      EXPECT_EQ(preferences.Read(std::string(data.file) + ".damaged"), bytes);
+      ASSERT_EQ(warnings.Lines().size(), 1u);
+      const std::string& line = warnings.Lines()[0];
+      EXPECT_TRUE(Mentions(line, "warning: " + path + ": damaged (nothing in it is read: "))
+          << line;
+      EXPECT_TRUE(
+          Mentions(line, kind == 2 ? "its document element is <" : "which the game does not read"))
+          << line;
+      EXPECT_TRUE(Mentions(line, "moved aside to " + path + ".damaged")) << line;
+      fs::remove(path + ".damaged");
+    }
+  }
+}
+
+// What the game saves for empty data, and empty files of the right root, are no damage.
+TEST_F(DamagedPlayerFilesTest, EmptyFilesOfTheRightShapeReadAsEmpty) {
+  Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
+  profiles->SaveToFile(engine.get());
+  Ref<THighScores> scores = TAbstractObject::Create<THighScores>(kHighScoreTables);
+  scores->SaveToFile(engine.get());
+  Ref<TLevelRecords> records = TAbstractObject::Create<TLevelRecords>(kLevelRecordTables);
+  records->SaveToFile(engine.get());
+  for (const PlayerData& data : kPlayerData) {
+    std::string saved = preferences.Read(data.file);
+    std::string root = std::string(data.file) == "users.dat" ? "userprofiles" : "highscores";
+    for (const std::string& xml : {Decipher(saved, *data.key), "<" + root + "/>",
+                                   "<" + root + ">\n  <!-- none yet -->\n</" + root + ">"}) {
+      SCOPED_TRACE(std::string(data.file) + ": " + xml);
+      preferences.Write(data.file, Encipher(xml, *data.key));
+      EXPECT_EQ(data.loadAndCount(engine.get()), 0);
+      EXPECT_TRUE(fs::exists(Pref(data.file)));
+    }
+  }
+  EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines()[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(preferences.Path()), fs::directory_iterator()), 3);
+}
+
+// What is read is played; what is not is kept in a copy before the next save drops it.
+TEST_F(DamagedPlayerFilesTest, WhatIsNotReadBesideWhatIsIsKeptInACopy) {
+  for (const PlayerData& data : kPlayerData) {
+    SCOPED_TRACE(data.file);
+    std::string path = Pref(data.file);
+    std::string bytes = Encipher(data.partlyRead, *data.key);
+    preferences.Write(data.file, bytes);
+
+    EXPECT_GE(data.loadAndCount(engine.get()), 1);
+
+    EXPECT_EQ(preferences.Read(data.file), bytes);
+    EXPECT_EQ(preferences.Read(std::string(data.file) + ".damaged"), bytes);
+    ASSERT_FALSE(warnings.Lines().empty());
+    const std::string& line = warnings.Lines().back();
+    EXPECT_TRUE(Mentions(line, "warning: " + path + ": ")) << line;
+    EXPECT_TRUE(Mentions(line,
+                         " is not read, so the next save leaves it out; the file as it "
+                         "was is copied to " +
+                             path + ".damaged"))
+        << line;
+  }
+  EXPECT_TRUE(
+      Mentions(warnings.Lines().back(), ": <highscores> beside the document element is not read"))
+      << warnings.Lines().back();
+  // A line each, and the reader's note on the second top-level element.
+  ASSERT_EQ(warnings.Lines().size(), 4u);
+  EXPECT_TRUE(Mentions(warnings.Lines()[0], ": <params> in <userprofile> is not read"))
+      << warnings.Lines()[0];
+  EXPECT_TRUE(Mentions(warnings.Lines()[1], ": <extra> in <recordtable> is not read"))
+      << warnings.Lines()[1];
+  EXPECT_TRUE(Mentions(warnings.Lines()[2], ": line 1: a second top-level element <highscores>"))
+      << warnings.Lines()[2];
 }
 
 TEST_F(DamagedPlayerFilesTest, ASecondDamageKeepsTheFirstCopy) {

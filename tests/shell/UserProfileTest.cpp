@@ -55,6 +55,51 @@ TEST_F(UserProfileTest, RoundTripUnderTheRealKeyAndWithoutOne) {
   EXPECT_TRUE(warnings.Lines().empty());
 }
 
+// A progress that names another file loses that name as the profile is read, so a run
+// that never plays it (one that stops at the main menu) does not save it back.
+TEST_F(UserProfileTest, ProgressNamingOtherFilesIsCleanedWhenTheProfileIsRead) {
+  auto escaped = [](std::string text) {
+    std::string out;
+    for (char c : text)
+      out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    return out;
+  };
+  const std::string leaning =
+      R"(<usergamedata Level="50" _outstorage="file={data\ini\Tavelor2.ini}">)"
+      R"(<cases><case name="c1" template="yes"/></cases></usergamedata>)";
+  const std::string wordsOnly = R"(<usergamedata note="a template, an _outstorage"/>)";
+  const std::string noXml = R"(level 50 _outstorage="x)";
+  preferences.Write(
+      "users.dat",
+      Encipher("<userprofiles><userprofile name=\"Ann\"><datastorage>" + escaped(leaning) +
+                   "</datastorage></userprofile><userprofile name=\"Bo\"><datastorage>" +
+                   escaped(wordsOnly) +
+                   "</datastorage></userprofile><userprofile name=\"Cy\">"
+                   "<datastorage>" +
+                   escaped(noXml) + "</datastorage></userprofile></userprofiles>",
+               UserProfilesKey));
+  Ref<TUserProfileCollection> profiles = Profiles();
+  profiles->LoadFromFile(engine.get());
+  ASSERT_EQ(profiles->Count(), 3);
+  EXPECT_EQ(profiles->GetItem(Variant("Ann"))->GetDataStorage(),
+            R"(<usergamedata Level="50"><cases><case name="c1"/></cases></usergamedata>)");
+  EXPECT_EQ(profiles->GetItem(Variant("Bo"))->GetDataStorage(), wordsOnly);
+  EXPECT_EQ(profiles->GetItem(Variant("Cy"))->GetDataStorage(), noXml);
+  EXPECT_EQ(warnings.Lines(),
+            std::vector<std::string>{
+                "warning: users.dat: player \"Ann\": progress: \"_outstorage\" (1 element), "
+                "\"template\" (1 element) dropped: a player's file leans on no other file and is "
+                "saved nowhere else"});
+
+  profiles->SaveToFile(engine.get());
+  std::string saved = SavedXml("users.dat", UserProfilesKey);
+  EXPECT_EQ(saved.find("_outstorage=&quot;file"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("template=&quot;yes"), std::string::npos) << saved;
+  warnings.Clear();
+  Profiles()->LoadFromFile(engine.get());
+  EXPECT_TRUE(warnings.Lines().empty());
+}
+
 TEST_F(UserProfileTest, CurrentNameThatNamesNobodyLeavesNoCurrentProfile) {
   Ref<TUserProfileCollection> profiles = Profiles();
   LoadXml(*profiles, R"(<userprofiles current_user_profile_name="Zed">)"

@@ -2,6 +2,7 @@
 
 #include "foundation/XMLStorage.h"
 #include "shell/WidgetFactories.h"
+#include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
@@ -122,6 +123,20 @@ TEST_F(WidgetFactory, TextsWithoutMacrosMakeAFreshWidgetEachTime) {
   EXPECT_FALSE(Create(root, "label", Params({{"id", "8"}})));
   factory->SetWidgetString(R"(<widget type="test_box" name="back"/>)");
   EXPECT_EQ(Create(root, "label", Params({{"id", "9"}}))->GetName(), "back");
+}
+
+TEST_F(WidgetFactory, AWidgetStringOfTwoWidgetsMakesTheFirstAndSaysSo) {
+  WarningCapture warnings;
+  Ref<IWidget> root = ShowWithFactories();
+  Ref<IWidgetFactory> factory =
+      dynamic_cast<TGroupWidget*>(root.get())->GetFactories()->GetItem(Variant("label"));
+  factory->SetWidgetString(
+      "<widget type=\"test_box\" name=\"n%id%\"/>\n<widget type=\"test_box\" name=\"lost\"/>");
+  EXPECT_EQ(Create(root, "label", Params({{"id", "1"}}))->GetName(), "n1");
+  EXPECT_EQ(warnings.Lines(),
+            std::vector<std::string>{"warning: widget factory \"label\": its widget string, line "
+                                     "2: a second top-level element <widget>; only the first, "
+                                     "<widget>, is the document"});
 }
 
 TEST_F(WidgetFactory, ParametersCopiedWhenMacrosAreOff) {

@@ -90,6 +90,26 @@ done
 [ "$(wc -l < err.txt)" -eq 3 ] || fail "pack says more than the odd entries: $(cat err.txt)"
 [ "$("$datatool" cat 'odd.vkd\Sub\kept.txt')" = "kept" ] || fail "the regular file is packed"
 
+# check says what is wrong with a file, naming it, and reads no more than the reader
+# needs: a file larger than a document may be is refused unread (a sparse one of 100 GB
+# costs nothing), a file of zeros at its first byte.
+truncate -s 100G huge.xml
+"$datatool" check huge.xml 2> err.txt
+[ $? -eq 1 ] || fail "check of a 100 GB file should exit 1"
+[ "$(cat err.txt)" = "datatool check: huge.xml: it holds 107374182400 bytes, more than the 256 MiB an XML document may hold; it is not read" ] ||
+  fail "check of a 100 GB file says: $(cat err.txt)"
+head -c 1048576 /dev/zero > zeros.xml
+"$datatool" check zeros.xml 2> err.txt
+[ $? -eq 1 ] || fail "check of zeros should exit 1"
+[ "$(cat err.txt)" = "datatool check: zeros.xml: no XML element before the zero byte at line 1, column 1, where the text ends" ] ||
+  fail "check of zeros says: $(cat err.txt)"
+# What the reader takes but an author seldom means passes, with a warning line each.
+printf '<a x="1"\n   x="2"/>\n<b/>\n' > odd.xml
+"$datatool" check odd.xml 2> err.txt || fail "check of odd.xml exit $?"
+[ "$(cat err.txt)" = 'warning: odd.xml: line 2: attribute "x" of <a> is given twice; the later value is kept
+warning: odd.xml: line 3: a second top-level element <b>; only the first, <a>, is the document' ] ||
+  fail "check of odd.xml says: $(cat err.txt)"
+
 # Every command says what went wrong on stderr, and nothing of it on stdout.
 printf '<a><b></a>' > broken.xml
 for command in "check broken.xml" "xml2bin broken.xml out.dat" "bin2xml nowhere.dat out.xml" \

@@ -11,30 +11,39 @@
 
 namespace {
 
-// Says on stderr what went wrong, as every command does.
-void Fail(const char* command, const std::string& message) {
-  std::fprintf(stderr, "datatool %s: %s\n", command, message.c_str());
+// Says on stderr what went wrong with the file, as every command does.
+void Fail(const char* command, const std::string& path, const std::string& message) {
+  std::fprintf(stderr, "datatool %s: %s: %s\n", command, path.c_str(), message.c_str());
 }
 
-// Loads a file in either form, saying the reader's message when it does not parse.
+// Why a document holds no element, as far as the reader can tell.
+std::string NoElementSaid(IXmlDocument* document) {
+  if (XmlTextMalformed(document)) return "Malformed UTF-8 text";
+  for (const TXmlNote& note : XmlNotesOf(document))
+    if (note.what == kXmlEndsAtZeroNote)
+      return "no XML element before the zero byte at line " + std::to_string(note.line) +
+             ", column " + std::to_string(note.column) + ", where the text ends";
+  return "no XML element";
+}
+
+// Loads a file in either form, saying the reader's message when it does not parse and
+// its notes on what it took (warning lines naming the file).
 Ref<IXmlDocument> LoadForTool(const char* command, const std::string& path) {
   try {
     Ref<IXmlDocument> document = LoadXmlFile(path);
     if (!document) {
-      Fail(command, "Cannot open file \"" + path + "\"");
+      Fail(command, path, "cannot be opened");
       return nullptr;
     }
-    if (document->GetDocumentElement()) return document;
-    // The loader takes malformed UTF-8 as an empty document; an author wants to know.
-    std::string bytes;
-    std::string problem = ReadXmlFileBytes(path, bytes) ? XmlTextProblem(bytes) : "";
-    if (!problem.empty()) {
-      Fail(command, problem);
+    if (!document->GetDocumentElement()) {
+      // The loader takes such text as an empty document; an author wants to know.
+      Fail(command, path, NoElementSaid(document.get()));
       return nullptr;
     }
+    WarnXmlNotes(document.get(), path);
     return document;
   } catch (const std::exception& e) {
-    Fail(command, e.what());
+    Fail(command, path, e.what());
     return nullptr;
   }
 }
@@ -64,12 +73,12 @@ int Convert(const Args& args, bool toBinary) {
       bytes = document->GetXml();
     }
   } catch (const std::exception& e) {
-    Fail(command, e.what());
+    Fail(command, args[0], e.what());
     return 1;
   }
   std::string problem;
   if (WriteOutput(args[1], bytes, problem)) return 0;
-  Fail(command, "Cannot create file \"" + args[1] + "\": " + problem);
+  Fail(command, args[1], "cannot be written: " + problem);
   return 1;
 }
 
