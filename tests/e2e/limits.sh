@@ -16,7 +16,7 @@ max=2147483647
 min=-2147483648
 cat > "$work/limits.script" <<'SCRIPT'
 wait-screen GS_Splash 20000
-wait 1500
+wait 3000
 click 512 700
 wait-screen GS_NewUser 20000
 move 0 0

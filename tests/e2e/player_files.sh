@@ -33,11 +33,11 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Without a player the main menu opens the new player's screen over itself at once.
 for screen in GS_Main GS_NewUser; do
-  printf 'wait-screen GS_Splash 20000\nwait 1500\nclick 512 700\nwait-screen %s 20000\nquit\n' \
+  printf 'wait-screen GS_Splash 20000\nwait 3000\nclick 512 700\nwait-screen %s 20000\nquit\n' \
     $screen > $screen.script
 done
 # "Start": the diary begins the current player's story and stores it.
-printf 'wait-screen GS_Splash 20000\nwait 1500\nclick 512 700\nwait-screen GS_Main 20000\nwait 700\nclick 512 360\nwait-screen GS_Letter 6000\nquit\n' \
+printf 'wait-screen GS_Splash 20000\nwait 3000\nclick 512 700\nwait-screen GS_Main 20000\nwait 700\nclick 512 360\nwait-screen GS_Letter 6000\nquit\n' \
   > Start.script
 
 # run NAME [SCRIPT [PROGRAM]]: the game on the preference folder NAME (seeded by the caller)
