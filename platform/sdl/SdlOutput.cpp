@@ -116,7 +116,12 @@ bool SdlOutput::UseFramebuffer(Size frame) {
     framebufferRefused_ = true;
     return false;
   }
-  if (surface->w != frame.Width || surface->h != frame.Height) return false;
+  if (surface->w != frame.Width || surface->h != frame.Height) {
+    // Not the window's pixels one for one (a scaled desktop): asking again would only
+    // drop and make the renderer every frame.
+    framebufferRefused_ = true;
+    return false;
+  }
   if (path_ != Path::Framebuffer || surface != surface_ || surface->pixels != surfacePixels_) {
     path_ = Path::Framebuffer;
     surface_ = surface;
@@ -262,8 +267,8 @@ void SdlOutput::Compose() {
 }
 
 bool SdlOutput::Screenshot(const std::string& path, std::string& error) {
-  bool holds = path_ == Path::Framebuffer ? !schedule_.WholePending()
-                                          : path_ == Path::Renderer && texture_;
+  bool holds =
+      path_ == Path::Framebuffer ? !schedule_.WholePending() : path_ == Path::Renderer && texture_;
   if (!holds) {
     error = frameSize_.Width > 0 ? "the window changed after the last frame"
                                  : "no frame has been shown yet";

@@ -158,7 +158,8 @@ bool SdlPlatform::Translate(bool wait) {
       // A signal does not wake SDL's wait: it comes back now and then to look, and in time
       // for what waits to be shown.
       int64_t show = output_.MillisecondsUntilShow();
-      int timeout = show < 0 ? kStopRequestCheckMs : int(std::min<int64_t>(show, kStopRequestCheckMs));
+      int timeout =
+          show < 0 ? kStopRequestCheckMs : int(std::min<int64_t>(show, kStopRequestCheckMs));
       if (!SDL_WaitEventTimeout(&event, timeout)) continue;
       wait = false;  // after the first, take only what is already there
     } else if (!SDL_PollEvent(&event)) {

@@ -152,7 +152,8 @@ int ToInt(const char* text) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: display_check DISPLAY.xwd [picture|part|exact|drawn|black|png ...]...\n");
+    std::fprintf(stderr,
+                 "usage: display_check DISPLAY.xwd [picture|part|exact|drawn|black|png ...]...\n");
     return 2;
   }
   PngImage display;
@@ -235,7 +236,8 @@ int main(int argc, char** argv) {
       int firstX = 0, firstY = 0;
       for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-          bool same = (display.At(shown.l + x, shown.t + y) & 0xFFFFFF) == (frame.At(x, y) & 0xFFFFFF);
+          bool same =
+              (display.At(shown.l + x, shown.t + y) & 0xFFFFFF) == (frame.At(x, y) & 0xFFFFFF);
           if (!same && differ++ == 0) firstX = x, firstY = y;
         }
       }

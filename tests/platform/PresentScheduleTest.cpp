@@ -20,7 +20,10 @@ TEST(PresentSchedule, StillFramesAreNotShownUntilSomethingChanges) {
   };
   const Case cases[] = {
       {"nothing dirty", None, {}, {false, false, false}},
-      {"dirty only outside the frame", None, {{-9, 0, 0, 5}, {20, 0, 30, 5}}, {false, false, false}},
+      {"dirty only outside the frame",
+       None,
+       {{-9, 0, 0, 5}, {20, 0, 30, 5}},
+       {false, false, false}},
       {"an empty rectangle", None, {{3, 3, 3, 7}}, {false, false, false}},
       {"a dirty rectangle", None, {{2, 2, 4, 4}}, {false, true, true}},
       {"a rectangle partly inside", None, {{-5, -5, 1, 1}}, {false, true, true}},
@@ -56,7 +59,6 @@ TEST(PresentSchedule, TheFirstFrameGoesWhole) {
   EXPECT_TRUE(plan.sendWhole);
   EXPECT_TRUE(plan.show);
 }
-
 
 // The window is shown at most once a display refresh: frames faster than the display
 // are gathered, slower ones are each shown.

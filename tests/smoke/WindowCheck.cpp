@@ -146,7 +146,8 @@ int Check(const std::string& shot, const std::vector<uint32_t>& frame) {
   PngImage image;
   std::string error;
   if (!ReadPng(shot, image, error)) return Fail(error);
-  if (image.width != kWidth || image.height != kHeight) return Fail(shot + ": not the frame's size");
+  if (image.width != kWidth || image.height != kHeight)
+    return Fail(shot + ": not the frame's size");
   for (size_t i = 0; i < frame.size(); ++i) {
     if ((image.pixels[i] & 0xFFFFFF) != (frame[i] & 0xFFFFFF)) {
       return Fail(shot + ": pixel (" + std::to_string(i % kWidth) + ", " +
