@@ -97,14 +97,19 @@ floor_share() {
 }
 
 # The whole playthrough run: CPU time of the game over its wall time, from start to end.
+# The script's waits are made for the virtual clock: on a busy machine a screen may come
+# too late for one, and the run is played again (three tries).
 playthrough() {
-  rm -rf "$work/pref" "$work"/*.png
-  mkdir "$work/pref"
-  local times
-  times=$( { TIMEFORMAT='%R %U %S'; time (cd "$work" && GAME_PLATFORM=sdl GAME_RANDOM_SEED=9 \
-    GAME_SCRIPT=$top/tests/e2e/playthrough_1.script GAME_PREFERENCE_DIR=$work/pref \
-    "$program" > /dev/null 2> "$work/stderr") ; } 2>&1 ) ||
-    { echo "playthrough: the game failed" >&2; cat "$work/stderr" >&2; exit 1; }
+  local times tries
+  for ((tries = 1; ; ++tries)); do
+    rm -rf "$work/pref" "$work"/*.png
+    mkdir "$work/pref"
+    times=$( { TIMEFORMAT='%R %U %S'; time (cd "$work" && GAME_PLATFORM=sdl GAME_RANDOM_SEED=9 \
+      GAME_SCRIPT=$top/tests/e2e/playthrough_1.script GAME_PREFERENCE_DIR=$work/pref \
+      "$program" > /dev/null 2> "$work/stderr") ; } 2>&1 ) && break
+    echo "playthrough: the game failed (try $tries): $(grep -v '^ALSA' "$work/stderr" | tail -1)" >&2
+    ((tries < 3)) || exit 1
+  done
   read -r wall user system <<< "$times"
   echo "scale=1; 100 * ($user + $system) / $wall" | bc
   echo "$wall" > "$work/wall"
