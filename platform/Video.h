@@ -74,7 +74,8 @@ class Video {
   // the display held, so the next frame is sent whole. False when the mode cannot be
   // had; the caller tries again later.
   virtual bool SetMode(const VideoMode& mode) = 0;
-  // Shows the frame. A frame whose size differs from the last one is sent whole.
+  // Shows the frame: at once, or with what the next frames change at the display's next
+  // refresh. A frame whose size differs from the last one is sent whole.
   virtual void Present(const Frame& frame) = 0;
   // Writes the picture the display holds of the last frame as an RGB PNG file, one
   // frame pixel a file pixel whatever the scaling: what was sent, rectangle by rectangle.

@@ -9,10 +9,9 @@
 #include "platform/DocumentOpener.h"
 #include "platform/EventQueue.h"
 #include "platform/Letterbox.h"
-#include "platform/Png.h"
-#include "platform/PresentSchedule.h"
 #include "platform/StopRequests.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlOutput.h"
 #include "platform/sdl/SdlWindowManager.h"
 
 namespace platform {
@@ -71,8 +70,10 @@ class SdlPlatform final : public Platform, public Window, public Video, public C
   std::vector<DisplayMode> DisplayModes() override;
   PixelFormat DisplayFormat() override { return {}; }
   bool SetMode(const VideoMode& mode) override;
-  void Present(const Frame& frame) override;
-  bool Screenshot(const std::string& path, std::string& error) override;
+  void Present(const Frame& frame) override { output_.Present(frame); }
+  bool Screenshot(const std::string& path, std::string& error) override {
+    return output_.Screenshot(path, error);
+  }
 
   // Clock
   uint32_t Milliseconds() override { return SDL_GetTicks(); }
@@ -99,19 +100,9 @@ class SdlPlatform final : public Platform, public Window, public Video, public C
   Borders CurrentBorders();
   // Places the window again once the window manager has told its borders.
   void CheckBorders();
-  void DropTexture();
-  bool EnsureTexture(Size size);
-  // Window changes after which the window must be drawn again.
-  void NoteWindowChange(Uint8 change);
-  void Upload(const Frame& frame, const Rect& rect);
-  // Draws the texture onto the window as the mode says and updates the pointer map.
-  void Compose();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  Size textureSize_;
-  PresentSchedule schedule_;
+  SdlOutput output_;
   bool placed_ = false;
   // Full screen made by the program: a borderless window over the whole display.
   bool fullScreenByHand_ = false;
@@ -130,9 +121,7 @@ bool SdlPlatform::Create(bool doubleClicks) {
   window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                              SDL_WINDOW_HIDDEN);
   if (!window_) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  if (!output_.Open(window_, input_.pointer)) {
     Destroy();
     return false;
   }
@@ -151,31 +140,35 @@ void SdlPlatform::SetIcon(const uint32_t* pixels, int32_t width, int32_t height)
 }
 
 void SdlPlatform::Destroy() {
-  DropTexture();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  output_.Close();
   if (window_) SDL_DestroyWindow(window_);
-  renderer_ = nullptr;
   window_ = nullptr;
 }
 
 bool SdlPlatform::Translate(bool wait) {
   SDL_Event event;
   while (queue_.Empty()) {
+    // Also where no frames come (minimised, inactive): what waits is shown in its time.
+    output_.ShowIfDue();
     if (TakeStopRequest()) {
       queue_.Push(PlainEvent(EventType::Quit));
       return true;
     }
     if (wait) {
-      // A signal does not wake SDL's wait: it comes back now and then to look.
-      if (!SDL_WaitEventTimeout(&event, kStopRequestCheckMs)) continue;
+      // A signal does not wake SDL's wait: it comes back now and then to look, and in time
+      // for what waits to be shown.
+      int64_t show = output_.MillisecondsUntilShow();
+      int timeout =
+          show < 0 ? kStopRequestCheckMs : int(std::min<int64_t>(show, kStopRequestCheckMs));
+      if (!SDL_WaitEventTimeout(&event, timeout)) continue;
       wait = false;  // after the first, take only what is already there
     } else if (!SDL_PollEvent(&event)) {
       return false;
     }
-    if (event.type == SDL_RENDER_DEVICE_RESET) DropTexture();
+    if (event.type == SDL_RENDER_DEVICE_RESET) output_.DropTexture();
     if (event.type == SDL_WINDOWEVENT) {
       CheckBorders();
-      NoteWindowChange(event.window.event);
+      output_.NoteWindowChange(event.window.event);
     }
     input_.modifiers = static_cast<uint16_t>(SDL_GetModState());
     TranslateSdlEvent(event, input_, queue_);
@@ -245,7 +238,7 @@ std::vector<DisplayMode> SdlPlatform::DisplayModes() {
 bool SdlPlatform::SetMode(const VideoMode& mode) {
   if (!window_ || mode.frame.Width <= 0 || mode.frame.Height <= 0) return false;
   mode_ = mode;
-  schedule_.SendWholeNext();
+  output_.SetMode(mode);
   return mode.mode == PresentMode::Windowed ? EnterWindowed() : EnterFullScreen();
 }
 
@@ -313,123 +306,6 @@ void SdlPlatform::CheckBorders() {
   awaitingBorders_ = false;
 }
 
-void SdlPlatform::DropTexture() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
-  textureSize_ = {};
-}
-
-bool SdlPlatform::EnsureTexture(Size size) {
-  if (texture_ && textureSize_ == size) return true;
-  DropTexture();
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               size.Width, size.Height);
-  if (!texture_) return false;
-  // The frame's alpha means nothing on the display.
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  textureSize_ = size;
-  schedule_.SendWholeNext();
-  return true;
-}
-
-void SdlPlatform::NoteWindowChange(Uint8 change) {
-  switch (change) {
-    case SDL_WINDOWEVENT_EXPOSED:
-      // The window lost its picture; the last frame is still in the texture. A window
-      // that gets no frames (minimised, inactive) is drawn at once.
-      if (texture_) {
-        Compose();
-        SDL_RenderPresent(renderer_);
-      }
-      break;
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-      schedule_.RepaintNext();
-      break;
-    default:
-      break;
-  }
-}
-
-void SdlPlatform::Upload(const Frame& frame, const Rect& rect) {
-  Rect r = OnFrame(frame, rect);
-  if (r.Empty()) return;
-  SDL_Rect area{r.Left, r.Top, r.Width(), r.Height()};
-  const uint32_t* first = frame.pixels + size_t(r.Top) * size_t(frame.stride) + size_t(r.Left);
-  SDL_UpdateTexture(texture_, &area, first, frame.stride * 4);
-}
-
-void SdlPlatform::Compose() {
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  Size frame = textureSize_;
-  Rect dest{0, 0, frame.Width, frame.Height};
-  if (mode_.mode == PresentMode::WideFullScreen) {
-    dest = mode_.dest;
-  } else if (mode_.mode == PresentMode::FullScreen || outW != frame.Width || outH != frame.Height) {
-    dest = FitRect(frame, {outW, outH});
-  }
-  bool stretched = dest.Width() != frame.Width || dest.Height() != frame.Height;
-  if (dest != input_.pointer.dest || frame != input_.pointer.frame) input_.pointer.pinned = false;
-  // The engine maps wide full screen itself, from desktop pixels.
-  input_.pointer.scaled =
-      mode_.mode != PresentMode::WideFullScreen && dest != Rect{0, 0, frame.Width, frame.Height};
-  input_.pointer.clamp = mode_.mode == PresentMode::FullScreen;
-  input_.pointer.dest = dest;
-  input_.pointer.frame = frame;
-  SDL_SetTextureScaleMode(texture_, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect target{dest.Left, dest.Top, dest.Width(), dest.Height()};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-}
-
-void SdlPlatform::Present(const Frame& frame) {
-  if (!renderer_ || !frame.pixels || frame.width <= 0 || frame.height <= 0 ||
-      frame.stride < frame.width) {
-    return;
-  }
-  if (!EnsureTexture({frame.width, frame.height})) return;
-  PresentPlan plan = schedule_.Take(frame);
-  if (plan.sendWhole) Upload(frame, {0, 0, frame.width, frame.height});
-  if (plan.sendDirty)
-    for (const Rect& r : frame.dirty) Upload(frame, r);
-  if (!plan.show) return;
-  Compose();
-  SDL_RenderPresent(renderer_);
-}
-
-bool SdlPlatform::Screenshot(const std::string& path, std::string& error) {
-  if (!texture_) {
-    error = "no frame has been shown yet";
-    return false;
-  }
-  // The texture drawn pixel for pixel into a picture of its own and read back: the frame
-  // as the display received it, whatever the window's size.
-  Size size = textureSize_;
-  SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_TARGET, size.Width, size.Height);
-  if (!picture || SDL_SetRenderTarget(renderer_, picture) != 0) {
-    error = OneLine(std::string("cannot read the display back: ") + SDL_GetError());
-    if (picture) SDL_DestroyTexture(picture);
-    return false;
-  }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  std::vector<uint32_t> pixels(size_t(size.Width) * size_t(size.Height));
-  bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                   size.Width * 4) == 0;
-  if (!read) error = OneLine(std::string("cannot read the display back: ") + SDL_GetError());
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_DestroyTexture(picture);
-  if (!read) return false;
-  return WritePng(path, pixels.data(), size.Width, size.Height, size.Width, error);
-}
-
 std::string SdlPlatform::ClipboardText() {
   char* text = SDL_GetClipboardText();
   std::string result = text ? text : "";
@@ -444,6 +320,9 @@ std::unique_ptr<Platform> CreateSdlPlatform(std::string& error) {
   // SIGTERM and SIGINT are no click on the close button: the stop requests are the
   // program's (StopRequests.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A window's framebuffer is its own (shared-memory images on X11), never a renderer of
+  // SDL's, which would stand in the way of the output's own renderer (SdlOutput.h).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = OneLine(std::string("cannot open a display (") + SDL_GetError() + ")" + kAdvice);
     return nullptr;

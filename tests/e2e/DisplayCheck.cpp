@@ -7,6 +7,8 @@
 //                                  of the picture (linear filtering allowed for)
 //     part L T R B                 the same, held closer, for the frame's [L,R) x [T,B) (a
 //                                  part that does not move)
+//     exact                        the last "picture", shown pixel for pixel, matches its
+//                                  frame in every pixel
 //     drawn PICTURE.png L T R B MIN
 //                                  in the part of the last "picture" that shows the frame's
 //                                  [L,R) x [T,B), at least MIN display pixels differ clearly
@@ -150,7 +152,8 @@ int ToInt(const char* text) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: display_check DISPLAY.xwd [picture|drawn|black|png ...]...\n");
+    std::fprintf(stderr,
+                 "usage: display_check DISPLAY.xwd [picture|part|exact|drawn|black|png ...]...\n");
     return 2;
   }
   PngImage display;
@@ -224,6 +227,25 @@ int main(int argc, char** argv) {
                   argv[i + 4],
               part, 0.5, 3.0);
       i += 5;
+    } else if (kind == "exact") {
+      if (!shown.set || shown.r - shown.l != frame.width || shown.b - shown.t != frame.height) {
+        std::fprintf(stderr, "display_check: 'exact' needs a 'picture' shown pixel for pixel\n");
+        return 2;
+      }
+      long differ = 0;
+      int firstX = 0, firstY = 0;
+      for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+          bool same =
+              (display.At(shown.l + x, shown.t + y) & 0xFFFFFF) == (frame.At(x, y) & 0xFFFFFF);
+          if (!same && differ++ == 0) firstX = x, firstY = y;
+        }
+      }
+      if (differ) {
+        fail("exact: " + std::to_string(differ) + " pixels differ from the frame, the first at (" +
+             std::to_string(firstX) + ", " + std::to_string(firstY) + ") of it");
+      }
+      i += 1;
     } else if (kind == "drawn" && need(6)) {
       PngImage background;
       if (!shown.set) {
