@@ -124,8 +124,8 @@ add_test(NAME e2e_effects_panel
           drawn ${panel_button}@920,627 944 634 992 652 40
           same ${items_well} 520 680 780 760
           drawn ${panel_frame} 968 686 1008 728 300)
-# A single miss at (600, 500), on the table's edge: its mark of red stars about the press (left of
-# and above the pointer, which hides the rest), then gone.
+# A single miss at (600, 500), on the table's edge: its mark of red stars about the press
+# (left of and above the pointer, which hides the rest), then gone.
 add_test(NAME e2e_effects_miss
   COMMAND e2e_check ${fx}/fx-miss.png
           changed ${fx_start} 572 474 596 526 40 changed ${fx_start} 590 474 630 496 30)
