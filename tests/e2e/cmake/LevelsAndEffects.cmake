@@ -20,12 +20,12 @@ add_test(NAME e2e_levels_lost
   COMMAND e2e_check ${levels}/stats-t2-lost.png
           drawn ${room} 250 300 780 364 500
           part ${e2e_images}/panel_stats.png 32 84 28 116 208 366)
-# t2 played again: its score text (on the panel, right of its caption) is back at t1's
-# total, as when t2 first began.
+# t2 played again: its score text (on the status line, right of its caption) is back at
+# t1's total, as when t2 first began, and not the total of later finds.
 add_test(NAME e2e_levels_score_back
   COMMAND e2e_check ${levels}/t2-again.png
-          drawn ${panel_frame} 78 626 148 648 40
-          same ${levels}/t2-first.png 10 620 148 650)
+          changed ${levels}/t2-apples-risen.png 78 637 148 661 40
+          same ${levels}/t2-first.png 10 630 148 662)
 # The timed high scores over the untimed: a fourth row, Mira's, where the untimed table
 # (three rows) ends, and nothing below it.
 add_test(NAME e2e_levels_high_scores
@@ -115,7 +115,7 @@ set(panel_button ${e2e_images}/button_panel_normal.png)
 add_test(NAME e2e_effects_panel
   COMMAND e2e_check ${fx_start}
           bright ${e2e_images}/atelier.png 600 622 650 672 20 70
-          part ${e2e_images}/panel_play.png 0 619 4 60 18 149
+          part ${e2e_images}/panel_play.png 0 675 4 4 18 93
           drawn ${e2e_images}/atelier.png 12 637 60 657 60
           drawn ${e2e_images}/atelier.png 660 637 700 657 40
           part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40
@@ -216,7 +216,7 @@ add_e2e_script_run(e2e_play_untimed e2e_play_untimed play_untimed.script ${untim
   GAME_RANDOM_SEED=9)
 add_test(NAME e2e_play_untimed_no_clock
   COMMAND e2e_check ${untimed}/untimed-start.png
-          part ${e2e_images}/panel_play.png 0 619 878 60 1020 116
+          part ${e2e_images}/panel_play.png 0 675 878 4 1020 60
           part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40)
 set_tests_properties(e2e_play_untimed_no_clock PROPERTIES FIXTURES_REQUIRED e2e_play_untimed)
 # The counter at the atelier's start: 6, what the panel asks for (the hidden dolls left
