@@ -269,6 +269,15 @@ int32_t TFindPlacesPanelManager::OpenPlaces(const Ref<ISceneObjectDef>& object,
 
 void TFindPlacesPanelManager::AfterChange() {
   if (!owner_) return;
+  // The caption goes with its item: taken, put away or the last one placed (when no
+  // pointer move follows to take it away).
+  if (!lastHovered_.empty() && panel_) {
+    Ref<IWidget> hovered = panel_->FindWidget(lastHovered_);
+    if (!hovered || !hovered->IsVisible()) {
+      panel_->RemoveItemLabel();
+      lastHovered_.clear();
+    }
+  }
   Ref<IUGDScene> scene = owner_->GetScene();
   const std::string sequence =
       scene ? scene->GetParamValueDef("names_activate_sequence", Variant("")).ToString() : "";

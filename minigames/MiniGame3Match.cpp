@@ -266,11 +266,13 @@ void T3MatchWidget::Explode() {
     MakeChild("scoring", params);
   }
   int32_t globalTarget = globalTarget_ == kNoGlobalTarget ? 0 : globalTarget_;
-  if (score_ > scoreBefore && score_ < globalTarget) {
+  // The turn that reaches the target counts down too: the counter ends at 0, not at what
+  // was left before the winning swap.
+  if (score_ > scoreBefore && scoreBefore < globalTarget) {
     Ref<IParamCollection> params = NewParams();
     params->SetValue("score", Variant::Integer(score_));
     params->SetValue("score_need", Variant::Integer(globalTarget));
-    params->SetValue("reverce_score", Int(int64_t(globalTarget) - score_));
+    params->SetValue("reverce_score", Int(std::max<int64_t>(int64_t(globalTarget) - score_, 0)));
     MakeFeedback("scoring", params);
   }
   if (!initial_) {

@@ -123,6 +123,9 @@ bool TTavelor2GameScreenGame::OnMouseDown(const TPoint& point, uint32_t, int but
   }
 
   Ref<IWidget> hit;
+  // A press beside a close-up closes it and goes on to what it leaves in sight: a door
+  // clicked while a won game's close-up still shows opens, as it would a moment later.
+  bool closedByPress = false;
   if (openApproach_ && !result && point.Y < kPanelTop) {
     hit = HitWithRetries(openApproach_, point, true);
     if (!hit) {
@@ -135,7 +138,10 @@ bool TTavelor2GameScreenGame::OnMouseDown(const TPoint& point, uint32_t, int but
             placed = bool(levelManager_->PlacementHitTest(
                 carriedObject_, Minus(local, openApproach_), openApproach_->GetName(), scene_));
           if (!placed && kind != 2) CloseApproach();
-          return true;
+          if (placed || carrying_ || openApproach_ || kind == 2) return true;
+          closedByPress = true;
+          hit = nullptr;
+          local = point;
         }
       }
     }
@@ -161,6 +167,9 @@ bool TTavelor2GameScreenGame::OnMouseDown(const TPoint& point, uint32_t, int but
     result = true;
   } else if (result || point.Y >= kPanelTop) {
     if (PanelPress(point)) result = true;
+  } else if (closedByPress) {
+    // Closing the close-up was what it did: no miss.
+    return true;
   } else {
     if (levelManager_) levelManager_->OnEmptyClick();
     if (!hit && !carrying_) missFlag_ = true;
@@ -465,8 +474,10 @@ void TTavelor2GameScreenGame::OnFound(const TPoint& point) {
 void TTavelor2GameScreenGame::OnWrongClick(const TPoint& point) {
   if (noLevelRunning_) return;
   combo_ = 0;
-  if (LevelKind() != 4)
-    wrongAccumulator_ = SaturateInt32(int64_t(wrongAccumulator_) + kWrongClickWeight);
+  // A place is found by trying spots: a try that finds none costs nothing there, and is
+  // no mistake either.
+  const bool careless = LevelKind() != 4;
+  if (careless) wrongAccumulator_ = SaturateInt32(int64_t(wrongAccumulator_) + kWrongClickWeight);
   if (timed_ && wrongAccumulator_ > kPenaltyThreshold) {
     TickTimer(kPenaltyMs);
     Ref<IParamCollection> params = NewParamCollection();
@@ -479,8 +490,13 @@ void TTavelor2GameScreenGame::OnWrongClick(const TPoint& point) {
     PlaySound("sound_wrong_clicks_penalty");
   }
   PlaySound("sound_wrong_click");
+  // Every miss is answered where it happened, not only the one that costs time.
+  Ref<IParamCollection> mark = NewParamCollection();
+  mark->SetValue("x", Variant(point.X));
+  mark->SetValue("y", Variant(point.Y));
+  PlayEffect("wrong_click", mark);
   lastClick_ = levelClock_;
-  wrongClicks_ = SaturateInt32(int64_t(wrongClicks_) + 1);
+  if (careless) wrongClicks_ = SaturateInt32(int64_t(wrongClicks_) + 1);
 }
 
 void TTavelor2GameScreenGame::DecayClickCounters(int32_t elapsed) {

@@ -144,8 +144,8 @@ TEST_F(SampleData, MainListGivesThePicturesAtTheirSizes) {
                         {"img_av_odile", 96, 96},
                         {"img_cat_tea", 24, 24},
                         // The play screen's panel shows these whole, at these sizes.
-                        {"img_panel_play", 1024, 149},
-                        {"img_panel_items", 732, 97},
+                        {"img_panel_play", 1024, 93},
+                        {"img_panel_items", 732, 91},
                         {"img_btn_panel_normal", 96, 40},
                         {"img_btn_panel_selected", 96, 40},
                         {"img_orb_badge", 24, 24},

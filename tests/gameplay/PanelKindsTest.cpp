@@ -441,4 +441,21 @@ TEST_F(Inventory, CaptionFollowsTheItemUnderThePointer) {
   EXPECT_EQ(labels->GetChildren()->Count(), 1);
 }
 
+// The last item placed leaves no caption over the empty panel, though no pointer move
+// follows the level's end to take it away; a change that keeps the item keeps it.
+TEST_F(Inventory, CaptionGoesWithItsItem) {
+  Ref<TFindPlacesPanelManager> manager = Start(10, 700, 1);
+  ASSERT_TRUE(manager);
+  Ref<IWidget> labels = Ui("item_labels");
+  Ref<IWidget> last = manager->GetItemWidget(objects[0]);
+  manager->ShowItemLabel(TPoint{int32_t(last->GetLeft()) + 5, int32_t(last->GetTop()) + 5});
+  ASSERT_EQ(labels->GetChildren()->Count(), 1);
+  manager->AfterChange();
+  EXPECT_EQ(labels->GetChildren()->Count(), 1) << "still in the panel";
+  manager->UpdateItemVisibility(last, 0);
+  last->SetVisible(false);  // placed
+  manager->AfterChange();
+  EXPECT_EQ(labels->GetChildren()->Count(), 0);
+}
+
 }  // namespace

@@ -50,7 +50,7 @@ constexpr const char* kFactories = R"(
       <widget type="test_box" name="begin_%id%" paused="yes" timetolive="1"/>
     </widgetstring></widgetfactory>
     <widgetfactory name="scoring" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="scoring_%id%" extraparams="\score=%score%\need=%score_need%\who=%score_name%"/>
+      <widget type="test_box" name="scoring_%id%" extraparams="\score=%score%\need=%score_need%\who=%score_name%\togo=%reverce_score%"/>
     </widgetstring></widgetfactory>
     <widgetfactory name="win" type="WidgetFactory"><widgetstring>
       <widget type="test_box" name="win" paused="yes"/>
@@ -244,6 +244,39 @@ TEST_F(Match3, ARunExplodesScoresFallsAndFills) {
   for (const std::string& row : Layout(game)) EXPECT_EQ(row.find('/'), std::string::npos);
   EXPECT_FALSE(game->Board().FindMatches(3));
   EXPECT_FALSE(game->IsWon());
+}
+
+// The counter of gems still to clear counts down at every turn that scores, the winning
+// one too: it ends at 0, never above what the board asked for.
+TEST_F(Match3, TheGlobalCounterCountsDownToZero) {
+  struct Case {
+    const char* target;
+    int left;  // shown after the first run of three
+    bool won;
+  } cases[] = {{"50", 47, false}, {"3", 0, true}, {"2", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    SetRandomSeed(5);
+    T3MatchWidget* game = ShowGame(Board4x4(std::string("global_target=\"") + c.target + "\""));
+    Settle(game);
+    ASSERT_EQ(game->State(), T3MatchWidget::kInput);
+    SetLayout(game, kLayout);
+    ClickCell(1, 2);
+    ClickCell(1, 3);
+    Ref<IWidget> first;
+    for (int i = 0; i < 400 && !first; ++i) {
+      Frame(16);
+      for (int k = 0; k < game->GetChildren()->Count() && !first; ++k) {
+        Ref<IWidget> w = game->GetChildren()->GetByIndex(k);
+        if (w->GetName().rfind("scoring_", 0) == 0) first = w;
+      }
+    }
+    ASSERT_TRUE(first) << "no count shown";
+    EXPECT_EQ(first->GetProperty("togo").ToInt(), c.left);
+    Settle(game);
+    for (int i = 0; i < 100 && !game->IsWon(); ++i) Frame(16);
+    EXPECT_EQ(game->IsWon(), c.won);
+  }
 }
 
 TEST_F(Match3, ClicksSelectCells) {

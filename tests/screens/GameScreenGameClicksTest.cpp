@@ -119,7 +119,8 @@ TEST_F(GameScreenGameClicks, SixQuickMissesCostThirtySecondsFiveDoNot) {
     int32_t timer = screen->GetTimer();
     engine->playedSounds.clear();
     for (int i = 0; i < c.misses; ++i) Click({600, 300});
-    EXPECT_EQ(screen->GetWrongClicks(), c.misses);
+    // Trying spots for a place is no mistake.
+    EXPECT_EQ(screen->GetWrongClicks(), c.type == 4 ? 0 : c.misses);
     EXPECT_EQ(
         std::count(engine->playedSounds.begin(), engine->playedSounds.end(), "sound_wrong_click"),
         c.misses);
@@ -141,6 +142,49 @@ TEST_F(GameScreenGameClicks, SixQuickMissesCostThirtySecondsFiveDoNot) {
     game->Done();
     game = nullptr;
   }
+}
+
+// Every miss, the first too, is answered where it happened: its sound and its mark at the
+// press. In a find-places level it is answered but no mistake.
+TEST_F(GameScreenGameClicks, EachMissIsAnsweredAtThePress) {
+  for (int type : {0, 4}) {
+    SCOPED_TRACE(type);
+    manager = TAbstractObject::Create<PlayLevelManager>();
+    TestPlayScreen::nextLevelManager = Ref<ILevelManager>(manager.get());
+    StartGame();
+    StartWith(type);
+    engine->playedSounds.clear();
+    Click({600, 300});
+    EXPECT_EQ(Count(engine->playedSounds, "sound_wrong_click"), 1);
+    Ref<IWidget> mark = W("animation_group/wrong_click");
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->GetProperty("caption").ToString(), "600,300");
+    Click({40, 650});  // on the line above the panel: still the scene
+    ASSERT_TRUE(W("animation_group/wrong_click1"));
+    EXPECT_EQ(W("animation_group/wrong_click1")->GetProperty("caption").ToString(), "40,650");
+    EXPECT_EQ(screen->GetWrongClicks(), type == 4 ? 0 : 2);
+    game->Done();
+    game = nullptr;
+  }
+}
+
+// A press beside an open close-up closes it and reaches the scene it uncovers: a door
+// there opens, and a press on nothing only closes, with no miss.
+TEST_F(GameScreenGameClicks, PressBesideACloseUpGoesOnToTheScene) {
+  StartWith();
+  Ref<IWidget> cupboard = AddApproach("cupboard");
+  AddObject("approaches_group/cupboard", "background_widget", 5, 0, 0, 600, 440);
+  Ref<IWidget> door = AddObject("objects_group", "door_shelf", 6, 960, 240, 40, 40);
+  screen->OpenApproach("cupboard", 0);
+  ASSERT_EQ(screen->GetOpenApproach(), cupboard);
+  Click({980, 260});
+  EXPECT_FALSE(screen->GetOpenApproach());
+  EXPECT_EQ(Count(manager->calls, "ActivateAtLocation(door_shelf"), 1);
+  screen->OpenApproach("cupboard", 0);
+  Click({100, 650});
+  EXPECT_FALSE(screen->GetOpenApproach());
+  EXPECT_EQ(screen->GetWrongClicks(), 0);
+  EXPECT_FALSE(W("animation_group/wrong_click"));
 }
 
 TEST_F(GameScreenGameClicks, PressesOverAnimationsOrInTheBlackAreIgnored) {

@@ -183,6 +183,7 @@ std::string PlayScreenFixture::Window(const std::string& extra, const std::strin
       BoxFactory("selected_task_label", "selected_task_label", R"(caption="%caption%")") +
       BoxFactory("diary_shine", "diary_shine") + BoxFactory("ps_star_circle_wide", "%name%") +
       BoxFactory("wrong_clicks_penalty", "%name%", R"(caption="%value% %seconds%")") +
+      BoxFactory("wrong_click", "%name%", R"(caption="%x%,%y%")") +
       BoxFactory("combo_bonus", "%name%", R"(caption="%text% +%bonus%")") +
       BoxFactory("hint_activation", "hint_activation", R"(caption="%duration%")") +
       BoxFactory("ps_star_circle", "%name%") +

@@ -20,12 +20,12 @@ add_test(NAME e2e_levels_lost
   COMMAND e2e_check ${levels}/stats-t2-lost.png
           drawn ${room} 250 300 780 364 500
           part ${e2e_images}/panel_stats.png 32 84 28 116 208 366)
-# t2 played again: its score text (on the panel, right of its caption) is back at t1's
-# total, as when t2 first began.
+# t2 played again: its score text (on the status line, right of its caption) is back at
+# t1's total, as when t2 first began, and not the total of later finds.
 add_test(NAME e2e_levels_score_back
   COMMAND e2e_check ${levels}/t2-again.png
-          drawn ${panel_frame} 78 626 148 648 40
-          same ${levels}/t2-first.png 10 620 148 650)
+          changed ${levels}/t2-apples-risen.png 78 637 148 661 40
+          same ${levels}/t2-first.png 10 630 148 662)
 # The timed high scores over the untimed: a fourth row, Mira's, where the untimed table
 # (three rows) ends, and nothing below it.
 add_test(NAME e2e_levels_high_scores
@@ -103,9 +103,10 @@ set(fx ${e2e_dir}/effects)
 set(fx_start ${fx}/fx-start.png)
 add_e2e_script_run(e2e_effects_play e2e_effects_play effects_play.script ${fx} 240 GAME_RANDOM_SEED=9)
 # The level opens under its place's name, wider than a short one ("The atelier" would end
-# inside 452..572). The panel: its frame where nothing stands on it, the captions of the
-# score and of the objects left, the Menu and Diary buttons whole, each with its label, the
-# well's empty end right of the silhouettes, the clock of timed play on its dial.
+# inside 452..572). The scene dimmed under the status line's band, the captions of the
+# score and of the objects left on it, the Menu and Diary buttons whole at its end, each
+# with its label; the panel's frame where nothing stands on it, the well's empty end right
+# of the silhouettes, the clock of timed play on its dial.
 add_test(NAME e2e_effects_title
   COMMAND e2e_check ${fx}/fx-title.png
           drawn ${e2e_images}/atelier.png 392 345 450 378 60
@@ -113,21 +114,24 @@ add_test(NAME e2e_effects_title
 set(panel_button ${e2e_images}/button_panel_normal.png)
 add_test(NAME e2e_effects_panel
   COMMAND e2e_check ${fx_start}
-          part ${e2e_images}/panel_play.png 0 619 160 34 740 50
-          part ${e2e_images}/panel_play.png 0 619 4 60 18 149
-          drawn ${panel_frame} 12 627 60 647 60
-          drawn ${panel_frame} 752 627 792 647 40
-          part ${panel_button} 920 665 0 0 16 40 part ${panel_button} 920 665 80 0 96 40
-          part ${panel_button} 920 701 0 0 16 40 part ${panel_button} 920 701 80 0 96 40
-          drawn ${panel_button}@920,665 944 672 992 690 40
-          drawn ${panel_button}@920,701 944 708 992 726 40
+          bright ${e2e_images}/atelier.png 600 622 650 672 20 70
+          part ${e2e_images}/panel_play.png 0 675 4 4 18 93
+          drawn ${e2e_images}/atelier.png 12 637 60 657 60
+          drawn ${e2e_images}/atelier.png 660 637 700 657 40
+          part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40
+          part ${panel_button} 920 627 0 0 16 40 part ${panel_button} 920 627 80 0 96 40
+          drawn ${panel_button}@818,627 842 634 890 652 40
+          drawn ${panel_button}@920,627 944 634 992 652 40
           same ${items_well} 520 680 780 760
-          drawn ${panel_frame} 966 626 1006 668 300)
-# The counter at the atelier's start: 6, what the panel asks for (the hidden dolls left
-# out), as the market's six names show it.
-add_test(NAME e2e_effects_counter
-  COMMAND e2e_check ${fx_start} like ${levels}/t2-again.png 796 626 830 650 10)
-set_tests_properties(e2e_effects_counter PROPERTIES FIXTURES_REQUIRED "e2e_effects_play;e2e_levels")
+          drawn ${panel_frame} 968 686 1008 728 300)
+# A single miss at (600, 500), on the table's edge: its mark of red stars about the press
+# (left of and above the pointer, which hides the rest), then gone.
+add_test(NAME e2e_effects_miss
+  COMMAND e2e_check ${fx}/fx-miss.png
+          changed ${fx_start} 572 474 596 526 40 changed ${fx_start} 590 474 630 496 30)
+add_test(NAME e2e_effects_miss_gone
+  COMMAND e2e_check ${fx}/fx-miss-gone.png
+          like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)
 # The hint's arrow on its way (below the oil can) with its star lines behind it; then the
 # ring of stars about the teacup (520, 300), which has grown past its own top. (Below the
 # first tip's text, which fx-start.png still shows.)
@@ -200,21 +204,27 @@ foreach(corner tl tr bl br)
   add_test(NAME e2e_effects_amulet_${corner}
     COMMAND e2e_check ${fx}/fx-amulet-${corner}.png ${checks})
 endforeach()
-set_tests_properties(e2e_effects_title e2e_effects_panel e2e_effects_hint_flight e2e_effects_hint_ring e2e_effects_find
+set_tests_properties(e2e_effects_title e2e_effects_panel e2e_effects_miss e2e_effects_miss_gone e2e_effects_hint_flight e2e_effects_hint_ring e2e_effects_find
   e2e_effects_combo e2e_effects_flight e2e_effects_closeup e2e_effects_skip_bar e2e_effects_penalty
   e2e_effects_amulet_sign e2e_effects_amulet_help e2e_effects_amulet_tl e2e_effects_amulet_tr e2e_effects_amulet_bl
   e2e_effects_amulet_br PROPERTIES FIXTURES_REQUIRED e2e_effects_play)
 
 # Untimed play (play_untimed.script, the atelier, a new player, seeded): the panel's frame
-# bare where the timer and the clock stand in timed play, the Menu button whole below.
+# bare where the timer and the clock stand in timed play, the Menu button whole above.
 set(untimed ${e2e_dir}/untimed)
 add_e2e_script_run(e2e_play_untimed e2e_play_untimed play_untimed.script ${untimed} 180
   GAME_RANDOM_SEED=9)
 add_test(NAME e2e_play_untimed_no_clock
   COMMAND e2e_check ${untimed}/untimed-start.png
-          part ${e2e_images}/panel_play.png 0 619 878 2 1020 50
-          part ${panel_button} 920 665 0 0 16 40 part ${panel_button} 920 665 80 0 96 40)
+          part ${e2e_images}/panel_play.png 0 675 878 4 1020 60
+          part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40)
 set_tests_properties(e2e_play_untimed_no_clock PROPERTIES FIXTURES_REQUIRED e2e_play_untimed)
+# The counter at the atelier's start: 6, what the panel asks for (the hidden dolls left
+# out), as it shows in untimed play over the same scene.
+add_test(NAME e2e_effects_counter
+  COMMAND e2e_check ${fx_start} like ${untimed}/untimed-start.png 708 637 742 661 10)
+set_tests_properties(e2e_effects_counter
+  PROPERTIES FIXTURES_REQUIRED "e2e_effects_play;e2e_play_untimed")
 
 # The inventory's hover caption (effects_inventory.script, the parlour, for Mira after case
 # 1): shown over the candlestick, gone when the pointer leaves, shown again when it returns.
@@ -227,8 +237,14 @@ add_test(NAME e2e_effects_inventory_left
   COMMAND e2e_check ${inv}/inv-left.png like ${inv}/inv-before.png 100 645 300 680 10)
 add_test(NAME e2e_effects_inventory_again
   COMMAND e2e_check ${inv}/inv-again.png like ${inv}/inv-caption.png 100 645 300 680 10)
+# The candlestick placed last, taken from under its caption: no caption over the empty
+# panel, where the items stood before.
+add_test(NAME e2e_effects_inventory_last
+  COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 150 645 300 674 10
+          same ${items_well} 160 683 420 747)
 set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
-  e2e_effects_inventory_again PROPERTIES FIXTURES_REQUIRED e2e_effects_inventory)
+  e2e_effects_inventory_again e2e_effects_inventory_last
+  PROPERTIES FIXTURES_REQUIRED e2e_effects_inventory)
 
 # The second case's levels opened through the game (case2.script), for Mira right after
 # case 1 (case2_profile.xml), seeded: the clock face waiting in the panel and the big gear at
@@ -287,6 +303,21 @@ add_test(NAME e2e_case2_pyramid
           sprite ${e2e_images}/mg_block_b.png 412 122 0 sprite ${e2e_images}/mg_block_c.png 492 122 0
           sprite ${e2e_images}/mg_trash.png 252 440 0
           part ${e2e_images}/button_small_normal.png 825 676 0 0 24 48)
+# The shelf's door clicked while the tea table's won close-up still showed: the shelf's
+# close-up is open, its scales' heavy weight in its place.
+add_test(NAME e2e_case2_door_while_closing
+  COMMAND e2e_check ${case2}/case2-door-while-closing.png
+          sprite ${e2e_images}/mg_weight6.png 652 170 0)
+# Leaving the level asks under a title on a panel that ends above the status line; the
+# level shows dimmed around it and below it, its status line too.
+add_test(NAME e2e_case2_query
+  COMMAND e2e_check ${case2}/case2-query.png
+          part ${e2e_images}/panel_small.png 232 200 0 285 560 300
+          part ${e2e_images}/panel_small.png 232 200 0 0 18 300
+          drawn ${e2e_images}/panel_small.png@232,200 300 220 720 276 400
+          bright ${case2}/case2-clock-part.png 20 300 200 500 30 75
+          bright ${case2}/case2-clock-part.png 240 510 780 610 30 75
+          bright ${case2}/case2-clock-part.png 160 624 590 670 30 75)
 set_tests_properties(e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
   e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid
-  PROPERTIES FIXTURES_REQUIRED e2e_case2)
+  e2e_case2_door_while_closing e2e_case2_query PROPERTIES FIXTURES_REQUIRED e2e_case2)

@@ -55,7 +55,12 @@ add_test(NAME e2e_gallery_match3_lid
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
           like ${gallery}/gallery-pick-open.png 382 90 642 118 0
           sprite ${e2e_images}/mg_gem0.png 392 310 0)
-set_tests_properties(e2e_gallery_match3_lid PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# The winning swap counts the gems still to clear down on the lid (it showed 3 before).
+add_test(NAME e2e_gallery_match3_counted
+  COMMAND e2e_check ${gallery}/gallery-match3-won.png
+          changed ${gallery}/gallery-match3-back.png 392 250 632 290 40)
+set_tests_properties(e2e_gallery_match3_lid e2e_gallery_match3_counted
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 
 # The gallery's games 11 to 15 with a fixed seed (gallery_11_15.script): jars, shells,
 # rhythm, gears and tiles led through a failure and won; then (gallery_11_15_skip.script)

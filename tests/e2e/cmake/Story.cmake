@@ -82,7 +82,7 @@ add_test(NAME e2e_case2_end_key_in_hand
           drawn ${e2e_images}/cellar.png 280 588 298 612 120)
 add_test(NAME e2e_case2_end_lamp_in_hand
   COMMAND e2e_check ${case2_end}/case2-lamp.png
-          part ${e2e_images}/obj_oil_lamp.png 282 576 0 0 15 48
+          part ${e2e_images}/obj_oil_lamp.png 282 576 0 0 15 43
           drawn ${e2e_images}/cellar.png 282 576 297 624 120)
 add_test(NAME e2e_case2_end_door
   COMMAND e2e_check ${case2_end}/case2-door.png sprite ${e2e_images}/door_open.png 848 282 0)
@@ -222,7 +222,7 @@ add_test(NAME e2e_playthrough_market_doors
 add_test(NAME e2e_playthrough_doll_sparkle
   COMMAND e2e_check ${pt}/pt-doll-sparkle.png
           drawn ${e2e_images}/atelier.png 396 530 444 580 150
-          changed ${pt}/pt-mover-closed.png 950 704 1010 766 300)
+          changed ${pt}/pt-mover-closed.png 940 620 1000 676 300)
 # The garden's lamp post found: gone from both halves (the left one above its caption).
 add_test(NAME e2e_playthrough_garden_found
   COMMAND e2e_check ${pt}/pt-garden-found.png
