@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "foundation/SimpleXML.h"
 #include "foundation/SimpleXMLPrivate.h"
 #include "platform/LargeBlock.h"
@@ -47,8 +49,11 @@ TEST(XmlArena, BlocksOfEverySizeGoBackWhereTheyCameFrom) {
   }
 }
 
+// The process id keeps runs of this test in several build folders at once apart.
 std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
+  return (std::filesystem::temp_directory_path() /
+          (std::to_string(getpid()) + "_" + name))
+      .string();
 }
 
 // A text document of exactly `size` bytes: many small elements, spaces to the size.
