@@ -59,7 +59,7 @@ TEST_F(GameplayData, DocumentsLoadThroughTheGamesLoaders) {
   std::vector<std::string> names;
   for (int i = 0; i < categories->Count(); ++i)
     names.push_back(categories->GetItem(Variant(i))->GetName());
-  EXPECT_EQ(names, (std::vector<std::string>{"light", "tea", "sea", "books", "clocks"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"light", "tea", "sea", "books", "clocks", "fruit"}));
 
   Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
   Ref<IHierStorageRoot> scenario = LoadDataDocument(DefaultScenarioFileName);
