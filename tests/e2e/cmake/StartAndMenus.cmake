@@ -160,7 +160,7 @@ set_tests_properties(e2e_scenarios_title_early e2e_scenarios_title_late e2e_scen
 
 # The story's case and scene pickers and the task map (menus.script), for Mira right after
 # case 1 (case2_profile.xml): the case offered first, its letter, the map of its stage with
-# t4 selected (objects left) and t6 plain, t6's cellar offered and taken; the high scores
+# t4 selected (objects left) and t6 plain, t6's cellar offered, taken and started; the high scores
 # cleared; quit by the query.
 set(menus ${e2e_dir}/menus)
 add_e2e_script_run(e2e_menus_headless e2e_menus menus.script ${menus} 180 GAME_RANDOM_SEED=7
@@ -179,10 +179,18 @@ add_test(NAME e2e_menus_map
           part ${e2e_images}/button_normal.png 660 300 0 0 24 56)
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/button_normal.png 412 232 0 0 24 56)
+# The cellar picked there starts at once: its room where the picker stood, the play
+# screen's panel below it with the level's goal in its title line.
+add_test(NAME e2e_menus_scene_picked
+  COMMAND e2e_check ${menus}/picked-cellar.png
+          like ${e2e_images}/cellar.png 20 20 340 110 50
+          same ${panel_frame} 610 625 740 650
+          drawn ${panel_frame} 156 626 500 650 200)
 add_test(NAME e2e_menus_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_menus.sh $<TARGET_FILE:datatool> ${menus}/pref
   WORKING_DIRECTORY ${menus})
-set_tests_properties(e2e_menus_letter e2e_menus_case_picker e2e_menus_map e2e_menus_scene_picker e2e_menus_files
+set_tests_properties(e2e_menus_letter e2e_menus_case_picker e2e_menus_map e2e_menus_scene_picker
+  e2e_menus_scene_picked e2e_menus_files
   PROPERTIES FIXTURES_REQUIRED e2e_menus)
 
 # The moving, transformed and drawn widgets, headless (showcase.script): the main menu
