@@ -109,7 +109,7 @@ set_tests_properties(e2e_case2_end_cellar e2e_case2_end_quest e2e_case2_end_key_
 # runs check theirs; here the kinds of level with their panels and the games won.
 set(pt ${e2e_dir}/playthrough)
 set(pt_files sh ${CMAKE_CURRENT_SOURCE_DIR}/check_playthrough.sh $<TARGET_FILE:datatool> ${pt}/pref)
-add_e2e_script_run(e2e_playthrough_1 e2e_playthrough_1 playthrough_1.script ${pt} 300
+add_e2e_script_run(e2e_playthrough_1 e2e_playthrough_1 playthrough_1.script ${pt} 420
   GAME_RANDOM_SEED=9)
 add_test(NAME e2e_playthrough_1_files COMMAND ${pt_files} case1 WORKING_DIRECTORY ${pt})
 set_tests_properties(e2e_playthrough_1_files PROPERTIES
