@@ -175,6 +175,13 @@ add_test(NAME e2e_voodoo_play
           part ${journal_paper} 80 100 310 260 366 332
           sprite ${e2e_images}/pg_doll_sky.png 240 230 0
           sprite ${e2e_images}/pg_doll_sky.png 190 360 0)
+# The pairs counted as they are freed: one freed, five left, where the page said none and
+# six.
+add_test(NAME e2e_voodoo_pairs_counted
+  COMMAND e2e_check ${voodoo}/voodoo-play.png
+          changed ${voodoo}/voodoo-page.png 296 548 336 596 100
+          changed ${voodoo}/voodoo-page.png 520 548 564 596 100)
+set_tests_properties(e2e_voodoo_pairs_counted PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_won
   COMMAND e2e_check ${voodoo}/voodoo-won.png
           sprite ${e2e_images}/pg_doll_moth.png 440 230 0

@@ -223,6 +223,10 @@ add_test(NAME e2e_playthrough_doll_sparkle
   COMMAND e2e_check ${pt}/pt-doll-sparkle.png
           drawn ${e2e_images}/atelier.png 396 530 444 580 150
           changed ${pt}/pt-mover-closed.png 950 704 1010 766 300)
+# The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
+# dolls, where the page's paper was bare but for a lone count.
+add_test(NAME e2e_playthrough_dolls_found
+  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/journal.png@80,100 272 545 700 600 800)
 # The garden's lamp post found: gone from both halves (the left one above its caption).
 add_test(NAME e2e_playthrough_garden_found
   COMMAND e2e_check ${pt}/pt-garden-found.png
@@ -235,7 +239,7 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
   e2e_playthrough_jigsaw_whole e2e_playthrough_mover_closed e2e_playthrough_compare_solved
   e2e_playthrough_market_doors e2e_playthrough_doll_sparkle e2e_playthrough_garden_found
   e2e_playthrough_places e2e_playthrough_garden_halves e2e_playthrough_compare_halves
-  e2e_playthrough_market_wares e2e_playthrough_garden_things
+  e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
 add_e2e_script_run(e2e_playthrough_2 e2e_playthrough_2 playthrough_2.script ${pt} 300
