@@ -62,6 +62,24 @@ add_test(NAME e2e_controls_slider_dragged
           sprite ${e2e_images}/slider_knob.png 510 360 1
           sprite ${e2e_images}/slider_knob.png 530 420 0
           sprite ${e2e_images}/uncheck_normal.png 300 200 0)
+# "Show hints" unticked, then the program quit and started anew on the same folder
+# (hints_off.script, hints_kept.script): the options show it unticked still, on the main
+# menu and from the in-game menu over the first level.
+set(hints ${e2e_dir}/hints)
+add_e2e_script_run(e2e_hints_off_headless e2e_hints_off hints_off.script ${hints} 120
+  ${e2e_player})
+add_e2e_script_run(e2e_hints_kept_headless e2e_hints_kept hints_kept.script ${hints} 120
+  ${e2e_player} E2E_KEEP_PREF=1)
+set_tests_properties(e2e_hints_kept_headless PROPERTIES FIXTURES_REQUIRED e2e_hints_off)
+add_test(NAME e2e_hints_kept
+  COMMAND e2e_check ${hints}/hints-off.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
+add_test(NAME e2e_hints_kept_after_restart
+  COMMAND e2e_check ${hints}/hints-kept-menu.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
+add_test(NAME e2e_hints_kept_in_play
+  COMMAND e2e_check ${hints}/hints-kept-play.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
+set_tests_properties(e2e_hints_kept PROPERTIES FIXTURES_REQUIRED e2e_hints_off)
+set_tests_properties(e2e_hints_kept_after_restart e2e_hints_kept_in_play
+  PROPERTIES FIXTURES_REQUIRED e2e_hints_kept)
 # A page per click; clicks past the last leave it.
 add_test(NAME e2e_controls_rules_1
   COMMAND e2e_check ${shots}/controls-rules-1.png sprite ${e2e_images}/rules_1.png 212 150 0)
