@@ -71,13 +71,13 @@ add_e2e_script_run(e2e_hints_off_headless e2e_hints_off hints_off.script ${hints
 add_e2e_script_run(e2e_hints_kept_headless e2e_hints_kept hints_kept.script ${hints} 120
   ${e2e_player} E2E_KEEP_PREF=1)
 set_tests_properties(e2e_hints_kept_headless PROPERTIES FIXTURES_REQUIRED e2e_hints_off)
-add_test(NAME e2e_hints_kept
+add_test(NAME e2e_hints_off
   COMMAND e2e_check ${hints}/hints-off.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
 add_test(NAME e2e_hints_kept_after_restart
   COMMAND e2e_check ${hints}/hints-kept-menu.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
 add_test(NAME e2e_hints_kept_in_play
   COMMAND e2e_check ${hints}/hints-kept-play.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
-set_tests_properties(e2e_hints_kept PROPERTIES FIXTURES_REQUIRED e2e_hints_off)
+set_tests_properties(e2e_hints_off PROPERTIES FIXTURES_REQUIRED e2e_hints_off)
 set_tests_properties(e2e_hints_kept_after_restart e2e_hints_kept_in_play
   PROPERTIES FIXTURES_REQUIRED e2e_hints_kept)
 # A page per click; clicks past the last leave it.
