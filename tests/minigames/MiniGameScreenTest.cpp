@@ -30,8 +30,9 @@ class MiniGameScreen : public GameFixture {
              <widget type="group_widget" name="entry" visible="yes"><widgets>
                <widget type="group_widget" name="stage" )" +
         stageAttrs + R"(><widgets>)" +
-        Back(R"(actiontype="change_props" props_to_change="\../visible=0\../../../../button_back/visible=1")",
-             R"(anchor_left="100" visible="yes" enabled="yes")") +
+        Back(
+            R"(actiontype="change_props" props_to_change="\../visible=0\../../../../button_back/visible=1")",
+            R"(anchor_left="100" visible="yes" enabled="yes")") +
         R"(</widgets></widget></widgets></widget></widgets></widget></widgets>)";
     Start(GameXml(ScreenXml("GS_Main", Box("main", 0, 0, 8, 8)) +
                       ScreenXml("GS_Gallery", window, "MiniGameScreenMagnifyingGlass"),
