@@ -40,6 +40,10 @@ void TDiaryDiaryPageVoodoo::UpdateCounter(const std::string& foundDolls) {
   foundCount_ = int32_t(found.size());
   if (Ref<IWidget> counter = FindWidget("voodoo_counter1"))
     counter->SetProperty("text", Variant(std::to_string(foundCount_)));
+  // The found count alone left the player guessing how many are still to find.
+  if (Ref<IWidget> counter = FindWidget("voodoo_counter2"))
+    counter->SetProperty(
+        "text", Variant(std::to_string(std::max(0, kDollsToStartMiniGame - foundCount_))));
   if (foundCount_ != kDollsToStartMiniGame) return;
   const std::string shown = miniGameResult_.empty() ? "start_minigame" : "show_" + miniGameResult_;
   if (Ref<IWidget> start = FindWidget(shown)) start->Restart();

@@ -1,7 +1,8 @@
 #pragma once
 // "diary_page_voodoo": the diary's voodoo-doll page. Its group "minigame" holds one child
 // per doll, named like the doll; the dolls the player has found are shown and counted into
-// "voodoo_counter1" ("text"), and the thirteenth starts the page's mini-game by restarting
+// "voodoo_counter1" ("text"), those still to find into "voodoo_counter2" (when the page has
+// one), and the thirteenth starts the page's mini-game by restarting
 // its "start_minigame". The diary reads "voodoo_count_need" to know when a finished task
 // is to start that mini-game, and hands the page the game's kept result as
 // "minigame_result": a game already played is not started again; the page restarts its

@@ -402,7 +402,13 @@ void TTavelor2GameScreenSelectTask::OnChildClosed(const std::string& name,
       return;
     }
   }
-  if (SameText(name, "GS_SelectCase")) {
+  if (SameText(name, "GS_SelectScene")) {
+    // A place picked (the picker took "select_scene_names" away): the task starts there.
+    Ref<IUGDTaskCollection> tasks = StageTasks();
+    Ref<IUGDTask> task = tasks ? tasks->GetItem(Variant(selectedTask_)) : nullptr;
+    if (task && !task->IsCompleted() && RecordText(task.get(), "select_scene_names").empty())
+      StartSelectedTask();
+  } else if (SameText(name, "GS_SelectCase")) {
     if (!OfferCaseSelection(CurrentCase())) {
       EnterStage(CurrentStage());
       AfterChildClosed(false);

@@ -182,6 +182,19 @@ void TGame::Initialize(const Ref<IEngine>& engine) {
 
   if (Ref<ICustomSettingsCollection> settings = customSettings_)
     settings->ApplyAll(engine_.get(), this);
+  ApplyCurrentPlayersChoices();
+}
+
+void TGame::ApplyCurrentPlayersChoices() {
+  static const char* const kPlayersChoices[] = {"ShowHints"};
+  Ref<IUserProfile> player = userProfiles_ ? userProfiles_->GetCurrent() : nullptr;
+  Ref<IParamCollection> chosen = player ? player->GetParams() : nullptr;
+  if (!chosen) return;
+  for (const char* name : kPlayersChoices) {
+    // Only what the player set: a player who never chose keeps the game's value.
+    Variant value = chosen->GetValue(name);
+    if (!value.IsClear() && !GetParamValue(name).IsClear()) SetParamValue(name, value);
+  }
 }
 
 void TGame::LoadResourceFiles(uint8_t mode, bool pump) {

@@ -126,6 +126,9 @@ class TGame : public TPersistParamsObject,
   void ReleaseScreens();
   // The cursor's widget follows the mouse and animates on buttons.
   void AnimateCursor(uint32_t message, bool handled);
+  // The current player's own choices among the game's parameters ("ShowHints") win over
+  // the game file's and the custom settings' values.
+  void ApplyCurrentPlayersChoices();
 
   std::string splashLogosId_;
   std::string splashId_;

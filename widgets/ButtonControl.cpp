@@ -138,6 +138,14 @@ bool TButtonControl::MouseUp(const TPoint& point, uint32_t, int button) {
   return ReleaseForClick(point, button);
 }
 
+void TButtonControl::Click() {
+  if (!enabled_) return;
+  // The click may close the screen or change the tree: the button stays until done.
+  Ref<IWidget> self(this);
+  PlayEffectSound();
+  Clicked();
+}
+
 void TButtonControl::Clicked() {
   if (!RunAction()) SendEvent(control_event::kButtonClick);
   RefreshImage();

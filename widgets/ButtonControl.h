@@ -41,6 +41,9 @@ class TButtonControl : public TControlWidget {
 
   void LoadFromXml(const Ref<IHierStorage>& node) override;
 
+  // A click without the mouse (a key that stands for the button): its sound, then what a
+  // click does. Nothing while disabled.
+  void Click();
   uint8_t GetImageState() const { return imageState_; }
   bool IsHovered() const { return hovered_; }
   const std::string& GetActionType() const { return actionType_; }

@@ -59,7 +59,7 @@ TEST_F(GameplayData, DocumentsLoadThroughTheGamesLoaders) {
   std::vector<std::string> names;
   for (int i = 0; i < categories->Count(); ++i)
     names.push_back(categories->GetItem(Variant(i))->GetName());
-  EXPECT_EQ(names, (std::vector<std::string>{"light", "tea", "sea", "books", "clocks"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"light", "tea", "sea", "books", "clocks", "fruit"}));
 
   Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
   Ref<IHierStorageRoot> scenario = LoadDataDocument(DefaultScenarioFileName);
@@ -81,6 +81,31 @@ TEST_F(GameplayData, DocumentsLoadThroughTheGamesLoaders) {
     EXPECT_EQ(task->GetTaskType(), c.kind) << c.task;
   }
   EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
+}
+
+// Timed play gives every level of a new story the time a first player needs to find
+// everything and play the games behind its doors: two minutes at the least (the play
+// screen gives 10 minutes to a task that names none), so that six careless clicks (30 s)
+// cost a share of it and never the level.
+TEST_F(GameplayData, EveryTimedLevelGivesAFirstPlayerTime) {
+  Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
+  progress->LoadCases(Ref<IHierStorage>(LoadDataDocument(DefaultScenarioFileName).get()));
+  constexpr int kPenalty = 30000;
+  int tasks = 0;
+  Ref<IUGDCaseCollection> cases = progress->GetCases();
+  for (int c = 0; c < cases->Count(); ++c) {
+    Ref<IUGDStageCollection> stages = cases->GetItem(Variant(c))->GetStages();
+    for (int s = 0; s < stages->Count(); ++s) {
+      Ref<IUGDTaskCollection> stageTasks = stages->GetItem(Variant(s))->GetTasks();
+      for (int t = 0; t < stageTasks->Count(); ++t, ++tasks) {
+        Ref<IUGDTask> task = stageTasks->GetItem(Variant(t));
+        const int given = task->GetParamValueDef("given_time", Variant(600000)).ToInt(0);
+        EXPECT_GE(given, 120000) << task->GetName();
+        EXPECT_LE(kPenalty * 8, given) << task->GetName() << ": six careless clicks cost too much";
+      }
+    }
+  }
+  EXPECT_EQ(tasks, 6);
 }
 
 TEST_F(GameplayData, AtelierGeneratedForTheFirstTask) {

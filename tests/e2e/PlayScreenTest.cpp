@@ -94,8 +94,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
   ASSERT_TRUE(screen->GetLevelManager());
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 17) << "six shapes and eleven dolls";
-  EXPECT_GT(screen->GetTimer(), 290000);
-  EXPECT_LE(screen->GetTimer(), 300000);
+  EXPECT_GT(screen->GetTimer(), 590000) << "ten minutes";
+  EXPECT_LE(screen->GetTimer(), 600000);
 
   // Past the tutorial text and the loading picture's fade: the scene's picture where
   // nothing lies on it, the lantern over it, the six silhouettes in the panel.

@@ -24,6 +24,7 @@ class DiaryPageVoodoo : public WidgetFixture {
     page = Show(R"(<widget type="diary_page_voodoo" name="page_voodoo" )" + attrs + "><widgets>" +
                 miniGame + R"(
         <widget type="test_box" name="voodoo_counter1" extraparams="\text=untouched"/>
+        <widget type="test_box" name="voodoo_counter2" extraparams="\text=untouched"/>
         <widget type="test_box" name="start_minigame" paused="yes"/>
         <widget type="test_box" name="show_won" paused="yes"/>
         </widgets></widget>)");
@@ -37,8 +38,8 @@ class DiaryPageVoodoo : public WidgetFixture {
     for (int i = 1; i <= count; ++i) list += "d" + std::to_string(i) + ";";
     return list + extra;
   }
-  std::string Counter() {
-    return page->FindWidget("voodoo_counter1")->GetProperty("text").ToString();
+  std::string Counter(const std::string& name = "voodoo_counter1") {
+    return page->FindWidget(name)->GetProperty("text").ToString();
   }
   bool MiniGameStarted() { return !page->FindWidget("start_minigame")->IsPaused(); }
 
@@ -52,22 +53,25 @@ TEST_F(DiaryPageVoodoo, TheThirteenthDollStartsTheMiniGame) {
     std::string list;
     int found;
     bool starts;
+    const char* toFind;  // "voodoo_counter2": the dolls still to find
   };
   for (const Case& c : {
-           Case{Dolls(12), 12, false},
-           Case{Dolls(13), 13, true},
-           Case{Dolls(14), 14, false},
+           Case{"", 0, false, "13"},
+           Case{Dolls(12), 12, false, "1"},
+           Case{Dolls(13), 13, true, "0"},
+           Case{Dolls(14), 14, false, "0"},
            // Names the group does not hold are no dolls; a doll named twice counts once.
-           Case{Dolls(12, "ghost;"), 12, false},
-           Case{Dolls(12, "d12;"), 12, false},
-           Case{";" + Dolls(13), 13, true},
+           Case{Dolls(12, "ghost;"), 12, false, "1"},
+           Case{Dolls(12, "d12;"), 12, false, "1"},
+           Case{";" + Dolls(13), 13, true, "0"},
        }) {
     TDiaryDiaryPageVoodoo* voodoo = ShowPage();
     voodoo->UpdateCounter(c.list);
     EXPECT_EQ(voodoo->GetFoundCount(), c.found) << c.list;
     EXPECT_EQ(Counter(), std::to_string(c.found)) << c.list;
+    EXPECT_EQ(Counter("voodoo_counter2"), c.toFind) << c.list;
     EXPECT_EQ(MiniGameStarted(), c.starts) << c.list;
-    EXPECT_EQ(page->FindWidget("minigame/d12")->IsVisible(), true) << c.list;
+    EXPECT_EQ(page->FindWidget("minigame/d12")->IsVisible(), c.found >= 12) << c.list;
     EXPECT_EQ(page->FindWidget("minigame/d14")->IsVisible(), c.found == 14) << c.list;
   }
 }

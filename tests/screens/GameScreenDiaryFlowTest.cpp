@@ -89,6 +89,29 @@ TEST_F(DiaryFlow, ClosingTheStartScreenStartsTheTaskAndItIsNotShownAgain) {
   EXPECT_EQ(GameResult(), "case=c1;stage=s1;task=t1;participant=;play_mode=0;");
 }
 
+// The scene picker takes "select_scene_names" away and writes "scenename" when the player
+// picks a place: the task then starts there at once. Closed without a pick, the diary waits.
+TEST_F(DiaryFlow, APlacePickedOnTheScenePickerStartsTheTask) {
+  for (bool picked : {true, false}) {
+    ASSERT_TRUE(OpenDiary(Story(Case(
+        "c1", Stage("s1", Task("t1", {{"scenename", "garden"}, {"select_scene_names", "market"}}) +
+                              Task("t2"))))));
+    Click("button_start");
+    ASSERT_EQ(Stack().back(), "GS_SelectScene");
+    if (picked) {
+      Ref<IParamCollection> task = FindTask("c1", "s1", "t1")->GetParams();
+      task->Delete(Variant("select_scene_names"));
+      task->SetValue("scenename", Variant("market"));
+    }
+    CloseTop();
+    EXPECT_EQ(GameResult(), picked ? "case=c1;stage=s1;task=t1;participant=;play_mode=0;" : "-")
+        << picked;
+    if (!picked) EXPECT_EQ(Stack().back(), "GS_Diary");
+    game->Done();
+    game = nullptr;
+  }
+}
+
 TEST_F(DiaryFlow, AScreenTheGameRefusesIsNamedAndTheStoryGoesOn) {
   WarningCapture warnings;
   ASSERT_TRUE(OpenDiary(Story(Case(

@@ -153,18 +153,22 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "c1 - s1");
 }
 
-TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePicker) {
+TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerWhichStartsIt) {
   StartMap(Story(Case("c1", Stage("s1", Task("t1", P("select_scene_names", "room;attic"))))));
   Send("GS_SelectTask", "button_start");
   EXPECT_EQ(game->GetTopScreenName(), "GS_SelectScene");
-  // The picker writes the choice into the task's own parameters.
+  // Closed without a pick: the map waits.
+  game->CloseScreen(Slave("GS_SelectScene"), nullptr);
+  EXPECT_EQ(game->GetTopScreenName(), "GS_SelectTask");
+  Send("GS_SelectTask", "button_start");
+  ASSERT_EQ(game->GetTopScreenName(), "GS_SelectScene");
+  // The picker writes the choice into the task's own parameters; the task starts there.
   Ref<IParamCollection> task = TaskOf("c1", "s1", "t1")->GetParams();
   task->Delete(Variant("select_scene_names"));
   task->SetValue("scenename", Variant("room"));
   game->CloseScreen(Slave("GS_SelectScene"), nullptr);
-  EXPECT_EQ(game->GetTopScreenName(), "GS_SelectTask");
-  Send("GS_SelectTask", "button_start");
   EXPECT_EQ(game->GetTopScreenName(), "GS_Game");
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("task").ToString(), "t1");
 }
 
 TEST_F(TaskMap, ClicksSelectALabelThenStartIt) {

@@ -143,4 +143,43 @@ TEST_F(GameStart, InitializeSetsUpCursorsBorderAndCustomSettings) {
   EXPECT_EQ(game->GetParamValue("Level").ToString(), "3");
 }
 
+// The custom settings turn hints on at every start; a player who turned them off in the
+// options finds them off from the start of the next run (the profiles screen is not
+// visited at a start).
+TEST_F(GameStart, TheCurrentPlayersHintChoiceHoldsFromTheNextStart) {
+  engine->preferenceFolder = preferences.Path().string() + "/";
+  engine->textFiles["data\\custom.ini|k1"] =
+      R"(<settings><commands>
+           <command type="param_command" name="h" paramname="ShowHints" value="yes"/>
+         </commands></settings>)";
+  const std::string xml = GameXml(
+      {}, {}, R"(<params><param name="ShowHints" value="yes"/></params>
+                 <custom_settings><custom_setting name="c" filename="data\custom.ini" key="k1"/></custom_settings>)");
+  struct Case {
+    const char* current;
+    const char* expected;
+  } cases[] = {
+      {"Off", "no"},      // chose no hints
+      {"On", "yes"},      // chose hints
+      {"Never", "yes"},   // never chose: the game's own value
+      {nullptr, "yes"},   // no current player
+  };
+  for (const Case& c : cases) {
+    Start(xml);
+    Ref<IUserProfileCollection> profiles = game->GetUserProfiles();
+    profiles->GetOrCreate("Off")->GetParams()->SetValue("ShowHints", Variant("no"));
+    profiles->GetOrCreate("On")->GetParams()->SetValue("ShowHints", Variant("yes"));
+    profiles->GetOrCreate("Never");
+    profiles->SetCurrent(c.current ? c.current : "");
+    game->Done();  // saves the players
+
+    Start(xml);
+    EXPECT_EQ(CurrentPlayer(), c.current ? c.current : "(none)");
+    EXPECT_EQ(game->GetParamValue("ShowHints").ToString(), c.expected)
+        << (c.current ? c.current : "(none)");
+    game->Done();
+    game = nullptr;
+  }
+}
+
 }  // namespace

@@ -2,10 +2,11 @@
 # close-ups, the effects of finds, hints and misses, untimed play, the inventory, the
 # second case's places.
 
-# After a level (levels.script, seeded, a new player Mira, timed): t1 won, then t2 lost by
-# six misses, played again over the in-game menu, the options and the high scores, and won.
+# After a level (levels.script, seeded, a new player Mira, timed): t1 won, then t2 lost (six
+# misses cost a share of its time, then the time runs out), played again over the in-game
+# menu, the options and the high scores, and won.
 set(levels ${e2e_dir}/levels)
-add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 240 GAME_RANDOM_SEED=9)
+add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 360 GAME_RANDOM_SEED=9)
 # t1's statistics: Odile's card; three shapes in the light frame's row, three in the tea
 # frame's, nothing in a third (she has two categories), against the bare panel of the
 # lost level's statistics.
@@ -15,6 +16,13 @@ add_test(NAME e2e_levels_won
           drawn ${levels}/stats-t2-lost.png 700 100 860 140 300
           drawn ${levels}/stats-t2-lost.png 700 170 860 210 300
           same ${levels}/stats-t2-lost.png 700 240 860 280)
+# t2's six careless clicks cost 30 s of its eight minutes, and the level goes on: the
+# market as it began, its timer still running on the panel (the script checks the screen).
+add_test(NAME e2e_levels_penalty_fair
+  COMMAND e2e_check ${levels}/t2-penalty.png
+          like ${levels}/t2-first.png 20 20 940 600 3000
+          changed ${levels}/t2-first.png 880 626 950 650 20)
+set_tests_properties(e2e_levels_penalty_fair PROPERTIES FIXTURES_REQUIRED e2e_levels)
 # t2 lost in timed play: the consolation on the panel, and no row nor caption of a row.
 add_test(NAME e2e_levels_lost
   COMMAND e2e_check ${levels}/stats-t2-lost.png
@@ -33,14 +41,17 @@ add_test(NAME e2e_levels_high_scores
           changed ${levels}/highscores-untimed.png 262 306 762 338 200
           same ${levels}/highscores-untimed.png 262 338 762 580)
 # The in-game menu's buttons over the level, the task's line below it whole, as the level
-# shows it; t2 won: Bastien's card and his third category.
+# shows it; t2 won: Bastien's card and his third category; the two apples in his fourth
+# row (fruit), and nothing but the kettle in the tea row.
 add_test(NAME e2e_levels_menu
   COMMAND e2e_check ${levels}/menu.png drawn ${room} 420 250 600 290 500
           like ${levels}/t2-again.png 150 622 600 652 20)
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
           sprite ${e2e_images}/av_bastien.png 60 540 0
-          drawn ${levels}/stats-t2-lost.png 700 240 860 280 200)
+          drawn ${levels}/stats-t2-lost.png 700 240 860 280 200
+          drawn ${levels}/stats-t2-lost.png 700 310 860 350 200
+          same ${levels}/stats-t2-lost.png 745 170 860 210)
 add_test(NAME e2e_levels_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_levels.sh $<TARGET_FILE:datatool> ${levels}/pref
   WORKING_DIRECTORY ${levels})

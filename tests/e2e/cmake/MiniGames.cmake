@@ -3,7 +3,8 @@
 
 # The mini-game gallery with a fixed seed (gallery.script): every game opened from its
 # button, led through a failure and won; then (gallery_skip.script) every game but the
-# pyramid skipped. The ticks stand beside the buttons, the stages are gone.
+# pyramid skipped. The ticks stand beside the buttons, the stages are gone and the
+# gallery's own "Back" shows again.
 set(gallery ${e2e_dir}/gallery)
 set(tick ${e2e_images}/check_normal.png)
 add_e2e_script_run(e2e_gallery_headless e2e_gallery gallery.script
@@ -17,6 +18,21 @@ add_test(NAME e2e_gallery_start
           drawn ${waves} 20 110 170 158 2000)
 add_test(NAME e2e_gallery_open
   COMMAND e2e_check ${gallery}/gallery-pick-open.png drawn ${waves} 232 110 792 510 100000)
+# Escape in the gallery (gallery_escape.script): an open game shows its own "Back" and not
+# the gallery's (only the shade over the waves where that one stands); Escape leaves the
+# game for the gallery, whose "Back" shows again; Escape again leaves for the main menu.
+add_e2e_script_run(e2e_gallery_escape_headless e2e_gallery_escape gallery_escape.script
+  ${gallery}/escape 120 GAME_RANDOM_SEED=5 ${e2e_player})
+add_test(NAME e2e_gallery_escape
+  COMMAND e2e_check ${gallery}/escape/escape-open.png
+          bright ${waves} 437 690 587 738 45 65
+          drawn ${waves} 560 570 680 595 1000)
+add_test(NAME e2e_gallery_escape_left
+  COMMAND e2e_check ${gallery}/escape/escape-left.png
+          same ${waves} 232 110 792 300
+          drawn ${waves} 445 697 580 728 1000)
+set_tests_properties(e2e_gallery_escape e2e_gallery_escape_left
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery_escape)
 # The refused box lies where it was dropped.
 add_test(NAME e2e_gallery_package_refused
   COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 412 380 0)
@@ -25,7 +41,8 @@ add_test(NAME e2e_gallery_won
           sprite ${tick} 176 118 0 sprite ${tick} 176 350 0 sprite ${tick} 176 408 0
           sprite ${tick} 176 466 0 sprite ${tick} 176 524 0 sprite ${tick} 176 582 0
           sprite ${tick} 176 640 0 sprite ${tick} 176 176 0 sprite ${tick} 176 234 0
-          sprite ${tick} 176 292 0 same ${waves} 232 110 792 300)
+          sprite ${tick} 176 292 0 same ${waves} 232 110 792 300
+          drawn ${waves} 445 697 580 728 1000)
 # The gallery's hint on one line: its words there, no word left alone on a second line.
 add_test(NAME e2e_gallery_hint
   COMMAND e2e_check ${gallery}/gallery-0.png drawn ${waves} 292 322 732 344 300
@@ -163,6 +180,13 @@ add_test(NAME e2e_voodoo_play
           part ${journal_paper} 80 100 310 260 366 332
           sprite ${e2e_images}/pg_doll_sky.png 240 230 0
           sprite ${e2e_images}/pg_doll_sky.png 190 360 0)
+# The pairs counted as they are freed: one freed, five left, where the page said none and
+# six.
+add_test(NAME e2e_voodoo_pairs_counted
+  COMMAND e2e_check ${voodoo}/voodoo-play.png
+          changed ${voodoo}/voodoo-page.png 296 548 336 596 100
+          changed ${voodoo}/voodoo-page.png 520 548 564 596 100)
+set_tests_properties(e2e_voodoo_pairs_counted PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_won
   COMMAND e2e_check ${voodoo}/voodoo-won.png
           sprite ${e2e_images}/pg_doll_moth.png 440 230 0

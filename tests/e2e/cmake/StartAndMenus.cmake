@@ -62,6 +62,24 @@ add_test(NAME e2e_controls_slider_dragged
           sprite ${e2e_images}/slider_knob.png 510 360 1
           sprite ${e2e_images}/slider_knob.png 530 420 0
           sprite ${e2e_images}/uncheck_normal.png 300 200 0)
+# "Show hints" unticked, then the program quit and started anew on the same folder
+# (hints_off.script, hints_kept.script): the options show it unticked still, on the main
+# menu and from the in-game menu over the first level.
+set(hints ${e2e_dir}/hints)
+add_e2e_script_run(e2e_hints_off_headless e2e_hints_off hints_off.script ${hints} 120
+  ${e2e_player})
+add_e2e_script_run(e2e_hints_kept_headless e2e_hints_kept hints_kept.script ${hints} 120
+  ${e2e_player} E2E_KEEP_PREF=1)
+set_tests_properties(e2e_hints_kept_headless PROPERTIES FIXTURES_REQUIRED e2e_hints_off)
+add_test(NAME e2e_hints_off
+  COMMAND e2e_check ${hints}/hints-off.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
+add_test(NAME e2e_hints_kept_after_restart
+  COMMAND e2e_check ${hints}/hints-kept-menu.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
+add_test(NAME e2e_hints_kept_in_play
+  COMMAND e2e_check ${hints}/hints-kept-play.png sprite ${e2e_images}/uncheck_normal.png 300 200 0)
+set_tests_properties(e2e_hints_off PROPERTIES FIXTURES_REQUIRED e2e_hints_off)
+set_tests_properties(e2e_hints_kept_after_restart e2e_hints_kept_in_play
+  PROPERTIES FIXTURES_REQUIRED e2e_hints_kept)
 # A page per click; clicks past the last leave it.
 add_test(NAME e2e_controls_rules_1
   COMMAND e2e_check ${shots}/controls-rules-1.png sprite ${e2e_images}/rules_1.png 212 150 0)
@@ -160,7 +178,7 @@ set_tests_properties(e2e_scenarios_title_early e2e_scenarios_title_late e2e_scen
 
 # The story's case and scene pickers and the task map (menus.script), for Mira right after
 # case 1 (case2_profile.xml): the case offered first, its letter, the map of its stage with
-# t4 selected (objects left) and t6 plain, t6's cellar offered and taken; the high scores
+# t4 selected (objects left) and t6 plain, t6's cellar offered, taken and started; the high scores
 # cleared; quit by the query.
 set(menus ${e2e_dir}/menus)
 add_e2e_script_run(e2e_menus_headless e2e_menus menus.script ${menus} 180 GAME_RANDOM_SEED=7
@@ -179,10 +197,18 @@ add_test(NAME e2e_menus_map
           part ${e2e_images}/button_normal.png 660 300 0 0 24 56)
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/button_normal.png 412 232 0 0 24 56)
+# The cellar picked there starts at once: its room where the picker stood, the play
+# screen's panel below it with the level's goal in its title line.
+add_test(NAME e2e_menus_scene_picked
+  COMMAND e2e_check ${menus}/picked-cellar.png
+          like ${e2e_images}/cellar.png 20 20 340 110 50
+          same ${panel_frame} 610 625 740 650
+          drawn ${panel_frame} 156 626 500 650 200)
 add_test(NAME e2e_menus_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_menus.sh $<TARGET_FILE:datatool> ${menus}/pref
   WORKING_DIRECTORY ${menus})
-set_tests_properties(e2e_menus_letter e2e_menus_case_picker e2e_menus_map e2e_menus_scene_picker e2e_menus_files
+set_tests_properties(e2e_menus_letter e2e_menus_case_picker e2e_menus_map e2e_menus_scene_picker
+  e2e_menus_scene_picked e2e_menus_files
   PROPERTIES FIXTURES_REQUIRED e2e_menus)
 
 # The moving, transformed and drawn widgets, headless (showcase.script): the main menu

@@ -93,6 +93,22 @@ add_test(NAME e2e_case2_end_comic_later
   COMMAND e2e_check ${case2_end}/comic-3600.png sprite ${e2e_images}/comic_final_2.png 212 100 0)
 add_test(NAME e2e_case2_end_comic_last
   COMMAND e2e_check ${case2_end}/comic-8400.png sprite ${e2e_images}/comic_final_3.png 212 100 0)
+# The cellar's goal, step by step in the panel's title line: the crate at the start (the
+# quest text gone), the lock with the key in hand, the shelf once the door is open, the
+# hook with the lamp in hand (the last step, whole inside its box).
+add_test(NAME e2e_case2_end_goal
+  COMMAND e2e_check ${case2_end}/case2-goal.png
+          drawn ${panel_frame} 156 626 600 650 300 same ${panel_frame} 600 626 740 650)
+add_test(NAME e2e_case2_end_goal_steps
+  COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 156 626 600 650 300)
+add_test(NAME e2e_case2_end_goal_door
+  COMMAND e2e_check ${case2_end}/case2-door.png changed ${case2_end}/case2-key.png 156 626 600 650 300)
+add_test(NAME e2e_case2_end_goal_last
+  COMMAND e2e_check ${case2_end}/case2-lamp.png
+          changed ${case2_end}/case2-door.png 156 626 600 650 300
+          same ${panel_frame} 600 626 740 650)
+set_tests_properties(e2e_case2_end_goal e2e_case2_end_goal_steps e2e_case2_end_goal_door
+  e2e_case2_end_goal_last PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 add_test(NAME e2e_case2_end_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_case2.sh $<TARGET_FILE:datatool> ${case2_end}/pref
   WORKING_DIRECTORY ${case2_end})
@@ -109,7 +125,7 @@ set_tests_properties(e2e_case2_end_cellar e2e_case2_end_quest e2e_case2_end_key_
 # runs check theirs; here the kinds of level with their panels and the games won.
 set(pt ${e2e_dir}/playthrough)
 set(pt_files sh ${CMAKE_CURRENT_SOURCE_DIR}/check_playthrough.sh $<TARGET_FILE:datatool> ${pt}/pref)
-add_e2e_script_run(e2e_playthrough_1 e2e_playthrough_1 playthrough_1.script ${pt} 300
+add_e2e_script_run(e2e_playthrough_1 e2e_playthrough_1 playthrough_1.script ${pt} 420
   GAME_RANDOM_SEED=9)
 add_test(NAME e2e_playthrough_1_files COMMAND ${pt_files} case1 WORKING_DIRECTORY ${pt})
 set_tests_properties(e2e_playthrough_1_files PROPERTIES
@@ -223,6 +239,28 @@ add_test(NAME e2e_playthrough_doll_sparkle
   COMMAND e2e_check ${pt}/pt-doll-sparkle.png
           drawn ${e2e_images}/atelier.png 396 530 444 580 150
           changed ${pt}/pt-mover-closed.png 940 620 1000 676 300)
+# Each level's goal in the panel's title line, whole inside its box (the panel bare to the
+# right of it): the atelier's shapes at the start, then, no shape left, the dolls, with the
+# amulet's sign lit; the garden's twins at the start and still after its last find.
+set(title_line 156 626 600 650)
+set(past_title ${panel_frame} 600 626 740 650)
+add_test(NAME e2e_playthrough_goal_atelier
+  COMMAND e2e_check ${pt}/pt-atelier.png drawn ${panel_frame} ${title_line} 300 same ${past_title})
+add_test(NAME e2e_playthrough_goal_dolls
+  COMMAND e2e_check ${pt}/pt-atelier-dolls.png
+          changed ${pt}/pt-atelier.png ${title_line} 300 same ${past_title}
+          sprite ${e2e_images}/amulet_sign.png 808 708 0)
+add_test(NAME e2e_playthrough_goal_garden
+  COMMAND e2e_check ${pt}/pt-garden.png drawn ${panel_frame} ${title_line} 300 same ${past_title})
+add_test(NAME e2e_playthrough_goal_garden_last
+  COMMAND e2e_check ${pt}/pt-garden-last.png like ${pt}/pt-garden.png ${title_line} 20)
+set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
+  e2e_playthrough_goal_garden e2e_playthrough_goal_garden_last
+  PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
+# The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
+# dolls, where the page's paper was bare but for a lone count.
+add_test(NAME e2e_playthrough_dolls_found
+  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/journal.png@80,100 272 545 700 600 800)
 # The garden's lamp post found: gone from both halves (the left one above its caption).
 add_test(NAME e2e_playthrough_garden_found
   COMMAND e2e_check ${pt}/pt-garden-found.png
@@ -235,7 +273,7 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
   e2e_playthrough_jigsaw_whole e2e_playthrough_mover_closed e2e_playthrough_compare_solved
   e2e_playthrough_market_doors e2e_playthrough_doll_sparkle e2e_playthrough_garden_found
   e2e_playthrough_places e2e_playthrough_garden_halves e2e_playthrough_compare_halves
-  e2e_playthrough_market_wares e2e_playthrough_garden_things
+  e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
 add_e2e_script_run(e2e_playthrough_2 e2e_playthrough_2 playthrough_2.script ${pt} 300
