@@ -21,7 +21,7 @@ add_test(NAME e2e_levels_won
 add_test(NAME e2e_levels_penalty_fair
   COMMAND e2e_check ${levels}/t2-penalty.png
           like ${levels}/t2-first.png 20 20 940 600 3000
-          changed ${levels}/t2-first.png 880 626 950 650 20)
+          changed ${levels}/t2-first.png 880 690 955 722 20)
 set_tests_properties(e2e_levels_penalty_fair PROPERTIES FIXTURES_REQUIRED e2e_levels)
 # t2 lost in timed play: the consolation on the panel, and no row nor caption of a row.
 add_test(NAME e2e_levels_lost

@@ -98,7 +98,8 @@ add_test(NAME e2e_case2_end_comic_last
 # hook with the lamp in hand (the last step, whole inside its box).
 add_test(NAME e2e_case2_end_goal
   COMMAND e2e_check ${case2_end}/case2-goal.png
-          drawn ${panel_frame} 156 626 600 650 300 same ${panel_frame} 600 626 740 650)
+          bright ${e2e_images}/cellar.png 156 626 600 650 140 250
+          bright ${e2e_images}/cellar.png 600 626 650 650 70 115)
 add_test(NAME e2e_case2_end_goal_steps
   COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 156 626 600 650 300)
 add_test(NAME e2e_case2_end_goal_door
@@ -106,7 +107,7 @@ add_test(NAME e2e_case2_end_goal_door
 add_test(NAME e2e_case2_end_goal_last
   COMMAND e2e_check ${case2_end}/case2-lamp.png
           changed ${case2_end}/case2-door.png 156 626 600 650 300
-          same ${panel_frame} 600 626 740 650)
+          bright ${e2e_images}/cellar.png 600 626 650 650 70 115)
 set_tests_properties(e2e_case2_end_goal e2e_case2_end_goal_steps e2e_case2_end_goal_door
   e2e_case2_end_goal_last PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 add_test(NAME e2e_case2_end_files
@@ -239,19 +240,22 @@ add_test(NAME e2e_playthrough_doll_sparkle
   COMMAND e2e_check ${pt}/pt-doll-sparkle.png
           drawn ${e2e_images}/atelier.png 396 530 444 580 150
           changed ${pt}/pt-mover-closed.png 940 620 1000 676 300)
-# Each level's goal in the panel's title line, whole inside its box (the panel bare to the
-# right of it): the atelier's shapes at the start, then, no shape left, the dolls, with the
-# amulet's sign lit; the garden's twins at the start and still after its last find.
+# Each level's goal in the title line of the status band over the scene, whole inside its
+# box: the line lit by the text, and the band between the box and "Left" as dim as the band
+# alone makes the scene there. The atelier's shapes at the start, then, no shape left, the
+# dolls, with the amulet's sign lit; the garden's twins at the start and still after its
+# last find (the garden's picture ends above the band: only the title's change is seen).
 set(title_line 156 626 600 650)
-set(past_title ${panel_frame} 600 626 740 650)
+set(atelier_past_title ${e2e_images}/atelier.png 600 626 650 650 45 75)
 add_test(NAME e2e_playthrough_goal_atelier
-  COMMAND e2e_check ${pt}/pt-atelier.png drawn ${panel_frame} ${title_line} 300 same ${past_title})
+  COMMAND e2e_check ${pt}/pt-atelier.png
+          bright ${e2e_images}/atelier.png ${title_line} 85 130 bright ${atelier_past_title})
 add_test(NAME e2e_playthrough_goal_dolls
   COMMAND e2e_check ${pt}/pt-atelier-dolls.png
-          changed ${pt}/pt-atelier.png ${title_line} 300 same ${past_title}
+          changed ${pt}/pt-atelier.png ${title_line} 300 bright ${atelier_past_title}
           sprite ${e2e_images}/amulet_sign.png 808 708 0)
 add_test(NAME e2e_playthrough_goal_garden
-  COMMAND e2e_check ${pt}/pt-garden.png drawn ${panel_frame} ${title_line} 300 same ${past_title})
+  COMMAND e2e_check ${pt}/pt-garden.png changed ${pt}/pt-atelier-dolls.png ${title_line} 300)
 add_test(NAME e2e_playthrough_goal_garden_last
   COMMAND e2e_check ${pt}/pt-garden-last.png like ${pt}/pt-garden.png ${title_line} 20)
 set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
