@@ -111,6 +111,17 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
+// F for the registers, BW for 16-bit lanes, VL for the masked forms of narrower vectors.
+bool ProcessorHasAvx512() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl");
+#else
+  return false;
+#endif
+}
+
 const TSurfaceKernels* activeKernels = nullptr;
 
 }  // namespace
@@ -147,9 +158,24 @@ const TSurfaceKernels* Avx2SurfaceKernels() {
 #endif
 }
 
+const TSurfaceKernels* Avx512SurfaceKernels() {
+#if defined(__x86_64__)
+  if (!ProcessorHasAvx512() || !Avx2SurfaceKernels()) return nullptr;
+  static const TSurfaceKernels kernels = [] {
+    TSurfaceKernels k = *Avx2SurfaceKernels();
+    FillAvx512Kernels(k);
+    return k;
+  }();
+  return &kernels;
+#else
+  return nullptr;
+#endif
+}
+
 const TSurfaceKernels& SurfaceKernels() {
   if (activeKernels) return *activeKernels;
-  activeKernels = Avx2SurfaceKernels();
+  activeKernels = Avx512SurfaceKernels();
+  if (!activeKernels) activeKernels = Avx2SurfaceKernels();
   if (!activeKernels) activeKernels = Sse2SurfaceKernels();
   if (!activeKernels) activeKernels = &PlainSurfaceKernels();
   // The flag tells the rest of the engine that vector row kernels are in use.
