@@ -7,9 +7,11 @@
 
 #if defined(__x86_64__)
 
+#if !defined(__clang__)
 // GCC 12 warns of the undefined register that many AVX-512 intrinsics start from.
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 namespace {
