@@ -122,6 +122,18 @@ bool ProcessorHasAvx512() {
 #endif
 }
 
+// A table that starts as Base and has Fill's entries over it, made on first use.
+template <void (*kFill)(TSurfaceKernels&)>
+const TSurfaceKernels* Extended(const TSurfaceKernels* base) {
+  if (!base) return nullptr;
+  static const TSurfaceKernels kernels = [base] {
+    TSurfaceKernels k = *base;
+    kFill(k);
+    return k;
+  }();
+  return &kernels;
+}
+
 const TSurfaceKernels* activeKernels = nullptr;
 
 }  // namespace
@@ -133,43 +145,18 @@ const TSurfaceKernels& PlainSurfaceKernels() {
 
 const TSurfaceKernels* Sse2SurfaceKernels() {
 #if defined(__x86_64__)
-  static const TSurfaceKernels kernels = [] {
-    TSurfaceKernels k = PlainSurfaceKernels();
-    FillSse2Kernels(k);
-    return k;
-  }();
-  return &kernels;
+  return Extended<FillSse2Kernels>(&PlainSurfaceKernels());
 #else
   return nullptr;
 #endif
 }
 
 const TSurfaceKernels* Avx2SurfaceKernels() {
-#if defined(__x86_64__)
-  if (!ProcessorHasAvx2()) return nullptr;
-  static const TSurfaceKernels kernels = [] {
-    TSurfaceKernels k = *Sse2SurfaceKernels();
-    FillAvx2Kernels(k);
-    return k;
-  }();
-  return &kernels;
-#else
-  return nullptr;
-#endif
+  return ProcessorHasAvx2() ? Extended<FillAvx2Kernels>(Sse2SurfaceKernels()) : nullptr;
 }
 
 const TSurfaceKernels* Avx512SurfaceKernels() {
-#if defined(__x86_64__)
-  if (!ProcessorHasAvx512() || !Avx2SurfaceKernels()) return nullptr;
-  static const TSurfaceKernels kernels = [] {
-    TSurfaceKernels k = *Avx2SurfaceKernels();
-    FillAvx512Kernels(k);
-    return k;
-  }();
-  return &kernels;
-#else
-  return nullptr;
-#endif
+  return ProcessorHasAvx512() ? Extended<FillAvx512Kernels>(Avx2SurfaceKernels()) : nullptr;
 }
 
 const TSurfaceKernels& SurfaceKernels() {
