@@ -54,15 +54,16 @@ SIMD_FN V FractionLanes(uint32_t start, uint32_t step, int first) {
 }
 
 // Each pair's left and right pixel mixed by the weight in its lanes:
-// l * (256 - wx) + r * wx = (l << 8) + (r - l) * wx, which lies in 0..65280, so the
-// wrapping 16-bit products give it whole. 16-bit channels in the pairs' order.
+// l * (256 - wx) + r * wx, which lies in 0..65280, so the wrapping 16-bit products give it
+// whole. 16-bit channels in the pairs' order.
 SIMD_FN V MixColumns(V pairs, V wx) {
   const V left = _mm512_set4_epi32(int(0xFF0BFF0A), int(0xFF09FF08), int(0xFF03FF02),
                                    int(0xFF01FF00));
   const V right = _mm512_set4_epi32(int(0xFF0FFF0E), int(0xFF0DFF0C), int(0xFF07FF06),
                                     int(0xFF05FF04));
   V l = _mm512_shuffle_epi8(pairs, left), r = _mm512_shuffle_epi8(pairs, right);
-  return _mm512_add_epi16(_mm512_slli_epi16(l, 8), _mm512_mullo_epi16(_mm512_sub_epi16(r, l), wx));
+  return _mm512_add_epi16(_mm512_mullo_epi16(l, _mm512_sub_epi16(_mm512_set1_epi16(256), wx)),
+                          _mm512_mullo_epi16(r, wx));
 }
 
 // (top * (256 - wy) + bottom * wy) >> 16 from the high and low halves of the two products:
