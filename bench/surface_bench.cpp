@@ -1,5 +1,6 @@
 // The surfaces' hot operations against pixman doing the same visual job, in one run. Each
-// operation runs with our best kernel table, with the SSE2 table, with pixman and as a
+// operation runs with our best kernel table, with the AVX2 table where the best is wider,
+// with the SSE2 table, with pixman and as a
 // memcpy of the same rows from the same source (the floor under any kernel: it reads and
 // writes the bytes and works nothing out); the table at the end gives the median and best
 // times and the ratios ours / pixman and ours / memcpy.
@@ -357,12 +358,16 @@ int main(int argc, char** argv) {
   Pixman();
 #endif
   const TSurfaceKernels* best = &SurfaceKernels();
+  const TSurfaceKernels* avx2 = Avx2SurfaceKernels();
   const TSurfaceKernels* sse2 = Sse2SurfaceKernels();
   const std::vector<TOperation> ops = Operations();
   for (const TOperation& op : ops) {
     std::vector<benchmark::internal::Benchmark*> runs;
     runs.push_back(
         benchmark::RegisterBenchmark((op.Name + "/ours").c_str(), BM_Ours, op.Ours, best));
+    if (avx2 && avx2 != best)
+      runs.push_back(
+          benchmark::RegisterBenchmark((op.Name + "/ours-avx2").c_str(), BM_Ours, op.Ours, avx2));
     if (sse2 && sse2 != best)
       runs.push_back(
           benchmark::RegisterBenchmark((op.Name + "/ours-sse2").c_str(), BM_Ours, op.Ours, sse2));
@@ -383,8 +388,8 @@ int main(int argc, char** argv) {
       "\nkernels: %s; processor time per operation in microseconds: median (best) of the "
       "repetitions\n",
       best->Name);
-  std::printf("%-16s %17s %17s %17s %17s %7s %7s %7s\n", "operation", "ours", "ours-sse2", "pixman",
-              "memcpy", "/pixman", "best", "/memcpy");
+  std::printf("%-16s %17s %17s %17s %17s %17s %7s %7s %7s\n", "operation", "ours", "ours-avx2",
+              "ours-sse2", "pixman", "memcpy", "/pixman", "best", "/memcpy");
   for (const TOperation& op : ops) {
     auto cell = [&](const char* who) {
       std::string name = op.Name + "/" + who;
@@ -400,9 +405,9 @@ int main(int argc, char** argv) {
     double bestRatio = pixman.BestSeconds > 0 ? ours.BestSeconds / pixman.BestSeconds : 0;
     const bench::TSummary& floor = reporter.At(op.Name + "/memcpy");
     double floorRatio = floor.MedianSeconds > 0 ? ours.MedianSeconds / floor.MedianSeconds : 0;
-    std::printf("%-16s %17s %17s %17s %17s %7.2f %7.2f %7.2f\n", op.Name.c_str(),
-                cell("ours").c_str(), cell("ours-sse2").c_str(), cell("pixman").c_str(),
-                cell("memcpy").c_str(), ratio, bestRatio, floorRatio);
+    std::printf("%-16s %17s %17s %17s %17s %17s %7.2f %7.2f %7.2f\n", op.Name.c_str(),
+                cell("ours").c_str(), cell("ours-avx2").c_str(), cell("ours-sse2").c_str(),
+                cell("pixman").c_str(), cell("memcpy").c_str(), ratio, bestRatio, floorRatio);
   }
   return 0;
 }

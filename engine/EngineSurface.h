@@ -122,12 +122,10 @@ class TSurface : public TAbstractObject, public ISurface {
   bool TargetBox(TRect& box) const;
   void RenderAffine(ISurface* source, const TAffineMap& map, const TRect& box, bool smooth,
                     TEdgeRule rule);
-  // The samples of Box whose neighbours are all inside the source: spans_ holds each row's.
-  void RenderSpans(const uint32_t* pixels, int32_t sw, const TAffineMap& map, const TRect& box,
-                   bool smooth);
   // A sample off the source: alpha 0 with the destination's colours (alpha 255 without
-  // HasAlpha).
+  // HasAlpha). MarkOutside makes pixels [From, To) of a row so.
   uint32_t Outside(uint32_t d) const;
+  void MarkOutside(uint32_t* row, int64_t from, int64_t to) const;
   uint32_t EdgePixel(const uint32_t* pixels, int32_t width, int32_t height, int64_t u, int64_t v,
                      uint32_t d, bool smooth, TEdgeRule rule) const;
   bool PlainCopy(ISurface* source, int32_t x, int32_t y);
@@ -148,11 +146,6 @@ class TSurface : public TAbstractObject, public ISurface {
   std::vector<int32_t> columns_;
   std::vector<uint32_t> weightsX_;
   std::vector<uint16_t> mixed_;
-  // Per row of a transform's box: the columns [First, Last) sampled wholly inside.
-  struct TSpan {
-    int32_t First = 0, Last = 0;
-  };
-  std::vector<TSpan> spans_;
   // The source rectangle of a surface drawn onto itself.
   std::vector<uint32_t> selfCopy_;
 };

@@ -111,6 +111,29 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
+// F for the registers, BW for 16-bit lanes, VL for the masked forms of narrower vectors.
+bool ProcessorHasAvx512() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl");
+#else
+  return false;
+#endif
+}
+
+// A table that starts as Base and has Fill's entries over it, made on first use.
+template <void (*kFill)(TSurfaceKernels&)>
+const TSurfaceKernels* Extended(const TSurfaceKernels* base) {
+  if (!base) return nullptr;
+  static const TSurfaceKernels kernels = [base] {
+    TSurfaceKernels k = *base;
+    kFill(k);
+    return k;
+  }();
+  return &kernels;
+}
+
 const TSurfaceKernels* activeKernels = nullptr;
 
 }  // namespace
@@ -122,34 +145,24 @@ const TSurfaceKernels& PlainSurfaceKernels() {
 
 const TSurfaceKernels* Sse2SurfaceKernels() {
 #if defined(__x86_64__)
-  static const TSurfaceKernels kernels = [] {
-    TSurfaceKernels k = PlainSurfaceKernels();
-    FillSse2Kernels(k);
-    return k;
-  }();
-  return &kernels;
+  return Extended<FillSse2Kernels>(&PlainSurfaceKernels());
 #else
   return nullptr;
 #endif
 }
 
 const TSurfaceKernels* Avx2SurfaceKernels() {
-#if defined(__x86_64__)
-  if (!ProcessorHasAvx2()) return nullptr;
-  static const TSurfaceKernels kernels = [] {
-    TSurfaceKernels k = *Sse2SurfaceKernels();
-    FillAvx2Kernels(k);
-    return k;
-  }();
-  return &kernels;
-#else
-  return nullptr;
-#endif
+  return ProcessorHasAvx2() ? Extended<FillAvx2Kernels>(Sse2SurfaceKernels()) : nullptr;
+}
+
+const TSurfaceKernels* Avx512SurfaceKernels() {
+  return ProcessorHasAvx512() ? Extended<FillAvx512Kernels>(Avx2SurfaceKernels()) : nullptr;
 }
 
 const TSurfaceKernels& SurfaceKernels() {
   if (activeKernels) return *activeKernels;
-  activeKernels = Avx2SurfaceKernels();
+  activeKernels = Avx512SurfaceKernels();
+  if (!activeKernels) activeKernels = Avx2SurfaceKernels();
   if (!activeKernels) activeKernels = Sse2SurfaceKernels();
   if (!activeKernels) activeKernels = &PlainSurfaceKernels();
   // The flag tells the rest of the engine that vector row kernels are in use.

@@ -3,9 +3,10 @@
 // per-pixel functions at the end of this header one pixel at a time and are the reference:
 // integer arithmetic on 8-bit channels, where a channel moves toward its target by
 // (target - channel) * weight >> 8 with an arithmetic shift, and the alpha byte follows a
-// rule of its own per operation. Vector tables replace the hot entries with SSE2 or AVX2
-// forms that agree with them to within one unit per channel. One table is chosen at
-// start-up from the processor's features, so the inner loops never test for them.
+// rule of its own per operation. Vector tables replace the hot entries with SSE2, AVX2 or
+// AVX-512 forms that agree with them to within one unit per channel (the AVX-512 bilinear
+// span exactly). One table is chosen at start-up from the processor's features, so the
+// inner loops never test for them.
 
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +105,7 @@ const TSurfaceKernels& PlainSurfaceKernels();
 // The vector tables, or nothing where the build or the processor lacks them.
 const TSurfaceKernels* Sse2SurfaceKernels();
 const TSurfaceKernels* Avx2SurfaceKernels();
+const TSurfaceKernels* Avx512SurfaceKernels();
 // The table the surfaces use: the best one the processor runs, chosen on first use.
 const TSurfaceKernels& SurfaceKernels();
 // Lets tests and benchmarks run the surfaces on another table; nothing restores the best.
@@ -114,6 +116,7 @@ void UseSurfaceKernels(const TSurfaceKernels& kernels);
 void FillPlainBlendModes(TSurfaceKernels& kernels);
 void FillSse2Kernels(TSurfaceKernels& kernels);
 void FillAvx2Kernels(TSurfaceKernels& kernels);
+void FillAvx512Kernels(TSurfaceKernels& kernels);
 
 // ---- Per-pixel rules, shared by the plain kernels and the vector kernels' tails ----
 

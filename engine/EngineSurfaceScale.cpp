@@ -90,6 +90,12 @@ uint32_t TSurface::EdgePixel(const uint32_t* pixels, int32_t width, int32_t heig
          forced;
 }
 
+void TSurface::MarkOutside(uint32_t* row, int64_t from, int64_t to) const {
+  // Bounds and masks in locals, so that the loop is vectorised.
+  const uint32_t keep = hasAlpha_ ? kColourMask : ~0u, set = hasAlpha_ ? 0 : kAlphaMask;
+  for (int64_t x = from; x < to; ++x) row[x] = (row[x] & keep) | set;
+}
+
 void TSurface::RenderAffine(ISurface* source, const TAffineMap& map, const TRect& box, bool smooth,
                             TEdgeRule rule) {
   const uint32_t* pixels = source->GetScanLine(0);
@@ -99,7 +105,11 @@ void TSurface::RenderAffine(ISurface* source, const TAffineMap& map, const TRect
   const int64_t limitU = int64_t(smooth ? sw - 1 : sw) << 16;
   const int64_t limitV = int64_t(smooth ? sh - 1 : sh) << 16;
   const int64_t sourceU = int64_t(sw) << 16, sourceV = int64_t(sh) << 16;
-  if (spans_.size() < size_t(box.Height())) spans_.resize(size_t(box.Height()));
+  const TSurfaceKernels& k = SurfaceKernels();
+  const uint32_t forced = hasAlpha_ ? 0 : kAlphaMask;
+  // Whole rows, in order: a row of a turned picture crosses many source rows, but the next
+  // row crosses the same ones, and each load steps evenly along a long row, which the
+  // processor's prefetching follows (strips a few dozen pixels wide were slower).
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     uint32_t* row = rows_[size_t(y)];
     const int64_t u0 = map.U0 + y * map.DuDy;
@@ -111,8 +121,8 @@ void TSurface::RenderAffine(ISurface* source, const TAffineMap& map, const TRect
       NarrowRun(u0, map.DuDx, 0, sourceU, near, nearEnd);
       NarrowRun(v0, map.DvDx, 0, sourceV, near, nearEnd);
       if (near == nearEnd) near = nearEnd = box.Right;
-      for (int64_t x = box.Left; x < near; ++x) row[x] = Outside(row[x]);
-      for (int64_t x = nearEnd; x < box.Right; ++x) row[x] = Outside(row[x]);
+      MarkOutside(row, box.Left, near);
+      MarkOutside(row, nearEnd, box.Right);
     }
     int64_t first = near, last = nearEnd;
     NarrowRun(u0, map.DuDx, 0, limitU, first, last);
@@ -124,49 +134,20 @@ void TSurface::RenderAffine(ISurface* source, const TAffineMap& map, const TRect
     for (int64_t x = last; x < nearEnd; ++x)
       row[x] =
           EdgePixel(pixels, sw, sh, u0 + x * map.DuDx, v0 + x * map.DvDx, row[x], smooth, rule);
-    spans_[size_t(y - box.Top)] = TSpan{int32_t(first), int32_t(last)};
-  }
-  RenderSpans(pixels, sw, map, box, smooth);
-}
-
-void TSurface::RenderSpans(const uint32_t* pixels, int32_t sw, const TAffineMap& map,
-                           const TRect& box, bool smooth) {
-  // A row of a turned picture crosses many source rows, each in memory pages of its own, so
-  // whole rows would keep little in the caches and address translation buffers from one
-  // row to the next. The box is rendered in tiles instead: bands of 64 rows, each in strips
-  // of columns that cross about 32 source rows (at least 64 columns, so the calls stay
-  // few). What one row of a tile brings in is still there for the next.
-  constexpr int32_t kBand = 64;
-  const int64_t slope = std::max<int64_t>(std::abs(map.DvDx), 1);
-  const int32_t strip =
-      int32_t(std::clamp<int64_t>((int64_t(32) << 16) / slope, 64, std::max(box.Width(), 64)));
-  const TSurfaceKernels& k = SurfaceKernels();
-  const uint32_t forced = hasAlpha_ ? 0 : kAlphaMask;
-  for (int32_t top = box.Top; top < box.Bottom; top += kBand) {
-    const int32_t bottom = box.Bottom - top > kBand ? top + kBand : box.Bottom;
-    for (int32_t left = box.Left; left < box.Right; left += strip) {
-      const int32_t right = box.Right - left > strip ? left + strip : box.Right;
-      for (int32_t y = top; y < bottom; ++y) {
-        const TSpan& span = spans_[size_t(y - box.Top)];
-        const int32_t first = std::max(span.First, left), last = std::min(span.Last, right);
-        if (first >= last) continue;
-        uint32_t* row = rows_[size_t(y)];
-        const int32_t count = last - first;
-        // Every sample of the piece is inside the source, so its position fits 32 bits.
-        const int64_t u = map.U0 + y * map.DuDy + first * map.DuDx;
-        const int64_t v = map.V0 + y * map.DvDy + first * map.DvDx;
-        if (smooth) {
-          // Inside a run of two or more samples the steps are below the source's size.
-          k.BilinearSpan(row + first, count, pixels, sw, int32_t(u), int32_t(v),
-                         count > 1 ? int32_t(map.DuDx) : 0, count > 1 ? int32_t(map.DvDx) : 0,
-                         hasAlpha_);
-          continue;
-        }
-        for (int32_t i = 0; i < count; ++i) {
-          int64_t pu = u + i * map.DuDx, pv = v + i * map.DvDx;
-          row[first + i] = pixels[(pv >> 16) * sw + (pu >> 16)] | forced;
-        }
-      }
+    const int32_t count = int32_t(last - first);
+    if (count <= 0) continue;
+    // Every sample of the run is inside the source, so its position fits 32 bits.
+    const int64_t u = u0 + first * map.DuDx, v = v0 + first * map.DvDx;
+    if (smooth) {
+      // Inside a run of two or more samples the steps are below the source's size.
+      k.BilinearSpan(row + first, count, pixels, sw, int32_t(u), int32_t(v),
+                     count > 1 ? int32_t(map.DuDx) : 0, count > 1 ? int32_t(map.DvDx) : 0,
+                     hasAlpha_);
+      continue;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      int64_t pu = u + i * map.DuDx, pv = v + i * map.DvDx;
+      row[first + i] = pixels[(pv >> 16) * sw + (pu >> 16)] | forced;
     }
   }
 }
@@ -262,8 +243,8 @@ bool TSurface::DrawScaled(ISurface* source, bool smooth, double scaleX, double s
     const bool rowInside = count > 0 && v >= 0 && v < (int64_t(sh) << 16);
     const int64_t runFirst = rowInside ? first : box.Right;
     const int64_t runLast = rowInside ? last : box.Right;
-    for (int64_t x = box.Left; x < runFirst; ++x) row[x] = Outside(row[x]);
-    for (int64_t x = runLast; x < box.Right; ++x) row[x] = Outside(row[x]);
+    MarkOutside(row, box.Left, runFirst);
+    MarkOutside(row, runLast, box.Right);
     if (!rowInside) continue;
     const int32_t sy = int32_t(v >> 16);
     const uint32_t* top = source->GetScanLine(sy);

@@ -1,8 +1,9 @@
 // Every vector kernel against its plain kernel on random rows: odd widths, rows starting
 // at any pixel (so not aligned to the vector size), alpha bytes biased to 0 and 255 as
-// sprites have them. Results may differ by one unit per channel at most. Source rows end at
-// the end of their allocation, so a kernel reading past them is caught by AddressSanitizer,
-// and guard pixels around each destination row catch writes past it.
+// sprites have them. Results may differ by one unit per channel at most (the AVX-512
+// bilinear spans not at all). Source rows end at the end of their allocation, so a kernel
+// reading past them is caught by AddressSanitizer, and guard pixels around each
+// destination row catch writes past it.
 
 #include <random>
 
@@ -43,21 +44,20 @@ class KernelComparison : public ::testing::Test {
   }
 
   static void ExpectClose(const std::vector<uint32_t>& plain, const std::vector<uint32_t>& vec,
-                          const std::string& what) {
+                          const std::string& what, int tolerance = 1) {
     ASSERT_EQ(plain.size(), vec.size());
     for (size_t i = 0; i < plain.size(); ++i) {
       for (int shift = 0; shift < 32; shift += 8) {
         int a = int((plain[i] >> shift) & 0xFF), b = int((vec[i] >> shift) & 0xFF);
-        ASSERT_LE(std::abs(a - b), 1)
+        ASSERT_LE(std::abs(a - b), tolerance)
             << what << " pixel " << i << " plain " << Hex(plain[i]) << " vector " << Hex(vec[i]);
       }
     }
   }
 
   std::vector<const TSurfaceKernels*> VectorTables() {
-    std::vector<const TSurfaceKernels*> tables;
-    if (Sse2SurfaceKernels()) tables.push_back(Sse2SurfaceKernels());
-    if (Avx2SurfaceKernels()) tables.push_back(Avx2SurfaceKernels());
+    std::vector<const TSurfaceKernels*> tables = AllKernelTables();
+    tables.erase(tables.begin());  // the plain one
     return tables;
   }
 
@@ -246,9 +246,9 @@ TEST_F(KernelComparison, BilinearSpansMatchThePlainKernel) {
       const int32_t limitU = (width - 1) << 16, limitV = (height - 1) << 16;
       int32_t u = Below(limitU), v = Below(limitV);
       int32_t du = Below(3 << 16) - (3 << 15), dv = Below(3 << 16) - (3 << 15);
-      // As many samples as stay inside, up to 40.
+      // As many samples as stay inside, up to 70 (several blocks of the widest kernel and a part).
       int32_t count = 0;
-      while (count < 40) {
+      while (count < 70) {
         int64_t pu = int64_t(u) + int64_t(count) * du, pv = int64_t(v) + int64_t(count) * dv;
         if (pu < 0 || pu >= limitU || pv < 0 || pv >= limitV) break;
         ++count;
@@ -257,15 +257,15 @@ TEST_F(KernelComparison, BilinearSpansMatchThePlainKernel) {
       std::vector<uint32_t> expected(size_t(count) + 2 * kMargin, kGuard), actual = expected;
       plain.BilinearSpan(expected.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha);
       table->BilinearSpan(actual.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha);
-      ExpectClose(expected, actual, std::string(table->Name) + " BilinearSpan");
+      ExpectClose(expected, actual, std::string(table->Name) + " BilinearSpan",
+                  table == Avx512SurfaceKernels() ? 0 : 1);
     }
   }
 }
 
 TEST(SurfaceKernels, TheBestTableIsChosenOnce) {
   const TSurfaceKernels& chosen = SurfaceKernels();
-  const TSurfaceKernels* best = Avx2SurfaceKernels() ? Avx2SurfaceKernels() : Sse2SurfaceKernels();
-  if (!best) best = &PlainSurfaceKernels();
+  const TSurfaceKernels* best = AllKernelTables().back();
   EXPECT_EQ(&chosen, best);
   EXPECT_EQ(&SurfaceKernels(), &chosen);
 }

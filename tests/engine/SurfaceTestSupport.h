@@ -25,6 +25,7 @@ inline std::vector<const TSurfaceKernels*> AllKernelTables() {
   std::vector<const TSurfaceKernels*> tables{&PlainSurfaceKernels()};
   if (Sse2SurfaceKernels()) tables.push_back(Sse2SurfaceKernels());
   if (Avx2SurfaceKernels()) tables.push_back(Avx2SurfaceKernels());
+  if (Avx512SurfaceKernels()) tables.push_back(Avx512SurfaceKernels());
   return tables;
 }
 
