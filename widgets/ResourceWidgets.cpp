@@ -8,6 +8,9 @@
 #include "engine/EngineSounds.h"
 #include "foundation/CheckedMath.h"
 #include "foundation/GlobalReplaceableObjectParams.h"
+#include "foundation/InterfaceCast.h"
+#include "foundation/NameChecks.h"
+#include "foundation/XMLStorage.h"
 
 namespace {
 
@@ -35,6 +38,37 @@ void TResourceWidget::ReleaseOwner() {
 Ref<IImageResource> TResourceWidget::GetImageResource() {
   if (!engine_) return nullptr;
   return Supports<IImageResource>(engine_->GetResource(resourceName_));
+}
+
+void TResourceWidget::LoadFromXml(const Ref<IHierStorage>& node) {
+  TSingleWidget::LoadFromXml(node);
+  auto* xml = InterfaceCast<TXMLStorage>(node.get());
+  checkAt_ = xml && xml->PartOfFile().empty() && !resourceName_.empty() ? node : nullptr;
+}
+
+void TResourceWidget::CheckResourceNameNow(bool found) {
+  constexpr int32_t kGrace = 1000;
+  if (!found) {
+    if (!engine_) return;
+    // A restart sets the clock back: the second starts again.
+    if (!missed_ || currentTime_ < firstMiss_) {
+      missed_ = true;
+      firstMiss_ = currentTime_;
+    }
+    if (currentTime_ - firstMiss_ < kGrace) return;
+  }
+  Ref<IHierStorage> node = std::move(checkAt_);
+  checkAt_ = nullptr;
+  if (found || resourceName_.empty() || engine_->GetResource(resourceName_)) return;
+  if (node->GetAttr("resourcename").ToString() != resourceName_) return;  // set since
+  std::vector<std::string> names;
+  if (Ref<IResourceCollection> resources = engine_->GetResources())
+    for (int i = 0; i < resources->Count(); ++i)
+      if (Ref<IResource> resource = resources->Find(Variant(i)))
+        names.push_back(resource->GetName());
+  WarnAtElement(node, "resourcename \"" + resourceName_ + "\" names no resource; nothing is drawn" +
+                          DidYouMean(resourceName_,
+                                     std::vector<std::string_view>(names.begin(), names.end())));
 }
 
 // Image widgets answer "resourcename" as a property.
@@ -124,6 +158,7 @@ void TImageWidget::Draw(ISurface* surface, int32_t x, int32_t y) {
 
 void TImageWidget::DrawImage(ISurface* surface, const TRect& source, int32_t x, int32_t y) {
   Ref<IImageResource> image = GetImageResource();
+  CheckResourceName(image != nullptr);
   if (!image) return;
   Ref<ISurface> bitmap = image->GetSurface();
   if (!bitmap) return;
@@ -502,7 +537,9 @@ const TPropertyTable& TSoundWidget::Properties() {
               [](S& s, int32_t delay) {
                 s.SetSoundDelay(&ISound::SetCycleDelayMin, &ISound::SetCycleDelayMax, delay);
               }),
-      });
+      },
+      ReadByHand{"sound_effect_name", "sound_object_guid", "loop", "pan", "startdelaytime",
+                 "cycledelaytime"});
   return table;
 }
 

@@ -23,12 +23,28 @@ class TResourceWidget : public TSingleWidget {
   Ref<IImageResource> GetImageResource();
   const std::string& GetResourceName() const { return resourceName_; }
 
+  void LoadFromXml(const Ref<IHierStorage>& node) override;
+
  protected:
   const TPropertyTable& Properties() override;
+  // Where the widget wants its picture, Found telling whether it has it: a "resourcename" of
+  // its file that still names no resource of the engine after the widget has run a second
+  // without it (resources load while screens already draw) is said once, at its element.
+  void CheckResourceName(bool found) {
+    if (checkAt_) CheckResourceNameNow(found);
+  }
 
   // Taken from the owner; the engine outlives every screen, so it is not held.
   IEngine* engine_ = nullptr;
   std::string resourceName_;
+
+ private:
+  void CheckResourceNameNow(bool found);
+  // The element the name was read from, until the name was found or said (a widget that a
+  // factory makes gets its name from whoever asked for it: nothing to say here).
+  Ref<IHierStorage> checkAt_;
+  bool missed_ = false;
+  int32_t firstMiss_ = 0;  // the widget's time when it first drew without its picture
 };
 
 // "image_widget": a rectangle of an image resource, copied or filled with one colour.
