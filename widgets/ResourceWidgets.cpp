@@ -35,31 +35,22 @@ void TResourceWidget::ReleaseOwner() {
   TSingleWidget::ReleaseOwner();
 }
 
-Ref<IImageResource> TResourceWidget::GetImageResource() {
-  if (!engine_) return nullptr;
-  return Supports<IImageResource>(engine_->GetResource(resourceName_));
-}
-
 void TResourceWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   TSingleWidget::LoadFromXml(node);
   auto* xml = InterfaceCast<TXMLStorage>(node.get());
   checkAt_ = xml && xml->PartOfFile().empty() && !resourceName_.empty() ? node : nullptr;
 }
 
-void TResourceWidget::CheckResourceNameNow(bool found) {
-  constexpr int32_t kGrace = 1000;
-  if (!found) {
-    if (!engine_) return;
-    // A restart sets the clock back: the second starts again.
-    if (!missed_ || currentTime_ < firstMiss_) {
-      missed_ = true;
-      firstMiss_ = currentTime_;
-    }
-    if (currentTime_ - firstMiss_ < kGrace) return;
-  }
+Ref<IImageResource> TResourceWidget::GetImageResource() {
+  if (!engine_) return nullptr;
+  return Supports<IImageResource>(engine_->GetResource(resourceName_));
+}
+
+void TResourceWidget::NoteDrawn() {
+  if (!engine_ || !IsVisible()) return;
   Ref<IHierStorage> node = std::move(checkAt_);
   checkAt_ = nullptr;
-  if (found || resourceName_.empty() || engine_->GetResource(resourceName_)) return;
+  if (resourceName_.empty() || engine_->GetResource(resourceName_)) return;
   if (node->GetAttr("resourcename").ToString() != resourceName_) return;  // set since
   std::vector<std::string> names;
   if (Ref<IResourceCollection> resources = engine_->GetResources())
@@ -157,8 +148,8 @@ void TImageWidget::Draw(ISurface* surface, int32_t x, int32_t y) {
 }
 
 void TImageWidget::DrawImage(ISurface* surface, const TRect& source, int32_t x, int32_t y) {
+  CheckResourceName();
   Ref<IImageResource> image = GetImageResource();
-  CheckResourceName(image != nullptr);
   if (!image) return;
   Ref<ISurface> bitmap = image->GetSurface();
   if (!bitmap) return;

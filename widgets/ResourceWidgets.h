@@ -27,11 +27,9 @@ class TResourceWidget : public TSingleWidget {
 
  protected:
   const TPropertyTable& Properties() override;
-  // Where the widget wants its picture, Found telling whether it has it: a "resourcename" of
-  // its file that still names no resource of the engine after the widget has run a second
-  // without it (resources load while screens already draw) is said once, at its element.
-  void CheckResourceName(bool found) {
-    if (checkAt_) CheckResourceNameNow(found);
+  // Where the widget draws: see NoteDrawn.
+  void CheckResourceName() {
+    if (checkAt_) NoteDrawn();
   }
 
   // Taken from the owner; the engine outlives every screen, so it is not held.
@@ -39,12 +37,13 @@ class TResourceWidget : public TSingleWidget {
   std::string resourceName_;
 
  private:
-  void CheckResourceNameNow(bool found);
+  // A "resourcename" of the widget's file that the engine does not give when the widget,
+  // shown, wants its picture is said once, at its element. (A hidden widget may be drawn
+  // as a template before the lists that give its picture have loaded.)
+  void NoteDrawn();
   // The element the name was read from, until the name was found or said (a widget that a
   // factory makes gets its name from whoever asked for it: nothing to say here).
   Ref<IHierStorage> checkAt_;
-  bool missed_ = false;
-  int32_t firstMiss_ = 0;  // the widget's time when it first drew without its picture
 };
 
 // "image_widget": a rectangle of an image resource, copied or filled with one colour.
