@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/EngineInterfaces.h"
 #include "foundation/InterfaceCast.h"
 #include "foundation/PropertyTable.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
 
 namespace {
+
+int resourceLoads = 0;
 
 // The readers at work beside the objects they load, innermost last.
 struct TReadBeside {
@@ -139,6 +142,45 @@ std::string ElementPlace(const Ref<IHierStorage>& node) {
 
 void WarnAtElement(const Ref<IHierStorage>& node, std::string_view what) {
   Warn(StorageDataFile(node), ElementPlace(node) + ": " + std::string(what));
+}
+
+std::vector<std::string> ResourceNames(IResourceCollection* resources) {
+  std::vector<std::string> names;
+  for (int i = 0; resources && i < resources->Count(); ++i)
+    if (Ref<IResource> resource = resources->Find(Variant(i))) names.push_back(resource->GetName());
+  return names;
+}
+
+std::vector<std::string_view> NameViews(const std::vector<std::string>& names) {
+  return std::vector<std::string_view>(names.begin(), names.end());
+}
+
+void TResourceNameCheck::Remember(const Ref<IHierStorage>& node) {
+  auto* xml = InterfaceCast<TXMLStorage>(node.get());
+  node_ = xml && xml->PartOfFile().empty() ? node : nullptr;
+}
+
+TResourcesLoading::TResourcesLoading() {
+  ++resourceLoads;
+}
+
+TResourcesLoading::~TResourcesLoading() {
+  --resourceLoads;
+}
+
+bool ResourcesLoading() {
+  return resourceLoads > 0;
+}
+
+void TResourceNameCheck::Missing(std::string_view attribute, const std::string& name,
+                                 std::string_view what, IResourceCollection* resources) {
+  if (ResourcesLoading()) return;
+  Ref<IHierStorage> node = std::move(node_);
+  node_ = nullptr;
+  if (!node || name.empty() || node->GetAttr(attribute).ToString() != name) return;
+  WarnAtElement(node, std::string(attribute) + " \"" + name + "\" names no resource; " +
+                          std::string(what) +
+                          DidYouMean(name, NameViews(ResourceNames(resources))));
 }
 
 bool IsReservedAttribute(std::string_view name) {

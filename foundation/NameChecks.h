@@ -12,6 +12,7 @@
 
 #include "foundation/PersistenceService.h"
 
+class IResourceCollection;
 class TPropertyTable;
 
 // The known name most like Name (letter case aside, a few letters changed, added, dropped
@@ -26,6 +27,41 @@ std::string DidYouMean(std::string_view name, const std::vector<std::string_view
 std::string ElementPlace(const Ref<IHierStorage>& node);
 // Says What at Node's element, in the file it was read from.
 void WarnAtElement(const Ref<IHierStorage>& node, std::string_view what);
+
+// The names of the resources of a collection, for DidYouMean.
+std::vector<std::string> ResourceNames(IResourceCollection* resources);
+std::vector<std::string_view> NameViews(const std::vector<std::string>& names);
+
+// While one lives, resources are still coming (the game's start, a list loaded frame by
+// frame while screens draw and play sounds): a name not found yet may be found later, so
+// no name is judged missing meanwhile.
+class TResourcesLoading {
+ public:
+  TResourcesLoading();
+  ~TResourcesLoading();
+  TResourcesLoading(const TResourcesLoading&) = delete;
+  TResourcesLoading& operator=(const TResourcesLoading&) = delete;
+};
+bool ResourcesLoading();
+
+// The element a resource name was read from, kept until the name is first wanted: then a
+// name nothing gives is said there, once. Text that is a part of its file (a widget string
+// with macros) takes its names from whoever filled it in: nothing is kept for it.
+class TResourceNameCheck {
+ public:
+  void Remember(const Ref<IHierStorage>& node);
+  bool Pending() const { return bool(node_); }
+  // The name was found: nothing to say.
+  void Found() { node_ = nullptr; }
+  // Says, at the element, that its Attribute's Name names no resource of Resources (unless
+  // the element no longer holds that name), What follows from it, and the closest name;
+  // while resources load, waits for the next time the name is wanted.
+  void Missing(std::string_view attribute, const std::string& name, std::string_view what,
+               IResourceCollection* resources);
+
+ private:
+  Ref<IHierStorage> node_;
+};
 
 // Attributes every element may have: the name, the type it is made as, and what leans it
 // on a storage file or another object.

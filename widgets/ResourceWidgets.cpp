@@ -37,8 +37,7 @@ void TResourceWidget::ReleaseOwner() {
 
 void TResourceWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   TSingleWidget::LoadFromXml(node);
-  auto* xml = InterfaceCast<TXMLStorage>(node.get());
-  checkAt_ = xml && xml->PartOfFile().empty() && !resourceName_.empty() ? node : nullptr;
+  nameCheck_.Remember(node);
 }
 
 Ref<IImageResource> TResourceWidget::GetImageResource() {
@@ -48,18 +47,11 @@ Ref<IImageResource> TResourceWidget::GetImageResource() {
 
 void TResourceWidget::NoteDrawn() {
   if (!engine_ || !IsVisible()) return;
-  Ref<IHierStorage> node = std::move(checkAt_);
-  checkAt_ = nullptr;
-  if (resourceName_.empty() || engine_->GetResource(resourceName_)) return;
-  if (node->GetAttr("resourcename").ToString() != resourceName_) return;  // set since
-  std::vector<std::string> names;
-  if (Ref<IResourceCollection> resources = engine_->GetResources())
-    for (int i = 0; i < resources->Count(); ++i)
-      if (Ref<IResource> resource = resources->Find(Variant(i)))
-        names.push_back(resource->GetName());
-  WarnAtElement(node, "resourcename \"" + resourceName_ + "\" names no resource; nothing is drawn" +
-                          DidYouMean(resourceName_,
-                                     std::vector<std::string_view>(names.begin(), names.end())));
+  if (engine_->GetResource(resourceName_))
+    nameCheck_.Found();
+  else
+    nameCheck_.Missing("resourcename", resourceName_, "nothing is drawn",
+                       engine_->GetResources().get());
 }
 
 // Image widgets answer "resourcename" as a property.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/CheckedMath.h"
+#include "foundation/NameChecks.h"
 #include "shell/WidgetClasses.h"
 
 // The engine's resource of the widget's "resourcename".
@@ -29,7 +30,7 @@ class TResourceWidget : public TSingleWidget {
   const TPropertyTable& Properties() override;
   // Where the widget draws: see NoteDrawn.
   void CheckResourceName() {
-    if (checkAt_) NoteDrawn();
+    if (nameCheck_.Pending()) NoteDrawn();
   }
 
   // Taken from the owner; the engine outlives every screen, so it is not held.
@@ -41,9 +42,7 @@ class TResourceWidget : public TSingleWidget {
   // shown, wants its picture is said once, at its element. (A hidden widget may be drawn
   // as a template before the lists that give its picture have loaded.)
   void NoteDrawn();
-  // The element the name was read from, until the name was found or said (a widget that a
-  // factory makes gets its name from whoever asked for it: nothing to say here).
-  Ref<IHierStorage> checkAt_;
+  TResourceNameCheck nameCheck_;
 };
 
 // "image_widget": a rectangle of an image resource, copied or filled with one colour.

@@ -384,6 +384,11 @@ const Mistake kMistakes[] = {
      R"(name="background" resourcename="img_backgroud")", Reader::kScreen, "GS_Main",
      "line 306: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
      "\"img_backgroud\" names no resource; nothing is drawn; did you mean \"img_background\"?"},
+    {"a sound no resource gives", "data\\ini\\Tavelor2.ini",
+     R"(<sound name="sound_show_window" resourcename="snd_whoosh"/>)",
+     R"(<sound name="sound_show_window" resourcename="snd_whosh"/>)", Reader::kScreen, "GS_Main",
+     "line 299: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: resourcename "
+     "\"snd_whosh\" names no resource; the sound does not play; did you mean \"snd_whoosh\"?"},
     {"a particle system asking for millions", "data\\ini\\Tavelor2.ini",
      R"(properties="emission_count" value="str:40")",
      R"(properties="emission_count" value="str:4000000")", Reader::kScreen, "GS_Particles",

@@ -109,4 +109,30 @@ TEST(NameChecks, AReaderWithoutATableNamesWhatItTakes) {
                                       "attribute of an entry; did you mean \"value\"?"}));
 }
 
+// A resource name is judged the first time it is wanted once nothing is loading any more,
+// and said once; text filled in by a factory keeps no element to say it at.
+TEST(NameChecks, AResourceNameIsJudgedOnceTheResourcesHaveCome) {
+  WarningCapture warnings;
+  Ref<IHierStorageRoot> root = LoadXmlStorageFromText(
+      "<window>\n  <image name=\"bg\" resourcename=\"img_bg\"/>\n</window>", "menu.xml");
+  TResourceNameCheck check;
+  check.Remember(root->FindPath("bg"));
+  {
+    TResourcesLoading loading;
+    check.Missing("resourcename", "img_bg", "nothing is drawn", nullptr);
+    EXPECT_TRUE(check.Pending());
+  }
+  EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
+  check.Missing("resourcename", "img_bg", "nothing is drawn", nullptr);
+  check.Missing("resourcename", "img_bg", "nothing is drawn", nullptr);
+  EXPECT_EQ(warnings.Lines(),
+            std::vector<std::string>{"warning: menu.xml: line 2: window/bg: resourcename "
+                                     "\"img_bg\" names no resource; nothing is drawn"});
+  Ref<IHierStorageRoot> part = LoadXmlStorageFromText("<image resourcename=\"%picture%\"/>",
+                                                      "menu.xml", "widget factory \"f\": ");
+  TResourceNameCheck filledIn;
+  filledIn.Remember(Ref<IHierStorage>(part.get()));
+  EXPECT_FALSE(filledIn.Pending());
+}
+
 }  // namespace
