@@ -163,11 +163,7 @@ void TMusic::LoadFromXml(const Ref<IHierStorage>& node) {
 }
 
 void TMusic::ResourceWanted(bool found, IResourceCollection* resources) {
-  if (!nameCheck_.Pending()) return;
-  if (found)
-    nameCheck_.Found();
-  else
-    nameCheck_.Missing("resourcename", resourceName_, "the music does not play", resources);
+  nameCheck_.Wanted(found, "resourcename", resourceName_, "the music does not play", resources);
 }
 
 void TSound::LoadFromXml(const Ref<IHierStorage>& node) {
@@ -176,9 +172,5 @@ void TSound::LoadFromXml(const Ref<IHierStorage>& node) {
 }
 
 void TSound::ResourceWanted(bool found, IResourceCollection* resources) {
-  if (!nameCheck_.Pending()) return;
-  if (found)
-    nameCheck_.Found();
-  else
-    nameCheck_.Missing("resourcename", resourceName_, "the sound does not play", resources);
+  nameCheck_.Wanted(found, "resourcename", resourceName_, "the sound does not play", resources);
 }

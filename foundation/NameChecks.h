@@ -58,6 +58,15 @@ class TResourceNameCheck {
   // while resources load, waits for the next time the name is wanted.
   void Missing(std::string_view attribute, const std::string& name, std::string_view what,
                IResourceCollection* resources);
+  // The name was looked for: Found, or Missing.
+  void Wanted(bool found, std::string_view attribute, const std::string& name,
+              std::string_view what, IResourceCollection* resources) {
+    if (!Pending()) return;
+    if (found)
+      Found();
+    else
+      Missing(attribute, name, what, resources);
+  }
 
  private:
   Ref<IHierStorage> node_;

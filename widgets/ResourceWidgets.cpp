@@ -47,11 +47,8 @@ Ref<IImageResource> TResourceWidget::GetImageResource() {
 
 void TResourceWidget::NoteDrawn() {
   if (!engine_ || !IsVisible()) return;
-  if (engine_->GetResource(resourceName_))
-    nameCheck_.Found();
-  else
-    nameCheck_.Missing("resourcename", resourceName_, "nothing is drawn",
-                       engine_->GetResources().get());
+  nameCheck_.Wanted(bool(engine_->GetResource(resourceName_)), "resourcename", resourceName_,
+                    "nothing is drawn", engine_->GetResources().get());
 }
 
 // Image widgets answer "resourcename" as a property.
