@@ -351,7 +351,7 @@ std::vector<AudioHandle> TSoundManager::MusicStackChannels() const {
 
 AudioHandle TSoundManager::PlayMusic(const Ref<IMusic>& music) {
   // Asked with or without a device: a name nothing gives is a mistake of the data either way.
-  if (auto* own = InterfaceCast<TMusic>(music.get()))
+  if (auto* own = InterfaceCast<TMusic>(music.get()); own && own->NamePending())
     own->ResourceWanted(bool(FindResource<IMusicResource>(own->GetResourceName())),
                         resources_.get());
   IAudio* audio = Audio();
@@ -445,7 +445,7 @@ void TSoundManager::CheckMuteList() {
 // Sounds
 
 AudioHandle TSoundManager::PlaySound(const Ref<ISound>& sound) {
-  if (auto* own = InterfaceCast<TSound>(sound.get()))
+  if (auto* own = InterfaceCast<TSound>(sound.get()); own && own->NamePending())
     own->ResourceWanted(bool(FindResource<ISoundResource>(own->GetResourceName())),
                         resources_.get());
   if (!Audio() || !sound) return kNoAudio;

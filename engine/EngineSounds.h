@@ -18,8 +18,9 @@ class TMusic : public TPropertyObject, public virtual IMusic {
   void SetResourceName(const std::string& name) override { resourceName_ = name; }
   void LoadFromXml(const Ref<IHierStorage>& node) override;
   // The manager looked for the resource to play: a name of the file that names none is
-  // said once, at its element.
+  // said once, at its element. Asked only while NamePending: plays need no look-up then.
   void ResourceWanted(bool found, IResourceCollection* resources);
+  bool NamePending() const { return nameCheck_.Pending(); }
 
  protected:
   const TPropertyTable& Properties() override;
@@ -61,6 +62,7 @@ class TSound : public TPropertyObject, public virtual ISound {
   void LoadFromXml(const Ref<IHierStorage>& node) override;
   // As TMusic's.
   void ResourceWanted(bool found, IResourceCollection* resources);
+  bool NamePending() const { return nameCheck_.Pending(); }
 
  protected:
   const TPropertyTable& Properties() override;
