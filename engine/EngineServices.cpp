@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "engine/Engine.h"
@@ -11,6 +12,7 @@
 #include "foundation/CheckedMath.h"
 #include "foundation/Cipher.h"
 #include "foundation/EngineDeclarations.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Random.h"
 #include "foundation/ResourceReader.h"
 #include "foundation/Routines.h"
@@ -135,6 +137,9 @@ void TEngine::LoadResources(const Ref<IHierStorage>& storage, const std::string&
   Ref<IHierStorage> content = storage->GetChild("content", 0);
   if (!content) return;
   int count = content->GetChildCount("resource");
+  // Screens draw and play sounds between the resources: their names are not judged yet.
+  std::optional<TResourcesLoading> loading;
+  if (pump) loading.emplace();
   for (int i = 0; i < count; ++i) {
     // A loading screen keeps drawing and the window stays responsive. A quit met in that
     // step (or a stop request) ends the game: nothing more is wanted.

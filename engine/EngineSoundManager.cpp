@@ -5,8 +5,10 @@
 #include <span>
 #include <string>
 
+#include "engine/EngineSounds.h"
 #include "foundation/CheckedMath.h"
 #include "foundation/EngineDeclarations.h"
+#include "foundation/InterfaceCast.h"
 #include "foundation/Random.h"
 #include "foundation/Routines.h"
 
@@ -348,6 +350,10 @@ std::vector<AudioHandle> TSoundManager::MusicStackChannels() const {
 }
 
 AudioHandle TSoundManager::PlayMusic(const Ref<IMusic>& music) {
+  // Asked with or without a device: a name nothing gives is a mistake of the data either way.
+  if (auto* own = InterfaceCast<TMusic>(music.get()); own && own->NamePending())
+    own->ResourceWanted(bool(FindResource<IMusicResource>(own->GetResourceName())),
+                        resources_.get());
   IAudio* audio = Audio();
   if (!audio || !music) return kNoAudio;
   const std::string name = music->GetResourceName();
@@ -439,6 +445,9 @@ void TSoundManager::CheckMuteList() {
 // Sounds
 
 AudioHandle TSoundManager::PlaySound(const Ref<ISound>& sound) {
+  if (auto* own = InterfaceCast<TSound>(sound.get()); own && own->NamePending())
+    own->ResourceWanted(bool(FindResource<ISoundResource>(own->GetResourceName())),
+                        resources_.get());
   if (!Audio() || !sound) return kNoAudio;
   Ref<TSoundObject> object = TAbstractObject::Create<TSoundObject>();
   object->SetOwner(this);

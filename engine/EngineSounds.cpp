@@ -153,3 +153,24 @@ AudioHandle PlaySoundWithValues(IEngine& engine, const Ref<ISound>& sound, int32
   sound->SetPan(pan);
   return engine.PlaySound(sound);
 }
+
+// ---------------------------------------------------------------------------------------
+// Names of resources nothing gives
+
+void TMusic::LoadFromXml(const Ref<IHierStorage>& node) {
+  TPropertyObject::LoadFromXml(node);
+  nameCheck_.Remember(node);
+}
+
+void TMusic::ResourceWanted(bool found, IResourceCollection* resources) {
+  nameCheck_.Wanted(found, "resourcename", resourceName_, "the music does not play", resources);
+}
+
+void TSound::LoadFromXml(const Ref<IHierStorage>& node) {
+  TPropertyObject::LoadFromXml(node);
+  nameCheck_.Remember(node);
+}
+
+void TSound::ResourceWanted(bool found, IResourceCollection* resources) {
+  nameCheck_.Wanted(found, "resourcename", resourceName_, "the sound does not play", resources);
+}

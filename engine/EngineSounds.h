@@ -8,6 +8,7 @@
 
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/EngineInterfaces.h"
+#include "foundation/NameChecks.h"
 
 // Element "music": the name of a music resource.
 class TMusic : public TPropertyObject, public virtual IMusic {
@@ -15,12 +16,18 @@ class TMusic : public TPropertyObject, public virtual IMusic {
   void Init() override;
   std::string GetResourceName() override { return resourceName_; }
   void SetResourceName(const std::string& name) override { resourceName_ = name; }
+  void LoadFromXml(const Ref<IHierStorage>& node) override;
+  // The manager looked for the resource to play: a name of the file that names none is
+  // said once, at its element. Asked only while NamePending: plays need no look-up then.
+  void ResourceWanted(bool found, IResourceCollection* resources);
+  bool NamePending() const { return nameCheck_.Pending(); }
 
  protected:
   const TPropertyTable& Properties() override;
 
  private:
   std::string resourceName_;
+  TResourceNameCheck nameCheck_;
 };
 
 // Element "sound". Times are milliseconds; a fade time of -1 means the manager's default.
@@ -52,11 +59,16 @@ class TSound : public TPropertyObject, public virtual ISound {
   void SetPlayFadingTime(int32_t ms) override { playFadingTime_ = ms; }
   int32_t GetStopFadingTime() override { return stopFadingTime_; }
   void SetStopFadingTime(int32_t ms) override { stopFadingTime_ = ms; }
+  void LoadFromXml(const Ref<IHierStorage>& node) override;
+  // As TMusic's.
+  void ResourceWanted(bool found, IResourceCollection* resources);
+  bool NamePending() const { return nameCheck_.Pending(); }
 
  protected:
   const TPropertyTable& Properties() override;
 
  private:
+  TResourceNameCheck nameCheck_;
   void LoadStartDelay(const Ref<IHierStorage>& node);
   void SaveStartDelay(const Ref<IHierStorage>& node);
   void LoadCycleDelay(const Ref<IHierStorage>& node);

@@ -5,6 +5,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/GlobalReplaceableObjectParams.h"
 #include "foundation/MultiLanguages.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -66,8 +67,15 @@ void TPersistObject::LoadFromStorage(const Ref<IHierStorage>& node) {
   isTemplate_ = ReadXmlBool(node, "template", false);
   objectGuid_ = ReadXmlStr(node, "_object_guid");
   // The "_outstorage" values need nothing here: the node itself prefers them.
-  if (objectGuid_.empty()) return LoadFromXml(node);
-  LoadFromXml(ResolveObjectGuid(objectGuid_, node));
+  if (objectGuid_.empty())
+    LoadFromXml(node);
+  else
+    LoadFromXml(ResolveObjectGuid(objectGuid_, node));
+  if (node) CheckAttributeNames(node);
+}
+
+void TPersistObject::CheckAttributeNames(const Ref<IHierStorage>& node) {
+  CheckAttributes(node, Properties(), "\"" + (typeName_.empty() ? elementName_ : typeName_) + "\"");
 }
 
 void TPersistObject::SaveToStorage(const Ref<IHierStorage>& node) {

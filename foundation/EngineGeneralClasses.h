@@ -134,6 +134,9 @@ class TPersistObject : public TNamedObject, public virtual IPersistObjectEx {
   virtual const TPropertyTable& Properties();
   // Writes the template's values that differ from those its file holds.
   void SaveTemplateDiff(const Ref<IHierStorage>& node);
+  // Says each attribute of the loaded Node that no row of the class reads (nor its code:
+  // ReadByHand). A class that takes attributes of any name overrides it.
+  virtual void CheckAttributeNames(const Ref<IHierStorage>& node);
 
   std::string outStorage_;
   bool isTemplate_ = false;

@@ -24,8 +24,23 @@ void TPropertyRow::Save(TPersistObject& object, const Ref<IHierStorage>& node) c
   }
 }
 
-TPropertyTable::TPropertyTable(std::initializer_list<TPropertyRow> rows) : rows_(rows) {
+namespace {
+
+void AddAttributes(std::vector<std::string_view>& attributes, const std::vector<TPropertyRow>& rows,
+                   const ReadByHand& byHand) {
+  for (const TPropertyRow& row : rows)
+    if (row.InXml()) attributes.push_back(row.Name());
+  attributes.insert(attributes.end(), byHand.names.begin(), byHand.names.end());
+  std::sort(attributes.begin(), attributes.end());
+  attributes.erase(std::unique(attributes.begin(), attributes.end()), attributes.end());
+}
+
+}  // namespace
+
+TPropertyTable::TPropertyTable(std::initializer_list<TPropertyRow> rows, ReadByHand byHand)
+    : rows_(rows) {
   for (TPropertyRow& row : rows_) row.table_ = this;
+  AddAttributes(attributes_, rows_, byHand);
   for (const TPropertyRow& row : rows_) {
     if (!row.IsProperty()) continue;
     auto at = std::find_if(index_.begin(), index_.end(),
@@ -39,9 +54,12 @@ TPropertyTable::TPropertyTable(std::initializer_list<TPropertyRow> rows) : rows_
             [](const Entry& a, const Entry& b) { return a.name < b.name; });
 }
 
-TPropertyTable::TPropertyTable(const TPropertyTable& base, std::initializer_list<TPropertyRow> rows)
+TPropertyTable::TPropertyTable(const TPropertyTable& base, std::initializer_list<TPropertyRow> rows,
+                               ReadByHand byHand)
     : TPropertyTable(rows) {
   base_ = &base;
+  attributes_ = base.attributes_;
+  AddAttributes(attributes_, rows_, byHand);
   // The base's names that this class does not answer itself.
   std::vector<Entry> own = std::move(index_);
   index_ = base.index_;
@@ -85,6 +103,10 @@ void TPropertyTable::Load(TPersistObject& object, const Ref<IHierStorage>& node)
 void TPropertyTable::Save(TPersistObject& object, const Ref<IHierStorage>& node) const {
   if (base_) base_->Save(object, node);
   for (const TPropertyRow& row : rows_) row.Save(object, node);
+}
+
+bool TPropertyTable::ReadsAttribute(std::string_view name) const {
+  return std::binary_search(attributes_.begin(), attributes_.end(), name);
 }
 
 uint64_t TPropertyTable::LookupCount() {

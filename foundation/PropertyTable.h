@@ -44,6 +44,11 @@
 // default). Always() writes it always, SavedWhen(p) forces it exactly when p holds, and
 // SkipDefault() writes nothing at all at the default. NotSaved() only reads it.
 // Coordinate() keeps a value in pixels within the limit of data coordinates.
+//
+// Attributes: every row with an XML form or code of its own names one attribute the class
+// reads. A class whose LoadFromXml reads more attributes by hand lists them beside its rows,
+// TPropertyTable(base, {rows}, ReadByHand{"cols", "rows"}), so that the table knows every
+// attribute the class takes and an attribute it does not take can be said to the author.
 
 #include <cmath>
 #include <cstdint>
@@ -154,12 +159,19 @@ class TPropertyRow {
   bool invalidates_ = false;
 };
 
+// Attributes a class reads in code of its own, not through a row: names in static storage.
+struct ReadByHand {
+  ReadByHand(std::initializer_list<std::string_view> list) : names(list) {}
+  std::vector<std::string_view> names;
+};
+
 // The rows of one class, chained to the table of its base class, with an index of the
 // property names of the whole chain built once.
 class TPropertyTable {
  public:
-  TPropertyTable(std::initializer_list<TPropertyRow> rows);
-  TPropertyTable(const TPropertyTable& base, std::initializer_list<TPropertyRow> rows);
+  TPropertyTable(std::initializer_list<TPropertyRow> rows, ReadByHand byHand = {});
+  TPropertyTable(const TPropertyTable& base, std::initializer_list<TPropertyRow> rows,
+                 ReadByHand byHand = {});
   TPropertyTable(const TPropertyTable&) = delete;
   TPropertyTable& operator=(const TPropertyTable&) = delete;
 
@@ -174,6 +186,12 @@ class TPropertyTable {
   void Load(TPersistObject& object, const Ref<IHierStorage>& node) const;
   void Save(TPersistObject& object, const Ref<IHierStorage>& node) const;
 
+  // Whether a row of the chain, or code of a class of the chain, reads the attribute Name
+  // (exactly: attributes are matched with their letter case).
+  bool ReadsAttribute(std::string_view name) const;
+  // Every attribute the chain reads, sorted.
+  const std::vector<std::string_view>& Attributes() const { return attributes_; }
+
   // Look-ups by name so far, for tests that show a path makes none.
   static uint64_t LookupCount();
 
@@ -187,7 +205,8 @@ class TPropertyTable {
 
   const TPropertyTable* base_ = nullptr;
   std::vector<TPropertyRow> rows_;
-  std::vector<Entry> index_;  // sorted by name
+  std::vector<Entry> index_;                  // sorted by name
+  std::vector<std::string_view> attributes_;  // of the chain, sorted, each once
 };
 
 // ---------------------------------------------------------------------------------------

@@ -258,6 +258,10 @@ inline constexpr uint64_t kMaxXmlFileBytes = uint64_t(256) << 20;
 // "line 3: " and what the note says.
 std::string XmlNoteText(const TXmlNote& note);
 
+// Where an element read from XML text begins (its "<"): line and column from 1, the column
+// in characters. False for any other node, and for an element made or copied since.
+bool XmlElementPosition(IXmlNode* node, int& line, int& column);
+
 // The binary-xml form's magic.
 inline constexpr std::string_view kBinaryXmlMagic = "< binary-xml >";
 

@@ -177,6 +177,9 @@ class TXmlArena {
     nodes_ = 0;
     nodeRefs_ = 0;
   }
+  // The text the arena's elements were parsed from: their places in it give their lines.
+  void SetSourceText(std::string_view text) { source_ = text; }
+  std::string_view SourceText() const { return source_; }
 
  private:
   explicit TXmlArena(TXmlNameTable* names);
@@ -195,6 +198,7 @@ class TXmlArena {
   size_t nodeRefs_ = 0;
   bool changed_ = false;
   TXmlNameTable* names_;  // counted
+  std::string_view source_;
 };
 
 // Readable zero bytes after the copy of a loaded text.
@@ -681,10 +685,15 @@ class TXmlElement : public TXmlNode, public IXmlElement {
   std::string GetTextAsBinaryData() override;
 
   TXmlValue& StoredValue() { return value_; }
+  // Where the element's "<" stands in the source text of its arena, plus one; 0 for an
+  // element that was not parsed from text.
+  uint32_t SourceAt() const { return sourceAt_; }
+  void SetSourceAt(uint32_t at) { sourceAt_ = at; }
 
  private:
   void RemoveTextChildren();
   int32_t nameId_;
+  uint32_t sourceAt_ = 0;  // in the padding after the name
   TXmlValue value_;
 };
 

@@ -762,6 +762,8 @@ void TXmlTextReader::ParseElement(TXmlNode* owner, int depth) {
   if (!(Cur() <= 32 || *p_ == '/' || *p_ == '>')) RaiseXml("Incorrect symbol in the element name");
   auto* element = new (arena_) TXmlElement(names_, id, arena_);
   owner->AdoptLoaded(element);
+  // Only a text of the arena has places that last; a text over 4 GB keeps none.
+  if (arena_ && size_t(start - begin_) < UINT32_MAX) element->SetSourceAt(uint32_t(start - begin_));
   element_ = name;
   ReadAttributes(element);
   if (!AtEnd() && *p_ == '/') return ExpectText("/>");
@@ -837,6 +839,7 @@ bool DeclaresOtherEncoding(std::string_view bytes) {
 // Parses text that lies in the arena of the load, followed by its padding.
 void ParseCopy(TXmlDocument& document, std::string_view copy, TXmlArena* arena, bool endsAtZero) {
   TXmlTextReader reader(copy, document.Names(), document.GetPreserveWhiteSpace(), arena);
+  arena->SetSourceText(copy);
   reader.KeepNotes();
   try {
     reader.ParseList(&document, 0);

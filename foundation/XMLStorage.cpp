@@ -222,6 +222,7 @@ Ref<IHierStorage> TXMLStorage::StorageOver(const Ref<IXmlNode>& node) {
   if (!node) return nullptr;
   Ref<TXMLStorage> storage = NewXmlStorage();
   storage->dataFile_ = dataFile_;
+  storage->partOfFile_ = partOfFile_;
   storage->Attach(node, document_);
   return Ref<IHierStorage>(storage.get());
 }
@@ -528,6 +529,7 @@ Ref<IHierStorageRoot> LoadXmlStorageFromText(std::string_view text, std::string_
                                              std::string_view where) {
   Ref<TXMLStorage> storage = NewXmlStorage();
   storage->SetDataFile(std::string(dataFile));
+  storage->SetPartOfFile(std::string(where));
   Ref<IXmlDocument> document = LoadXmlFromBuffer(text.data(), text.size());
   if (!dataFile.empty() || !where.empty()) WarnXmlNotes(document.get(), dataFile, where);
   storage->Attach(Ref<IXmlNode>(document->GetDocumentElement().get()), document);

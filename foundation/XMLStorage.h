@@ -76,6 +76,10 @@ class TXMLStorage : public TInterfacedObject, public IXMLStorageSlave, public IH
   // ('' for a storage made in memory); storages of its elements inherit it.
   const std::string& DataFile() const { return dataFile_; }
   void SetDataFile(std::string path) { dataFile_ = std::move(path); }
+  // For text that is only a part of its file: where in the file it is, as
+  // LoadXmlStorageFromText's Where; storages of its elements inherit it.
+  const std::string& PartOfFile() const { return partOfFile_; }
+  void SetPartOfFile(std::string where) { partOfFile_ = std::move(where); }
   // The storage of this element's "_outstorage" file, or nothing.
   TXMLStorage* Overlay() const { return overlay_.get(); }
   const std::string& OverlaySpec() const { return overlaySpec_; }
@@ -96,6 +100,7 @@ class TXMLStorage : public TInterfacedObject, public IXMLStorageSlave, public IH
   std::string overlaySpec_;
   Ref<TXMLStorage> overlay_;
   std::string dataFile_;
+  std::string partOfFile_;
 };
 
 // A storage with no document and no node.

@@ -21,7 +21,8 @@ const TPropertyTable& TParamDef::Properties() {
                                         Attr("static", &D::static_).Bool().Always(),
                                         Custom<D>("value", &D::LoadValue, &D::SaveValue),
                                         Custom<D>("outname", &D::LoadBinding, &D::SaveBinding),
-                                    });
+                                    },
+                                    ReadByHand{"outrow", "outcol"});
   return table;
 }
 

@@ -200,6 +200,8 @@ class TSceneObjectDef : public TPersistObject, public virtual ISceneObjectDef {
 
   void LoadFromXml(const Ref<IHierStorage>& node) override;
   void SaveToXml(const Ref<IHierStorage>& node) override;
+  // Where the object was read: "line N: PATH" of its element, for what is said of it later.
+  const std::string& SourcePlace() const { return sourcePlace_; }
 
  protected:
   const TPropertyTable& Properties() override;
@@ -226,6 +228,7 @@ class TSceneObjectDef : public TPersistObject, public virtual ISceneObjectDef {
   Ref<ISceneObjectLocationCollection> locations_;
   Ref<ISceneObjectActionCollection> actions_;
   Ref<ISceneObjectActionCollection> mouseActions_;
+  std::string sourcePlace_;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -4,7 +4,11 @@
 // resource gives. Said once, naming the scene's file; the scene is used as it is.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "foundation/InterfaceCast.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2SceneDefs.h"
 
@@ -83,8 +87,24 @@ void TSceneDef::WarnAboutMissingPictures() const {
     const std::string picture = object->GetResourceName();
     if (picture.empty() || resourceDefs_->Find(Variant(picture)) || engine_->GetResource(picture))
       continue;
-    Warn(dataFile_, "object_def " + Quoted(object->GetName()) + ": resourcename " +
-                        Quoted(picture) + " names no resource; the object is not seen" +
-                        (IsFound(object->GetObjectType()) ? ", yet a click there finds it" : ""));
+    // The play screen finds an object by the pixels its picture draws: without one it is
+    // found nowhere, and a level that wants it waits for ever.
+    std::vector<std::string> names;
+    for (int k = 0; resourceDefs_ && k < resourceDefs_->Count(); ++k)
+      if (Ref<IResourceDef> def = resourceDefs_->Find(Variant(k))) names.push_back(def->GetName());
+    Ref<IResourceCollection> loaded = engine_->GetResources();
+    for (int k = 0; loaded && k < loaded->Count(); ++k)
+      if (Ref<IResource> resource = loaded->Find(Variant(k))) names.push_back(resource->GetName());
+    auto* def = InterfaceCast<TSceneObjectDef>(object.get());
+    std::string element = def && !def->SourcePlace().empty()
+                              ? def->SourcePlace()
+                              : "object_def " + Quoted(object->GetName());
+    Warn(dataFile_,
+         element + ": resourcename " + Quoted(picture) +
+             " names no resource; the object is never seen" +
+             (IsFound(object->GetObjectType())
+                  ? " and never found, so a level that wants it cannot be won"
+                  : "") +
+             DidYouMean(picture, std::vector<std::string_view>(names.begin(), names.end())));
   }
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/CheckedMath.h"
 #include "foundation/MultiLanguages.h"
+#include "foundation/NameChecks.h"
 #include "gameplay/Tv2DataFiles.h"
 #include "gameplay/Tv2SceneDefs.h"
 
@@ -114,7 +115,8 @@ const TPropertyTable& TSceneObjectLocation::Properties() {
           Attr("angle", &L::angle_).Float(),
           Attr("cursor", &L::cursor_).Str("default"),
           Attr("difficulty", &L::difficulty_).Int(1),
-      });
+      },
+      ReadByHand{"zoomx", "zoomy"});
   return table;
 }
 
@@ -353,6 +355,7 @@ void TSceneObjectDef::SaveHideOnActivation(const Ref<IHierStorage>& node) {
 
 void TSceneObjectDef::LoadFromXml(const Ref<IHierStorage>& node) {
   Properties().Load(*this, node);
+  sourcePlace_ = node ? ElementPlace(node) : std::string();
   LoadObjectFromChild(Ref<IInterface>(actions_.get()), node, "actions");
   LoadObjectFromChild(Ref<IInterface>(mouseActions_.get()), node, "mouse_actions");
   LoadObjectFromChild(Ref<IInterface>(locations_.get()), node, "locations");

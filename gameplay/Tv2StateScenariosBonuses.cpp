@@ -6,10 +6,13 @@
 
 const TPropertyTable& TStateScenarioFlyBonus::Properties() {
   using S = TStateScenarioFlyBonus;
-  static const TPropertyTable table(TStateScenarioWaitWidgetsGameManager::Properties(),
-                                    {
-                                        Custom<S>("fly_bonus", &S::LoadLook, nullptr),
-                                    });
+  static const TPropertyTable table(
+      TStateScenarioWaitWidgetsGameManager::Properties(),
+      {
+          Custom<S>("fly_bonus", &S::LoadLook, nullptr),
+      },
+      ReadByHand{"width", "height", "textalign", "push_down_in_right", "endposx", "endposy", "text",
+                 "font", "drawmode", "color"});
   return table;
 }
 

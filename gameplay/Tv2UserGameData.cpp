@@ -5,6 +5,7 @@
 #include "foundation/PlayerFiles.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
+#include "gameplay/Tv2StoryParams.h"
 
 namespace {
 
@@ -244,6 +245,7 @@ void TUserGameData::LoadCases(const Ref<IHierStorage>& node) {
   } catch (const Exception& e) {
     WarnDataFile("the rest of the cases not read (" + e.Message() + ")");
   }
+  CheckStoryParams(node);
 }
 
 void TUserGameData::AddToJournal(const std::string& name) {

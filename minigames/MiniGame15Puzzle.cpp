@@ -15,6 +15,14 @@ constexpr int32_t kLargestSide = 64;
 
 }  // namespace
 
+const TPropertyTable& T15PuzzleWidget::Properties() {
+  static const TPropertyTable table(
+      TMiniGameWidget::Properties(), {},
+      ReadByHand{"dim_x", "dim_y", "all_neibours", "all_holes", "shift_left", "shift_top",
+                 "shift_width", "shift_height", "items", "hole_ids"});
+  return table;
+}
+
 void T15PuzzleWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   TMiniGameWidget::LoadFromXml(node);
   if (!node) return;

@@ -37,6 +37,9 @@ class T15PuzzleWidget : public TMiniGameWidget {
   // Cell (x, y) on the screen: x = shift_width * column + shift_left.
   TPoint CellPoint(int32_t x, int32_t y) const;
 
+ protected:
+  const TPropertyTable& Properties() override;
+
  private:
   size_t Index(int32_t x, int32_t y) const { return size_t(x) + size_t(dimX_) * size_t(y); }
   void ReadItems(const Ref<IHierStorage>& node);

@@ -14,6 +14,13 @@ constexpr int32_t kMostRandomPerGroup = 1000;
 
 }  // namespace
 
+const TPropertyTable& TMiniGameGathering::Properties() {
+  static const TPropertyTable table(
+      TMiniGameWidget::Properties(), {},
+      ReadByHand{"reset_widget", "check_order", "sequence", "task_widgets"});
+  return table;
+}
+
 void TMiniGameGathering::LoadFromXml(const Ref<IHierStorage>& node) {
   TMiniGameWidget::LoadFromXml(node);
   if (!node) return;

@@ -39,6 +39,9 @@ class TMiniGameGathering : public TMiniGameWidget {
   const TiArray& Collection() const { return collection_; }
   int32_t CurrentTask() const { return current_; }
 
+ protected:
+  const TPropertyTable& Properties() override;
+
  private:
   struct TFound {
     int group = -1;

@@ -24,7 +24,8 @@ const TPropertyTable& TMiniGameGear::Properties() {
           Prop("gear_name_x", &G::gearX_),
           Prop("gear_name_y", &G::gearY_),
           Prop<G>("push_gear", nullptr, [](G& g, const Variant&) { g.PushGear(); }),
-      });
+      },
+      ReadByHand{"infelicity"});
   return table;
 }
 

@@ -237,7 +237,8 @@ const TPropertyTable& TMiniGameGuitarHero::Properties() {
           Prop<G>(
               "programm", [](G& g) { return g.GetProgramText(); },
               [](G& g, const Variant& v) { g.SetProgramText(v.ToString()); }),
-      });
+      },
+      ReadByHand{"control_mode", "game_mode", "score", "duration", "min_duration", "max_duration"});
   return table;
 }
 

@@ -45,7 +45,8 @@ const TPropertyTable& TPackageWidget::Properties() {
                                         Attr("hide_full_group", &P::hideFullGroup_).Bool(),
                                         Attr("engage_alien", &P::engageAlien_).Bool(true),
                                         Attr("cellcount", &P::cellCount_).Int(),
-                                    });
+                                    },
+                                    ReadByHand{"infelicity_x", "infelicity_y"});
   return table;
 }
 

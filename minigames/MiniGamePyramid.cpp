@@ -24,7 +24,8 @@ const TPropertyTable& TPyramidWidget::Properties() {
                                         Attr("dubl", &P::copies_).Int(2),
                                         Prop<P>("items", [](P& p) { return p.ItemsText(); }),
                                         Prop<P>("stages", [](P& p) { return p.StagesText(); }),
-                                    });
+                                    },
+                                    ReadByHand{"items", "stages"});
   return table;
 }
 

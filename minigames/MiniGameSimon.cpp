@@ -16,7 +16,8 @@ const TPropertyTable& TSimonWidget::Properties() {
                                         Attr("start_task_size", &S::startSize_).Int(),
                                         Attr("increase", &S::increase_).Int(),
                                         Attr("tasks_count", &S::stageCount_).Int(),
-                                    });
+                                    },
+                                    ReadByHand{"items", "locked", "index_buffer"});
   return table;
 }
 

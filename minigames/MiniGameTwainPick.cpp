@@ -28,10 +28,12 @@ constexpr TAnimationNames kAnimations[] = {
 
 const TPropertyTable& TTwainPickWidget::Properties() {
   using T = TTwainPickWidget;
-  static const TPropertyTable table(TMiniGameWidget::Properties(), {
-      Attr("shuffle", &T::shuffle_).Bool().NotSaved(),
-      Prop<T>("list", [](T& t) { return t.GetListText(); }),
-  });
+  static const TPropertyTable table(TMiniGameWidget::Properties(),
+                                    {
+                                        Attr("shuffle", &T::shuffle_).Bool().NotSaved(),
+                                        Prop<T>("list", [](T& t) { return t.GetListText(); }),
+                                    },
+                                    ReadByHand{"list"});
   return table;
 }
 

@@ -3,6 +3,7 @@
 // story, and what the screens the diary opened say when they close.
 
 #include "foundation/CheckedMath.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2Declarations.h"
@@ -82,8 +83,10 @@ void TTavelor2GameScreenDiary::StartTask() {
   result->SetValue("case", Variant(gameCase ? gameCase->GetName() : std::string()));
   result->SetValue("stage", Variant(stage ? stage->GetName() : std::string()));
   Ref<IUGDTask> task = CurrentTask();
-  // A done task is current only while nothing is selected.
-  if (!task || task->IsCompleted() || Text(task, "scenename").empty()) return;
+  // A done task is current only while nothing is selected; a task whose scene the player
+  // picks on the map waits for the pick.
+  if (!task || task->IsCompleted()) return;
+  if (Text(task, "scenename").empty() && !Text(task, "select_scene").empty()) return;
   RaiseCurtain();
   if (savedShine_ != "none") {
     SetText(stage, "shine_diary_button", "none");
@@ -124,6 +127,10 @@ void TTavelor2GameScreenDiary::StartTask() {
 bool TTavelor2GameScreenDiary::TaskSceneReady(const Ref<IUGDTask>& task) {
   if (!progress_ || !owner_) return false;
   std::string name = Text(task, "scenename");
+  if (name.empty()) {
+    WarnAboutTaskWithoutScene(task->GetName());
+    return false;
+  }
   Ref<IUGDSceneCollection> scenes = progress_->GetScenes();
   if (Ref<IUGDScene> scene = scenes->GetItem(Variant(name))) {
     name = Text(scene, "scenename", name);
@@ -141,7 +148,13 @@ bool TTavelor2GameScreenDiary::TaskSceneReady(const Ref<IUGDTask>& task) {
       Supports<ISceneDefRefCollection>(owner_->GetParamValue("scene_defs").RawInterface());
   if (defs && !name.empty() && defs->GetItem(Variant(name))) return true;
   // Without any scene list, its own file was said to be missing.
-  if (defs) WarnAboutUnplayableTask(task->GetName(), name, false);
+  if (!defs) return false;
+  std::vector<std::string> listed;
+  for (int i = 0; i < defs->Count(); ++i)
+    if (Ref<ISceneDefRef> def = defs->GetItem(Variant(i))) listed.push_back(def->GetName());
+  WarnAboutUnplayableTask(
+      task->GetName(), name, false,
+      DidYouMean(name, std::vector<std::string_view>(listed.begin(), listed.end())));
   return false;
 }
 

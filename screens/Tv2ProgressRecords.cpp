@@ -12,12 +12,18 @@ Ref<IUserGameData> PublishedProgress(IGameScreenOwner* owner) {
 }
 
 void WarnAboutUnplayableTask(const std::string& task, const std::string& scene,
-                             bool ownSceneRefused) {
+                             bool ownSceneRefused, const std::string& closest) {
   const std::string why = ownSceneRefused
                               ? "\" is no scene of the player's and \"enable_own_scene\" makes none"
                               : "\" is not in the scene list (" + ScenesFileName + ")";
-  Warn(DefaultScenarioFileName,
-       "task \"" + task + "\": scene \"" + scene + why + "; the task is done without play");
+  Warn(DefaultScenarioFileName, "task \"" + task + "\": scene \"" + scene + why +
+                                    "; the task is done without play" + closest);
+}
+
+void WarnAboutTaskWithoutScene(const std::string& task) {
+  Warn(DefaultScenarioFileName, "task \"" + task +
+                                    "\": no \"scenename\" names its scene; the task is done "
+                                    "without play");
 }
 
 std::string RecordText(IPersistParamsObject* record, const std::string& name,

@@ -27,8 +27,11 @@ Ref<IUserGameData> PublishedProgress(IGameScreenOwner* owner);
 // Tells the author why the scene Scene of the task Task cannot be played, so that the task
 // is done without play: the scene list has no such scene, or (OwnSceneRefused) the player
 // has no scene of that name and the task's "enable_own_scene" makes none.
+// Closest: "; did you mean ..." for a scene not in the list, or ''.
 void WarnAboutUnplayableTask(const std::string& task, const std::string& scene,
-                             bool ownSceneRefused);
+                             bool ownSceneRefused, const std::string& closest = {});
+// A task of the scenario that names no scene ("scenename") is done without play too.
+void WarnAboutTaskWithoutScene(const std::string& task);
 
 // Makes the first case current, at its first stage: where a new story starts.
 void StartAtFirstCase(const Ref<IUserGameData>& progress);

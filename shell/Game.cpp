@@ -220,6 +220,7 @@ void TGame::OnLoadComplete() {
     ShowMainScreen();
   }
   loading_ = false;
+  starting_.reset();
 }
 
 void TGame::DeliverLoadComplete() {

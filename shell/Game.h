@@ -25,8 +25,10 @@
 // change it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "foundation/NameChecks.h"
 #include "shell/GameCursors.h"
 #include "shell/GameScreen.h"
 #include "shell/ResourceFiles.h"
@@ -135,6 +137,8 @@ class TGame : public TPersistParamsObject,
   std::string closeQueryId_;
   std::string mainId_;
   bool loading_ = true;
+  // Until the start's resource lists have all loaded, names of resources are not judged.
+  std::unique_ptr<TResourcesLoading> starting_ = std::make_unique<TResourcesLoading>();
   Ref<IHighScores> highScores_;
   Ref<TGSCollection> stack_;
   Ref<TGSCollection> screens_;

@@ -3,6 +3,7 @@
 #include "engine/EngineSounds.h"
 #include "foundation/CheckedMath.h"
 #include "foundation/GameDeclarations.h"
+#include "foundation/NameChecks.h"
 #include "platform/InputConstants.h"
 #include "shell/AppearanceEffects.h"
 
@@ -74,6 +75,7 @@ void TGameScreen::LoadWindow() {
   windowLeft_ = ClampCoordinate(ReadXmlInt(node, "left", ReadXmlInt(node, "anchor_left", 0)));
   windowTop_ = ClampCoordinate(ReadXmlInt(node, "top", ReadXmlInt(node, "anchor_top", 0)));
   if (root_) {
+    TAttributesReadBeside screenReads(node, {"left", "top", "FlagLoadWidgetsWithGameScreen"});
     LoadObject(root_, node);
     root_->SetAnchorLeft(windowLeft_);
     root_->SetAnchorTop(windowTop_);

@@ -83,6 +83,12 @@ void TUserProfileCollection::LoadItem(const Ref<IHierStorage>& child) {
 
 // "current_user_profile_name" names one of the profiles, so it is read after them and is
 // no row of a property table.
+const TPropertyTable& TUserProfileCollection::Properties() {
+  static const TPropertyTable table(TPersistItemCollection::Properties(), {},
+                                    ReadByHand{"current_user_profile_name"});
+  return table;
+}
+
 void TUserProfileCollection::LoadFromXml(const Ref<IHierStorage>& node) {
   loaded_.clear();
   duplicates_.clear();

@@ -61,6 +61,7 @@ class TUserProfileCollection : public TPersistItemCollection,
   const std::vector<std::string>& DuplicateNames() const { return duplicates_; }
 
  protected:
+  const TPropertyTable& Properties() override;
   // Into the profile of the element's name. A name met again in the same document (in any
   // case) loads nothing: the first profile of a name is the player's.
   void LoadItem(const Ref<IHierStorage>& child) override;

@@ -637,7 +637,8 @@ const TPropertyTable& TVisualGroupWidget::Properties() {
               .SavedWhen(&G::caching_),
           Prop("cachesurface", &G::cacheSurface_).ReadOnly(),
           Prop("process_mouse_type", &G::mouseMode_).Xml(&G::LoadMouseMode, &G::SaveMouseMode),
-      });
+      },
+      ReadByHand{"returnselfbypos"});
   return table;
 }
 

@@ -699,6 +699,7 @@ const TPropertyTable& TFlashScenario::Properties() {
           Attr("z", &F::z_).Int(),
           Prop<F>(
               "widget", [](F& f) { return f.linked_; }, &F::SetLinkedWidget),
-      });
+      },
+      ReadByHand{"value"});
   return table;
 }

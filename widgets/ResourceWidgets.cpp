@@ -8,6 +8,9 @@
 #include "engine/EngineSounds.h"
 #include "foundation/CheckedMath.h"
 #include "foundation/GlobalReplaceableObjectParams.h"
+#include "foundation/InterfaceCast.h"
+#include "foundation/NameChecks.h"
+#include "foundation/XMLStorage.h"
 
 namespace {
 
@@ -32,9 +35,20 @@ void TResourceWidget::ReleaseOwner() {
   TSingleWidget::ReleaseOwner();
 }
 
+void TResourceWidget::LoadFromXml(const Ref<IHierStorage>& node) {
+  TSingleWidget::LoadFromXml(node);
+  nameCheck_.Remember(node);
+}
+
 Ref<IImageResource> TResourceWidget::GetImageResource() {
   if (!engine_) return nullptr;
   return Supports<IImageResource>(engine_->GetResource(resourceName_));
+}
+
+void TResourceWidget::NoteDrawn() {
+  if (!engine_ || !IsVisible()) return;
+  nameCheck_.Wanted(bool(engine_->GetResource(resourceName_)), "resourcename", resourceName_,
+                    "nothing is drawn", engine_->GetResources().get());
 }
 
 // Image widgets answer "resourcename" as a property.
@@ -123,6 +137,7 @@ void TImageWidget::Draw(ISurface* surface, int32_t x, int32_t y) {
 }
 
 void TImageWidget::DrawImage(ISurface* surface, const TRect& source, int32_t x, int32_t y) {
+  CheckResourceName();
   Ref<IImageResource> image = GetImageResource();
   if (!image) return;
   Ref<ISurface> bitmap = image->GetSurface();
@@ -502,7 +517,9 @@ const TPropertyTable& TSoundWidget::Properties() {
               [](S& s, int32_t delay) {
                 s.SetSoundDelay(&ISound::SetCycleDelayMin, &ISound::SetCycleDelayMax, delay);
               }),
-      });
+      },
+      ReadByHand{"sound_effect_name", "sound_object_guid", "loop", "pan", "startdelaytime",
+                 "cycledelaytime"});
   return table;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/CheckedMath.h"
+#include "foundation/NameChecks.h"
 #include "shell/WidgetClasses.h"
 
 // The engine's resource of the widget's "resourcename".
@@ -23,12 +24,25 @@ class TResourceWidget : public TSingleWidget {
   Ref<IImageResource> GetImageResource();
   const std::string& GetResourceName() const { return resourceName_; }
 
+  void LoadFromXml(const Ref<IHierStorage>& node) override;
+
  protected:
   const TPropertyTable& Properties() override;
+  // Where the widget draws: see NoteDrawn.
+  void CheckResourceName() {
+    if (nameCheck_.Pending()) NoteDrawn();
+  }
 
   // Taken from the owner; the engine outlives every screen, so it is not held.
   IEngine* engine_ = nullptr;
   std::string resourceName_;
+
+ private:
+  // A "resourcename" of the widget's file that the engine does not give when the widget,
+  // shown, wants its picture is said once, at its element. (A hidden widget may be drawn
+  // as a template before the lists that give its picture have loaded.)
+  void NoteDrawn();
+  TResourceNameCheck nameCheck_;
 };
 
 // "image_widget": a rectangle of an image resource, copied or filled with one colour.

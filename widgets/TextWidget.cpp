@@ -318,6 +318,7 @@ void TTextWidget::RenderCache(IFontResource* font) {
 
 void TTextWidget::Draw(ISurface* surface, int32_t x, int32_t y) {
   if (!surface || !engine_) return;
+  CheckResourceName();
   if (!cache_) {
     cache_ = engine_->CreateSurface();
     if (!cache_) return;

@@ -421,7 +421,8 @@ const TPropertyTable& TZoomWidget::Properties() {
           Prop("zoom", &Z::zoomX_, &Z::SetZoom),
           Prop("zoomx", &Z::zoomX_, &Z::SetZoomX),
           Prop("zoomy", &Z::zoomY_, &Z::SetZoomY),
-      });
+      },
+      ReadByHand{"zoomx", "zoomy"});
   return table;
 }
 

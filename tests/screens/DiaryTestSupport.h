@@ -106,7 +106,7 @@ class DiaryFixture : public GameplayFixture {
                R"(<widget type="test_participant_page" name="page_participants"><widgets><widget type="group_widget" name="SelectSceneGroup"/><widget type="test_box" name="hide_all"/><widget type="group_widget" name="page1"/></widgets></widget>)") +
            "</widgetfactories><widgets>" +
            group("page_tasks",
-                 group("labels_group", "", "visible=\"yes\" width=\"400\" height=\"400\"") +
+                 group("labels_group", "", "visible=\"yes\"") +
                      group("SelectSceneGroup", "", "visible=\"no\"") + box("button_start")) +
            group("task_group", box("button_start", "visible=\"yes\"")) +
            group("tab_buttons", box("button_tasks", "anchor_left=\"40\" visible=\"yes\"") +

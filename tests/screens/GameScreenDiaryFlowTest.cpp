@@ -44,7 +44,7 @@ TEST_F(DiaryFlow, StartTaskOpensAStartScreenOnceAndClosesWithTheTaskToPlay) {
       {"the scene is picked first",
        Task("t1", {{"scenename", "market"}, {"select_scene_names", "garden;atelier;"}}),
        "GS_SelectScene", "-"},
-      {"no scene: nothing", Task("t1", {{"caption", "Letter"}}), "", "-"},
+      {"no scene: done without play (and said)", Task("t1", {{"caption", "Letter"}}), "", ""},
       {"every task done: nothing selected", Task("t1", {{"scenename", "market"}}, true), "", "-"},
   };
   for (const Row& c : cases) {
