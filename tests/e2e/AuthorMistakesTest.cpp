@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,29 @@ fs::path NativeOf(const fs::path& folder, std::string file) {
   return folder / file;
 }
 
+// The document's text with the mistake made wherever its sample text stands.
+std::string WithMistake(std::string text, const Mistake& m) {
+  for (size_t at = text.find(m.from); at != std::string::npos;
+       at = text.find(m.from, at + std::strlen(m.to)))
+    text.replace(at, std::strlen(m.from), m.to);
+  return text;
+}
+
+// The lines on which an element holding the mistake opens, in the sample's own source of
+// the document (a line said must be one of them, whatever else moves in the sample).
+std::vector<int> LinesOfTheMistake(const Mistake& m) {
+  std::string source = ReadBytes(NativeOf(SAMPLE_GAME_DIR, m.file));
+  if (HexTextProblem(source).empty())
+    source = TCipher_Xtea(SampleGameKey()).CodeString(source, kCipherDecipher, kFormatHex);
+  const std::string text = WithMistake(source, m);
+  std::vector<int> lines;
+  for (size_t at = text.find(m.to); at != std::string::npos; at = text.find(m.to, at + 1)) {
+    const size_t open = m.to[0] == '<' ? at : text.rfind('<', at);
+    lines.push_back(1 + static_cast<int>(std::count(text.begin(), text.begin() + open, '\n')));
+  }
+  return lines;
+}
+
 // The built program folder's documents (not its program), with Mistake made in its file:
 // enciphered documents are deciphered, changed and enciphered again.
 class MistakenFolder {
@@ -90,11 +114,10 @@ class MistakenFolder {
 
  private:
   void Make(const Mistake& m) {
-    const Mistake* mistake = &m;
-    const fs::path path = NativeOf(folder_.Path(), mistake->file);
+    const fs::path path = NativeOf(folder_.Path(), m.file);
     std::string bytes = ReadBytes(path);
-    ASSERT_FALSE(bytes.empty()) << mistake->file;
-    if (!mistake->to) {
+    ASSERT_FALSE(bytes.empty()) << m.file;
+    if (!m.to) {
       bytes.pop_back();
       WriteBytes(path, bytes);
       return;
@@ -102,10 +125,8 @@ class MistakenFolder {
     const bool enciphered = HexTextProblem(bytes).empty();
     TCipher_Xtea cipher(SampleGameKey());
     if (enciphered) bytes = cipher.CodeString(bytes, kCipherDecipher, kFormatHex);
-    size_t at = bytes.find(mistake->from);
-    ASSERT_NE(at, std::string::npos) << mistake->file << " holds no " << mistake->from;
-    for (; at != std::string::npos; at = bytes.find(mistake->from, at + std::strlen(mistake->to)))
-      bytes.replace(at, std::strlen(mistake->from), mistake->to);
+    ASSERT_NE(bytes.find(m.from), std::string::npos) << m.file << " holds no " << m.from;
+    bytes = WithMistake(bytes, m);
     if (enciphered) bytes = cipher.CodeString(bytes, kCipherEncipher, kFormatHex);
     WriteBytes(path, bytes);
   }
@@ -300,13 +321,13 @@ const Mistake kMistakes[] = {
      "location \"l1\": angle=\"nan\" is not a number; the default is used"},
     {"a picture no resource gives", "data\\scenes\\atelier.xml", R"(resourcename="img_obj_teacup")",
      R"(resourcename="img_obj_teacap")", Reader::kLevel, "c1_lantern/t1",
-     "line 195: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
+     "line @: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
      "resource; the object is never seen and never found, so a level that wants it cannot be won; "
      "did you mean \"img_obj_teacup\"?"},
     {"a misspelt attribute of a location", "data\\scenes\\atelier.xml",
      R"(<location name="l1" anchor_left="150" anchor_top="200"/>)",
      R"(<location name="l1" anchor_lft="150" anchor_top="200"/>)", Reader::kScenes, "",
-     "line 189: scene_def/object_defs/lantern/locations/l1: \"anchor_lft\" is no attribute of "
+     "line @: scene_def/object_defs/lantern/locations/l1: \"anchor_lft\" is no attribute of "
      "\"location\"; did you mean \"anchor_left\"?"},
     // Mini-games of the scenes.
     {"a jigsaw without elements", "data\\scenes\\atelier.xml",
@@ -367,7 +388,7 @@ const Mistake kMistakes[] = {
     {"a misspelt task setting", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
      Reader::kScenario, "",
-     "line 26: scenario/c1_lantern/stages/s1/tasks/t1/params/scenname: \"scenname\" is no "
+     "line @: scenario/c1_lantern/stages/s1/tasks/t1/params/scenname: \"scenname\" is no "
      "parameter of a task; nothing reads it; did you mean \"scenename\"?"},
     {"a task that names no scene", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
@@ -377,17 +398,17 @@ const Mistake kMistakes[] = {
     {"a misspelt attribute of a label", "data\\ini\\Tavelor2.ini",
      R"(textalign="center" textvertalign="middle" visible="yes"/>)",
      R"(textalign="center" textvertalign="middle" visble="yes"/>)", Reader::kScreen, "GS_Main",
-     "line 309: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" is no "
+     "line @: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" is no "
      "attribute of \"text_widget\"; did you mean \"visible\"?"},
     {"a menu's picture no resource gives", "data\\ini\\Tavelor2.ini",
      R"(name="background" resourcename="img_background")",
      R"(name="background" resourcename="img_backgroud")", Reader::kScreen, "GS_Main",
-     "line 306: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
+     "line @: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
      "\"img_backgroud\" names no resource; nothing is drawn; did you mean \"img_background\"?"},
     {"a sound no resource gives", "data\\ini\\Tavelor2.ini",
      R"(<sound name="sound_show_window" resourcename="snd_whoosh"/>)",
      R"(<sound name="sound_show_window" resourcename="snd_whosh"/>)", Reader::kScreen, "GS_Main",
-     "line 299: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: resourcename "
+     "line @: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: resourcename "
      "\"snd_whosh\" names no resource; the sound does not play; did you mean \"snd_whoosh\"?"},
     {"a particle system asking for millions", "data\\ini\\Tavelor2.ini",
      R"(properties="emission_count" value="str:40")",
@@ -402,6 +423,21 @@ std::string FileOf(const std::string& line, const std::string& expected) {
   return line.rfind(head, 0) == 0 ? expected : line;
 }
 
+// A said line matches the expected one when they agree but for the line number, and the
+// number is one where the mistake stands.
+bool SaysTheMistake(const std::string& said, const std::string& expected, const Mistake& m) {
+  const size_t at = expected.find("line @: ");
+  if (at == std::string::npos) return said == expected;
+  if (said.compare(0, at + 5, expected, 0, at + 5) != 0) return false;
+  size_t digits = at + 5;
+  while (digits < said.size() && std::isdigit(static_cast<unsigned char>(said[digits]))) ++digits;
+  if (digits == at + 5 || said.compare(digits, std::string::npos, expected, at + 6) != 0)
+    return false;
+  const int line = std::stoi(said.substr(at + 5, digits - at - 5));
+  const std::vector<int> lines = LinesOfTheMistake(m);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 }  // namespace
 
 TEST_F(AuthorMistakes, EachIsSaidNamingItsFile) {
@@ -411,9 +447,9 @@ TEST_F(AuthorMistakes, EachIsSaidNamingItsFile) {
     ResetWarnings();
     Meet(&m, m.reader, m.where);
     const std::string expected = "warning: " + std::string(m.file) + ": " + m.warning;
-    EXPECT_NE(std::find(warnings.Lines().begin(), warnings.Lines().end(), expected),
-              warnings.Lines().end())
-        << "wanted: " << expected << "\nsaid:\n"
+    EXPECT_TRUE(std::any_of(warnings.Lines().begin(), warnings.Lines().end(),
+                            [&](const std::string& said) { return SaysTheMistake(said, expected, m); }))
+        << "wanted (@: a line where the mistake stands): " << expected << "\nsaid:\n"
         << [&] {
              std::string all;
              for (const std::string& line : warnings.Lines()) all += line + "\n";
