@@ -270,6 +270,18 @@ add_test(NAME e2e_playthrough_garden_found
   COMMAND e2e_check ${pt}/pt-garden-found.png
           same ${e2e_images}/garden_left.png 86 160 114 200
           part ${e2e_images}/garden_right.png 512 0 406 340 434 420)
+# The market and the garden's halves with every object outlined (for eyes: the contact sheet
+# shows them), and the scenery standing before the objects measured: a third of each place's
+# objects at least hidden by a tenth to two fifths of their picture, none by more.
+add_test(NAME e2e_playthrough_market_hidden
+  COMMAND sceneoutline ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/market.xml
+          --shot ${pt}/pt-market.png ${pt}/pt-market-marked.png)
+add_test(NAME e2e_playthrough_garden_hidden
+  COMMAND sceneoutline ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/garden_left.xml
+          ${PROJECT_SOURCE_DIR}/data/scenes/garden_right.xml@512
+          --shot ${pt}/pt-garden.png ${pt}/pt-garden-marked.png)
+set_tests_properties(e2e_playthrough_market_hidden e2e_playthrough_garden_hidden PROPERTIES
+  FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_places_marked)
 set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthrough_pick_won
   e2e_playthrough_pick_open e2e_playthrough_market e2e_playthrough_garden
   e2e_playthrough_jigsaw_quest e2e_playthrough_skip_buttons e2e_playthrough_mover_skip
