@@ -157,25 +157,29 @@ add_test(NAME e2e_playthrough_market
           drawn ${items_well} 160 684 330 760 300
           drawn ${items_well} 390 684 460 734 150
           same ${items_well} 560 684 780 740)
-# The market's wares, each drawn whole where it lies: the shell on its shelf, the anchor
-# charm on its counter, the kettle at the ironmonger's, the lamp glass, both apples.
+# The market's wares where they lie, each the part of it that the scenery before it leaves
+# seen: the shell beside the jar on its shelf, the anchor charm above the rope on its
+# counter, the kettle beside its tin, the lamp glass beside its bottle, both apples above
+# the crate's and the basket's fronts.
 add_test(NAME e2e_playthrough_market_wares
   COMMAND e2e_check ${pt}/pt-market.png
-          sprite ${e2e_images}/obj_shell.png 116 160 0
-          sprite ${e2e_images}/obj_anchor_charm.png 280 394 0
-          sprite ${e2e_images}/obj_kettle.png 452 226 0
-          sprite ${e2e_images}/obj_lamp_glass.png 642 354 0
-          sprite ${e2e_images}/obj_apple.png 780 180 0 sprite ${e2e_images}/obj_apple.png 860 450 0)
-# The garden's books on their bench and its candle on its plinth, in the left half.
+          part ${e2e_images}/obj_shell.png 116 160 20 0 48 40
+          part ${e2e_images}/obj_anchor_charm.png 280 394 0 0 40 26
+          part ${e2e_images}/obj_kettle.png 452 226 22 0 56 48
+          part ${e2e_images}/obj_lamp_glass.png 642 354 0 0 20 52
+          part ${e2e_images}/obj_apple.png 780 180 0 0 40 25
+          part ${e2e_images}/obj_apple.png 860 450 0 0 40 23)
+# The garden's books on their bench beside the cushion and its candle on its table above
+# the flower pot, in the left half.
 add_test(NAME e2e_playthrough_garden_things
   COMMAND e2e_check ${pt}/pt-garden.png
-          sprite ${e2e_images}/obj_book_stack.png 272 398 0
-          sprite ${e2e_images}/obj_candle.png 390 122 0)
-# The garden: each half shows its twin of the lamp post.
+          part ${e2e_images}/obj_book_stack.png 272 398 0 0 30 44
+          part ${e2e_images}/obj_candle.png 390 122 0 0 20 29)
+# The garden: each half shows its twin of the lamp post above the shrub at its foot.
 add_test(NAME e2e_playthrough_garden
   COMMAND e2e_check ${pt}/pt-garden.png
-          sprite ${e2e_images}/obj_lamp_post.png 86 160 0
-          sprite ${e2e_images}/obj_lamp_post.png 918 340 0)
+          part ${e2e_images}/obj_lamp_post.png 86 160 0 0 28 61
+          part ${e2e_images}/obj_lamp_post.png 918 340 0 0 28 61)
 # The chest's quest text on its band above the jigsaw, gone when its skip button shows; the easel's mover
 # has a skip button of its own, drawn as the jigsaw's was. The crate's compare game won: its cups and bells
 # faded, the close-up (its frame's top) still open under the game's message.
@@ -265,11 +269,29 @@ set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
 # dolls, where the page's paper was bare but for a lone count.
 add_test(NAME e2e_playthrough_dolls_found
   COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/journal.png@80,100 272 545 700 600 800)
-# The garden's lamp post found: gone from both halves (the left one above its caption).
+# The garden's lamp post found: gone from both halves, down to the shrub at its foot (the
+# left one below its caption).
 add_test(NAME e2e_playthrough_garden_found
   COMMAND e2e_check ${pt}/pt-garden-found.png
-          same ${e2e_images}/garden_left.png 86 160 114 200
-          part ${e2e_images}/garden_right.png 512 0 406 340 434 420)
+          same ${e2e_images}/garden_left.png 86 184 114 220
+          part ${e2e_images}/garden_right.png 512 0 406 340 434 400)
+# Texts over the scene stand on plates that dim the picture under them, so they read on any
+# picture (letters alone would only lighten it): the level's title as the market begins, the
+# first level's tutorial line, and the combo's label after three quick finds, drawn in the
+# lower half of the scene, away from the kettle's find and its caption above it, with the
+# scene bare between them.
+add_test(NAME e2e_playthrough_title_plate
+  COMMAND e2e_check ${pt}/pt-market-title.png
+          bright ${e2e_images}/market.png 212 336 812 384 30 80)
+add_test(NAME e2e_playthrough_tutorial_plate
+  COMMAND e2e_check ${pt}/pt-atelier.png bright ${e2e_images}/atelier.png 212 256 812 304 20 80)
+add_test(NAME e2e_playthrough_combo_plate
+  COMMAND e2e_check ${pt}/pt-market-combo.png
+          bright ${e2e_images}/market.png 297 432 727 484 40 95
+          drawn ${e2e_images}/market.png 440 198 560 232 100
+          same ${e2e_images}/market.png 560 300 640 400)
+set_tests_properties(e2e_playthrough_title_plate e2e_playthrough_tutorial_plate
+  e2e_playthrough_combo_plate PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 # The market and the garden's halves with every object outlined (for eyes: the contact sheet
 # shows them), and the scenery standing before the objects measured: a third of each place's
 # objects at least hidden by a tenth to two fifths of their picture, none by more.
