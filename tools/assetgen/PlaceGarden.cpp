@@ -160,6 +160,28 @@ void Butterfly(Canvas& c, float cx, float cy, Rgba wing) {
   c.FillShape(Capsule(cx, cy - 4, cx, cy + 4, 0.8f), Solid(Hex(0x2a2018)));
 }
 
+// A checked picnic cloth on the lawn with a hamper, cups, a plate of apples and a book.
+void Picnic(Canvas& c, float x0, float y0, float w, float h) {
+  const Shape cloth = Polygon({x0 + 16, y0, x0 + w, y0, x0 + w - 16, y0 + h, x0, y0 + h});
+  c.FillShape(Offset(cloth, 3, 4), Solid(Hex(0x102008, 0.3f)), 6);
+  c.FillShape(cloth, [=](float x, float y) {
+    const bool a = static_cast<int>((x - x0 + (y - y0) * 0.3f) / 12) % 2 == 0;
+    const bool b = static_cast<int>((y - y0) / 9) % 2 == 0;
+    const Rgba red = Hex(0xc84a4a), white = Hex(0xf4eee0);
+    const Rgba base = a == b ? white : red;
+    return Shade(base, (a && b) ? 0.95f : 1.0f);
+  });
+  Basket(c, x0 + w * 0.25f, y0 + h * 0.55f, 34, 22, Hex(0xc8a060));
+  c.FillShape(Subtract(Ellipse(x0 + w * 0.25f, y0 + h * 0.55f - 22, 15, 10),
+                       Ellipse(x0 + w * 0.25f, y0 + h * 0.55f - 22, 12, 7.5f)),
+              Solid(Hex(0x8a6a3a)));  // its handle
+  Ware(c, item::Teacup, x0 + w * 0.55f, y0 + h * 0.45f, 16, 12, Hex(0x5b9bd5));
+  Ware(c, item::Teacup, x0 + w * 0.68f, y0 + h * 0.7f, 16, 12, Hex(0x5b9bd5));
+  item::Lit(c, Ellipse(x0 + w * 0.5f, y0 + h * 0.8f, 16, 6), Hex(0xf0f0f0), 2);
+  FruitHeap(c, x0 + w * 0.5f - 12, x0 + w * 0.5f + 12, y0 + h * 0.8f, y0 + h * 0.8f - 10, Hex(0xc62828), 5, 121);
+  Ware(c, item::BookStack, x0 + w * 0.82f, y0 + h * 0.42f, 22, 10, Hex(0x3a6a8a), 0.95f);
+}
+
 }  // namespace
 
 Canvas GardenPicture(const AssetArgs& args) {
@@ -232,6 +254,7 @@ Canvas GardenPicture(const AssetArgs& args) {
   FlowerPot(c, left ? 78.0f : w - 78, 606, 28, 38, Hex(0xf4d35e), 82u);
   WateringCan(c, left ? 470.0f : 40.0f, 318, 44, 36, Hex(0x5a8a6a));
   FlowerPot(c, left ? 200.0f : 330.0f, 320, 30, 40, Hex(0xffffff), 83u);
+  Picnic(c, left ? 24.0f : 372.0f, left ? 340.0f : 470.0f, 130, 56);
   Wheelbarrow(c, left ? 420.0f : 110.0f, 560, !left);
   Tools(c, left ? 28.0f : w - 60, 258);
   StakeLantern(c, left ? 190.0f : 310.0f, 470, 54);

@@ -205,8 +205,9 @@ void FruitStall(Canvas& c) {
       c.FillShape(Circle(x + (i % 2 ? 4.0f : -4.0f), y, 7),
                   Radial(x - 3, y - 3, 10, Hex(0xe0a860), Hex(0x8a5a2a)));
     }
-  // The counter: a basket of pears and apples' cousins, a scale, cabbages.
-  FruitHeap(c, 846, 914, 488, 448, Hex(0xa8b840), 8, 19);  // behind the basket's front
+  // The counter: a basket of apples, a scale with lemons, cabbages.
+  // Apples of the stall's own behind the basket's front, darker than the one sought.
+  FruitHeap(c, 846, 914, 488, 448, Hex(0x9a3424), 8, 19);
   c.FillShape(Rect(796, 452, 798, 490), Solid(Hex(0x3a3a3a)));  // the scale
   item::Lit(c, Ellipse(797, 452, 22, 5), Hex(0xb89048), 2);
   FruitHeap(c, 780, 814, 450, 438, Hex(0xc8a040), 5, 23);

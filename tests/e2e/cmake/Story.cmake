@@ -98,16 +98,20 @@ add_test(NAME e2e_case2_end_comic_last
 # hook with the lamp in hand (the last step, whole inside its box).
 add_test(NAME e2e_case2_end_goal
   COMMAND e2e_check ${case2_end}/case2-goal.png
-          bright ${e2e_images}/cellar.png 156 626 600 650 140 250
-          bright ${e2e_images}/cellar.png 600 626 650 650 70 115)
+          bright ${e2e_images}/cellar.png 188 626 628 650 140 250
+          bright ${e2e_images}/cellar.png 628 626 656 650 70 115)
 add_test(NAME e2e_case2_end_goal_steps
-  COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 156 626 600 650 300)
+  COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 188 626 628 650 300)
+# The key put in the lock near the right edge: its caption ends at the press, clear of the
+# doors, the wall between them bare.
 add_test(NAME e2e_case2_end_goal_door
-  COMMAND e2e_check ${case2_end}/case2-door.png changed ${case2_end}/case2-key.png 156 626 600 650 300)
+  COMMAND e2e_check ${case2_end}/case2-door.png changed ${case2_end}/case2-key.png 188 626 628 650 300
+          drawn ${e2e_images}/cellar.png 744 248 878 276 200
+          same ${e2e_images}/cellar.png 890 246 950 282)
 add_test(NAME e2e_case2_end_goal_last
   COMMAND e2e_check ${case2_end}/case2-lamp.png
-          changed ${case2_end}/case2-door.png 156 626 600 650 300
-          bright ${e2e_images}/cellar.png 600 626 650 650 70 115)
+          changed ${case2_end}/case2-door.png 188 626 628 650 300
+          bright ${e2e_images}/cellar.png 628 626 656 650 70 115)
 set_tests_properties(e2e_case2_end_goal e2e_case2_end_goal_steps e2e_case2_end_goal_door
   e2e_case2_end_goal_last PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 add_test(NAME e2e_case2_end_files
@@ -249,8 +253,8 @@ add_test(NAME e2e_playthrough_doll_sparkle
 # alone makes the scene there. The atelier's shapes at the start, then, no shape left, the
 # dolls, with the amulet's sign lit; the garden's twins at the start and still after its
 # last find (the garden's picture ends above the band: only the title's change is seen).
-set(title_line 156 626 600 650)
-set(atelier_past_title ${e2e_images}/atelier.png 600 626 650 650 45 75)
+set(title_line 188 626 628 650)
+set(atelier_past_title ${e2e_images}/atelier.png 628 626 656 650 45 75)
 add_test(NAME e2e_playthrough_goal_atelier
   COMMAND e2e_check ${pt}/pt-atelier.png
           bright ${e2e_images}/atelier.png ${title_line} 85 130 bright ${atelier_past_title})
