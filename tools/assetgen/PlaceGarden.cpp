@@ -167,7 +167,7 @@ void Picnic(Canvas& c, float x0, float y0, float w, float h) {
   c.FillShape(cloth, [=](float x, float y) {
     const bool a = static_cast<int>((x - x0 + (y - y0) * 0.3f) / 12) % 2 == 0;
     const bool b = static_cast<int>((y - y0) / 9) % 2 == 0;
-    const Rgba red = Hex(0xc84a4a), white = Hex(0xf4eee0);
+    const Rgba red = Hex(0xb05a50), white = Hex(0xece4d2);
     const Rgba base = a == b ? white : red;
     return Shade(base, (a && b) ? 0.95f : 1.0f);
   });

@@ -5,6 +5,7 @@
 // What stands before an object is a scenery piece of its own ("part="), so the object is
 // partly behind it. The strip along the right edge is a notice board the doors hang on.
 #include <cmath>
+#include <utility>
 
 #include "tools/assetgen/PlaceParts.h"
 
@@ -241,6 +242,50 @@ void Street(Canvas& c) {
   FruitHeap(c, 32, 88, 634, 620, Hex(0xd04a30), 7, 43);  // tomatoes
 }
 
+// Flags on a string strung across the street above the stalls.
+void Bunting(Canvas& c, float x0, float y0, float x1, float y1, float sag) {
+  const Rgba flags[] = {Hex(0xc84040), Hex(0xf0c040), Hex(0x3a7ab0), Hex(0x4a9a5a), Hex(0xf4ece0)};
+  auto at = [=](float t) {
+    return std::pair<float, float>{x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + sag * 4 * t * (1 - t)};
+  };
+  for (int i = 0; i < 40; ++i) {
+    const auto [ax, ay] = at(static_cast<float>(i) / 40);
+    const auto [bx, by] = at(static_cast<float>(i + 1) / 40);
+    c.FillShape(Capsule(ax, ay, bx, by, 0.8f), Solid(Hex(0x4a3a2a)));
+  }
+  for (int i = 1; i < 20; ++i) {
+    const auto [ax, ay] = at((static_cast<float>(i) - 0.3f) / 20);
+    const auto [bx, by] = at((static_cast<float>(i) + 0.3f) / 20);
+    const Shape flag = Polygon({ax, ay, bx, by, (ax + bx) / 2, (ay + by) / 2 + 20});
+    c.FillShape(Offset(flag, 2, 3), Solid(Hex(0x000000, 0.2f)), 3);
+    item::Lit(c, flag, flags[i % 5], 2);
+  }
+}
+
+// A life ring hung on a nail.
+void LifeRing(Canvas& c, float cx, float cy, float r) {
+  c.FillShape(Circle(cx + 3, cy + 4, r), Solid(Hex(0x000000, 0.3f)), 5);
+  const Shape ring = Subtract(Circle(cx, cy, r), Circle(cx, cy, r * 0.55f));
+  c.FillShape(ring, [=](float x, float y) {
+    const float a = std::atan2(y - cy, x - cx);
+    const bool red = static_cast<int>(std::floor((a + kPi) / (kPi / 2))) % 2 == 0;
+    const float lit = 1.15f - 0.35f * ((x - cx) + (y - cy)) / (2 * r);
+    return Shade(red ? Hex(0xc83a32) : Hex(0xf0ece0), lit);
+  });
+  c.FillShape(Subtract(Circle(cx, cy, r * 0.8f), Circle(cx, cy, r * 0.76f)), Solid(Hex(0x8a7a5a, 0.6f)));
+}
+
+void Bucket(Canvas& c, float cx, float top, float w, float h) {
+  Cord(c, cx, top - 10, top - 2);
+  c.FillShape(Subtract(Ellipse(cx, top, w * 0.5f, h * 0.4f), Ellipse(cx, top, w * 0.44f, h * 0.34f)),
+              Solid(Hex(0x5a5a5a)));
+  item::Turned(c, Polygon({cx - w / 2, top, cx + w / 2, top, cx + w * 0.38f, top + h, cx - w * 0.38f, top + h}),
+               Hex(0xa0a8b0), cx - w / 2, cx + w / 2);
+  for (float v : {0.3f, 0.75f})
+    c.FillShape(Rect(cx - w * (0.5f - 0.12f * v), top + h * v, cx + w * (0.5f - 0.12f * v), top + h * v + 1.5f),
+                Solid(Hex(0x707880)));
+}
+
 // The notice board at the right edge that the four doors hang on.
 void Board(Canvas& c) {
   Raised(c, Rect(972, 30, 990, 700), Linear(972, 0, Hex(0x8a5a30), 990, 0, Hex(0x4a2a14)), 5);
@@ -262,6 +307,7 @@ Canvas MarketPicture(const AssetArgs& args) {
   }
   Canvas c(1024, 768);
   Houses(c);
+  Bunting(c, -10, 30, 1030, 22, 26);
   Cobbles(c, 520);
   Stall(c, 40, 340, 70, 200, 446, Hex(0xb03a3a), Hex(0x8b5a2b));
   Stall(c, 400, 720, 150, 274, 406, Hex(0x3a7a4a), Hex(0x7a5232));
@@ -270,6 +316,16 @@ Canvas MarketPicture(const AssetArgs& args) {
   Ironmonger(c);
   FruitStall(c);
   Street(c);
+  // The counters' fronts: a life ring, pails and a broom, crates of lemons at the foot.
+  LifeRing(c, 96, 504, 24);
+  Cord(c, 200, 470, 476);
+  Ware(c, item::Shell, 200, 500, 22, 20, Hex(0xe8d0b8));
+  Bucket(c, 470, 444, 34, 36);
+  Bucket(c, 520, 450, 28, 30);
+  c.FillShape(Capsule(676, 420, 650, 516, 2), Solid(Hex(0x8a5a30)));  // a broom
+  c.FillShape(Polygon({640, 488, 664, 488, 662, 518, 636, 518}), Solid(Hex(0xc8a868)));
+  FruitHeap(c, 766, 838, 574, 550, Hex(0xf0d040), 6, 131);
+  Crate(c, 760, 564, 844, 600, Hex(0xa07448));
   Board(c);
   return c;
 }
