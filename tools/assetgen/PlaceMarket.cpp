@@ -149,6 +149,15 @@ void ShellStall(Canvas& c) {
   Float(c, 230, 330, 11, Hex(0xa0b040));
   Starfish(c, 196, 258, 16, Hex(0xd86a3a), 1.0f);
   Starfish(c, 110, 340, 12, Hex(0xc89050), 0.4f);
+  // Shell chimes hung from the net's rail, and a ship's lantern.
+  for (float x : {128.0f, 246.0f}) {
+    Cord(c, x, 224, 330);
+    const Rgba tones[] = {Hex(0xe8d0c0), Hex(0xd8b8a8), Hex(0xf0e0c8), Hex(0xc8a898)};
+    for (int i = 0; i < 4; ++i)
+      Ware(c, item::Shell, x + (i % 2 ? 2.0f : -2.0f), 250 + static_cast<float>(i) * 24, 18, 15, tones[i]);
+  }
+  Cord(c, 300, 224, 300);
+  Ware(c, item::Lantern, 300, 340, 26, 36, Hex(0x6a7a6a), 0.9f);
   // The counter: mussels in a basket, a tray of charms with the anchor among them, a crate
   // of floats, a coil of rope at the front (its own piece).
   Basket(c, 90, 446, 64, 28, Hex(0xc8a060));
