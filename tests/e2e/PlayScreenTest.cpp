@@ -308,8 +308,9 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
 }
 
 // Every text the play screen shows on one line holds there whole, in its font: each
-// game's quest on its band and as the level's hint, the cellar's quest, the amulet's help,
-// the out-of-hints text, each level kind's line and each place's title.
+// game's quest on its band and as the level's hint, the cellar's quest, the amulet's help
+// (on its plate), the out-of-hints text, each level kind's line and each place's goal and
+// title, and a six-digit score.
 TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
   std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash"};
@@ -345,6 +346,36 @@ TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
     fits(Widget("texthint/text"), key);
   }
   fits(Widget("ui_group/voodoo_help_text/label"), "voodoo_help");
+  // The amulet's help inside its plate.
+  {
+    Ref<IWidget> help = Widget("ui_group/voodoo_help_text/label");
+    Ref<IWidget> plate = Widget("ui_group/voodoo_help_text/plate");
+    ASSERT_TRUE(plate);
+    const float width = float(help->GetProperty("textwidth").ToInt());
+    const float left = help->GetAnchorLeft() + (help->GetWidth() - width) / 2;
+    EXPECT_GE(left, plate->GetAnchorLeft());
+    EXPECT_LE(left + width, plate->GetAnchorLeft() + plate->GetWidth());
+  }
+  // Each place's goals in the title line; a six-digit score in its box, which ends clear of
+  // the title line's start.
+  {
+    std::ifstream file(std::string(SAMPLE_GAME_DIR) + "/lang/default.lng");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string marker = "name=\"goal_";
+    int goals = 0;
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+      const size_t begin = at + marker.size() - 5;
+      fits(Widget("ui_group/ui_task_type_text"), text.substr(begin, text.find('"', begin) - begin));
+      ++goals;
+    }
+    EXPECT_GT(goals, 0);
+    Ref<IWidget> score = Widget("ui_group/ui_scores_text");
+    ASSERT_TRUE(score);
+    score->SetProperty("text", Variant("999,999"));
+    EXPECT_LE(score->GetProperty("textwidth").ToInt(), score->GetWidth());
+    EXPECT_GE(Widget("ui_group/ui_task_type_text")->GetAnchorLeft(),
+              score->GetAnchorLeft() + score->GetWidth() + 12);
+  }
   for (int kind = 0; kind <= 5; ++kind)
     fits(Widget("ui_group/ui_task_type_text"), "task_type_" + std::to_string(kind));
   for (const char* task : {"task_t1", "task_t2", "task_t3", "task_t4", "task_t5", "task_t6"}) {

@@ -97,6 +97,33 @@ TEST_F(GameScreenGameClicks, FifteenFindsPayEveryStepAndStartAgain) {
   EXPECT_FALSE(W("animation_group/combo_bonus5"));
 }
 
+// A combo's label stands in the half of the scene away from the find that earned it, clear
+// of the find's caption above the press and of the pointer.
+TEST_F(GameScreenGameClicks, ComboLabelStandsAwayFromTheFind) {
+  StartWith();
+  AddObject("objects_group", "high", 0, 100, 100);
+  AddObject("objects_group", "low", 0, 100, 560);
+  manager->findable = {"high", "low"};
+  struct Case {
+    TPoint press;
+    const char* label;
+    bool below;
+  };
+  const Case cases[] = {{{110, 110}, "animation_group/combo_bonus", true},
+                        {{110, 570}, "animation_group/combo_bonus1", false}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) Click(c.press);
+    Ref<IWidget> label = W(c.label);
+    ASSERT_TRUE(label) << c.label;
+    const float top = label->GetAnchorTop();
+    if (c.below) {
+      EXPECT_GT(top, c.press.Y + 60.0f) << c.label;
+    } else {
+      EXPECT_LT(top + 56.0f, c.press.Y - 50.0f) << c.label;
+    }
+  }
+}
+
 TEST_F(GameScreenGameClicks, SixQuickMissesCostThirtySecondsFiveDoNot) {
   struct Case {
     int type;

@@ -184,7 +184,7 @@ std::string PlayScreenFixture::Window(const std::string& extra, const std::strin
       BoxFactory("diary_shine", "diary_shine") + BoxFactory("ps_star_circle_wide", "%name%") +
       BoxFactory("wrong_clicks_penalty", "%name%", R"(caption="%value% %seconds%")") +
       BoxFactory("wrong_click", "%name%", R"(caption="%x%,%y%")") +
-      BoxFactory("combo_bonus", "%name%", R"(caption="%text% +%bonus%")") +
+      BoxFactory("combo_bonus", "%name%", R"(caption="%text% +%bonus%" anchor_top="%label_top%")") +
       BoxFactory("hint_activation", "hint_activation", R"(caption="%duration%")") +
       BoxFactory("ps_star_circle", "%name%") +
       BoxFactory("hint_scenario", "%name%",

@@ -145,12 +145,12 @@ add_test(NAME e2e_effects_miss_gone
           like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)
 # The hint's arrow on its way (below the oil can) with its star lines behind it; then the
 # ring of stars about the teacup (520, 300), which has grown past its own top. (Below the
-# first tip's text, which fx-start.png still shows.)
+# first tip's plate, which fx-start.png still shows.)
 add_test(NAME e2e_effects_hint_flight
   COMMAND e2e_check ${fx}/fx-hint-flight.png
           changed ${fx_start} 306 458 338 486 150
           changed ${fx_start} 200 520 260 580 100
-          like ${fx_start} 466 285 574 340 20)
+          like ${fx_start} 466 306 574 340 20)
 add_test(NAME e2e_effects_hint_ring
   COMMAND e2e_check ${fx}/fx-hint-ring.png
           changed ${fx_start} 466 285 490 340 40
@@ -249,9 +249,9 @@ add_test(NAME e2e_effects_inventory_left
 add_test(NAME e2e_effects_inventory_again
   COMMAND e2e_check ${inv}/inv-again.png like ${inv}/inv-caption.png 100 645 300 680 10)
 # The candlestick placed last, taken from under its caption: no caption over the empty
-# panel, where the items stood before.
+# panel, where the items stood before (right of the score, which has grown).
 add_test(NAME e2e_effects_inventory_last
-  COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 150 645 300 674 10
+  COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 172 645 300 674 10
           same ${items_well} 160 683 420 747)
 set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
   e2e_effects_inventory_again e2e_effects_inventory_last

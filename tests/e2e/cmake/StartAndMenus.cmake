@@ -203,7 +203,7 @@ add_test(NAME e2e_menus_scene_picked
   COMMAND e2e_check ${menus}/picked-cellar.png
           like ${e2e_images}/cellar.png 20 20 340 110 50
           bright ${e2e_images}/cellar.png 610 625 650 650 70 115
-          bright ${e2e_images}/cellar.png 156 626 500 650 140 250)
+          bright ${e2e_images}/cellar.png 188 626 528 650 140 250)
 add_test(NAME e2e_menus_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_menus.sh $<TARGET_FILE:datatool> ${menus}/pref
   WORKING_DIRECTORY ${menus})

@@ -98,16 +98,20 @@ add_test(NAME e2e_case2_end_comic_last
 # hook with the lamp in hand (the last step, whole inside its box).
 add_test(NAME e2e_case2_end_goal
   COMMAND e2e_check ${case2_end}/case2-goal.png
-          bright ${e2e_images}/cellar.png 156 626 600 650 140 250
-          bright ${e2e_images}/cellar.png 600 626 650 650 70 115)
+          bright ${e2e_images}/cellar.png 188 626 628 650 140 250
+          bright ${e2e_images}/cellar.png 628 626 656 650 70 115)
 add_test(NAME e2e_case2_end_goal_steps
-  COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 156 626 600 650 300)
+  COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 188 626 628 650 300)
+# The key put in the lock near the right edge: its caption ends at the press, clear of the
+# doors, the wall between them bare.
 add_test(NAME e2e_case2_end_goal_door
-  COMMAND e2e_check ${case2_end}/case2-door.png changed ${case2_end}/case2-key.png 156 626 600 650 300)
+  COMMAND e2e_check ${case2_end}/case2-door.png changed ${case2_end}/case2-key.png 188 626 628 650 300
+          drawn ${e2e_images}/cellar.png 744 248 878 276 200
+          same ${e2e_images}/cellar.png 890 246 950 282)
 add_test(NAME e2e_case2_end_goal_last
   COMMAND e2e_check ${case2_end}/case2-lamp.png
-          changed ${case2_end}/case2-door.png 156 626 600 650 300
-          bright ${e2e_images}/cellar.png 600 626 650 650 70 115)
+          changed ${case2_end}/case2-door.png 188 626 628 650 300
+          bright ${e2e_images}/cellar.png 628 626 656 650 70 115)
 set_tests_properties(e2e_case2_end_goal e2e_case2_end_goal_steps e2e_case2_end_goal_door
   e2e_case2_end_goal_last PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 add_test(NAME e2e_case2_end_files
@@ -157,25 +161,29 @@ add_test(NAME e2e_playthrough_market
           drawn ${items_well} 160 684 330 760 300
           drawn ${items_well} 390 684 460 734 150
           same ${items_well} 560 684 780 740)
-# The market's wares, each drawn whole where it lies: the shell on its shelf, the anchor
-# charm on its counter, the kettle at the ironmonger's, the lamp glass, both apples.
+# The market's wares where they lie, each the part of it that the scenery before it leaves
+# seen: the shell beside the jar on its shelf, the anchor charm above the rope on its
+# counter, the kettle beside its tin, the lamp glass beside its bottle, both apples above
+# the crate's and the basket's fronts.
 add_test(NAME e2e_playthrough_market_wares
   COMMAND e2e_check ${pt}/pt-market.png
-          sprite ${e2e_images}/obj_shell.png 116 160 0
-          sprite ${e2e_images}/obj_anchor_charm.png 280 394 0
-          sprite ${e2e_images}/obj_kettle.png 452 226 0
-          sprite ${e2e_images}/obj_lamp_glass.png 642 354 0
-          sprite ${e2e_images}/obj_apple.png 780 180 0 sprite ${e2e_images}/obj_apple.png 860 450 0)
-# The garden's books on their bench and its candle on its plinth, in the left half.
+          part ${e2e_images}/obj_shell.png 116 160 20 0 48 40
+          part ${e2e_images}/obj_anchor_charm.png 280 394 0 0 40 26
+          part ${e2e_images}/obj_kettle.png 452 226 22 0 56 48
+          part ${e2e_images}/obj_lamp_glass.png 642 354 0 0 20 52
+          part ${e2e_images}/obj_apple.png 780 180 0 0 40 25
+          part ${e2e_images}/obj_apple.png 860 450 0 0 40 23)
+# The garden's books on their bench beside the cushion and its candle on its table above
+# the flower pot, in the left half.
 add_test(NAME e2e_playthrough_garden_things
   COMMAND e2e_check ${pt}/pt-garden.png
-          sprite ${e2e_images}/obj_book_stack.png 272 398 0
-          sprite ${e2e_images}/obj_candle.png 390 122 0)
-# The garden: each half shows its twin of the lamp post.
+          part ${e2e_images}/obj_book_stack.png 272 398 0 0 30 44
+          part ${e2e_images}/obj_candle.png 390 122 0 0 20 29)
+# The garden: each half shows its twin of the lamp post above the shrub at its foot.
 add_test(NAME e2e_playthrough_garden
   COMMAND e2e_check ${pt}/pt-garden.png
-          sprite ${e2e_images}/obj_lamp_post.png 86 160 0
-          sprite ${e2e_images}/obj_lamp_post.png 918 340 0)
+          part ${e2e_images}/obj_lamp_post.png 86 160 0 0 28 61
+          part ${e2e_images}/obj_lamp_post.png 918 340 0 0 28 61)
 # The chest's quest text on its band above the jigsaw, gone when its skip button shows; the easel's mover
 # has a skip button of its own, drawn as the jigsaw's was. The crate's compare game won: its cups and bells
 # faded, the close-up (its frame's top) still open under the game's message.
@@ -245,8 +253,8 @@ add_test(NAME e2e_playthrough_doll_sparkle
 # alone makes the scene there. The atelier's shapes at the start, then, no shape left, the
 # dolls, with the amulet's sign lit; the garden's twins at the start and still after its
 # last find (the garden's picture ends above the band: only the title's change is seen).
-set(title_line 156 626 600 650)
-set(atelier_past_title ${e2e_images}/atelier.png 600 626 650 650 45 75)
+set(title_line 188 626 628 650)
+set(atelier_past_title ${e2e_images}/atelier.png 628 626 656 650 45 75)
 add_test(NAME e2e_playthrough_goal_atelier
   COMMAND e2e_check ${pt}/pt-atelier.png
           bright ${e2e_images}/atelier.png ${title_line} 85 130 bright ${atelier_past_title})
@@ -265,11 +273,41 @@ set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
 # dolls, where the page's paper was bare but for a lone count.
 add_test(NAME e2e_playthrough_dolls_found
   COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/journal.png@80,100 272 545 700 600 800)
-# The garden's lamp post found: gone from both halves (the left one above its caption).
+# The garden's lamp post found: gone from both halves, down to the shrub at its foot (the
+# left one below its caption).
 add_test(NAME e2e_playthrough_garden_found
   COMMAND e2e_check ${pt}/pt-garden-found.png
-          same ${e2e_images}/garden_left.png 86 160 114 200
-          part ${e2e_images}/garden_right.png 512 0 406 340 434 420)
+          same ${e2e_images}/garden_left.png 86 184 114 220
+          part ${e2e_images}/garden_right.png 512 0 406 340 434 400)
+# Texts over the scene stand on plates that dim the picture under them, so they read on any
+# picture (letters alone would only lighten it): the level's title as the market begins, the
+# first level's tutorial line, and the combo's label after three quick finds, drawn in the
+# lower half of the scene, away from the kettle's find and its caption above it, with the
+# scene bare between them.
+add_test(NAME e2e_playthrough_title_plate
+  COMMAND e2e_check ${pt}/pt-market-title.png
+          bright ${e2e_images}/market.png 212 336 812 384 30 80)
+add_test(NAME e2e_playthrough_tutorial_plate
+  COMMAND e2e_check ${pt}/pt-atelier.png bright ${e2e_images}/atelier.png 212 256 812 304 20 80)
+add_test(NAME e2e_playthrough_combo_plate
+  COMMAND e2e_check ${pt}/pt-market-combo.png
+          bright ${e2e_images}/market.png 297 432 727 484 40 95
+          drawn ${e2e_images}/market.png 440 198 560 232 100
+          same ${e2e_images}/market.png 560 300 640 400)
+set_tests_properties(e2e_playthrough_title_plate e2e_playthrough_tutorial_plate
+  e2e_playthrough_combo_plate PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
+# The market and the garden's halves with every object outlined (for eyes: the contact sheet
+# shows them), and the scenery standing before the objects measured: a third of each place's
+# objects at least hidden by a tenth to two fifths of their picture, none by more.
+add_test(NAME e2e_playthrough_market_hidden
+  COMMAND sceneoutline ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/market.xml
+          --shot ${pt}/pt-market.png ${pt}/pt-market-marked.png)
+add_test(NAME e2e_playthrough_garden_hidden
+  COMMAND sceneoutline ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/garden_left.xml
+          ${PROJECT_SOURCE_DIR}/data/scenes/garden_right.xml@512
+          --shot ${pt}/pt-garden.png ${pt}/pt-garden-marked.png)
+set_tests_properties(e2e_playthrough_market_hidden e2e_playthrough_garden_hidden PROPERTIES
+  FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_places_marked)
 set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthrough_pick_won
   e2e_playthrough_pick_open e2e_playthrough_market e2e_playthrough_garden
   e2e_playthrough_jigsaw_quest e2e_playthrough_skip_buttons e2e_playthrough_mover_skip

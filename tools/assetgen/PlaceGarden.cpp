@@ -1,0 +1,298 @@
+// The garden: one hedge, lawn and path in both halves, kept by someone who sits out in it. Each
+// half lays the settings of its own twins of the objects: a flower bed the lamp post stands
+// in, a bench the books lie on among cushions and a hat, a garden table the candle stands on
+// among jars, cups and other candles. Nothing is left that only made sense with the object on
+// it: found and gone, the bed, the bench and the table stay a garden's. What stands before an
+// object (a shrub, a flower pot, a cushion) is a piece of its own ("part=").
+#include <cmath>
+#include <cstdio>
+
+#include "tools/assetgen/PlaceParts.h"
+
+namespace assetgen {
+
+namespace {
+
+using namespace place;
+
+bool ReadPoint(const AssetArgs& args, const std::string& key, float& x, float& y) {
+  if (!args.Has(key)) return false;
+  const std::string text = args.Text(key, "");
+  int px = 0, py = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d,%d%c", &px, &py, &tail) != 2)
+    throw AssetError("'" + key + "' must be X,Y, not '" + text + "'");
+  x = static_cast<float>(px);
+  y = static_cast<float>(py);
+  return true;
+}
+
+void FlowerPot(Canvas& c, float cx, float base, float w, float h, Rgba bloom, uint32_t seed) {
+  Flowers(c, cx, base - h * 0.55f, w * 1.1f, h * 0.7f, bloom, seed);
+  Footing(c, cx, base, w * 0.5f);
+  const Shape pot = Polygon({cx - w / 2, base - h * 0.55f, cx + w / 2, base - h * 0.55f,
+                             cx + w * 0.36f, base, cx - w * 0.36f, base});
+  item::Turned(c, pot, Hex(0xc0683a), cx - w / 2, cx + w / 2);
+  item::Lit(c, Rect(cx - w / 2 - 1, base - h * 0.6f, cx + w / 2 + 1, base - h * 0.5f), Hex(0xc8764a), 1.5f);
+}
+
+void Cushion(Canvas& c, float cx, float cy, float w, float h, Rgba cloth) {
+  c.FillShape(Ellipse(cx + 3, cy + 4, w / 2, h / 2), Solid(Hex(0x000000, 0.3f)), 5);
+  const Shape body = RoundRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, h * 0.42f);
+  item::Lit(c, body, cloth, 5);
+  for (float k : {-0.25f, 0.0f, 0.25f})
+    c.FillShape(Intersect(body, Rect(cx + k * w - 1, cy - h, cx + k * w + 1, cy + h)),
+                Solid(Fade(Shade(cloth, 1.4f), 0.5f)));
+  c.FillShape(Circle(cx, cy, 2), Solid(Shade(cloth, 0.5f)));
+}
+
+void StrawHat(Canvas& c, float cx, float cy, float w) {
+  c.FillShape(Ellipse(cx + 3, cy + 3, w / 2, w * 0.16f), Solid(Hex(0x000000, 0.3f)), 4);
+  item::Lit(c, Ellipse(cx, cy, w / 2, w * 0.15f), Hex(0xe0c080), 3);
+  item::Lit(c, RoundRect(cx - w * 0.24f, cy - w * 0.22f, cx + w * 0.24f, cy + 1, w * 0.1f), Hex(0xd8b470), 3);
+  c.FillShape(Rect(cx - w * 0.24f, cy - w * 0.08f, cx + w * 0.24f, cy - w * 0.02f), Solid(Hex(0x3a5a9a)));
+}
+
+void WateringCan(Canvas& c, float cx, float base, float w, float h, Rgba metal) {
+  Footing(c, cx, base, w * 0.45f);
+  c.FillShape(Capsule(cx + w * 0.2f, base - h * 0.4f, cx + w * 0.55f, base - h * 0.95f, w * 0.05f),
+              Solid(Shade(metal, 0.8f)));
+  c.FillShape(Subtract(Ellipse(cx - w * 0.05f, base - h * 0.8f, w * 0.3f, h * 0.3f),
+                       Ellipse(cx - w * 0.05f, base - h * 0.8f, w * 0.22f, h * 0.22f)),
+              Solid(Shade(metal, 0.7f)));
+  item::Turned(c, RoundRect(cx - w * 0.35f, base - h * 0.7f, cx + w * 0.25f, base, 3), metal, cx - w * 0.35f,
+               cx + w * 0.25f);
+  item::Lit(c, Ellipse(cx + w * 0.56f, base - h * 0.96f, w * 0.07f, h * 0.08f), metal, 1.5f);
+}
+
+void Birdbath(Canvas& c, float cx, float base) {
+  Footing(c, cx, base, 22);
+  item::Turned(c, Polygon({cx - 8, base, cx + 8, base, cx + 5, base - 40, cx - 5, base - 40}),
+               Hex(0xb8b0a0), cx - 8, cx + 8);
+  item::Lit(c, Ellipse(cx, base - 44, 28, 9), Hex(0xc8c0b0), 3);
+  c.FillShape(Ellipse(cx, base - 46, 22, 5), Solid(Hex(0x8ab8d8)));
+  c.FillShape(Ellipse(cx - 6, base - 47, 6, 1.5f), Solid(Hex(0xffffff, 0.6f)));
+}
+
+void Table(Canvas& c, float cx, float top, float w) {
+  // A round garden table in a white cloth, its iron foot below.
+  c.FillShape(Ellipse(cx + 8, top + 76, w * 0.5f, 10), Solid(Hex(0x000000, 0.3f)), 8);
+  c.FillShape(Capsule(cx, top + 10, cx, top + 70, 3), Solid(Hex(0x2a2a2a)));
+  for (float s : {-1.0f, 1.0f}) c.FillShape(Capsule(cx, top + 66, cx + s * 18, top + 76, 2.5f), Solid(Hex(0x2a2a2a)));
+  const Shape cloth = Union(Ellipse(cx, top, w / 2, w * 0.12f),
+                            Polygon({cx - w / 2, top, cx + w / 2, top, cx + w / 2 + 4, top + 30, cx - w / 2 - 4, top + 30}));
+  c.FillShape(cloth, [=](float x, float y) {
+    const float fold = 0.9f + 0.1f * std::sin((x - cx) / 5);
+    return Shade(Hex(0xf4f0e4), fold * (1.08f - 0.3f * (x - cx + w / 2) / w) * (y > top + 4 ? 0.9f : 1.0f));
+  });
+  for (float x = cx - w / 2; x < cx + w / 2; x += 8)
+    c.FillShape(Circle(x + 4, top + 30, 3), Solid(Hex(0xe8e2d4)));
+}
+
+void Bench(Canvas& c, float cx, float seat) {
+  c.FillShape(Ellipse(cx + 6, seat + 44, 76, 10), Solid(Hex(0x000000, 0.3f)), 8);
+  const Rgba iron = Hex(0x2e3a30), wood = Hex(0x8b5a2b);
+  for (float lx : {cx - 62, cx + 54}) {
+    c.FillShape(Rect(lx, seat, lx + 8, seat + 40), Solid(iron));
+    c.FillShape(Rect(lx, seat - 50, lx + 8, seat), Solid(iron));
+  }
+  for (float y : {seat - 48, seat - 34, seat - 20}) Plank(c, cx - 66, y, cx + 66, y + 8, Shade(wood, 0.9f));
+  Plank(c, cx - 70, seat, cx + 70, seat + 10, wood);
+}
+
+void Hedge(Canvas& c, float w) {
+  const Shape hedge = BelowCurve([](float x) { return 70 + 14 * std::sin(x / 37) + 8 * std::sin(x / 11); }, 0, w, 262);
+  c.FillShape(hedge, [](float x, float y) {
+    const float n = Fbm(x / 9, y / 9, 5u, 4);
+    const float lit = 1.1f - 0.35f * (y - 60) / 200;
+    return Shade(Hex(0x3f6e35), (0.55f + 0.7f * n) * lit);
+  });
+  Rng rng(23);
+  for (int i = 0; i < 260; ++i) {  // leaves catching the light
+    const float x = static_cast<float>(rng.Range(0, w)), y = static_cast<float>(rng.Range(84, 250));
+    c.FillShape(Ellipse(x, y, 3.5f, 2), Solid(Hex(0x9ac070, 0.3f)), 1.5f);
+  }
+  // Climbing roses on the hedge.
+  const Rgba roses[] = {Hex(0xe05a6a), Hex(0xf0a0b0), Hex(0xffffff)};
+  for (int i = 0; i < 40; ++i) {
+    const float x = static_cast<float>(rng.Range(4, w - 4)), y = static_cast<float>(rng.Range(100, 236));
+    const Rgba r = roses[rng.Below(3)];
+    c.FillShape(Circle(x, y, 4), Radial(x - 1, y - 1, 5, Shade(r, 1.2f), Shade(r, 0.7f)));
+  }
+}
+
+void Wheelbarrow(Canvas& c, float cx, float base, bool facingLeft) {
+  const float s = facingLeft ? -1.0f : 1.0f;
+  Footing(c, cx, base, 46);
+  c.FillShape(Capsule(cx - s * 10, base - 22, cx - s * 62, base - 40, 2.5f), Solid(Hex(0x6a4a2a)));
+  c.FillShape(Capsule(cx - s * 20, base - 18, cx - s * 26, base, 2), Solid(Hex(0x3a3a3a)));
+  Leaves(c, Ellipse(cx, base - 36, 34, 12), Hex(0x5a9a40), 101u);  // the clippings
+  const Shape tray = Polygon({cx - 38, base - 36, cx + 38, base - 36, cx + 26, base - 14, cx - 26, base - 14});
+  item::Lit(c, tray, Hex(0x4a7a9a), 3);
+  c.FillShape(Circle(cx + s * 30, base - 10, 10), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Circle(cx + s * 30, base - 10, 3), Solid(Hex(0x8a8a8a)));
+}
+
+// A garden lantern on an iron stake: a small cousin of the lamp post.
+void StakeLantern(Canvas& c, float cx, float base, float h) {
+  Footing(c, cx, base, 8);
+  c.FillShape(Capsule(cx, base, cx, base - h + 14, 1.4f), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Capsule(cx, base - h + 14, cx + 8, base - h + 12, 1.2f), Solid(Hex(0x2a2a2a)));
+  item::Lit(c, RoundRect(cx + 3, base - h + 14, cx + 13, base - h + 28, 2), Hex(0xf0e0b0), 2);
+  c.FillShape(Polygon({cx + 1, base - h + 15, cx + 15, base - h + 15, cx + 8, base - h + 9}), Solid(Hex(0x2a2a2a)));
+}
+
+void Tools(Canvas& c, float x, float base) {
+  // A rake and a spade leant on the hedge.
+  c.FillShape(Capsule(x, base, x + 14, base - 96, 1.8f), Solid(Hex(0x8a5a30)));
+  c.FillShape(Rect(x + 6, base - 104, x + 26, base - 100), Solid(Hex(0x4a4a4a)));
+  for (float t = x + 7; t < x + 26; t += 4) c.FillShape(Rect(t, base - 100, t + 1.4f, base - 94), Solid(Hex(0x4a4a4a)));
+  c.FillShape(Capsule(x + 28, base, x + 20, base - 84, 1.8f), Solid(Hex(0x7a4a26)));
+  item::Lit(c, Polygon({x + 22, base + 2, x + 36, base + 2, x + 34, base - 22, x + 22, base - 22}), Hex(0x9aa0a8), 2);
+  c.FillShape(Rect(x + 16, base - 90, x + 26, base - 86), Solid(Hex(0x3a2a1a)));
+}
+
+void Butterfly(Canvas& c, float cx, float cy, Rgba wing) {
+  for (float s : {-1.0f, 1.0f}) {
+    item::Lit(c, Ellipse(cx + s * 4, cy - 2, 4, 3.2f), wing, 1.5f);
+    item::Lit(c, Ellipse(cx + s * 3, cy + 2.5f, 2.6f, 2.2f), Shade(wing, 0.85f), 1.2f);
+  }
+  c.FillShape(Capsule(cx, cy - 4, cx, cy + 4, 0.8f), Solid(Hex(0x2a2018)));
+}
+
+// A checked picnic cloth on the lawn with a hamper, cups, a plate of apples and a book.
+void Picnic(Canvas& c, float x0, float y0, float w, float h) {
+  const Shape cloth = Polygon({x0 + 16, y0, x0 + w, y0, x0 + w - 16, y0 + h, x0, y0 + h});
+  c.FillShape(Offset(cloth, 3, 4), Solid(Hex(0x102008, 0.3f)), 6);
+  c.FillShape(cloth, [=](float x, float y) {
+    const bool a = static_cast<int>((x - x0 + (y - y0) * 0.3f) / 12) % 2 == 0;
+    const bool b = static_cast<int>((y - y0) / 9) % 2 == 0;
+    const Rgba red = Hex(0xb05a50), white = Hex(0xece4d2);
+    const Rgba base = a == b ? white : red;
+    return Shade(base, (a && b) ? 0.95f : 1.0f);
+  });
+  Basket(c, x0 + w * 0.25f, y0 + h * 0.55f, 34, 22, Hex(0xc8a060));
+  c.FillShape(Subtract(Ellipse(x0 + w * 0.25f, y0 + h * 0.55f - 22, 15, 10),
+                       Ellipse(x0 + w * 0.25f, y0 + h * 0.55f - 22, 12, 7.5f)),
+              Solid(Hex(0x8a6a3a)));  // its handle
+  Ware(c, item::Teacup, x0 + w * 0.55f, y0 + h * 0.45f, 16, 12, Hex(0x5b9bd5));
+  Ware(c, item::Teacup, x0 + w * 0.68f, y0 + h * 0.7f, 16, 12, Hex(0x5b9bd5));
+  item::Lit(c, Ellipse(x0 + w * 0.5f, y0 + h * 0.8f, 16, 6), Hex(0xf0f0f0), 2);
+  FruitHeap(c, x0 + w * 0.5f - 12, x0 + w * 0.5f + 12, y0 + h * 0.8f, y0 + h * 0.8f - 10, Hex(0xc62828), 5, 121);
+  Ware(c, item::BookStack, x0 + w * 0.82f, y0 + h * 0.42f, 22, 10, Hex(0x3a6a8a), 0.95f);
+}
+
+}  // namespace
+
+Canvas GardenPicture(const AssetArgs& args) {
+  if (args.Has("part")) {
+    const std::string part = args.Choice("part", {"shrub", "pot", "cushion"});
+    return place::GardenPart(part, args.Int("w", 64, 8, 512), args.Int("h", 64, 8, 512));
+  }
+  Canvas c(args.Int("w", 512, 64, 2048), args.Int("h", 620, 64, 2048));
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  c.Fill(Linear(0, 0, Hex(0x9cd0f0), 0, 120, Hex(0xe8f4f0)));
+  c.FillShape(Ellipse(w * 0.3f, 30, 70, 12), Solid(Hex(0xffffff, 0.8f)), 12);
+  // Trees beyond the hedge.
+  for (float x : {60.0f, 230.0f, 420.0f})
+    Leaves(c, Ellipse(x, 70, 70, 44), Hex(0x4f7e45), 3u + static_cast<uint32_t>(x));
+  Hedge(c, w);
+  // The lawn, striped by the mower.
+  c.FillShape(Rect(0, 240, w, h), [h](float x, float y) {
+    const bool light = static_cast<int>(x / 64) % 2 == 0;
+    const float grain = 0.85f + 0.2f * Fbm(x / 8, y / 8, 9u, 2);
+    return Shade(light ? Hex(0x7fb24e) : Hex(0x6da043), grain * (0.9f + 0.15f * (y - 240) / (h - 240)));
+  });
+  c.FillShape(Rect(0, 236, w, 256), Solid(Hex(0x1a3010, 0.35f)), 10);  // the hedge's shade
+  // A gravel path winding down the half.
+  c.FillShape(Shape{[=](float x, float y) {
+                      const float mid = w * 0.5f + 70 * std::sin((y - 240) / 90);
+                      return std::fabs(x - mid) - (26 + (y - 240) * 0.08f);
+                    },
+                    {0, 240, w, h}},
+              [](float x, float y) {
+                return Shade(Hex(0xd8c8a4), 0.85f + 0.25f * Fbm(x / 3, y / 3, 13u, 2));
+              });
+  // The beds along the hedge's foot.
+  const Rgba petals[] = {Hex(0xe05a6a), Hex(0xf4d35e), Hex(0xffffff), Hex(0xb07ad0)};
+  for (int i = 0; i < 8; ++i) {
+    const float x = 32 + static_cast<float>(i) * 64;
+    Flowers(c, x, 262, 52, 34, petals[i % 4], 50u + static_cast<uint32_t>(i));
+  }
+
+  // Each object's setting; the things about it are the garden's whatever was found there.
+  float x = 0, y = 0;
+  const bool left = !args.Has("post") || (ReadPoint(args, "post", x, y) && x < w / 2);
+  if (ReadPoint(args, "post", x, y)) {
+    // A bed the lamp post stands in, among its own flowers, a birdbath beside it.
+    c.FillShape(Ellipse(x, y, 44, 12), Solid(Hex(0x5a3a22)), 3);
+    Flowers(c, x - 30, y + 6, 36, 30, Hex(0xf0a040), 61u);
+    Flowers(c, x + 32, y + 6, 34, 28, Hex(0xb07ad0), 62u);
+    Birdbath(c, left ? x + 90 : x - 96, y + 30);
+  }
+  if (ReadPoint(args, "bench", x, y)) {
+    Bench(c, x, y);
+    // On it beside the books: a cushion, a straw hat, a single book; below it a basket.
+    Cushion(c, x - 44, y - 8, 36, 18, Hex(0x4a7ab0));
+    StrawHat(c, x + 48, y - 6, 34);
+    Ware(c, item::BookStack, x - 14, y, 26, 12, Hex(0x5a7a4a), 0.95f);
+    Basket(c, x + 40, y + 40, 40, 20, Hex(0xc8a060));
+    Flowers(c, x + 40, y + 22, 36, 20, Hex(0xf0f0f0), 63u);
+  }
+  if (ReadPoint(args, "plinth", x, y)) {
+    // A garden table: candles in glass jars, a teapot, cups, a bowl of fruit; the candle
+    // stands among them.
+    Table(c, x, y, 120);
+    Ware(c, item::Teapot, x - 40, y + 2, 30, 24, Hex(0x5b9bd5), 0.95f);
+    Ware(c, item::Candle, x - 16, y + 2, 12, 34, Hex(0xf4ead0), 0.92f);
+    Ware(c, item::Teacup, x + 26, y + 2, 18, 14, Hex(0xd9534f));
+    Jar(c, x + 44, y + 2, 14, 20, Hex(0xf0f0e0), Hex(0xf0d890));
+    FruitHeap(c, x - 58, x - 44, y + 2, y - 10, Hex(0xc62828), 5, 71);
+  }
+  // The garden's own things about the lawn: pots, a watering can, a wheelbarrow of clippings.
+  FlowerPot(c, left ? 40.0f : w - 40, 600, 36, 46, Hex(0xe05a6a), 81u);
+  FlowerPot(c, left ? 78.0f : w - 78, 606, 28, 38, Hex(0xf4d35e), 82u);
+  WateringCan(c, left ? 470.0f : 40.0f, 318, 44, 36, Hex(0x5a8a6a));
+  FlowerPot(c, left ? 200.0f : 330.0f, 320, 30, 40, Hex(0xffffff), 83u);
+  Picnic(c, left ? 24.0f : 372.0f, left ? 340.0f : 470.0f, 130, 56);
+  Wheelbarrow(c, left ? 420.0f : 110.0f, 560, !left);
+  Tools(c, left ? 28.0f : w - 60, 258);
+  StakeLantern(c, left ? 190.0f : 310.0f, 470, 54);
+  StakeLantern(c, left ? 330.0f : 180.0f, 540, 58);
+  Butterfly(c, left ? 250.0f : 260.0f, 300, Hex(0xf0a030));
+  Butterfly(c, left ? 120.0f : 400.0f, 420, Hex(0x6a9ad8));
+  c.FillShape(Circle(left ? 290.0f : 220.0f, 604, 9), Radial(left ? 287.0f : 217.0f, 600, 12, Hex(0xf05050), Hex(0x902020)));
+  // Gloves and a trowel by the pots.
+  item::Lit(c, RoundRect(left ? 110.0f : w - 140, 596, left ? 132.0f : w - 118, 606, 4), Hex(0xc8a060), 2);
+  item::Lit(c, RoundRect(left ? 116.0f : w - 134, 604, left ? 140.0f : w - 110, 613, 4), Hex(0xb89050), 2);
+  c.FillShape(Capsule(left ? 150.0f : w - 160, 606, left ? 172.0f : w - 182, 600, 2), Solid(Hex(0x7a4a26)));
+  item::Lit(c, Ellipse(left ? 180.0f : w - 190, 598, 9, 4), Hex(0x9aa0a8), 1.5f);
+  // Tulips by the path.
+  for (int i = 0; i < 6; ++i) {
+    const float tx = (left ? 150.0f : 300.0f) + static_cast<float>(i) * 12, ty = 560 + static_cast<float>(i % 2) * 6;
+    c.FillShape(Capsule(tx, ty, tx, ty - 22, 1.2f), Solid(Hex(0x3f7a32)));
+    item::Lit(c, Ellipse(tx, ty - 26, 5, 7), petals[i % 2 == 0 ? 0 : 1], 2);
+  }
+  return c;
+}
+
+Canvas place::GardenPart(const std::string& part, int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  if (part == "shrub") {
+    Leaves(c, Union(Ellipse(fw * 0.35f, fh * 0.6f, fw * 0.32f, fh * 0.38f), Ellipse(fw * 0.64f, fh * 0.56f, fw * 0.32f, fh * 0.42f)),
+           Hex(0x4a8a3a), 91u);
+    Rng rng(92);
+    for (int i = 0; i < 10; ++i) {
+      const float x = static_cast<float>(rng.Range(fw * 0.12, fw * 0.88)), y = static_cast<float>(rng.Range(fh * 0.3, fh * 0.8));
+      c.FillShape(Circle(x, y, 3), Radial(x - 1, y - 1, 4, Hex(0xffe080), Hex(0xe0a030)));
+    }
+  } else if (part == "pot") {
+    FlowerPot(c, fw / 2, fh - 3, fw * 0.7f, fh - 4, Hex(0xe05a6a), 93u);
+  } else {
+    Cushion(c, fw / 2 - 2, fh / 2 - 2, fw - 8, fh - 8, Hex(0xc05a4a));
+  }
+  return c;
+}
+
+}  // namespace assetgen
