@@ -39,14 +39,6 @@ std::string WithoutEntry(const std::string& list, const std::string& key) {
 // ---------------------------------------------------------------------------------------
 // Helpers
 
-Ref<IWidget> TTavelor2GameScreenGame::Ui(std::string_view name) {
-  return uiGroup_ ? uiGroup_->FindWidget(name) : nullptr;
-}
-
-Ref<IPanelManager> TTavelor2GameScreenGame::PanelManager() {
-  return panel_ ? panel_->GetPanelManager() : nullptr;
-}
-
 Variant TTavelor2GameScreenGame::TaskParam(const std::string& name, const Variant& def) {
   return task_ ? task_->GetParamValueDef(name, def) : def;
 }
@@ -79,38 +71,6 @@ void TTavelor2GameScreenGame::SetTaskParam(const std::string& name, const Varian
   if (task_) task_->SetParamValue(name, value);
 }
 
-Ref<ICursor> TTavelor2GameScreenGame::CurrentCursor() {
-  Ref<ICursorCollection> cursors = owner_ ? owner_->GetCursors() : nullptr;
-  return cursors ? cursors->GetCurrentCursor() : nullptr;
-}
-
-void TTavelor2GameScreenGame::SelectCursor(const std::string& name) {
-  if (Ref<ICursorCollection> cursors = owner_ ? owner_->GetCursors() : nullptr)
-    cursors->SetCursor(name);
-}
-
-void TTavelor2GameScreenGame::ReselectCursor() {
-  Ref<ICursor> current = CurrentCursor();
-  if (!current) return;
-  screenCursor_ = current->GetName();
-  SelectCursor(screenCursor_);
-}
-
-Ref<IWidget> TTavelor2GameScreenGame::MakeWidget(const std::string& factory,
-                                                 const Ref<IParamCollection>& params) {
-  if (factory.empty()) return nullptr;
-  return CreateWidget(factory, params ? params : NewParamCollection());
-}
-
-void TTavelor2GameScreenGame::AddToAnimations(const Ref<IWidget>& widget) {
-  if (!widget || !animationGroup_) return;
-  if (Ref<IWidgetCollection> children = animationGroup_->GetChildren()) children->Add(widget);
-}
-
-void TTavelor2GameScreenGame::ShowScoreText() {
-  if (scoresText_) scoresText_->SetProperty("text", Variant(FormatThousands(shownScore_)));
-}
-
 Ref<IPanelManager> TTavelor2GameScreenGame::MakePanelManager(int32_t kind) {
   std::string_view name = PanelManagerName(kind);
   if (name.empty()) return nullptr;
@@ -128,32 +88,8 @@ Ref<ILevelManager> TTavelor2GameScreenGame::MakeLevelManager(int32_t kind) {
 
 void TTavelor2GameScreenGame::SetOwner(IGameScreenOwner* owner) {
   TTv2GameplayScreen::SetOwner(owner);
-  panel_ =
-      Supports<IItemListPanelWidget>(FindWidget("ui_group/panel_scrollarea/ui_obj_list_panel"));
-  backgroundGroup_ = FindWidget("background_group");
-  objectsGroup_ = FindWidget("objects_group");
-  approachesGroup_ = FindWidget("approaches_group");
-  leftObjects_ = FindWidget("left_part/objects_group");
-  rightObjects_ = FindWidget("right_part/objects_group");
-  leftPart_ = FindWidget("left_part");
-  rightPart_ = FindWidget("right_part");
-  uiGroup_ = FindWidget("ui_group");
-  animationGroup_ = FindWidget("animation_group");
-  hintGroup_ = FindWidget("ui_group/hint_group");
-  hintButton_ = FindWidget("ui_group/hint_group/button_hint");
-  hintFront_ = FindWidget("ui_group/hint_group/image_hint_front");
-  hintBack_ = FindWidget("ui_group/hint_group/image_hint_back");
-  hintAfter_ = FindWidget("ui_group/hint_group/image_hint_after");
-  approachObscuring_ = FindWidget("approach_obscuring_widget");
-  obscuring_ = FindWidget("obscuring_widget");
-  blackScreenWidget_ = FindWidget("black_screen");
-  loadingScreen_ = FindWidget("loading_screen");
-  minuteHand_ = FindWidget("ui_group/clock_minute_arrow");
-  secondHand_ = FindWidget("ui_group/clock_second_arrow");
-  timerText_ = FindWidget("ui_group/ui_level_timer/timer");
-  accentSound_ = timerText_ ? timerText_->FindSound("sound_accent_time") : nullptr;
-  objectsCountText_ = FindWidget("ui_group/ui_objects_count_text");
-  scoresText_ = FindWidget("ui_group/ui_scores_text");
+  f_.widgets.Find(*this);
+  f_.timer.Attach();
   openApproach_ = nullptr;
 }
 
@@ -163,7 +99,7 @@ void TTavelor2GameScreenGame::OnShow(const Ref<IParamCollection>& params) {
   levelStarted_ = false;
   subScreenParams_ = params ? params : NewParamCollection();
   if (params && params->GetValue("show_diary").ToInt() == 1) {
-    ReselectCursor();
+    f_.cursor.Reselect();
     if (owner_) owner_->ShowScreen("GS_Diary", params);
     return;
   }
@@ -178,7 +114,7 @@ void TTavelor2GameScreenGame::OnShown(const Ref<IParamCollection>& params) {
   TTv2GameplayScreen::OnShown(params);
   if (params && params->GetValue("show_diary").ToInt() != 0) return;
   SetupLevel();
-  if (Ref<IWidget> amulet = Ui("button_amulet")) amulet->SetEnabled(false);
+  if (Ref<IWidget> amulet = f_.widgets.Ui("button_amulet")) amulet->SetEnabled(false);
 }
 
 void TTavelor2GameScreenGame::ReadUserGameData(const Ref<IParamCollection>& params) {
@@ -198,39 +134,39 @@ void TTavelor2GameScreenGame::ReadUserGameData(const Ref<IParamCollection>& para
   if (stage_)
     if (Ref<IUGDTaskCollection> tasks = stage_->GetTasks())
       task_ = tasks->GetItem(Variant(param("task")));
-  timed_ = userGameData_->GetPlayMode() == 0;
+  f_.timer.SetTimed(userGameData_->GetPlayMode() == 0);
   participant_ = param("participant");
-  shownScore_ = userGameData_->GetScores();
-  ShowScoreText();
+  f_.scores.SetShown(userGameData_->GetScores());
+  f_.scores.ShowText();
   const bool halves = LevelKind() == 2;
-  if (leftPart_) leftPart_->SetVisible(halves);
-  if (rightPart_) rightPart_->SetVisible(halves);
+  if (f_.widgets.leftPart) f_.widgets.leftPart->SetVisible(halves);
+  if (f_.widgets.rightPart) f_.widgets.rightPart->SetVisible(halves);
 }
 
 void TTavelor2GameScreenGame::SetupTaskUi() {
-  HideSkipButtons();
+  f_.miniGames.HideSkipButtons();
   const int32_t kind = LevelKind();
   // A kind without a level has no name either.
-  if (Ref<IWidget> text = Ui("ui_task_type_text"))
+  if (Ref<IWidget> text = f_.widgets.Ui("ui_task_type_text"))
     text->SetProperty("text", Variant(LevelManagerName(kind).empty()
                                           ? std::string()
                                           : "%task_type_" + std::to_string(kind) + "%"));
-  if (Ref<IWidget> hideClock = Ui("ui_hide_clock_group")) hideClock->SetVisible(!timed_);
-  menuButton_ = Ui("buttons/button_menu");
-  if (menuButton_) menuButton_->SetVisible(true);
+  if (Ref<IWidget> hideClock = f_.widgets.Ui("ui_hide_clock_group")) hideClock->SetVisible(!f_.timer.IsTimed());
+  f_.widgets.menuButton = f_.widgets.Ui("buttons/button_menu");
+  if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   const bool timedMode = userGameData_ && userGameData_->GetPlayMode() == 0;
-  if (Ref<IWidget> timer = Ui("ui_level_timer")) timer->SetVisible(timedMode);
+  if (Ref<IWidget> timer = f_.widgets.Ui("ui_level_timer")) timer->SetVisible(timedMode);
   ShowWidget("interface_middle_line", kind == 2);
-  if (Ref<IWidget> back = Ui("panel_complete_part_back")) back->SetVisible(kind == 3);
-  if (Ui("panel_scrollarea"))
-    if (Ref<IWidget> left = Ui("button_inventory_scroll_left")) left->SetVisible(false);
-  if (Ref<IWidget> right = Ui("button_inventory_scroll_right")) right->SetVisible(false);
+  if (Ref<IWidget> back = f_.widgets.Ui("panel_complete_part_back")) back->SetVisible(kind == 3);
+  if (f_.widgets.Ui("panel_scrollarea"))
+    if (Ref<IWidget> left = f_.widgets.Ui("button_inventory_scroll_left")) left->SetVisible(false);
+  if (Ref<IWidget> right = f_.widgets.Ui("button_inventory_scroll_right")) right->SetVisible(false);
 }
 
 void TTavelor2GameScreenGame::ShowTaskLabel(const Ref<IParamCollection>& params) {
-  if (!loadingScreen_) return;
-  loadingScreen_->SetProperty("text", params ? params->GetValue("text", Variant("")) : Variant(""));
-  Ref<IWidget> inner = loadingScreen_->FindWidget("inner_widget");
+  if (!f_.widgets.loadingScreen) return;
+  f_.widgets.loadingScreen->SetProperty("text", params ? params->GetValue("text", Variant("")) : Variant(""));
+  Ref<IWidget> inner = f_.widgets.loadingScreen->FindWidget("inner_widget");
   Ref<IWidgetCollection> children = inner ? inner->GetChildren() : nullptr;
   if (!children) return;
   if (Ref<IWidget> old = children->GetByName("selected_task_label")) {
@@ -238,7 +174,7 @@ void TTavelor2GameScreenGame::ShowTaskLabel(const Ref<IParamCollection>& params)
     children->RemoveDead();
   }
   if (params && !params->GetValue("caption").ToString().empty())
-    if (Ref<IWidget> label = MakeWidget("selected_task_label", params)) children->Add(label);
+    if (Ref<IWidget> label = MakePlayWidget(*this, "selected_task_label", params)) children->Add(label);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -248,13 +184,12 @@ void TTavelor2GameScreenGame::SetupLevel() {
   if (!task_) return;
   inputBlocked_ = true;
   obscuringSwitch_ = true;
-  amuletEnabled_ = false;
-  questName_ = "none";
-  questShowing_ = false;
+  f_.amulet.NewLevel();
+  f_.miniGames.Reset();
   const int32_t kind = LevelKind();
-  if (panel_) {
-    panel_->SetPanelManager(MakePanelManager(kind));
-    if (Ref<IPanelManager> manager = panel_->GetPanelManager()) manager->Bind(this, -1);
+  if (f_.widgets.panel) {
+    f_.widgets.panel->SetPanelManager(MakePanelManager(kind));
+    if (Ref<IPanelManager> manager = f_.widgets.panel->GetPanelManager()) manager->Bind(this, -1);
   }
   levelManager_ = MakeLevelManager(kind);
   StopAmulet();
@@ -265,7 +200,7 @@ void TTavelor2GameScreenGame::SetupLevel() {
   levelManager_->Init(this);
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("resource_defs", Variant(Ref<IInterface>(levelManager_->LoadScene().get())));
-  ReselectCursor();
+  f_.cursor.Reselect();
   levelManager_->PlaySceneMusic();
   if (owner_) owner_->ShowScreen("GS_LevelLoading", params);
 }
@@ -283,34 +218,29 @@ void TTavelor2GameScreenGame::StartLevel() {
   }
   PlaySound("sound_level_start");
   if (task_) {
-    timer_ = TaskInt("task_time", 0);
-    if (timed_ && timer_ < 1) {
-      timer_ = GivenTime();
+    int32_t time = TaskInt("task_time", 0);
+    if (f_.timer.IsTimed() && time < 1) {
+      time = GivenTime();
       if (TaskInt("given_time", kDefaultGivenTime) > kMaxGivenTime)
         WarnAboutTask("given_time " + TaskText("given_time") +
                       " is more than the clock shows (99:59); 99:59 is given");
-      else if (timer_ < 1)
+      else if (time < 1)
         WarnAboutTask("given_time " + TaskText("given_time") +
                       " is no time: the level is lost at once");
     }
-    firstTick_ = true;
-    hintsUsed_ = TaskInt("hints_used", 0);
-    successClicks_ = TaskInt("success_clicks", 0);
-    wrongClicks_ = TaskInt("wrong_clicks", 0);
+    f_.timer.Start(time);
+    f_.hint.SetUsed(TaskInt("hints_used", 0));
+    f_.scores.SetClicks(TaskInt("success_clicks", 0), TaskInt("wrong_clicks", 0));
     tutorialFactory_ = TaskText("activate_start_factory", "yes") == "yes"
                            ? TaskText("ingame_start_factory")
                            : std::string();
     SetTaskParam("activate_start_factory", Variant("no"));
     if (userGameData_) SetTaskParam("play_mode", Variant(int(userGameData_->GetPlayMode())));
-    AddToAnimations(MakeWidget("start_level_anim", task_->GetParams()));
+    f_.widgets.AddToAnimations(MakePlayWidget(*this, "start_level_anim", task_->GetParams()));
   }
-  timeSeparator_ = TranslateText("%time_separator%");
-  lastSecondShown_ = -1;
-  levelClock_ = 0;
-  hintRequirement_ = kStartHintRequirement;
-  hintCharge_ = kStartHintRequirement - 500;
-  hintReady_ = false;
-  UpdateHintCharge();
+  f_.timer.StartClock();
+  f_.hint.Start();
+  f_.hint.Update();
   noLevelRunning_ = false;
   ShowTaskQuest();
 }
@@ -321,28 +251,12 @@ void TTavelor2GameScreenGame::ShowTaskQuest() {
   if (quest.empty()) return;
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("text", Variant("%" + quest + "%"));
-  ShowQuestWidget(MakeWidget("task_quest", params));
-}
-
-void TTavelor2GameScreenGame::ShowQuestWidget(const Ref<IWidget>& quest) {
-  if (!quest) return;
-  AddToAnimations(quest);
-  questShowing_ = true;
-  questName_ = quest->GetName();
-  PauseScene(true);
-}
-
-void TTavelor2GameScreenGame::PauseScene(bool pause) {
-  for (const Ref<IWidget>& group : {objectsGroup_, approachesGroup_}) {
-    if (!group) continue;
-    group->SetPaused(pause);
-    group->SetMouseStop(!pause);
-  }
+  f_.miniGames.ShowQuest(MakePlayWidget(*this, "task_quest", params));
 }
 
 void TTavelor2GameScreenGame::ShineDiaryButton() {
-  if (Ref<IWidget> shine = MakeWidget("diary_shine", nullptr)) {
-    if (Ref<IWidgetCollection> children = uiGroup_ ? uiGroup_->GetChildren() : nullptr) {
+  if (Ref<IWidget> shine = MakePlayWidget(*this, "diary_shine", nullptr)) {
+    if (Ref<IWidgetCollection> children = f_.widgets.ui ? f_.widgets.ui->GetChildren() : nullptr) {
       if (Ref<IWidget> old = children->GetByName(shine->GetName())) {
         old->SetDead(true);
         children->RemoveDead();
@@ -356,90 +270,46 @@ void TTavelor2GameScreenGame::ShineDiaryButton() {
 // ---------------------------------------------------------------------------------------
 // Clearing
 
-void TTavelor2GameScreenGame::ResetDelayedQueue() {
-  delayed_.assign(20, TDelayedSwitch{});
-  delayedCount_ = 0;
-}
-
 void TTavelor2GameScreenGame::ClearScene() {
   if (IEngine* engine = GetEngine()) engine->UnloadResources("scene");
-  RemoveAllChildren(objectsGroup_.get());
-  RemoveAllChildren(leftObjects_.get());
-  RemoveAllChildren(rightObjects_.get());
-  if (approachesGroup_) approachesGroup_->SetVisible(false);
-  if (objectsGroup_) objectsGroup_->SetPaused(false);
-  openApproach_ = nullptr;
-  if (approachObscuring_) approachObscuring_->SetVisible(false);
-  RemoveAllChildren(approachesGroup_.get());
-  RemoveAllChildren(animationGroup_.get());
-  RemoveAllChildren(backgroundGroup_.get());
-  RemoveAllChildren(loadingScreen_.get());
-  RemoveAllChildren(panel_.get());
-  if (objectsCountText_) {
-    objectsCountText_->SetProperty("text", Variant(""));
-    objectsCountText_->SetProperty("Count", Variant(0));
-  }
-  if (scoresText_) scoresText_->SetProperty("text", Variant(""));
-  DropCarriedItem();
-  for (const Ref<IWidget>& hand : {minuteHand_, secondHand_})
-    if (hand) hand->SetProperty("angle", Variant(180));
-  if (timerText_) {
-    timerText_->SetProperty("text", Variant(""));
-    timerText_->SetTransparentLevel(255);
-  }
+  const TPlayWidgets& w = f_.widgets;
+  RemoveAllChildren(w.objects.get());
+  RemoveAllChildren(w.leftObjects.get());
+  RemoveAllChildren(w.rightObjects.get());
+  f_.approaches.Reset();
+  RemoveAllChildren(w.animations.get());
+  RemoveAllChildren(w.background.get());
+  RemoveAllChildren(w.loadingScreen.get());
+  RemoveAllChildren(w.panel.get());
+  f_.scores.Reset();
+  f_.carried.Drop();
+  f_.timer.Reset();
   scene_ = nullptr;
   previousScene_ = nullptr;
-  if (obscuring_) obscuring_->SetVisible(true);
-  if (blackScreenWidget_) {
-    blackScreenWidget_->SetTransparentLevel(0);
-    blackScreenWidget_->SetVisible(false);
+  if (w.obscuring) w.obscuring->SetVisible(true);
+  if (w.blackScreen) {
+    w.blackScreen->SetTransparentLevel(0);
+    w.blackScreen->SetVisible(false);
   }
-  if (loadingScreen_) {
-    loadingScreen_->SetTransparentLevel(255);
-    loadingScreen_->SetVisible(true);
+  if (w.loadingScreen) {
+    w.loadingScreen->SetTransparentLevel(255);
+    w.loadingScreen->SetVisible(true);
   }
   if (Ref<ILevelManager> manager = std::move(levelManager_)) manager->Done();
   levelManager_ = nullptr;
   blackScreen_ = false;
   noLevelRunning_ = true;
   inputBlocked_ = true;
-  firstTick_ = false;
   completion_ = true;
-  combo_ = 0;
-  wrongAccumulator_ = 0;
-  hintRequirement_ = kClearHintRequirement;
-  hintReady_ = false;
-  hintCharge_ = -1;
-  lastClick_ = -1;
-  lastFind_ = -1;
-  hintsUsed_ = 0;
-  wrongClicks_ = 0;
-  successClicks_ = 0;
-  pendingScore_ = 0;
-  banked_ = 0;
-  pulseStep_ = 0;
-  pointingAngle_ = 0;
-  ResetDelayedQueue();
   completionPending_ = false;
   levelOver_ = false;
-  if (Ref<IWidget> shine = std::move(shineWidget_)) shine->SetDead(true);
-  shineWidget_ = nullptr;
-  shineObject_ = nullptr;
-  hintScenario_ = nullptr;
   completionScenario_ = nullptr;
-  // The hint target belongs to the scene just cleared.
-  hintTarget_ = nullptr;
-  // Amulet mode ends while its target is still known: the darkness, the crystal's sound
-  // and the hint charge would otherwise stay as they are into the next level.
-  StopAmulet();
-  amuletMode_ = false;
-  amuletTarget_ = nullptr;
-  carriedSource_ = nullptr;
-  carriedItem_ = nullptr;
-  carriedObject_ = nullptr;
-  if (panel_) {
-    if (Ref<IPanelManager> manager = panel_->GetPanelManager()) manager->Unbind();
-    panel_->SetPanelManager(nullptr);
+  f_.hint.Reset();
+  f_.delayed.Reset();
+  f_.amulet.Reset();
+  if (w.panel) {
+    if (Ref<IPanelManager> manager = w.panel->GetPanelManager()) manager->Unbind();
+    w.panel->SetPanelManager(nullptr);
   }
 }
 
@@ -447,27 +317,27 @@ void TTavelor2GameScreenGame::ClearScene() {
 // Hiding and release
 
 void TTavelor2GameScreenGame::WriteTaskCounters() {
-  if (timer_ < 0) timer_ = 0;
+  if (f_.timer.Value() < 0) f_.timer.Set(0);
   if (!task_ || !task_->GetParams()) return;
-  shownScore_ = SaturateInt32(int64_t(shownScore_) + pendingScore_);
-  pendingScore_ = 0;
-  if (shownScore_ > 0 && userGameData_) {
-    int64_t scores = int64_t(TaskInt("scores", 0)) + shownScore_ - userGameData_->GetScores();
+  f_.scores.Settle();
+  const int32_t shown = f_.scores.Shown();
+  if (shown > 0 && userGameData_) {
+    int64_t scores = int64_t(TaskInt("scores", 0)) + shown - userGameData_->GetScores();
     SetTaskParam("scores", Variant(SaturateInt32(scores)));
-    userGameData_->SetScores(shownScore_);
+    userGameData_->SetScores(shown);
   } else {
     SetTaskParam("scores", Variant(0));
   }
   if (levelManager_) SetTaskParam("objects_left_count", Variant(levelManager_->RemainingCount()));
-  SetTaskParam("hints_used", Variant(hintsUsed_));
-  SetTaskParam("success_clicks", Variant(successClicks_));
-  SetTaskParam("wrong_clicks", Variant(wrongClicks_));
+  SetTaskParam("hints_used", Variant(f_.hint.Used()));
+  SetTaskParam("success_clicks", Variant(f_.scores.SuccessClicks()));
+  SetTaskParam("wrong_clicks", Variant(f_.scores.WrongClicks()));
   task_ = nullptr;
 }
 
 void TTavelor2GameScreenGame::Hide() {
   WriteTaskCounters();
-  SelectCursor("default");
+  f_.cursor.Select("default");
   ClearScene();
   TTv2GameplayScreen::Hide();
 }
@@ -485,16 +355,9 @@ void TTavelor2GameScreenGame::ReleaseOwner() {
   levelManager_ = nullptr;
   subScreenParams_ = nullptr;
   openApproach_ = nullptr;
-  panel_ = nullptr;
-  backgroundGroup_ = objectsGroup_ = approachesGroup_ = leftObjects_ = rightObjects_ = nullptr;
-  leftPart_ = rightPart_ = uiGroup_ = animationGroup_ = nullptr;
-  hintGroup_ = hintButton_ = hintFront_ = hintBack_ = hintAfter_ = nullptr;
-  approachObscuring_ = obscuring_ = blackScreenWidget_ = loadingScreen_ = nullptr;
-  minuteHand_ = secondHand_ = timerText_ = objectsCountText_ = scoresText_ = nullptr;
-  accentSound_ = nullptr;
-  menuButton_ = nullptr;
-  delayed_.clear();
-  delayedCount_ = 0;
+  f_.widgets.Release();
+  f_.timer.Release();
+  f_.delayed.Release();
   TTv2GameplayScreen::ReleaseOwner();
 }
 
@@ -513,10 +376,10 @@ void TTavelor2GameScreenGame::OnActivateApp(bool active) {
 // Restart, menu, diary
 
 void TTavelor2GameScreenGame::ResetTaskProgress() {
-  shownScore_ = 0;
+  f_.scores.SetShown(0);
   if (task_) {
     SetTaskParam("task_time", Variant(0));
-    shownScore_ = TaskInt("scores", 0);
+    f_.scores.SetShown(TaskInt("scores", 0));
     SetTaskParam("scores", Variant(0));
     if (userGameData_) {
       // Each key leaves the list as a whole entry, the first one included, so that every
@@ -532,9 +395,9 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
           if (!key.empty()) list = WithoutEntry(list, key);
         }
       };
-      forget(objectsGroup_);
+      forget(f_.widgets.objects);
       if (Ref<IWidgetCollection> approaches =
-              approachesGroup_ ? approachesGroup_->GetChildren() : nullptr)
+              f_.widgets.approaches ? f_.widgets.approaches->GetChildren() : nullptr)
         for (int i = 0; i < approaches->Count(); ++i) forget(approaches->GetByIndex(i));
       userGameData_->SetTempList(list);
     }
@@ -553,9 +416,9 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
     if (previousScene_) previousScene_->SetCompleted(false);
   }
   if (userGameData_) {
-    int32_t total = SaturateInt32(int64_t(userGameData_->GetScores()) - shownScore_);
+    int32_t total = SaturateInt32(int64_t(userGameData_->GetScores()) - f_.scores.Shown());
     userGameData_->SetScores(total);
-    shownScore_ = total;
+    f_.scores.SetShown(total);
   }
   if (levelManager_) {
     levelManager_->ResetActivateSequence(scene_);
@@ -564,10 +427,10 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
 }
 
 void TTavelor2GameScreenGame::Restart() {
-  if (menuButton_) menuButton_->SetVisible(true);
+  if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   ResetTaskProgress();
   ClearScene();
-  ShowScoreText();
+  f_.scores.ShowText();
   SetupLevel();
 }
 
@@ -576,8 +439,8 @@ void TTavelor2GameScreenGame::QuitToMenu() {
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("user_quit", Variant("yes"));
   if (task_) {
-    if (Ref<IWidget> exit = MakeWidget(TaskText("ingame_exit_menu_factory"), nullptr)) {
-      AddToAnimations(exit);
+    if (Ref<IWidget> exit = MakePlayWidget(*this, TaskText("ingame_exit_menu_factory"), nullptr)) {
+      f_.widgets.AddToAnimations(exit);
       exit->Process(0);
     }
   }
@@ -587,7 +450,7 @@ void TTavelor2GameScreenGame::QuitToMenu() {
 
 void TTavelor2GameScreenGame::OpenGameMenu() {
   obscuringSwitch_ = false;
-  ReselectCursor();
+  f_.cursor.Reselect();
   if (owner_) owner_->ShowScreen("GS_GameMenu", subScreenParams_);
   obscuringSwitch_ = true;
 }
@@ -597,7 +460,7 @@ void TTavelor2GameScreenGame::OpenDiary() {
   subScreenParams_->SetValue("tab", Variant(-1));
   subScreenParams_->SetValue("tab", Variant(3));
   obscuringSwitch_ = false;
-  ReselectCursor();
+  f_.cursor.Reselect();
   if (owner_) owner_->ShowScreen("GS_Diary", subScreenParams_);
   subScreenParams_->SetValue("tab", Variant(-1));
   obscuringSwitch_ = true;
@@ -620,10 +483,7 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
   if (code != 1 || !sender) return;
   std::string name = sender->GetName();
   std::string skipGroup;
-  if (IsSkipButtonPress(sender, skipGroup)) {
-    ApplyButtonProps(sender);
-    name = skipGroup;
-  }
+  if (f_.miniGames.SkipPress(sender, skipGroup)) name = skipGroup;
   using Screen = TTavelor2GameScreenGame;
   static constexpr ControlReaction<Screen> kControls[] = {
       {"button_hint", false,
@@ -633,33 +493,38 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
       {"button_menu", false,
        [](Screen& screen, IWidget&) {
          screen.StopAmulet();
-         if (screen.menuButton_) screen.menuButton_->SetVisible(false);
+         if (screen.f_.widgets.menuButton) screen.f_.widgets.menuButton->SetVisible(false);
          screen.OpenGameMenu();
        }},
       {"button_diary", false,
        [](Screen& screen, IWidget&) {
          screen.StopAmulet();
-         if (screen.menuButton_) screen.menuButton_->SetVisible(false);
+         if (screen.f_.widgets.menuButton) screen.f_.widgets.menuButton->SetVisible(false);
          screen.OpenDiary();
        }},
       {"button_amulet", false,
        [](Screen& screen, IWidget&) {
-         if (screen.carrying_) return;
+         if (screen.f_.carried.IsCarrying()) return;
          if (screen.IsAmuletActive())
            screen.StopAmulet();
          else
            screen.StartAmulet();
        }},
       {"button_amulet_return", false, [](Screen& screen, IWidget&) { screen.StopAmulet(); }},
-      {"button_skip", false, [](Screen& screen, IWidget&) { screen.HideSkipButtons(); }},
-      {"button_skip_level", false, [](Screen& screen, IWidget&) { screen.SkipLevel(); }},
+      {"button_skip", false, [](Screen& screen, IWidget&) { screen.f_.miniGames.HideSkipButtons(); }},
+      {"button_skip_level", false,
+       [](Screen& screen, IWidget&) {
+         if (!screen.levelManager_) return;
+         screen.f_.miniGames.ActivateAll();
+         screen.LevelWon();
+       }},
       {"button_inventory_scroll_left", false,
        [](Screen& screen, IWidget&) {
-         if (Ref<IPanelManager> manager = screen.PanelManager()) manager->ScrollLeft(nullptr);
+         if (Ref<IPanelManager> manager = screen.f_.widgets.PanelManager()) manager->ScrollLeft(nullptr);
        }},
       {"button_inventory_scroll_right", false,
        [](Screen& screen, IWidget&) {
-         if (Ref<IPanelManager> manager = screen.PanelManager()) manager->ScrollRight(nullptr);
+         if (Ref<IPanelManager> manager = screen.f_.widgets.PanelManager()) manager->ScrollRight(nullptr);
        }},
   };
   ReactToControl(*this, *sender, name, code, kControls);
@@ -682,7 +547,7 @@ void TTavelor2GameScreenGame::OnChildClosed(const std::string& name,
       closed_ = Close(result);
       if (closed_) return;
     }
-    if (obscuring_) obscuring_->SetVisible(false);
+    if (f_.widgets.obscuring) f_.widgets.obscuring->SetVisible(false);
     // Covering the screen stopped the level: it runs again, or input could never come back.
     if (levelStarted_ && task_ && !task_->IsCompleted()) noLevelRunning_ = false;
     if (!result || (levelStarted_ && task_ &&
@@ -691,11 +556,11 @@ void TTavelor2GameScreenGame::OnChildClosed(const std::string& name,
   } else if (SameText(name, "GS_LevelLoading")) {
     StartLevel();
     noLevelRunning_ = false;
-    if (Ref<IPanelManager> manager = PanelManager()) manager->ResetScroll();
-    UpdateSkipButtons();
+    if (Ref<IPanelManager> manager = f_.widgets.PanelManager()) manager->ResetScroll();
+    f_.miniGames.UpdateSkipButtons();
     return;
   } else if (SameText(name, "GS_LevelStat")) {
-    ReselectCursor();
+    f_.cursor.Reselect();
     firstClose_ = false;
     if (task_) {
       if (levelManager_) levelManager_->StopSceneMusic();
@@ -725,6 +590,6 @@ void TTavelor2GameScreenGame::OnChildClosed(const std::string& name,
     noLevelRunning_ = false;
   }
   if (closed_) return;
-  if (menuButton_) menuButton_->SetVisible(true);
+  if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   SetInputBlocked(false);
 }
