@@ -39,38 +39,6 @@ std::string WithoutEntry(const std::string& list, const std::string& key) {
 // ---------------------------------------------------------------------------------------
 // Helpers
 
-Variant TTavelor2GameScreenGame::TaskParam(const std::string& name, const Variant& def) {
-  return task_ ? task_->GetParamValueDef(name, def) : def;
-}
-
-int32_t TTavelor2GameScreenGame::TaskInt(const std::string& name, int32_t def) {
-  Variant value = TaskParam(name, Variant(def));
-  std::optional<int64_t> number = value.TryInt();
-  if (!number) {
-    std::optional<double> real = value.TryDouble();
-    return real ? TruncSat(*real) : def;
-  }
-  return SaturateInt32(*number);
-}
-
-int32_t TTavelor2GameScreenGame::GivenTime() {
-  return std::min(TaskInt("given_time", kDefaultGivenTime), kMaxGivenTime);
-}
-
-void TTavelor2GameScreenGame::WarnAboutTask(const std::string& what) {
-  // Tasks are written in the scenario; a player's progress holds copies of them.
-  if (task_) Warn(DefaultScenarioFileName, "task \"" + task_->GetName() + "\": " + what);
-}
-
-std::string TTavelor2GameScreenGame::TaskText(const std::string& name, const std::string& def) {
-  Variant value = TaskParam(name, Variant(def));
-  return value.IsClear() ? def : value.ToString();
-}
-
-void TTavelor2GameScreenGame::SetTaskParam(const std::string& name, const Variant& value) {
-  if (task_) task_->SetParamValue(name, value);
-}
-
 Ref<IPanelManager> TTavelor2GameScreenGame::MakePanelManager(int32_t kind) {
   std::string_view name = PanelManagerName(kind);
   if (name.empty()) return nullptr;
@@ -87,23 +55,23 @@ Ref<ILevelManager> TTavelor2GameScreenGame::MakeLevelManager(int32_t kind) {
 // Attachment, showing, hiding
 
 void TTavelor2GameScreenGame::SetOwner(IGameScreenOwner* owner) {
-  TTv2GameplayScreen::SetOwner(owner);
+  TPlayFeatureScreen::SetOwner(owner);
   f_.widgets.Find(*this);
   f_.timer.Attach();
   openApproach_ = nullptr;
 }
 
 void TTavelor2GameScreenGame::OnShow(const Ref<IParamCollection>& params) {
-  TTv2GameplayScreen::OnShow(params);
-  closed_ = false;
-  levelStarted_ = false;
+  TPlayFeatureScreen::OnShow(params);
+  f_.level.closed = false;
+  f_.level.started = false;
   subScreenParams_ = params ? params : NewParamCollection();
   if (params && params->GetValue("show_diary").ToInt() == 1) {
     f_.cursor.Reselect();
     if (owner_) owner_->ShowScreen("GS_Diary", params);
     return;
   }
-  firstClose_ = true;
+  f_.level.firstClose = true;
   ClearScene();
   ReadUserGameData(params);
   SetupTaskUi();
@@ -111,7 +79,7 @@ void TTavelor2GameScreenGame::OnShow(const Ref<IParamCollection>& params) {
 }
 
 void TTavelor2GameScreenGame::OnShown(const Ref<IParamCollection>& params) {
-  TTv2GameplayScreen::OnShown(params);
+  TPlayFeatureScreen::OnShown(params);
   if (params && params->GetValue("show_diary").ToInt() != 0) return;
   SetupLevel();
   if (Ref<IWidget> amulet = f_.widgets.Ui("button_amulet")) amulet->SetEnabled(false);
@@ -183,7 +151,7 @@ void TTavelor2GameScreenGame::ShowTaskLabel(const Ref<IParamCollection>& params)
 void TTavelor2GameScreenGame::SetupLevel() {
   if (!task_) return;
   inputBlocked_ = true;
-  obscuringSwitch_ = true;
+  f_.level.obscuringSwitch = true;
   f_.amulet.NewLevel();
   f_.miniGames.Reset();
   const int32_t kind = LevelKind();
@@ -194,7 +162,7 @@ void TTavelor2GameScreenGame::SetupLevel() {
   levelManager_ = MakeLevelManager(kind);
   StopAmulet();
   if (LevelManagerName(kind).empty())
-    WarnAboutTask("tasktype " + std::to_string(task_->GetTaskType()) +
+    taskParams_.Warn("tasktype " + std::to_string(task_->GetTaskType()) +
                   " is no level kind (0 to 5); its level has nothing to play");
   if (!levelManager_) return;
   levelManager_->Init(this);
@@ -206,48 +174,48 @@ void TTavelor2GameScreenGame::SetupLevel() {
 }
 
 void TTavelor2GameScreenGame::StartLevel() {
-  levelStarted_ = true;
-  if (task_ && TaskText("shine_diary_button", "none") == "at_start") ShineDiaryButton();
+  f_.level.started = true;
+  if (task_ && taskParams_.Text("shine_diary_button", "none") == "at_start") ShineDiaryButton();
   if (levelManager_) {
     levelManager_->StartLevel();
     UpdateObjectsLeftCount();
     if (levelManager_->RemainingCount() == 0)
-      WarnAboutTask("no object of scene \"" + TaskText("scenename") + "\" that a level of kind " +
+      taskParams_.Warn("no object of scene \"" + taskParams_.Text("scenename") + "\" that a level of kind " +
                     std::to_string(LevelKind()) +
                     " wants has a location; the level is won at once");
   }
   PlaySound("sound_level_start");
   if (task_) {
-    int32_t time = TaskInt("task_time", 0);
+    int32_t time = taskParams_.Int("task_time", 0);
     if (f_.timer.IsTimed() && time < 1) {
-      time = GivenTime();
-      if (TaskInt("given_time", kDefaultGivenTime) > kMaxGivenTime)
-        WarnAboutTask("given_time " + TaskText("given_time") +
+      time = taskParams_.GivenTime();
+      if (taskParams_.Int("given_time", TPlayTask::kDefaultGivenTime) > TPlayTask::kMaxGivenTime)
+        taskParams_.Warn("given_time " + taskParams_.Text("given_time") +
                       " is more than the clock shows (99:59); 99:59 is given");
       else if (time < 1)
-        WarnAboutTask("given_time " + TaskText("given_time") +
+        taskParams_.Warn("given_time " + taskParams_.Text("given_time") +
                       " is no time: the level is lost at once");
     }
     f_.timer.Start(time);
-    f_.hint.SetUsed(TaskInt("hints_used", 0));
-    f_.scores.SetClicks(TaskInt("success_clicks", 0), TaskInt("wrong_clicks", 0));
-    tutorialFactory_ = TaskText("activate_start_factory", "yes") == "yes"
-                           ? TaskText("ingame_start_factory")
+    f_.hint.SetUsed(taskParams_.Int("hints_used", 0));
+    f_.scores.SetClicks(taskParams_.Int("success_clicks", 0), taskParams_.Int("wrong_clicks", 0));
+    tutorialFactory_ = taskParams_.Text("activate_start_factory", "yes") == "yes"
+                           ? taskParams_.Text("ingame_start_factory")
                            : std::string();
-    SetTaskParam("activate_start_factory", Variant("no"));
-    if (userGameData_) SetTaskParam("play_mode", Variant(int(userGameData_->GetPlayMode())));
+    taskParams_.Set("activate_start_factory", Variant("no"));
+    if (userGameData_) taskParams_.Set("play_mode", Variant(int(userGameData_->GetPlayMode())));
     f_.widgets.AddToAnimations(MakePlayWidget(*this, "start_level_anim", task_->GetParams()));
   }
   f_.timer.StartClock();
   f_.hint.Start();
   f_.hint.Update();
-  noLevelRunning_ = false;
+  f_.level.noLevelRunning = false;
   ShowTaskQuest();
 }
 
 void TTavelor2GameScreenGame::ShowTaskQuest() {
-  if (!task_ || !TaskText("ingame_start_factory").empty()) return;
-  std::string quest = TaskText("task_quest");
+  if (!task_ || !taskParams_.Text("ingame_start_factory").empty()) return;
+  std::string quest = taskParams_.Text("task_quest");
   if (quest.empty()) return;
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("text", Variant("%" + quest + "%"));
@@ -264,7 +232,7 @@ void TTavelor2GameScreenGame::ShineDiaryButton() {
       children->Add(shine);
     }
   }
-  SetTaskParam("shine_diary_button", Variant("none"));
+  taskParams_.Set("shine_diary_button", Variant("none"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -298,12 +266,12 @@ void TTavelor2GameScreenGame::ClearScene() {
   if (Ref<ILevelManager> manager = std::move(levelManager_)) manager->Done();
   levelManager_ = nullptr;
   blackScreen_ = false;
-  noLevelRunning_ = true;
+  f_.level.noLevelRunning = true;
   inputBlocked_ = true;
-  completion_ = true;
-  completionPending_ = false;
-  levelOver_ = false;
-  completionScenario_ = nullptr;
+  f_.level.completion = true;
+  f_.level.completionPending = false;
+  f_.level.over = false;
+  f_.level.completionScenario = nullptr;
   f_.hint.Reset();
   f_.delayed.Reset();
   f_.amulet.Reset();
@@ -322,16 +290,16 @@ void TTavelor2GameScreenGame::WriteTaskCounters() {
   f_.scores.Settle();
   const int32_t shown = f_.scores.Shown();
   if (shown > 0 && userGameData_) {
-    int64_t scores = int64_t(TaskInt("scores", 0)) + shown - userGameData_->GetScores();
-    SetTaskParam("scores", Variant(SaturateInt32(scores)));
+    int64_t scores = int64_t(taskParams_.Int("scores", 0)) + shown - userGameData_->GetScores();
+    taskParams_.Set("scores", Variant(SaturateInt32(scores)));
     userGameData_->SetScores(shown);
   } else {
-    SetTaskParam("scores", Variant(0));
+    taskParams_.Set("scores", Variant(0));
   }
-  if (levelManager_) SetTaskParam("objects_left_count", Variant(levelManager_->RemainingCount()));
-  SetTaskParam("hints_used", Variant(f_.hint.Used()));
-  SetTaskParam("success_clicks", Variant(f_.scores.SuccessClicks()));
-  SetTaskParam("wrong_clicks", Variant(f_.scores.WrongClicks()));
+  if (levelManager_) taskParams_.Set("objects_left_count", Variant(levelManager_->RemainingCount()));
+  taskParams_.Set("hints_used", Variant(f_.hint.Used()));
+  taskParams_.Set("success_clicks", Variant(f_.scores.SuccessClicks()));
+  taskParams_.Set("wrong_clicks", Variant(f_.scores.WrongClicks()));
   task_ = nullptr;
 }
 
@@ -339,7 +307,7 @@ void TTavelor2GameScreenGame::Hide() {
   WriteTaskCounters();
   f_.cursor.Select("default");
   ClearScene();
-  TTv2GameplayScreen::Hide();
+  TPlayFeatureScreen::Hide();
 }
 
 void TTavelor2GameScreenGame::ReleaseOwner() {
@@ -358,17 +326,17 @@ void TTavelor2GameScreenGame::ReleaseOwner() {
   f_.widgets.Release();
   f_.timer.Release();
   f_.delayed.Release();
-  TTv2GameplayScreen::ReleaseOwner();
+  TPlayFeatureScreen::ReleaseOwner();
 }
 
 void TTavelor2GameScreenGame::Deactivate() {
-  TTv2GameplayScreen::Deactivate();
+  TPlayFeatureScreen::Deactivate();
   inputBlocked_ = true;
-  noLevelRunning_ = true;
+  f_.level.noLevelRunning = true;
 }
 
 void TTavelor2GameScreenGame::OnActivateApp(bool active) {
-  TTv2GameplayScreen::OnActivateApp(active);
+  TPlayFeatureScreen::OnActivateApp(active);
   SetInputBlocked(!active);
 }
 
@@ -378,9 +346,9 @@ void TTavelor2GameScreenGame::OnActivateApp(bool active) {
 void TTavelor2GameScreenGame::ResetTaskProgress() {
   f_.scores.SetShown(0);
   if (task_) {
-    SetTaskParam("task_time", Variant(0));
-    f_.scores.SetShown(TaskInt("scores", 0));
-    SetTaskParam("scores", Variant(0));
+    taskParams_.Set("task_time", Variant(0));
+    f_.scores.SetShown(taskParams_.Int("scores", 0));
+    taskParams_.Set("scores", Variant(0));
     if (userGameData_) {
       // Each key leaves the list as a whole entry, the first one included, so that every
       // mini-game's quest shows again on the next play.
@@ -401,9 +369,9 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
         for (int i = 0; i < approaches->Count(); ++i) forget(approaches->GetByIndex(i));
       userGameData_->SetTempList(list);
     }
-    SetTaskParam("hints_used", Variant(0));
-    SetTaskParam("success_clicks", Variant(0));
-    SetTaskParam("wrong_clicks", Variant(0));
+    taskParams_.Set("hints_used", Variant(0));
+    taskParams_.Set("success_clicks", Variant(0));
+    taskParams_.Set("wrong_clicks", Variant(0));
     Ref<ISceneGenerator> generator = MakeSceneGenerator();
     if (generator) {
       generator->Init(this);
@@ -439,35 +407,41 @@ void TTavelor2GameScreenGame::QuitToMenu() {
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("user_quit", Variant("yes"));
   if (task_) {
-    if (Ref<IWidget> exit = MakePlayWidget(*this, TaskText("ingame_exit_menu_factory"), nullptr)) {
+    if (Ref<IWidget> exit = MakePlayWidget(*this, taskParams_.Text("ingame_exit_menu_factory"), nullptr)) {
       f_.widgets.AddToAnimations(exit);
       exit->Process(0);
     }
   }
-  firstClose_ = false;
+  f_.level.firstClose = false;
   CloseGameScreen(params);
 }
 
 void TTavelor2GameScreenGame::OpenGameMenu() {
-  obscuringSwitch_ = false;
+  f_.level.obscuringSwitch = false;
   f_.cursor.Reselect();
   if (owner_) owner_->ShowScreen("GS_GameMenu", subScreenParams_);
-  obscuringSwitch_ = true;
+  f_.level.obscuringSwitch = true;
 }
 
 void TTavelor2GameScreenGame::OpenDiary() {
   if (!subScreenParams_) subScreenParams_ = NewParamCollection();
   subScreenParams_->SetValue("tab", Variant(-1));
   subScreenParams_->SetValue("tab", Variant(3));
-  obscuringSwitch_ = false;
+  f_.level.obscuringSwitch = false;
   f_.cursor.Reselect();
   if (owner_) owner_->ShowScreen("GS_Diary", subScreenParams_);
   subScreenParams_->SetValue("tab", Variant(-1));
-  obscuringSwitch_ = true;
+  f_.level.obscuringSwitch = true;
 }
 
 // ---------------------------------------------------------------------------------------
-// Keys, controls and the screens above
+// Input, controls and the screens above
+
+bool TTavelor2GameScreenGame::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
+  bool handled = TPlayFeatureScreen::HandleMouse(message, point, keys);
+  if (handled || inputBlocked_) return handled;
+  return f_.presses.Handle(message, point, keys, handled);
+}
 
 bool TTavelor2GameScreenGame::HandleKey(uint32_t message, uintptr_t keyCode, intptr_t) {
   if (message == input::kKeyDown && keyCode == input::kVkEscape) {
@@ -479,7 +453,7 @@ bool TTavelor2GameScreenGame::HandleKey(uint32_t message, uintptr_t keyCode, int
 }
 
 void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32_t param) {
-  TTv2GameplayScreen::OnWidgetEvent(sender, code, param);
+  TPlayFeatureScreen::OnWidgetEvent(sender, code, param);
   if (code != 1 || !sender) return;
   std::string name = sender->GetName();
   std::string skipGroup;
@@ -532,47 +506,47 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
 
 void TTavelor2GameScreenGame::OnChildClosed(const std::string& name,
                                             const Ref<IParamCollection>& result) {
-  TTv2GameplayScreen::OnChildClosed(name, result);
-  closed_ = false;
+  TPlayFeatureScreen::OnChildClosed(name, result);
+  f_.level.closed = false;
   if (SameText(name, "GS_Diary")) {
     if (result) {
       const bool hasTask = bool(result->FindParam(Variant("task")));
       if ((hasTask && !task_) ||
           (task_ && result->GetValue("task", Variant("!@#")).ToString() != task_->GetName())) {
-        closed_ = Close(result);
-        if (closed_) return;
+        f_.level.closed = Close(result);
+        if (f_.level.closed) return;
       }
     }
     if (!task_) {
-      closed_ = Close(result);
-      if (closed_) return;
+      f_.level.closed = Close(result);
+      if (f_.level.closed) return;
     }
     if (f_.widgets.obscuring) f_.widgets.obscuring->SetVisible(false);
     // Covering the screen stopped the level: it runs again, or input could never come back.
-    if (levelStarted_ && task_ && !task_->IsCompleted()) noLevelRunning_ = false;
-    if (!result || (levelStarted_ && task_ &&
+    if (f_.level.started && task_ && !task_->IsCompleted()) f_.level.noLevelRunning = false;
+    if (!result || (f_.level.started && task_ &&
                     result->GetValue("task", Variant("")).ToString() == task_->GetName()))
       SetInputBlocked(false);
   } else if (SameText(name, "GS_LevelLoading")) {
     StartLevel();
-    noLevelRunning_ = false;
+    f_.level.noLevelRunning = false;
     if (Ref<IPanelManager> manager = f_.widgets.PanelManager()) manager->ResetScroll();
     f_.miniGames.UpdateSkipButtons();
     return;
   } else if (SameText(name, "GS_LevelStat")) {
     f_.cursor.Reselect();
-    firstClose_ = false;
+    f_.level.firstClose = false;
     if (task_) {
       if (levelManager_) levelManager_->StopSceneMusic();
       if (task_->IsCompleted()) {
-        std::string note = TaskText("journal_note_on_end_task");
+        std::string note = taskParams_.Text("journal_note_on_end_task");
         if (!note.empty() && userGameData_) userGameData_->AddToJournal(note);
         ShineDiaryButton();
-        std::string select = TaskText("select_scene");
+        std::string select = taskParams_.Text("select_scene");
         if (userGameData_ && select == "gift") userGameData_->SetChosenGifts("");
         if (userGameData_ && select == "place") userGameData_->SetChosenPlaces("");
         CloseGameScreen(task_->GetParams());
-        if (closed_) return;
+        if (f_.level.closed) return;
       } else {
         Restart();
       }
@@ -582,14 +556,14 @@ void TTavelor2GameScreenGame::OnChildClosed(const std::string& name,
     if (result && result->FindParam(Variant("Button"))) {
       std::string button = result->GetValue("Button").ToString();
       if (button == "GS_QueryMainMenu") QuitToMenu();
-      if (closed_) return;
+      if (f_.level.closed) return;
       if (button == "GS_QueryRestart") Restart();
     }
-    noLevelRunning_ = false;
+    f_.level.noLevelRunning = false;
   } else if (SameText(name, "GS_Quit")) {
-    noLevelRunning_ = false;
+    f_.level.noLevelRunning = false;
   }
-  if (closed_) return;
+  if (f_.level.closed) return;
   if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   SetInputBlocked(false);
 }

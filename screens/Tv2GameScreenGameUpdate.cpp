@@ -1,6 +1,6 @@
 // The play screen's frame: the level clock, delayed switches, fades, the timer, the score
 // count-up, the hint button, the quest text, the completion of the level and the idle
-// shine; the screen's input blocking and black screen.
+// shine; the screen's input blocking.
 
 #include "foundation/CheckedMath.h"
 #include "foundation/Params.h"
@@ -11,13 +11,39 @@ namespace {
 constexpr int32_t kLoadingFadeStep = 30;
 constexpr int32_t kBlackFadeStep = 40;
 
+// The loading picture fades out after the start; the black screen fades in and out.
+void UpdateFades(const TPlayWidgets& widgets, bool blackScreen) {
+  const Ref<IWidget>& loading = widgets.loadingScreen;
+  if (loading && loading->IsVisible()) {
+    int32_t level = loading->GetTransparentLevel();
+    if (level <= kLoadingFadeStep)
+      loading->SetVisible(false);
+    else
+      loading->SetTransparentLevel(level - kLoadingFadeStep);
+  }
+  const Ref<IWidget>& black = widgets.blackScreen;
+  if (black && black->IsVisible()) {
+    int32_t level = black->GetTransparentLevel();
+    if (blackScreen && level < 255) {
+      black->SetTransparentLevel(std::min(255, level + kBlackFadeStep));
+    } else if (!blackScreen && level > 0) {
+      if (level <= kBlackFadeStep) {
+        black->SetTransparentLevel(0);
+        black->SetVisible(false);
+      } else {
+        black->SetTransparentLevel(level - kBlackFadeStep);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
 // The frame
 
 void TTavelor2GameScreenGame::Update(int32_t dt) {
-  TTv2GameplayScreen::Update(dt);
+  TPlayFeatureScreen::Update(dt);
   // A close-up hidden by its own data (a won game's feedback) is closed, so that the
   // presses go to the scene the player sees again.
   if (openApproach_ && !openApproach_->IsVisible()) f_.approaches.Close();
@@ -27,29 +53,29 @@ void TTavelor2GameScreenGame::Update(int32_t dt) {
       f_.approaches.Open(entry.widget->GetName(), 0);
     else
       ShowSceneWidget(entry.widget, entry.on);
-    return !closed_;
+    return !f_.level.closed;
   });
-  UpdateFades();
+  if (!inputBlocked_) UpdateFades(f_.widgets, blackScreen_);
   TickTimer(dt);
-  if (closed_) return;
+  if (f_.level.closed) return;
   f_.scores.Add(0);
   if (!f_.amulet.IsMode()) f_.hint.Update();
   f_.miniGames.WatchQuest();
   if (levelManager_) levelManager_->Update();
-  if (closed_) return;
+  if (f_.level.closed) return;
   if (!userGameData_ || userGameData_->GetDebugMode() == 0) {
-    if (completionPending_ && (!completionScenario_ || completionScenario_->IsDead())) {
-      completionPending_ = false;
-      levelOver_ = true;
+    if (f_.level.completionPending && (!f_.level.completionScenario || f_.level.completionScenario->IsDead())) {
+      f_.level.completionPending = false;
+      f_.level.over = true;
       f_.cursor.Reselect();
       LevelWon();
-      if (closed_) return;
+      if (f_.level.closed) return;
     }
-    if (levelManager_ && levelManager_->AllObjectsFound() && !levelOver_ &&
-        !(completionScenario_ && !completionScenario_->IsDead())) {
-      completionPending_ = true;
-      completionScenario_ = levelManager_->RunSceneAction("complete_scene", NewParamCollection());
-      f_.widgets.AddToAnimations(completionScenario_);
+    if (levelManager_ && levelManager_->AllObjectsFound() && !f_.level.over &&
+        !(f_.level.completionScenario && !f_.level.completionScenario->IsDead())) {
+      f_.level.completionPending = true;
+      f_.level.completionScenario = levelManager_->RunSceneAction("complete_scene", NewParamCollection());
+      f_.widgets.AddToAnimations(f_.level.completionScenario);
     }
   }
   f_.hint.Idle(dt, f_.amulet.IsMode());
@@ -67,60 +93,14 @@ void TTavelor2GameScreenGame::TickTimer(int32_t elapsed) {
   f_.timer.Show();
 }
 
-void TTavelor2GameScreenGame::UpdateObjectsLeftCount() {
-  if (levelManager_) f_.scores.ShowObjectsLeft(levelManager_->LeftToFindCount());
-}
-
-int32_t TTavelor2GameScreenGame::GetTimeSinceLastFind() {
-  return f_.scores.SinceLastFind(f_.timer.Clock());
-}
-
-void TTavelor2GameScreenGame::UseHint() {
-  if (!f_.miniGames.Hint()) f_.hint.Use();
-}
-
 // ---------------------------------------------------------------------------------------
-// Input blocking, black screen, fades
+// Input blocking
 
 void TTavelor2GameScreenGame::SetInputBlocked(bool value) {
-  if (noLevelRunning_) return;
+  if (f_.level.noLevelRunning) return;
   inputBlocked_ = value;
-  if (f_.widgets.obscuring) f_.widgets.obscuring->SetVisible(obscuringSwitch_ && value);
+  if (f_.widgets.obscuring) f_.widgets.obscuring->SetVisible(f_.level.obscuringSwitch && value);
   if (Ref<IWidget> activation = ChildNamed(f_.widgets.animations, "hint_activation"))
     activation->SetPaused(value);
 }
 
-void TTavelor2GameScreenGame::SetBlackScreen(bool value) {
-  blackScreen_ = value;
-  const Ref<IWidget>& black = f_.widgets.blackScreen;
-  if (value && black && !black->IsVisible()) {
-    black->SetTransparentLevel(0);
-    black->SetVisible(true);
-  }
-}
-
-void TTavelor2GameScreenGame::UpdateFades() {
-  if (inputBlocked_) return;
-  const Ref<IWidget>& loading = f_.widgets.loadingScreen;
-  if (loading && loading->IsVisible()) {
-    int32_t level = loading->GetTransparentLevel();
-    if (level <= kLoadingFadeStep)
-      loading->SetVisible(false);
-    else
-      loading->SetTransparentLevel(level - kLoadingFadeStep);
-  }
-  const Ref<IWidget>& black = f_.widgets.blackScreen;
-  if (black && black->IsVisible()) {
-    int32_t level = black->GetTransparentLevel();
-    if (blackScreen_ && level < 255) {
-      black->SetTransparentLevel(std::min(255, level + kBlackFadeStep));
-    } else if (!blackScreen_ && level > 0) {
-      if (level <= kBlackFadeStep) {
-        black->SetTransparentLevel(0);
-        black->SetVisible(false);
-      } else {
-        black->SetTransparentLevel(level - kBlackFadeStep);
-      }
-    }
-  }
-}

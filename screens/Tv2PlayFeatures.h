@@ -1,6 +1,6 @@
 #pragma once
 // The play screen's feature units, composed: each keeps its own state and resets it when
-// the scene is cleared. The screen builds them over itself, its open approach and its
+// the scene is cleared; the presses go to them through TPlayPresses. The screen builds them over itself, its open approach and its
 // carried item (kept in the screen's base, where the managers read them).
 
 #include "screens/Tv2PlayAmulet.h"
@@ -10,6 +10,7 @@
 #include "screens/Tv2PlayHint.h"
 #include "screens/Tv2PlayMiniGames.h"
 #include "screens/Tv2PlayParts.h"
+#include "screens/Tv2PlayPresses.h"
 #include "screens/Tv2PlayScores.h"
 #include "screens/Tv2PlayTimer.h"
 
@@ -23,9 +24,11 @@ struct TPlayFeatures {
         amulet(screen, widgets, cursor),
         carried(screen, widgets, cursor, carriedCopy, carriedObject),
         miniGames(screen, widgets),
-        approaches(screen, widgets, miniGames, openApproach) {}
+        approaches(screen, widgets, miniGames, openApproach),
+        presses(screen, *this) {}
 
   TPlayWidgets widgets;
+  TPlayLevelState level;
   TPlayCursor cursor;
   TPlayTimer timer;
   TPlayScores scores;
@@ -35,4 +38,5 @@ struct TPlayFeatures {
   TPlayMiniGames miniGames;
   TPlayApproaches approaches;
   TPlayDelayedSwitches delayed;
+  TPlayPresses presses;
 };

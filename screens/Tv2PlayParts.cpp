@@ -1,6 +1,11 @@
 #include "screens/Tv2PlayParts.h"
 
+#include <algorithm>
+
+#include "foundation/CheckedMath.h"
 #include "foundation/Params.h"
+#include "foundation/Warnings.h"
+#include "gameplay/Tv2Declarations.h"
 #include "gameplay/Tv2GameplayScreen.h"
 
 void TPlayWidgets::Find(TGameScreen& screen) {
@@ -93,4 +98,36 @@ Ref<IWidget> MakePlayWidget(TGameScreen& screen, const std::string& factory,
                             const Ref<IParamCollection>& params) {
   if (factory.empty()) return nullptr;
   return screen.CreateWidget(factory, params ? params : NewParamCollection());
+}
+
+Variant TPlayTask::Param(const std::string& name, const Variant& def) const {
+  return task_ ? task_->GetParamValueDef(name, def) : def;
+}
+
+int32_t TPlayTask::Int(const std::string& name, int32_t def) const {
+  Variant value = Param(name, Variant(def));
+  std::optional<int64_t> number = value.TryInt();
+  if (!number) {
+    std::optional<double> real = value.TryDouble();
+    return real ? TruncSat(*real) : def;
+  }
+  return SaturateInt32(*number);
+}
+
+std::string TPlayTask::Text(const std::string& name, const std::string& def) const {
+  Variant value = Param(name, Variant(def));
+  return value.IsClear() ? def : value.ToString();
+}
+
+void TPlayTask::Set(const std::string& name, const Variant& value) const {
+  if (task_) task_->SetParamValue(name, value);
+}
+
+int32_t TPlayTask::GivenTime() const {
+  return std::min(Int("given_time", kDefaultGivenTime), kMaxGivenTime);
+}
+
+void TPlayTask::Warn(const std::string& what) const {
+  // Tasks are written in the scenario; a player's progress holds copies of them.
+  if (task_) ::Warn(DefaultScenarioFileName, "task \"" + task_->GetName() + "\": " + what);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the play screen's feature units share: the screen's named widgets, found once when
-// the game attaches the screen, and the cursor the screen keeps as its own.
+// the game attaches the screen, the cursor the screen keeps as its own, where the level
+// stands, and the task's parameters.
 
 #include <string>
 #include <string_view>
@@ -28,6 +29,25 @@ struct TPlayWidgets {
   void KillAnimation(const std::string& name) const;
 };
 
+// Where the level stands, as the screen's life cycle sets it.
+struct TPlayLevelState {
+  // The screen has closed itself: what remains of a handler would act on the next one.
+  bool closed = false;
+  bool started = false;
+  bool noLevelRunning = true;
+  // The obscuring widget shows while input is blocked only while this is on.
+  bool obscuringSwitch = false;
+  // The first close plays the closing animation, which closes the screen again.
+  bool firstClose = false;
+  // Cleared when the level is lost.
+  bool completion = true;
+  bool completionPending = false;
+  bool over = false;
+  Ref<IWidget> completionScenario;
+
+  bool IsRunning() const { return !noLevelRunning; }
+};
+
 // The game's cursor as the play screen selects it; the name of the one it last chose is
 // kept, so that hovering selects only on a change.
 class TPlayCursor {
@@ -46,6 +66,28 @@ class TPlayCursor {
  private:
   TGameScreen& screen_;
   std::string name_;
+};
+
+// The task being played, read and written through its parameters; nothing without one.
+class TPlayTask {
+ public:
+  static constexpr int32_t kDefaultGivenTime = 600000;
+  // The clock shows minutes in two digits: 99:59 is the most it can show.
+  static constexpr int32_t kMaxGivenTime = 99 * 60000 + 59999;
+
+  explicit TPlayTask(const Ref<IUGDTask>& task) : task_(task) {}
+
+  Variant Param(const std::string& name, const Variant& def) const;
+  int32_t Int(const std::string& name, int32_t def) const;
+  std::string Text(const std::string& name, const std::string& def = {}) const;
+  void Set(const std::string& name, const Variant& value) const;
+  // The task's "given_time", held to what the clock shows.
+  int32_t GivenTime() const;
+  // Tells the author about a task the level cannot play as it is written.
+  void Warn(const std::string& what) const;
+
+ private:
+  const Ref<IUGDTask>& task_;
 };
 
 // A widget of the screen's factory; nothing for an empty name.

@@ -390,8 +390,8 @@ TEST_F(PlayScreen, AtelierLostWhenTheTimeRunsOut) {
   ASSERT_NO_FATAL_FAILURE(StartLevel("25000"));
   const int32_t total = progress->GetScores();
   run.Click({150, 200});
-  ASSERT_TRUE(run.WaitFor([&] { return screen->IsLevelOver(); }, 30000));
-  EXPECT_FALSE(screen->IsCompleted());
+  ASSERT_TRUE(run.WaitFor([&] { return screen->Features().level.over; }, 30000));
+  EXPECT_FALSE(screen->Features().level.completion);
   EXPECT_FALSE(task->IsCompleted());
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 15000));
   EXPECT_EQ(progress->GetScores(), total);

@@ -191,9 +191,9 @@ TEST_F(GameScreenGameSetup, EscapeOpensTheMenuOtherKeysDoNothing) {
   EXPECT_EQ(Stack(), (Ids{"GS_Game"}));
   EXPECT_FALSE(screen->HandleKey(input::kKeyDown, input::kVkEscape, 0));
   EXPECT_EQ(Stack(), (Ids{"GS_Game", "GS_GameMenu"}));
-  EXPECT_FALSE(screen->IsLevelRunning());
+  EXPECT_FALSE(screen->Features().level.IsRunning());
   CloseTop();
-  EXPECT_TRUE(screen->IsLevelRunning());
+  EXPECT_TRUE(screen->Features().level.IsRunning());
   EXPECT_FALSE(screen->IsInputBlocked());
 }
 

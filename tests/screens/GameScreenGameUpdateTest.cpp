@@ -72,9 +72,9 @@ TEST_F(GameScreenGameUpdate, TimeRunningOutLosesTheLevel) {
   Progress(0, Param("given_time", "1500") + Param("scores", "200"),
            R"(play_mode="0" scores="700")");
   ASSERT_TRUE(StartLevel());
-  for (int i = 0; i < 5 && !screen->IsLevelOver(); ++i) Frame(1000);
-  EXPECT_TRUE(screen->IsLevelOver());
-  EXPECT_FALSE(screen->IsCompleted());
+  for (int i = 0; i < 5 && !screen->Features().level.over; ++i) Frame(1000);
+  EXPECT_TRUE(screen->Features().level.over);
+  EXPECT_FALSE(screen->Features().level.completion);
   EXPECT_EQ(screen->Features().timer.Value(), 0);
   EXPECT_TRUE(W("animation_group/loose_level_anim"));
   EXPECT_EQ(Count("sound_level_failed"), 1);
@@ -160,7 +160,7 @@ TEST_F(GameScreenGameUpdate, AllFoundRunsTheCompletionThenWins) {
   Frame(16);
   Frame(16);
   EXPECT_TRUE(task->IsCompleted());
-  EXPECT_TRUE(screen->IsLevelOver());
+  EXPECT_TRUE(screen->Features().level.over);
   EXPECT_TRUE(W("animation_group/win_level_anim"));
   EXPECT_EQ(Count("sound_level_complete"), 1);
 }
@@ -171,7 +171,7 @@ TEST_F(GameScreenGameUpdate, DebugModeNeverEndsTheLevel) {
   manager->allFound = true;
   for (int i = 0; i < 5; ++i) Frame(16);
   EXPECT_FALSE(task->IsCompleted());
-  EXPECT_FALSE(screen->IsLevelOver());
+  EXPECT_FALSE(screen->Features().level.over);
 }
 
 TEST_F(GameScreenGameUpdate, LoadingPictureFadesOutOnceInputFlows) {

@@ -1,11 +1,9 @@
-// The play screen's presses: the scene, an open approach, the two halves of a kind-2
-// level and the item panel; near misses retried around the press; carrying an item;
-// finds rewarded and misses punished.
+#include "screens/Tv2PlayPresses.h"
 
 #include "foundation/CheckedMath.h"
 #include "foundation/Params.h"
 #include "platform/InputConstants.h"
-#include "screens/Tv2GameScreenGame.h"
+#include "screens/Tv2PlayFeatures.h"
 
 namespace {
 
@@ -26,47 +24,42 @@ bool StrictlyInside(const TRect& r, const TPoint& p) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------
-// Routing
-
-bool TTavelor2GameScreenGame::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
-  bool handled = TTv2GameplayScreen::HandleMouse(message, point, keys);
-  if (handled || inputBlocked_) return handled;
+bool TPlayPresses::Handle(uint32_t message, const TPoint& point, uint32_t keys, bool handled) {
   switch (message) {
     case input::kMouseMove:
-      return OnMouseMove(point, keys);
+      return Move(point, keys);
     case input::kLeftButtonDown:
-      return OnMouseDown(point, keys, 0);
+      return Press(point, keys, 0);
     case input::kRightButtonDown:
-      return OnMouseDown(point, keys, 1);
+      return Press(point, keys, 1);
     case input::kMiddleButtonDown:
-      return OnMouseDown(point, keys, 2);
+      return Press(point, keys, 2);
     case input::kLeftButtonUp:
     case input::kRightButtonUp:
     case input::kMiddleButtonUp:
-      return OnMouseUp(point, keys,
-                       message == input::kLeftButtonUp    ? 0
-                       : message == input::kRightButtonUp ? 1
-                                                          : 2);
+      return Release(point, keys,
+                     message == input::kLeftButtonUp    ? 0
+                     : message == input::kRightButtonUp ? 1
+                                                        : 2);
     default:
       return handled;
   }
 }
 
-bool TTavelor2GameScreenGame::AnimationUnderMouse() {
-  return f_.widgets.animations && f_.widgets.animations->WidgetAtPos(GetMousePos());
+bool TPlayPresses::AnimationUnderMouse() {
+  return f_.widgets.animations && f_.widgets.animations->WidgetAtPos(screen_.GetMousePos());
 }
 
-Ref<IWidget> TTavelor2GameScreenGame::HitAt(const Ref<IWidget>& container, const TPoint& point,
-                                            bool skipSelf) {
+Ref<IWidget> TPlayPresses::HitAt(const Ref<IWidget>& container, const TPoint& point,
+                                 bool skipSelf) {
   if (!container) return nullptr;
   Ref<IWidget> hit = container->WidgetAtPos(point);
   if (skipSelf && hit.get() == container.get()) return nullptr;
   return hit;
 }
 
-Ref<IWidget> TTavelor2GameScreenGame::HitWithRetries(const Ref<IWidget>& container,
-                                                     const TPoint& point, bool skipSelf) {
+Ref<IWidget> TPlayPresses::HitWithRetries(const Ref<IWidget>& container, const TPoint& point,
+                                          bool skipSelf) {
   if (Ref<IWidget> hit = HitAt(container, point, skipSelf)) return hit;
   for (const TPoint& offset : kRetryOffsets)
     if (Ref<IWidget> hit = HitAt(container, {point.X + offset.X, point.Y + offset.Y}, skipSelf))
@@ -74,27 +67,24 @@ Ref<IWidget> TTavelor2GameScreenGame::HitWithRetries(const Ref<IWidget>& contain
   return nullptr;
 }
 
-// ---------------------------------------------------------------------------------------
-// Presses
-
-bool TTavelor2GameScreenGame::OnMouseDown(const TPoint& point, uint32_t, int button) {
-  missFlag_ = false;
+bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
+  miss_ = false;
   fromPanel_ = false;
   bool result = false;
-  if (AnimationUnderMouse() || blackScreen_) return false;
-  const int32_t kind = LevelKind();
+  if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
+  const int32_t kind = screen_.LevelKind();
   const int32_t sceneBottom = f_.widgets.ui ? RoundHalfEven(f_.widgets.ui->GetAnchorTop()) + 56 : kPanelTop;
-  TPoint local = openApproach_ && kind != 2 ? Minus(point, openApproach_) : point;
+  TPoint local = screen_.GetOpenApproach() && kind != 2 ? Minus(point, screen_.GetOpenApproach()) : point;
 
   if (f_.carried.IsCarrying()) {
     if (button == 1) result = true;
     if (f_.carried.Source()) {
-      const TPoint tested = openApproach_ ? local : point;
+      const TPoint tested = screen_.GetOpenApproach() ? local : point;
       if (button == 1 || StrictlyInside(f_.carried.Source()->GetRect(), tested)) {
         f_.carried.Source()->SetVisible(true);
         f_.carried.Drop();
       }
-    } else if (button == 1 || GetMousePos().Y > sceneBottom) {
+    } else if (button == 1 || screen_.GetMousePos().Y > sceneBottom) {
       f_.carried.ReturnToPanel();
       return result;
     }
@@ -104,19 +94,19 @@ bool TTavelor2GameScreenGame::OnMouseDown(const TPoint& point, uint32_t, int but
   // A press beside a close-up closes it and goes on to what it leaves in sight: a door
   // clicked while a won game's close-up still shows opens, as it would a moment later.
   bool closedByPress = false;
-  if (openApproach_ && !result && point.Y < kPanelTop) {
-    hit = HitWithRetries(openApproach_, point, true);
+  if (screen_.GetOpenApproach() && !result && point.Y < kPanelTop) {
+    hit = HitWithRetries(screen_.GetOpenApproach(), point, true);
     if (!hit) {
-      Ref<IWidget> background = ChildNamed(openApproach_, "background_widget");
+      Ref<IWidget> background = ChildNamed(screen_.GetOpenApproach(), "background_widget");
       if (background) {
         hit = background;
         if (!background->ContainsPoint(local, false)) {
           bool placed = false;
-          if (f_.carried.IsCarrying() && levelManager_ && carriedObject_)
-            placed = bool(levelManager_->PlacementHitTest(
-                carriedObject_, Minus(local, openApproach_), openApproach_->GetName(), scene_));
+          if (f_.carried.IsCarrying() && screen_.GetLevelManager() && screen_.GetCurrentObject())
+            placed = bool(screen_.GetLevelManager()->PlacementHitTest(
+                screen_.GetCurrentObject(), Minus(local, screen_.GetOpenApproach()), screen_.GetOpenApproach()->GetName(), screen_.GetScene()));
           if (!placed && kind != 2) f_.approaches.Close();
-          if (placed || f_.carried.IsCarrying() || openApproach_ || kind == 2) return true;
+          if (placed || f_.carried.IsCarrying() || screen_.GetOpenApproach() || kind == 2) return true;
           closedByPress = true;
           hit = nullptr;
           local = point;
@@ -127,20 +117,20 @@ bool TTavelor2GameScreenGame::OnMouseDown(const TPoint& point, uint32_t, int but
 
   Ref<ISceneObjectDef> object;
   Ref<ISceneObjectLocation> location;
-  if (hit) GetObjectDefs(hit, object, location);
+  if (hit) screen_.GetObjectDefs(hit, object, location);
   if (kind == 2 && (!hit || hit->GetName() == "background_widget" || !object ||
                     object->GetObjectType() != otIdentical)) {
     hit = HitWithRetries(f_.widgets.leftPart, local, true);
     if (!hit) hit = HitWithRetries(f_.widgets.rightPart, point, true);
   }
   if (!hit && local.Y < sceneBottom) {
-    Ref<IWidget> container = openApproach_ ? openApproach_ : f_.widgets.objects;
+    Ref<IWidget> container = screen_.GetOpenApproach() ? screen_.GetOpenApproach() : f_.widgets.objects;
     hit = HitWithRetries(container, point, true);
   }
 
-  if (hit && levelManager_ && GetObjectDefs(hit, object, location)) {
+  if (hit && screen_.GetLevelManager() && screen_.GetObjectDefs(hit, object, location)) {
     FindAttempt(hit, point);
-    if (closed_) return true;
+    if (f_.level.closed) return true;
     f_.miniGames.UpdateSkipButtons();
     result = true;
   } else if (result || point.Y >= kPanelTop) {
@@ -149,24 +139,24 @@ bool TTavelor2GameScreenGame::OnMouseDown(const TPoint& point, uint32_t, int but
     // Closing the close-up was what it did: no miss.
     return true;
   } else {
-    if (levelManager_) levelManager_->OnEmptyClick();
-    if (!hit && !f_.carried.IsCarrying()) missFlag_ = true;
+    if (screen_.GetLevelManager()) screen_.GetLevelManager()->OnEmptyClick();
+    if (!hit && !f_.carried.IsCarrying()) miss_ = true;
     result = true;
   }
 
   f_.cursor.ShowPressed(true);
-  if (hit && hit->GetName() == "background_widget") missFlag_ = true;
-  if (button == 1) StopAmulet();
+  if (hit && hit->GetName() == "background_widget") miss_ = true;
+  if (button == 1) screen_.StopAmulet();
   return result;
 }
 
-void TTavelor2GameScreenGame::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
+void TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
   Ref<ISceneObjectDef> object;
   Ref<ISceneObjectLocation> location;
-  GetObjectDefs(hit, object, location);
+  screen_.GetObjectDefs(hit, object, location);
   f_.widgets.KillAnimation("hint_scenario_" + hit->GetName());
   hit->SetProperty("not_shine", Variant(1));
-  Ref<ILevelManager> manager = levelManager_;
+  Ref<ILevelManager> manager = screen_.GetLevelManager();
   switch (object->GetObjectType()) {
     case otActiveArea: {
       bool opens = !f_.amulet.IsMode();
@@ -177,26 +167,26 @@ void TTavelor2GameScreenGame::FindAttempt(const Ref<IWidget>& hit, const TPoint&
               opens = action->GetActionType() == 1;
       if (opens) {
         manager->ActivateAtLocation(hit, object, point, location);
-        OnMouseMove(point, 0);
+        Move(point, 0);
       }
       break;
     }
     case otIdentical:
       manager->ActivateAtLocation(hit, object, point, location);
-      OnMouseMove(point, 0);
+      Move(point, 0);
       if (manager->ObjectClicked(hit, object, location, point)) {
-        OnFound(point);
+        Found(point);
         hit->SetMouseStop(false);
         hit->SetEnabled(false);
       }
       break;
     default:
-      if (manager->ObjectClicked(hit, object, location, point)) OnFound(point);
+      if (manager->ObjectClicked(hit, object, location, point)) Found(point);
       break;
   }
 }
 
-bool TTavelor2GameScreenGame::PanelPress(const TPoint& point) {
+bool TPlayPresses::PanelPress(const TPoint& point) {
   Ref<IPanelManager> manager = f_.widgets.PanelManager();
   if (!manager || !manager->GetItemsMouseStop() || !f_.widgets.panel) return false;
   f_.widgets.panel->SetMouseStop(true);
@@ -209,42 +199,42 @@ bool TTavelor2GameScreenGame::PanelPress(const TPoint& point) {
     if (f_.carried.Create(object, point, true, {0, 0})) {
       manager->DecrementCount(hit);
       f_.widgets.panel->PlaySound("sound_get_from_panel", true, 100);
-      StopAmulet();
+      screen_.StopAmulet();
     }
   }
   fromPanel_ = true;
   return true;
 }
 
-bool TTavelor2GameScreenGame::OnMouseUp(const TPoint& point, uint32_t, int) {
-  if (AnimationUnderMouse() || blackScreen_) return false;
+bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
+  if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
   bool result = false;
-  if (f_.carried.IsCarrying() && carriedItem_ && levelManager_ && point.Y < kPanelTop) {
-    TPoint at = openApproach_ ? Minus(point, openApproach_) : point;
-    std::string approach = openApproach_ ? openApproach_->GetName() : std::string();
-    Ref<ISceneObjectDef> carried = carriedObject_;
-    Ref<IWidget> target = levelManager_->PlacementHitTest(carried, at, approach, scene_);
+  if (f_.carried.IsCarrying() && screen_.GetCarriedItem() && screen_.GetLevelManager() && point.Y < kPanelTop) {
+    TPoint at = screen_.GetOpenApproach() ? Minus(point, screen_.GetOpenApproach()) : point;
+    std::string approach = screen_.GetOpenApproach() ? screen_.GetOpenApproach()->GetName() : std::string();
+    Ref<ISceneObjectDef> carried = screen_.GetCurrentObject();
+    Ref<IWidget> target = screen_.GetLevelManager()->PlacementHitTest(carried, at, approach, screen_.GetScene());
     Ref<ISceneObjectDef> object;
     Ref<ISceneObjectLocation> location;
-    if (target && GetObjectDefs(target, object, location)) {
+    if (target && screen_.GetObjectDefs(target, object, location)) {
       f_.widgets.KillAnimation("hint_scenario_" + target->GetName());
-      Ref<ILevelManager> manager = levelManager_;
+      Ref<ILevelManager> manager = screen_.GetLevelManager();
       manager->AfterActivation(target, object, location);
       if (object->GetLocationsAllEnabled()) {
-        if (!FindVisibleObjectWidget(object, gkObjects, nullptr)) f_.carried.Drop();
+        if (!screen_.FindVisibleObjectWidget(object, gkObjects, nullptr)) f_.carried.Drop();
       } else {
         f_.carried.Drop();
       }
       if (manager->ObjectClicked(target, object, location, point)) {
-        OnFound(point);
+        Found(point);
         result = true;
       }
-    } else if (!fromPanel_ && missFlag_) {
-      OnWrongClick(point);
+    } else if (!fromPanel_ && miss_) {
+      Missed(point);
       result = true;
     }
-  } else if (!fromPanel_ && missFlag_) {
-    OnWrongClick(point);
+  } else if (!fromPanel_ && miss_) {
+    Missed(point);
     result = true;
   }
   if (Ref<IPanelManager> manager = f_.widgets.PanelManager()) manager->AfterChange();
@@ -252,12 +242,12 @@ bool TTavelor2GameScreenGame::OnMouseUp(const TPoint& point, uint32_t, int) {
   return result;
 }
 
-bool TTavelor2GameScreenGame::OnMouseMove(const TPoint& point, uint32_t) {
-  if (f_.carried.Follow(GetMousePos())) return true;
-  const int32_t kind = LevelKind();
+bool TPlayPresses::Move(const TPoint& point, uint32_t) {
+  if (f_.carried.Follow(screen_.GetMousePos())) return true;
+  const int32_t kind = screen_.LevelKind();
   Ref<IWidget> hovered;
-  if (openApproach_) {
-    hovered = HitAt(openApproach_, point, true);
+  if (screen_.GetOpenApproach()) {
+    hovered = HitAt(screen_.GetOpenApproach(), point, true);
   } else if (kind == 2) {
     hovered = HitAt(f_.widgets.leftPart, point, true);
     if (!hovered) hovered = HitAt(f_.widgets.rightPart, point, true);
@@ -265,13 +255,13 @@ bool TTavelor2GameScreenGame::OnMouseMove(const TPoint& point, uint32_t) {
     hovered = HitAt(f_.widgets.objects, point, true);
   }
   const bool animation = AnimationUnderMouse();
-  if (kind != 2 && !f_.amulet.IsMode() && !f_.carried.IsCarrying() && !(scene_ && scene_->IsCompleted()) && !animation) {
+  if (kind != 2 && !f_.amulet.IsMode() && !f_.carried.IsCarrying() && !(screen_.GetScene() && screen_.GetScene()->IsCompleted()) && !animation) {
     if (point.Y > kPanelTop + 1)
       f_.cursor.Reselect();
     else
       f_.cursor.Hover(hovered);
   }
-  if (f_.amulet.IsMode()) f_.amulet.UpdateDarkness(openApproach_ ? Minus(point, openApproach_) : point);
+  if (f_.amulet.IsMode()) f_.amulet.UpdateDarkness(screen_.GetOpenApproach() ? Minus(point, screen_.GetOpenApproach()) : point);
   if (animation) {
     f_.cursor.Select("default");
   } else if (Ref<IPanelManager> manager = f_.widgets.PanelManager()) {
@@ -280,25 +270,15 @@ bool TTavelor2GameScreenGame::OnMouseMove(const TPoint& point, uint32_t) {
   return false;
 }
 
-// ---------------------------------------------------------------------------------------
-// Finds and misses
 
-void TTavelor2GameScreenGame::OnFound(const TPoint& point) {
+void TPlayPresses::Found(const TPoint& point) {
   f_.scores.Found(point, f_.timer.Clock());
   f_.hint.OnFind();
 }
 
-void TTavelor2GameScreenGame::OnWrongClick(const TPoint& point) {
-  if (noLevelRunning_) return;
+void TPlayPresses::Missed(const TPoint& point) {
+  if (f_.level.noLevelRunning) return;
   // A place is found by trying spots: a try that finds none costs nothing there, and is
   // no mistake either.
-  f_.scores.Missed(point, f_.timer.Clock(), LevelKind() != 4, f_.timer.IsTimed());
-}
-
-bool TTavelor2GameScreenGame::TakeSceneObject(const Ref<IWidget>& objectWidget,
-                                              const Ref<IWidget>& source, bool force, const TPoint&,
-                                              const TPoint& centre) {
-  if (!f_.carried.Take(objectWidget, source, centre)) return false;
-  EnableSceneObject(carriedObject_, force);
-  return true;
+  f_.scores.Missed(point, f_.timer.Clock(), screen_.LevelKind() != 4, f_.timer.IsTimed());
 }
