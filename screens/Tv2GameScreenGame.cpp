@@ -119,7 +119,8 @@ void TTavelor2GameScreenGame::SetupTaskUi() {
     text->SetProperty("text", Variant(LevelManagerName(kind).empty()
                                           ? std::string()
                                           : "%task_type_" + std::to_string(kind) + "%"));
-  if (Ref<IWidget> hideClock = f_.widgets.Ui("ui_hide_clock_group")) hideClock->SetVisible(!f_.timer.IsTimed());
+  if (Ref<IWidget> hideClock = f_.widgets.Ui("ui_hide_clock_group"))
+    hideClock->SetVisible(!f_.timer.IsTimed());
   f_.widgets.menuButton = f_.widgets.Ui("buttons/button_menu");
   if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   const bool timedMode = userGameData_ && userGameData_->GetPlayMode() == 0;
@@ -133,7 +134,8 @@ void TTavelor2GameScreenGame::SetupTaskUi() {
 
 void TTavelor2GameScreenGame::ShowTaskLabel(const Ref<IParamCollection>& params) {
   if (!f_.widgets.loadingScreen) return;
-  f_.widgets.loadingScreen->SetProperty("text", params ? params->GetValue("text", Variant("")) : Variant(""));
+  f_.widgets.loadingScreen->SetProperty(
+      "text", params ? params->GetValue("text", Variant("")) : Variant(""));
   Ref<IWidget> inner = f_.widgets.loadingScreen->FindWidget("inner_widget");
   Ref<IWidgetCollection> children = inner ? inner->GetChildren() : nullptr;
   if (!children) return;
@@ -142,7 +144,8 @@ void TTavelor2GameScreenGame::ShowTaskLabel(const Ref<IParamCollection>& params)
     children->RemoveDead();
   }
   if (params && !params->GetValue("caption").ToString().empty())
-    if (Ref<IWidget> label = MakePlayWidget(*this, "selected_task_label", params)) children->Add(label);
+    if (Ref<IWidget> label = MakePlayWidget(*this, "selected_task_label", params))
+      children->Add(label);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -163,7 +166,7 @@ void TTavelor2GameScreenGame::SetupLevel() {
   StopAmulet();
   if (LevelManagerName(kind).empty())
     taskParams_.Warn("tasktype " + std::to_string(task_->GetTaskType()) +
-                  " is no level kind (0 to 5); its level has nothing to play");
+                     " is no level kind (0 to 5); its level has nothing to play");
   if (!levelManager_) return;
   levelManager_->Init(this);
   Ref<IParamCollection> params = NewParamCollection();
@@ -180,9 +183,9 @@ void TTavelor2GameScreenGame::StartLevel() {
     levelManager_->StartLevel();
     UpdateObjectsLeftCount();
     if (levelManager_->RemainingCount() == 0)
-      taskParams_.Warn("no object of scene \"" + taskParams_.Text("scenename") + "\" that a level of kind " +
-                    std::to_string(LevelKind()) +
-                    " wants has a location; the level is won at once");
+      taskParams_.Warn("no object of scene \"" + taskParams_.Text("scenename") +
+                       "\" that a level of kind " + std::to_string(LevelKind()) +
+                       " wants has a location; the level is won at once");
   }
   PlaySound("sound_level_start");
   if (task_) {
@@ -191,10 +194,10 @@ void TTavelor2GameScreenGame::StartLevel() {
       time = taskParams_.GivenTime();
       if (taskParams_.Int("given_time", TPlayTask::kDefaultGivenTime) > TPlayTask::kMaxGivenTime)
         taskParams_.Warn("given_time " + taskParams_.Text("given_time") +
-                      " is more than the clock shows (99:59); 99:59 is given");
+                         " is more than the clock shows (99:59); 99:59 is given");
       else if (time < 1)
         taskParams_.Warn("given_time " + taskParams_.Text("given_time") +
-                      " is no time: the level is lost at once");
+                         " is no time: the level is lost at once");
     }
     f_.timer.Start(time);
     f_.hint.SetUsed(taskParams_.Int("hints_used", 0));
@@ -296,7 +299,8 @@ void TTavelor2GameScreenGame::WriteTaskCounters() {
   } else {
     taskParams_.Set("scores", Variant(0));
   }
-  if (levelManager_) taskParams_.Set("objects_left_count", Variant(levelManager_->RemainingCount()));
+  if (levelManager_)
+    taskParams_.Set("objects_left_count", Variant(levelManager_->RemainingCount()));
   taskParams_.Set("hints_used", Variant(f_.hint.Used()));
   taskParams_.Set("success_clicks", Variant(f_.scores.SuccessClicks()));
   taskParams_.Set("wrong_clicks", Variant(f_.scores.WrongClicks()));
@@ -407,7 +411,8 @@ void TTavelor2GameScreenGame::QuitToMenu() {
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("user_quit", Variant("yes"));
   if (task_) {
-    if (Ref<IWidget> exit = MakePlayWidget(*this, taskParams_.Text("ingame_exit_menu_factory"), nullptr)) {
+    if (Ref<IWidget> exit =
+            MakePlayWidget(*this, taskParams_.Text("ingame_exit_menu_factory"), nullptr)) {
       f_.widgets.AddToAnimations(exit);
       exit->Process(0);
     }
@@ -485,7 +490,8 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
            screen.StartAmulet();
        }},
       {"button_amulet_return", false, [](Screen& screen, IWidget&) { screen.StopAmulet(); }},
-      {"button_skip", false, [](Screen& screen, IWidget&) { screen.f_.miniGames.HideSkipButtons(); }},
+      {"button_skip", false,
+       [](Screen& screen, IWidget&) { screen.f_.miniGames.HideSkipButtons(); }},
       {"button_skip_level", false,
        [](Screen& screen, IWidget&) {
          if (!screen.levelManager_) return;
@@ -494,11 +500,13 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
        }},
       {"button_inventory_scroll_left", false,
        [](Screen& screen, IWidget&) {
-         if (Ref<IPanelManager> manager = screen.f_.widgets.PanelManager()) manager->ScrollLeft(nullptr);
+         if (Ref<IPanelManager> manager = screen.f_.widgets.PanelManager())
+           manager->ScrollLeft(nullptr);
        }},
       {"button_inventory_scroll_right", false,
        [](Screen& screen, IWidget&) {
-         if (Ref<IPanelManager> manager = screen.f_.widgets.PanelManager()) manager->ScrollRight(nullptr);
+         if (Ref<IPanelManager> manager = screen.f_.widgets.PanelManager())
+           manager->ScrollRight(nullptr);
        }},
   };
   ReactToControl(*this, *sender, name, code, kControls);

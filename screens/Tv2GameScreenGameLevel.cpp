@@ -43,7 +43,8 @@ void TTavelor2GameScreenGame::LevelWon() {
   if (sound.empty())
     sound = f_.amulet.WasEnabled() ? "sound_level_complete_voodoo" : "sound_level_complete";
   if (Ref<IParamCollection> params = task_->GetParams()) {
-    f_.widgets.AddToAnimations(MakePlayWidget(*this, taskParams_.Text("ingame_win_factory"), nullptr));
+    f_.widgets.AddToAnimations(
+        MakePlayWidget(*this, taskParams_.Text("ingame_win_factory"), nullptr));
     if (taskParams_.Text("levelstat_after_task", "yes") == "no") {
       CloseGameScreen(params);
       PlaySound(sound);

@@ -64,7 +64,8 @@ void TTavelor2GameScreenGame::Update(int32_t dt) {
   if (levelManager_) levelManager_->Update();
   if (f_.level.closed) return;
   if (!userGameData_ || userGameData_->GetDebugMode() == 0) {
-    if (f_.level.completionPending && (!f_.level.completionScenario || f_.level.completionScenario->IsDead())) {
+    if (f_.level.completionPending &&
+        (!f_.level.completionScenario || f_.level.completionScenario->IsDead())) {
       f_.level.completionPending = false;
       f_.level.over = true;
       f_.cursor.Reselect();
@@ -74,7 +75,8 @@ void TTavelor2GameScreenGame::Update(int32_t dt) {
     if (levelManager_ && levelManager_->AllObjectsFound() && !f_.level.over &&
         !(f_.level.completionScenario && !f_.level.completionScenario->IsDead())) {
       f_.level.completionPending = true;
-      f_.level.completionScenario = levelManager_->RunSceneAction("complete_scene", NewParamCollection());
+      f_.level.completionScenario =
+          levelManager_->RunSceneAction("complete_scene", NewParamCollection());
       f_.widgets.AddToAnimations(f_.level.completionScenario);
     }
   }
@@ -103,4 +105,3 @@ void TTavelor2GameScreenGame::SetInputBlocked(bool value) {
   if (Ref<IWidget> activation = ChildNamed(f_.widgets.animations, "hint_activation"))
     activation->SetPaused(value);
 }
-

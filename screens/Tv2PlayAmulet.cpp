@@ -90,8 +90,7 @@ void TPlayAmulet::UpdateDarkness(const TPoint& point) {
   IWidgetOwner* owner = target_->GetOwner();
   const bool inView = open ? owner == InterfaceCast<IWidgetOwner>(open.get())
                            : owner == InterfaceCast<IWidgetOwner>(widgets_.objects.get());
-  if (inView)
-    d = std::hypot(point.X - target_->GetAnchorLeft(), point.Y - target_->GetAnchorTop());
+  if (inView) d = std::hypot(point.X - target_->GetAnchorLeft(), point.Y - target_->GetAnchorTop());
   Ref<IWidget> mask = widgets_.Ui("color_mask");
   Ref<IWidget> shine = cursorWidget->FindWidget("shine");
   if (mask && shine) {

@@ -43,8 +43,7 @@ void TPlayApproaches::Open(const std::string& name, int32_t delay) {
 bool TPlayApproaches::ShowNamedChildEffect(const Ref<IWidget>& widget,
                                            const std::string& property) {
   if (!widget) return false;
-  Ref<IWidget> child =
-      ChildNamed(widget, widget->GetPropertyDef(property, Variant("")).ToString());
+  Ref<IWidget> child = ChildNamed(widget, widget->GetPropertyDef(property, Variant("")).ToString());
   if (child) child->Resume();
   return bool(child);
 }

@@ -11,8 +11,8 @@ int Sign(double value) {
 
 }  // namespace
 
-bool TPlayCarriedItem::Create(const Ref<ISceneObjectDef>& object, const TPoint& point,
-                              bool centred, const TPoint& offset) {
+bool TPlayCarriedItem::Create(const Ref<ISceneObjectDef>& object, const TPoint& point, bool centred,
+                              const TPoint& offset) {
   if (!object) return false;
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("name", Variant(object->GetName()));

@@ -68,7 +68,8 @@ void TPlayFeatureScreen::EnableSceneObject(const Ref<ISceneObjectDef>& object, b
   if (!object) return;
   int32_t n = 1;
   if (object->GetObjectType() != otDisposable)
-    if (Ref<IPanelManager> manager = f_.widgets.PanelManager()) n = manager->GetRemainingCount(object);
+    if (Ref<IPanelManager> manager = f_.widgets.PanelManager())
+      n = manager->GetRemainingCount(object);
   if (n <= 0) return;
   const std::string used = levelManager_ ? levelManager_->GetActivateSequence(scene_) : "";
   if (Ref<ISceneObjectLocationCollection> locations = object->GetLocations()) {
@@ -91,5 +92,6 @@ void TPlayFeatureScreen::EnableSceneObject(const Ref<ISceneObjectDef>& object, b
     }
   };
   enableSameCaption(f_.widgets.objects);
-  for (const Ref<IWidget>& approach : ChildrenOf(f_.widgets.approaches)) enableSameCaption(approach);
+  for (const Ref<IWidget>& approach : ChildrenOf(f_.widgets.approaches))
+    enableSameCaption(approach);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The play screen's feature units, composed: each keeps its own state and resets it when
-// the scene is cleared; the presses go to them through TPlayPresses. The screen builds them over itself, its open approach and its
-// carried item (kept in the screen's base, where the managers read them).
+// the scene is cleared; the presses go to them through TPlayPresses. The screen builds them over
+// itself, its open approach and its carried item (kept in the screen's base, where the managers
+// read them).
 
 #include "screens/Tv2PlayAmulet.h"
 #include "screens/Tv2PlayApproaches.h"

@@ -112,9 +112,8 @@ void TPlayHint::Update() {
       }
       target_ = FindTarget();
       if (target_) Aim(target_);
-    } else if (pointingAngle_ != 0 &&
-               std::abs(Normalised(Angle(front)) - Normalised(pointingAngle_)) <
-                   kPointingTolerance) {
+    } else if (pointingAngle_ != 0 && std::abs(Normalised(Angle(front)) -
+                                               Normalised(pointingAngle_)) < kPointingTolerance) {
       for (const Ref<IWidget>& image : images) {
         if (!image) continue;
         image->SetProperty("rotate", Variant(false));

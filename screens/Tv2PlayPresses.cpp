@@ -73,8 +73,10 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   bool result = false;
   if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
   const int32_t kind = screen_.LevelKind();
-  const int32_t sceneBottom = f_.widgets.ui ? RoundHalfEven(f_.widgets.ui->GetAnchorTop()) + 56 : kPanelTop;
-  TPoint local = screen_.GetOpenApproach() && kind != 2 ? Minus(point, screen_.GetOpenApproach()) : point;
+  const int32_t sceneBottom =
+      f_.widgets.ui ? RoundHalfEven(f_.widgets.ui->GetAnchorTop()) + 56 : kPanelTop;
+  TPoint local =
+      screen_.GetOpenApproach() && kind != 2 ? Minus(point, screen_.GetOpenApproach()) : point;
 
   if (f_.carried.IsCarrying()) {
     if (button == 1) result = true;
@@ -104,9 +106,11 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
           bool placed = false;
           if (f_.carried.IsCarrying() && screen_.GetLevelManager() && screen_.GetCurrentObject())
             placed = bool(screen_.GetLevelManager()->PlacementHitTest(
-                screen_.GetCurrentObject(), Minus(local, screen_.GetOpenApproach()), screen_.GetOpenApproach()->GetName(), screen_.GetScene()));
+                screen_.GetCurrentObject(), Minus(local, screen_.GetOpenApproach()),
+                screen_.GetOpenApproach()->GetName(), screen_.GetScene()));
           if (!placed && kind != 2) f_.approaches.Close();
-          if (placed || f_.carried.IsCarrying() || screen_.GetOpenApproach() || kind == 2) return true;
+          if (placed || f_.carried.IsCarrying() || screen_.GetOpenApproach() || kind == 2)
+            return true;
           closedByPress = true;
           hit = nullptr;
           local = point;
@@ -124,7 +128,8 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
     if (!hit) hit = HitWithRetries(f_.widgets.rightPart, point, true);
   }
   if (!hit && local.Y < sceneBottom) {
-    Ref<IWidget> container = screen_.GetOpenApproach() ? screen_.GetOpenApproach() : f_.widgets.objects;
+    Ref<IWidget> container =
+        screen_.GetOpenApproach() ? screen_.GetOpenApproach() : f_.widgets.objects;
     hit = HitWithRetries(container, point, true);
   }
 
@@ -209,11 +214,14 @@ bool TPlayPresses::PanelPress(const TPoint& point) {
 bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
   if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
   bool result = false;
-  if (f_.carried.IsCarrying() && screen_.GetCarriedItem() && screen_.GetLevelManager() && point.Y < kPanelTop) {
+  if (f_.carried.IsCarrying() && screen_.GetCarriedItem() && screen_.GetLevelManager() &&
+      point.Y < kPanelTop) {
     TPoint at = screen_.GetOpenApproach() ? Minus(point, screen_.GetOpenApproach()) : point;
-    std::string approach = screen_.GetOpenApproach() ? screen_.GetOpenApproach()->GetName() : std::string();
+    std::string approach =
+        screen_.GetOpenApproach() ? screen_.GetOpenApproach()->GetName() : std::string();
     Ref<ISceneObjectDef> carried = screen_.GetCurrentObject();
-    Ref<IWidget> target = screen_.GetLevelManager()->PlacementHitTest(carried, at, approach, screen_.GetScene());
+    Ref<IWidget> target =
+        screen_.GetLevelManager()->PlacementHitTest(carried, at, approach, screen_.GetScene());
     Ref<ISceneObjectDef> object;
     Ref<ISceneObjectLocation> location;
     if (target && screen_.GetObjectDefs(target, object, location)) {
@@ -255,13 +263,16 @@ bool TPlayPresses::Move(const TPoint& point, uint32_t) {
     hovered = HitAt(f_.widgets.objects, point, true);
   }
   const bool animation = AnimationUnderMouse();
-  if (kind != 2 && !f_.amulet.IsMode() && !f_.carried.IsCarrying() && !(screen_.GetScene() && screen_.GetScene()->IsCompleted()) && !animation) {
+  if (kind != 2 && !f_.amulet.IsMode() && !f_.carried.IsCarrying() &&
+      !(screen_.GetScene() && screen_.GetScene()->IsCompleted()) && !animation) {
     if (point.Y > kPanelTop + 1)
       f_.cursor.Reselect();
     else
       f_.cursor.Hover(hovered);
   }
-  if (f_.amulet.IsMode()) f_.amulet.UpdateDarkness(screen_.GetOpenApproach() ? Minus(point, screen_.GetOpenApproach()) : point);
+  if (f_.amulet.IsMode())
+    f_.amulet.UpdateDarkness(screen_.GetOpenApproach() ? Minus(point, screen_.GetOpenApproach())
+                                                       : point);
   if (animation) {
     f_.cursor.Select("default");
   } else if (Ref<IPanelManager> manager = f_.widgets.PanelManager()) {
@@ -269,7 +280,6 @@ bool TPlayPresses::Move(const TPoint& point, uint32_t) {
   }
   return false;
 }
-
 
 void TPlayPresses::Found(const TPoint& point) {
   f_.scores.Found(point, f_.timer.Clock());

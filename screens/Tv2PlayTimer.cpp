@@ -17,8 +17,7 @@ double Angle(const Ref<IWidget>& widget) {
 }  // namespace
 
 void TPlayTimer::Attach() {
-  accentSound_ =
-      widgets_.timerText ? widgets_.timerText->FindSound("sound_accent_time") : nullptr;
+  accentSound_ = widgets_.timerText ? widgets_.timerText->FindSound("sound_accent_time") : nullptr;
 }
 
 void TPlayTimer::Reset() {

@@ -65,7 +65,9 @@ class PlayScreen : public ::testing::Test {
       if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > tolerance) return false;
     return true;
   }
-  int32_t Score() { return screen->Features().scores.Shown() + screen->Features().scores.Pending(); }
+  int32_t Score() {
+    return screen->Features().scores.Shown() + screen->Features().scores.Pending();
+  }
   Ref<IWidget> Widget(const std::string& path) { return screen->FindWidget(path); }
   bool Won(const std::string& game) {
     Ref<IWidget> widget = Widget("approaches_group/" + game);
@@ -436,7 +438,8 @@ TEST(TimedLevel, TheTimersAccentStartsAboutOnceASecond) {
   }
   EXPECT_GE(starts, 4);
   EXPECT_LE(starts, 6);
-  EXPECT_GT(screen->Features().timer.Value(), 10000) << "the accent is asked for only before the last ten seconds";
+  EXPECT_GT(screen->Features().timer.Value(), 10000)
+      << "the accent is asked for only before the last ten seconds";
 }
 
 TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {

@@ -291,7 +291,8 @@ TEST_F(GameScreenGameLevel, RefusedStatisticsKeepThePoints) {
   game->ShowScreen("GS_LevelStat", nullptr);  // already on the stack: the next show is refused
   Frame(16);
   screen->WriteLevelStatistics(true);
-  EXPECT_EQ(SaturateInt32(int64_t(screen->Features().scores.Shown()) + screen->Features().scores.Pending()) -
+  EXPECT_EQ(SaturateInt32(int64_t(screen->Features().scores.Shown()) +
+                          screen->Features().scores.Pending()) -
                 progress->GetScores(),
             250);
 }

@@ -40,9 +40,9 @@ TEST_F(PlayAmulet, ModeSwapsTheControlsAndBack) {
   ASSERT_TRUE(Amulet().Start());
   EXPECT_TRUE(Amulet().IsActive());
   EXPECT_EQ(Cursor(), "amulet");
-  EXPECT_EQ(std::count(engine->playedSounds.begin(), engine->playedSounds.end(),
-                       "sound_voodoo_crystal"),
-            1);
+  EXPECT_EQ(
+      std::count(engine->playedSounds.begin(), engine->playedSounds.end(), "sound_voodoo_crystal"),
+      1);
   const char* shownWhileActive[] = {"ui_group/button_amulet_return", "amulet_darkness",
                                     "ui_group/voodoo_help_text"};
   for (const char* path : shownWhileActive) EXPECT_TRUE(Visible(path)) << path;

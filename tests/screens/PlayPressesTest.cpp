@@ -41,8 +41,8 @@ TEST_F(PlayPresses, MouseEventsAreRoutedByKind) {
     bool result;
   };
   const Case cases[] = {
-      {input::kLeftButtonDown, false, true},   // a press in the scene is the screen's
-      {input::kLeftButtonUp, false, true},     // the release of a miss
+      {input::kLeftButtonDown, false, true},  // a press in the scene is the screen's
+      {input::kLeftButtonUp, false, true},    // the release of a miss
       {input::kMouseMove, false, false},
       {0x20A, true, true},  // the wheel is the controls' answer
   };

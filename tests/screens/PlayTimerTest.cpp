@@ -25,7 +25,7 @@ TEST_F(PlayTimer, StepsMoveTheTimerBySecondsAndSayWhenTimeIsOut) {
   struct Case {
     bool timed;
     int32_t start, elapsed;
-    int32_t timer;                 // after the step
+    int32_t timer;                  // after the step
     std::optional<int32_t> charge;  // nothing: the level is lost
     int32_t banked;
   };
@@ -77,9 +77,8 @@ TEST_F(PlayTimer, UntimedPlayLeavesTheFaceAlone) {
   EXPECT_EQ(Timer().Value(), before + 3000);
   EXPECT_EQ(Angle("ui_group/clock_second_arrow"), 180);
   EXPECT_EQ(W("ui_group/ui_level_timer/timer")->GetProperty("text").ToString(), "");
-  EXPECT_EQ(std::count(engine->playedSounds.begin(), engine->playedSounds.end(),
-                       "sound_accent_time"),
-            0);
+  EXPECT_EQ(
+      std::count(engine->playedSounds.begin(), engine->playedSounds.end(), "sound_accent_time"), 0);
 }
 
 TEST_F(PlayTimer, TheLevelClockRunsFromTheStart) {
