@@ -244,37 +244,23 @@ void TTavelor2GameScreenGame::ShineDiaryButton() {
 void TTavelor2GameScreenGame::ClearScene() {
   if (IEngine* engine = GetEngine()) engine->UnloadResources("scene");
   const TPlayWidgets& w = f_.widgets;
-  RemoveAllChildren(w.objects.get());
-  RemoveAllChildren(w.leftObjects.get());
-  RemoveAllChildren(w.rightObjects.get());
+  for (IWidget* group : {w.objects.get(), w.leftObjects.get(), w.rightObjects.get()})
+    RemoveAllChildren(group);
   f_.approaches.Reset();
-  RemoveAllChildren(w.animations.get());
-  RemoveAllChildren(w.background.get());
-  RemoveAllChildren(w.loadingScreen.get());
-  RemoveAllChildren(w.panel.get());
+  for (IWidget* group : {w.animations.get(), w.background.get(), w.loadingScreen.get(),
+                         static_cast<IWidget*>(w.panel.get())})
+    RemoveAllChildren(group);
   f_.scores.Reset();
   f_.carried.Drop();
   f_.timer.Reset();
   scene_ = nullptr;
   previousScene_ = nullptr;
-  if (w.obscuring) w.obscuring->SetVisible(true);
-  if (w.blackScreen) {
-    w.blackScreen->SetTransparentLevel(0);
-    w.blackScreen->SetVisible(false);
-  }
-  if (w.loadingScreen) {
-    w.loadingScreen->SetTransparentLevel(255);
-    w.loadingScreen->SetVisible(true);
-  }
+  w.CoverScene();
   if (Ref<ILevelManager> manager = std::move(levelManager_)) manager->Done();
   levelManager_ = nullptr;
   blackScreen_ = false;
-  f_.level.noLevelRunning = true;
   inputBlocked_ = true;
-  f_.level.completion = true;
-  f_.level.completionPending = false;
-  f_.level.over = false;
-  f_.level.completionScenario = nullptr;
+  f_.level.Clear();
   f_.hint.Reset();
   f_.delayed.Reset();
   f_.amulet.Reset();

@@ -41,6 +41,18 @@ void TPlayWidgets::AddToAnimations(const Ref<IWidget>& widget) const {
   if (Ref<IWidgetCollection> children = animations->GetChildren()) children->Add(widget);
 }
 
+void TPlayWidgets::CoverScene() const {
+  if (obscuring) obscuring->SetVisible(true);
+  if (blackScreen) {
+    blackScreen->SetTransparentLevel(0);
+    blackScreen->SetVisible(false);
+  }
+  if (loadingScreen) {
+    loadingScreen->SetTransparentLevel(255);
+    loadingScreen->SetVisible(true);
+  }
+}
+
 void TPlayWidgets::KillAnimation(const std::string& name) const {
   Ref<IWidget> widget = ChildNamed(animations, name);
   if (!widget) return;

@@ -25,6 +25,8 @@ struct TPlayWidgets {
   Ref<IWidget> Ui(std::string_view path) const { return ui ? ui->FindWidget(path) : nullptr; }
   Ref<IPanelManager> PanelManager() const { return panel ? panel->GetPanelManager() : nullptr; }
   void AddToAnimations(const Ref<IWidget>& widget) const;
+  // The scene covered as before a level: obscured, the loading picture opaque, no black.
+  void CoverScene() const;
   // The animation group's child of that name killed and gone at once.
   void KillAnimation(const std::string& name) const;
 };
@@ -46,6 +48,14 @@ struct TPlayLevelState {
   Ref<IWidget> completionScenario;
 
   bool IsRunning() const { return !noLevelRunning; }
+  // A cleared scene runs no level and has not been lost; the first close stays pending.
+  void Clear() {
+    noLevelRunning = true;
+    completion = true;
+    completionPending = false;
+    over = false;
+    completionScenario = nullptr;
+  }
 };
 
 // The game's cursor as the play screen selects it; the name of the one it last chose is
