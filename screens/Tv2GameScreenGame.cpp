@@ -251,7 +251,7 @@ void TTavelor2GameScreenGame::ClearScene() {
                          static_cast<IWidget*>(w.panel.get())})
     RemoveAllChildren(group);
   f_.scores.Reset();
-  f_.carried.Drop();
+  f_.carried.Reset();
   f_.timer.Reset();
   scene_ = nullptr;
   previousScene_ = nullptr;

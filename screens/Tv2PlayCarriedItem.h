@@ -17,6 +17,8 @@ class TPlayCarriedItem {
               const TPoint& offset);
   // The copy goes, and nothing is carried.
   void Drop();
+  // The scene is cleared: whatever was carried is dropped where it is.
+  void Reset() { Drop(); }
   // The item back where it came from (shown again, or into the panel), then dropped.
   void PutBack();
   // The item given back to the panel, laid out anew.
