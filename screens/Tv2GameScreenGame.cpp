@@ -37,7 +37,7 @@ std::string WithoutEntry(const std::string& list, const std::string& key) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Helpers
+// The managers
 
 Ref<IPanelManager> TTavelor2GameScreenGame::MakePanelManager(int32_t kind) {
   std::string_view name = PanelManagerName(kind);

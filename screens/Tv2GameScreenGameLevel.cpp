@@ -1,5 +1,5 @@
-// The play screen's operations for the managers: the scene widgets they switch and the
-// objects they enable, the amulet's start, the tutorial text and the end of a level.
+// The play screen's tutorial text and the end of a level: won, lost, its statistics and
+// the screen's close.
 
 #include <cmath>
 
@@ -8,9 +8,6 @@
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "screens/Tv2GameScreenGame.h"
-
-// ---------------------------------------------------------------------------------------
-// Scene widgets and approaches
 
 // ---------------------------------------------------------------------------------------
 // Tutorial
