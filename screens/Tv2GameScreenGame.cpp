@@ -37,79 +37,7 @@ std::string WithoutEntry(const std::string& list, const std::string& key) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Helpers
-
-Ref<IWidget> TTavelor2GameScreenGame::Ui(std::string_view name) {
-  return uiGroup_ ? uiGroup_->FindWidget(name) : nullptr;
-}
-
-Ref<IPanelManager> TTavelor2GameScreenGame::PanelManager() {
-  return panel_ ? panel_->GetPanelManager() : nullptr;
-}
-
-Variant TTavelor2GameScreenGame::TaskParam(const std::string& name, const Variant& def) {
-  return task_ ? task_->GetParamValueDef(name, def) : def;
-}
-
-int32_t TTavelor2GameScreenGame::TaskInt(const std::string& name, int32_t def) {
-  Variant value = TaskParam(name, Variant(def));
-  std::optional<int64_t> number = value.TryInt();
-  if (!number) {
-    std::optional<double> real = value.TryDouble();
-    return real ? TruncSat(*real) : def;
-  }
-  return SaturateInt32(*number);
-}
-
-int32_t TTavelor2GameScreenGame::GivenTime() {
-  return std::min(TaskInt("given_time", kDefaultGivenTime), kMaxGivenTime);
-}
-
-void TTavelor2GameScreenGame::WarnAboutTask(const std::string& what) {
-  // Tasks are written in the scenario; a player's progress holds copies of them.
-  if (task_) Warn(DefaultScenarioFileName, "task \"" + task_->GetName() + "\": " + what);
-}
-
-std::string TTavelor2GameScreenGame::TaskText(const std::string& name, const std::string& def) {
-  Variant value = TaskParam(name, Variant(def));
-  return value.IsClear() ? def : value.ToString();
-}
-
-void TTavelor2GameScreenGame::SetTaskParam(const std::string& name, const Variant& value) {
-  if (task_) task_->SetParamValue(name, value);
-}
-
-Ref<ICursor> TTavelor2GameScreenGame::CurrentCursor() {
-  Ref<ICursorCollection> cursors = owner_ ? owner_->GetCursors() : nullptr;
-  return cursors ? cursors->GetCurrentCursor() : nullptr;
-}
-
-void TTavelor2GameScreenGame::SelectCursor(const std::string& name) {
-  if (Ref<ICursorCollection> cursors = owner_ ? owner_->GetCursors() : nullptr)
-    cursors->SetCursor(name);
-}
-
-void TTavelor2GameScreenGame::ReselectCursor() {
-  Ref<ICursor> current = CurrentCursor();
-  if (!current) return;
-  screenCursor_ = current->GetName();
-  SelectCursor(screenCursor_);
-}
-
-Ref<IWidget> TTavelor2GameScreenGame::MakeWidget(const std::string& factory,
-                                                 const Ref<IParamCollection>& params) {
-  if (factory.empty()) return nullptr;
-  return CreateWidget(factory, params ? params : NewParamCollection());
-}
-
-void TTavelor2GameScreenGame::AddToAnimations(const Ref<IWidget>& widget) {
-  if (!widget || !animationGroup_) return;
-  if (Ref<IWidgetCollection> children = animationGroup_->GetChildren()) children->Add(widget);
-}
-
-void TTavelor2GameScreenGame::ShowScoreText() {
-  if (scoresText_) scoresText_->SetProperty("text", Variant(FormatThousands(shownScore_)));
-}
+// The managers
 
 Ref<IPanelManager> TTavelor2GameScreenGame::MakePanelManager(int32_t kind) {
   std::string_view name = PanelManagerName(kind);
@@ -127,47 +55,23 @@ Ref<ILevelManager> TTavelor2GameScreenGame::MakeLevelManager(int32_t kind) {
 // Attachment, showing, hiding
 
 void TTavelor2GameScreenGame::SetOwner(IGameScreenOwner* owner) {
-  TTv2GameplayScreen::SetOwner(owner);
-  panel_ =
-      Supports<IItemListPanelWidget>(FindWidget("ui_group/panel_scrollarea/ui_obj_list_panel"));
-  backgroundGroup_ = FindWidget("background_group");
-  objectsGroup_ = FindWidget("objects_group");
-  approachesGroup_ = FindWidget("approaches_group");
-  leftObjects_ = FindWidget("left_part/objects_group");
-  rightObjects_ = FindWidget("right_part/objects_group");
-  leftPart_ = FindWidget("left_part");
-  rightPart_ = FindWidget("right_part");
-  uiGroup_ = FindWidget("ui_group");
-  animationGroup_ = FindWidget("animation_group");
-  hintGroup_ = FindWidget("ui_group/hint_group");
-  hintButton_ = FindWidget("ui_group/hint_group/button_hint");
-  hintFront_ = FindWidget("ui_group/hint_group/image_hint_front");
-  hintBack_ = FindWidget("ui_group/hint_group/image_hint_back");
-  hintAfter_ = FindWidget("ui_group/hint_group/image_hint_after");
-  approachObscuring_ = FindWidget("approach_obscuring_widget");
-  obscuring_ = FindWidget("obscuring_widget");
-  blackScreenWidget_ = FindWidget("black_screen");
-  loadingScreen_ = FindWidget("loading_screen");
-  minuteHand_ = FindWidget("ui_group/clock_minute_arrow");
-  secondHand_ = FindWidget("ui_group/clock_second_arrow");
-  timerText_ = FindWidget("ui_group/ui_level_timer/timer");
-  accentSound_ = timerText_ ? timerText_->FindSound("sound_accent_time") : nullptr;
-  objectsCountText_ = FindWidget("ui_group/ui_objects_count_text");
-  scoresText_ = FindWidget("ui_group/ui_scores_text");
+  TPlayFeatureScreen::SetOwner(owner);
+  f_.widgets.Find(*this);
+  f_.timer.Attach();
   openApproach_ = nullptr;
 }
 
 void TTavelor2GameScreenGame::OnShow(const Ref<IParamCollection>& params) {
-  TTv2GameplayScreen::OnShow(params);
-  closed_ = false;
-  levelStarted_ = false;
+  TPlayFeatureScreen::OnShow(params);
+  f_.level.closed = false;
+  f_.level.started = false;
   subScreenParams_ = params ? params : NewParamCollection();
   if (params && params->GetValue("show_diary").ToInt() == 1) {
-    ReselectCursor();
+    f_.cursor.Reselect();
     if (owner_) owner_->ShowScreen("GS_Diary", params);
     return;
   }
-  firstClose_ = true;
+  f_.level.firstClose = true;
   ClearScene();
   ReadUserGameData(params);
   SetupTaskUi();
@@ -175,10 +79,10 @@ void TTavelor2GameScreenGame::OnShow(const Ref<IParamCollection>& params) {
 }
 
 void TTavelor2GameScreenGame::OnShown(const Ref<IParamCollection>& params) {
-  TTv2GameplayScreen::OnShown(params);
+  TPlayFeatureScreen::OnShown(params);
   if (params && params->GetValue("show_diary").ToInt() != 0) return;
   SetupLevel();
-  if (Ref<IWidget> amulet = Ui("button_amulet")) amulet->SetEnabled(false);
+  if (Ref<IWidget> amulet = f_.widgets.Ui("button_amulet")) amulet->SetEnabled(false);
 }
 
 void TTavelor2GameScreenGame::ReadUserGameData(const Ref<IParamCollection>& params) {
@@ -198,39 +102,41 @@ void TTavelor2GameScreenGame::ReadUserGameData(const Ref<IParamCollection>& para
   if (stage_)
     if (Ref<IUGDTaskCollection> tasks = stage_->GetTasks())
       task_ = tasks->GetItem(Variant(param("task")));
-  timed_ = userGameData_->GetPlayMode() == 0;
+  f_.timer.SetTimed(userGameData_->GetPlayMode() == 0);
   participant_ = param("participant");
-  shownScore_ = userGameData_->GetScores();
-  ShowScoreText();
+  f_.scores.SetShown(userGameData_->GetScores());
+  f_.scores.ShowText();
   const bool halves = LevelKind() == 2;
-  if (leftPart_) leftPart_->SetVisible(halves);
-  if (rightPart_) rightPart_->SetVisible(halves);
+  if (f_.widgets.leftPart) f_.widgets.leftPart->SetVisible(halves);
+  if (f_.widgets.rightPart) f_.widgets.rightPart->SetVisible(halves);
 }
 
 void TTavelor2GameScreenGame::SetupTaskUi() {
-  HideSkipButtons();
+  f_.miniGames.HideSkipButtons();
   const int32_t kind = LevelKind();
   // A kind without a level has no name either.
-  if (Ref<IWidget> text = Ui("ui_task_type_text"))
+  if (Ref<IWidget> text = f_.widgets.Ui("ui_task_type_text"))
     text->SetProperty("text", Variant(LevelManagerName(kind).empty()
                                           ? std::string()
                                           : "%task_type_" + std::to_string(kind) + "%"));
-  if (Ref<IWidget> hideClock = Ui("ui_hide_clock_group")) hideClock->SetVisible(!timed_);
-  menuButton_ = Ui("buttons/button_menu");
-  if (menuButton_) menuButton_->SetVisible(true);
+  if (Ref<IWidget> hideClock = f_.widgets.Ui("ui_hide_clock_group"))
+    hideClock->SetVisible(!f_.timer.IsTimed());
+  f_.widgets.menuButton = f_.widgets.Ui("buttons/button_menu");
+  if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   const bool timedMode = userGameData_ && userGameData_->GetPlayMode() == 0;
-  if (Ref<IWidget> timer = Ui("ui_level_timer")) timer->SetVisible(timedMode);
+  if (Ref<IWidget> timer = f_.widgets.Ui("ui_level_timer")) timer->SetVisible(timedMode);
   ShowWidget("interface_middle_line", kind == 2);
-  if (Ref<IWidget> back = Ui("panel_complete_part_back")) back->SetVisible(kind == 3);
-  if (Ui("panel_scrollarea"))
-    if (Ref<IWidget> left = Ui("button_inventory_scroll_left")) left->SetVisible(false);
-  if (Ref<IWidget> right = Ui("button_inventory_scroll_right")) right->SetVisible(false);
+  if (Ref<IWidget> back = f_.widgets.Ui("panel_complete_part_back")) back->SetVisible(kind == 3);
+  if (f_.widgets.Ui("panel_scrollarea"))
+    if (Ref<IWidget> left = f_.widgets.Ui("button_inventory_scroll_left")) left->SetVisible(false);
+  if (Ref<IWidget> right = f_.widgets.Ui("button_inventory_scroll_right")) right->SetVisible(false);
 }
 
 void TTavelor2GameScreenGame::ShowTaskLabel(const Ref<IParamCollection>& params) {
-  if (!loadingScreen_) return;
-  loadingScreen_->SetProperty("text", params ? params->GetValue("text", Variant("")) : Variant(""));
-  Ref<IWidget> inner = loadingScreen_->FindWidget("inner_widget");
+  if (!f_.widgets.loadingScreen) return;
+  f_.widgets.loadingScreen->SetProperty(
+      "text", params ? params->GetValue("text", Variant("")) : Variant(""));
+  Ref<IWidget> inner = f_.widgets.loadingScreen->FindWidget("inner_widget");
   Ref<IWidgetCollection> children = inner ? inner->GetChildren() : nullptr;
   if (!children) return;
   if (Ref<IWidget> old = children->GetByName("selected_task_label")) {
@@ -238,7 +144,8 @@ void TTavelor2GameScreenGame::ShowTaskLabel(const Ref<IParamCollection>& params)
     children->RemoveDead();
   }
   if (params && !params->GetValue("caption").ToString().empty())
-    if (Ref<IWidget> label = MakeWidget("selected_task_label", params)) children->Add(label);
+    if (Ref<IWidget> label = MakePlayWidget(*this, "selected_task_label", params))
+      children->Add(label);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -247,102 +154,80 @@ void TTavelor2GameScreenGame::ShowTaskLabel(const Ref<IParamCollection>& params)
 void TTavelor2GameScreenGame::SetupLevel() {
   if (!task_) return;
   inputBlocked_ = true;
-  obscuringSwitch_ = true;
-  amuletEnabled_ = false;
-  questName_ = "none";
-  questShowing_ = false;
+  f_.level.obscuringSwitch = true;
+  f_.amulet.NewLevel();
+  f_.miniGames.Reset();
   const int32_t kind = LevelKind();
-  if (panel_) {
-    panel_->SetPanelManager(MakePanelManager(kind));
-    if (Ref<IPanelManager> manager = panel_->GetPanelManager()) manager->Bind(this, -1);
+  if (f_.widgets.panel) {
+    f_.widgets.panel->SetPanelManager(MakePanelManager(kind));
+    if (Ref<IPanelManager> manager = f_.widgets.panel->GetPanelManager()) manager->Bind(this, -1);
   }
   levelManager_ = MakeLevelManager(kind);
   StopAmulet();
   if (LevelManagerName(kind).empty())
-    WarnAboutTask("tasktype " + std::to_string(task_->GetTaskType()) +
-                  " is no level kind (0 to 5); its level has nothing to play");
+    taskParams_.Warn("tasktype " + std::to_string(task_->GetTaskType()) +
+                     " is no level kind (0 to 5); its level has nothing to play");
   if (!levelManager_) return;
   levelManager_->Init(this);
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("resource_defs", Variant(Ref<IInterface>(levelManager_->LoadScene().get())));
-  ReselectCursor();
+  f_.cursor.Reselect();
   levelManager_->PlaySceneMusic();
   if (owner_) owner_->ShowScreen("GS_LevelLoading", params);
 }
 
 void TTavelor2GameScreenGame::StartLevel() {
-  levelStarted_ = true;
-  if (task_ && TaskText("shine_diary_button", "none") == "at_start") ShineDiaryButton();
+  f_.level.started = true;
+  if (task_ && taskParams_.Text("shine_diary_button", "none") == "at_start") ShineDiaryButton();
   if (levelManager_) {
     levelManager_->StartLevel();
     UpdateObjectsLeftCount();
     if (levelManager_->RemainingCount() == 0)
-      WarnAboutTask("no object of scene \"" + TaskText("scenename") + "\" that a level of kind " +
-                    std::to_string(LevelKind()) +
-                    " wants has a location; the level is won at once");
+      taskParams_.Warn("no object of scene \"" + taskParams_.Text("scenename") +
+                       "\" that a level of kind " + std::to_string(LevelKind()) +
+                       " wants has a location; the level is won at once");
   }
   PlaySound("sound_level_start");
   if (task_) {
-    timer_ = TaskInt("task_time", 0);
-    if (timed_ && timer_ < 1) {
-      timer_ = GivenTime();
-      if (TaskInt("given_time", kDefaultGivenTime) > kMaxGivenTime)
-        WarnAboutTask("given_time " + TaskText("given_time") +
-                      " is more than the clock shows (99:59); 99:59 is given");
-      else if (timer_ < 1)
-        WarnAboutTask("given_time " + TaskText("given_time") +
-                      " is no time: the level is lost at once");
+    int32_t time = taskParams_.Int("task_time", 0);
+    if (f_.timer.IsTimed() && time < 1) {
+      time = taskParams_.GivenTime();
+      if (taskParams_.Int("given_time", TPlayTask::kDefaultGivenTime) > TPlayTask::kMaxGivenTime)
+        taskParams_.Warn("given_time " + taskParams_.Text("given_time") +
+                         " is more than the clock shows (99:59); 99:59 is given");
+      else if (time < 1)
+        taskParams_.Warn("given_time " + taskParams_.Text("given_time") +
+                         " is no time: the level is lost at once");
     }
-    firstTick_ = true;
-    hintsUsed_ = TaskInt("hints_used", 0);
-    successClicks_ = TaskInt("success_clicks", 0);
-    wrongClicks_ = TaskInt("wrong_clicks", 0);
-    tutorialFactory_ = TaskText("activate_start_factory", "yes") == "yes"
-                           ? TaskText("ingame_start_factory")
+    f_.timer.Start(time);
+    f_.hint.SetUsed(taskParams_.Int("hints_used", 0));
+    f_.scores.SetClicks(taskParams_.Int("success_clicks", 0), taskParams_.Int("wrong_clicks", 0));
+    tutorialFactory_ = taskParams_.Text("activate_start_factory", "yes") == "yes"
+                           ? taskParams_.Text("ingame_start_factory")
                            : std::string();
-    SetTaskParam("activate_start_factory", Variant("no"));
-    if (userGameData_) SetTaskParam("play_mode", Variant(int(userGameData_->GetPlayMode())));
-    AddToAnimations(MakeWidget("start_level_anim", task_->GetParams()));
+    taskParams_.Set("activate_start_factory", Variant("no"));
+    if (userGameData_) taskParams_.Set("play_mode", Variant(int(userGameData_->GetPlayMode())));
+    f_.widgets.AddToAnimations(MakePlayWidget(*this, "start_level_anim", task_->GetParams()));
   }
-  timeSeparator_ = TranslateText("%time_separator%");
-  lastSecondShown_ = -1;
-  levelClock_ = 0;
-  hintRequirement_ = kStartHintRequirement;
-  hintCharge_ = kStartHintRequirement - 500;
-  hintReady_ = false;
-  UpdateHintCharge();
-  noLevelRunning_ = false;
+  f_.timer.StartClock();
+  f_.hint.Start();
+  f_.hint.Update();
+  f_.level.noLevelRunning = false;
   ShowTaskQuest();
 }
 
 void TTavelor2GameScreenGame::ShowTaskQuest() {
-  if (!task_ || !TaskText("ingame_start_factory").empty()) return;
-  std::string quest = TaskText("task_quest");
+  if (!task_ || !taskParams_.Text("ingame_start_factory").empty()) return;
+  std::string quest = taskParams_.Text("task_quest");
   if (quest.empty()) return;
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("text", Variant("%" + quest + "%"));
-  ShowQuestWidget(MakeWidget("task_quest", params));
-}
-
-void TTavelor2GameScreenGame::ShowQuestWidget(const Ref<IWidget>& quest) {
-  if (!quest) return;
-  AddToAnimations(quest);
-  questShowing_ = true;
-  questName_ = quest->GetName();
-  PauseScene(true);
-}
-
-void TTavelor2GameScreenGame::PauseScene(bool pause) {
-  for (const Ref<IWidget>& group : {objectsGroup_, approachesGroup_}) {
-    if (!group) continue;
-    group->SetPaused(pause);
-    group->SetMouseStop(!pause);
-  }
+  f_.miniGames.ShowQuest(MakePlayWidget(*this, "task_quest", params));
 }
 
 void TTavelor2GameScreenGame::ShineDiaryButton() {
-  if (Ref<IWidget> shine = MakeWidget("diary_shine", nullptr)) {
-    if (Ref<IWidgetCollection> children = uiGroup_ ? uiGroup_->GetChildren() : nullptr) {
+  if (Ref<IWidget> shine = MakePlayWidget(*this, "diary_shine", nullptr)) {
+    if (Ref<IWidgetCollection> children = f_.widgets.ui ? f_.widgets.ui->GetChildren() : nullptr) {
       if (Ref<IWidget> old = children->GetByName(shine->GetName())) {
         old->SetDead(true);
         children->RemoveDead();
@@ -350,96 +235,38 @@ void TTavelor2GameScreenGame::ShineDiaryButton() {
       children->Add(shine);
     }
   }
-  SetTaskParam("shine_diary_button", Variant("none"));
+  taskParams_.Set("shine_diary_button", Variant("none"));
 }
 
 // ---------------------------------------------------------------------------------------
 // Clearing
 
-void TTavelor2GameScreenGame::ResetDelayedQueue() {
-  delayed_.assign(20, TDelayedSwitch{});
-  delayedCount_ = 0;
-}
-
 void TTavelor2GameScreenGame::ClearScene() {
   if (IEngine* engine = GetEngine()) engine->UnloadResources("scene");
-  RemoveAllChildren(objectsGroup_.get());
-  RemoveAllChildren(leftObjects_.get());
-  RemoveAllChildren(rightObjects_.get());
-  if (approachesGroup_) approachesGroup_->SetVisible(false);
-  if (objectsGroup_) objectsGroup_->SetPaused(false);
-  openApproach_ = nullptr;
-  if (approachObscuring_) approachObscuring_->SetVisible(false);
-  RemoveAllChildren(approachesGroup_.get());
-  RemoveAllChildren(animationGroup_.get());
-  RemoveAllChildren(backgroundGroup_.get());
-  RemoveAllChildren(loadingScreen_.get());
-  RemoveAllChildren(panel_.get());
-  if (objectsCountText_) {
-    objectsCountText_->SetProperty("text", Variant(""));
-    objectsCountText_->SetProperty("Count", Variant(0));
-  }
-  if (scoresText_) scoresText_->SetProperty("text", Variant(""));
-  DropCarriedItem();
-  for (const Ref<IWidget>& hand : {minuteHand_, secondHand_})
-    if (hand) hand->SetProperty("angle", Variant(180));
-  if (timerText_) {
-    timerText_->SetProperty("text", Variant(""));
-    timerText_->SetTransparentLevel(255);
-  }
+  const TPlayWidgets& w = f_.widgets;
+  for (IWidget* group : {w.objects.get(), w.leftObjects.get(), w.rightObjects.get()})
+    RemoveAllChildren(group);
+  f_.approaches.Reset();
+  for (IWidget* group : {w.animations.get(), w.background.get(), w.loadingScreen.get(),
+                         static_cast<IWidget*>(w.panel.get())})
+    RemoveAllChildren(group);
+  f_.scores.Reset();
+  f_.carried.Reset();
+  f_.timer.Reset();
   scene_ = nullptr;
   previousScene_ = nullptr;
-  if (obscuring_) obscuring_->SetVisible(true);
-  if (blackScreenWidget_) {
-    blackScreenWidget_->SetTransparentLevel(0);
-    blackScreenWidget_->SetVisible(false);
-  }
-  if (loadingScreen_) {
-    loadingScreen_->SetTransparentLevel(255);
-    loadingScreen_->SetVisible(true);
-  }
+  w.CoverScene();
   if (Ref<ILevelManager> manager = std::move(levelManager_)) manager->Done();
   levelManager_ = nullptr;
   blackScreen_ = false;
-  noLevelRunning_ = true;
   inputBlocked_ = true;
-  firstTick_ = false;
-  completion_ = true;
-  combo_ = 0;
-  wrongAccumulator_ = 0;
-  hintRequirement_ = kClearHintRequirement;
-  hintReady_ = false;
-  hintCharge_ = -1;
-  lastClick_ = -1;
-  lastFind_ = -1;
-  hintsUsed_ = 0;
-  wrongClicks_ = 0;
-  successClicks_ = 0;
-  pendingScore_ = 0;
-  banked_ = 0;
-  pulseStep_ = 0;
-  pointingAngle_ = 0;
-  ResetDelayedQueue();
-  completionPending_ = false;
-  levelOver_ = false;
-  if (Ref<IWidget> shine = std::move(shineWidget_)) shine->SetDead(true);
-  shineWidget_ = nullptr;
-  shineObject_ = nullptr;
-  hintScenario_ = nullptr;
-  completionScenario_ = nullptr;
-  // The hint target belongs to the scene just cleared.
-  hintTarget_ = nullptr;
-  // Amulet mode ends while its target is still known: the darkness, the crystal's sound
-  // and the hint charge would otherwise stay as they are into the next level.
-  StopAmulet();
-  amuletMode_ = false;
-  amuletTarget_ = nullptr;
-  carriedSource_ = nullptr;
-  carriedItem_ = nullptr;
-  carriedObject_ = nullptr;
-  if (panel_) {
-    if (Ref<IPanelManager> manager = panel_->GetPanelManager()) manager->Unbind();
-    panel_->SetPanelManager(nullptr);
+  f_.level.Clear();
+  f_.hint.Reset();
+  f_.delayed.Reset();
+  f_.amulet.Reset();
+  if (w.panel) {
+    if (Ref<IPanelManager> manager = w.panel->GetPanelManager()) manager->Unbind();
+    w.panel->SetPanelManager(nullptr);
   }
 }
 
@@ -447,29 +274,30 @@ void TTavelor2GameScreenGame::ClearScene() {
 // Hiding and release
 
 void TTavelor2GameScreenGame::WriteTaskCounters() {
-  if (timer_ < 0) timer_ = 0;
+  if (f_.timer.Value() < 0) f_.timer.Set(0);
   if (!task_ || !task_->GetParams()) return;
-  shownScore_ = SaturateInt32(int64_t(shownScore_) + pendingScore_);
-  pendingScore_ = 0;
-  if (shownScore_ > 0 && userGameData_) {
-    int64_t scores = int64_t(TaskInt("scores", 0)) + shownScore_ - userGameData_->GetScores();
-    SetTaskParam("scores", Variant(SaturateInt32(scores)));
-    userGameData_->SetScores(shownScore_);
+  f_.scores.Settle();
+  const int32_t shown = f_.scores.Shown();
+  if (shown > 0 && userGameData_) {
+    int64_t scores = int64_t(taskParams_.Int("scores", 0)) + shown - userGameData_->GetScores();
+    taskParams_.Set("scores", Variant(SaturateInt32(scores)));
+    userGameData_->SetScores(shown);
   } else {
-    SetTaskParam("scores", Variant(0));
+    taskParams_.Set("scores", Variant(0));
   }
-  if (levelManager_) SetTaskParam("objects_left_count", Variant(levelManager_->RemainingCount()));
-  SetTaskParam("hints_used", Variant(hintsUsed_));
-  SetTaskParam("success_clicks", Variant(successClicks_));
-  SetTaskParam("wrong_clicks", Variant(wrongClicks_));
+  if (levelManager_)
+    taskParams_.Set("objects_left_count", Variant(levelManager_->RemainingCount()));
+  taskParams_.Set("hints_used", Variant(f_.hint.Used()));
+  taskParams_.Set("success_clicks", Variant(f_.scores.SuccessClicks()));
+  taskParams_.Set("wrong_clicks", Variant(f_.scores.WrongClicks()));
   task_ = nullptr;
 }
 
 void TTavelor2GameScreenGame::Hide() {
   WriteTaskCounters();
-  SelectCursor("default");
+  f_.cursor.Select("default");
   ClearScene();
-  TTv2GameplayScreen::Hide();
+  TPlayFeatureScreen::Hide();
 }
 
 void TTavelor2GameScreenGame::ReleaseOwner() {
@@ -485,27 +313,20 @@ void TTavelor2GameScreenGame::ReleaseOwner() {
   levelManager_ = nullptr;
   subScreenParams_ = nullptr;
   openApproach_ = nullptr;
-  panel_ = nullptr;
-  backgroundGroup_ = objectsGroup_ = approachesGroup_ = leftObjects_ = rightObjects_ = nullptr;
-  leftPart_ = rightPart_ = uiGroup_ = animationGroup_ = nullptr;
-  hintGroup_ = hintButton_ = hintFront_ = hintBack_ = hintAfter_ = nullptr;
-  approachObscuring_ = obscuring_ = blackScreenWidget_ = loadingScreen_ = nullptr;
-  minuteHand_ = secondHand_ = timerText_ = objectsCountText_ = scoresText_ = nullptr;
-  accentSound_ = nullptr;
-  menuButton_ = nullptr;
-  delayed_.clear();
-  delayedCount_ = 0;
-  TTv2GameplayScreen::ReleaseOwner();
+  f_.widgets.Release();
+  f_.timer.Release();
+  f_.delayed.Release();
+  TPlayFeatureScreen::ReleaseOwner();
 }
 
 void TTavelor2GameScreenGame::Deactivate() {
-  TTv2GameplayScreen::Deactivate();
+  TPlayFeatureScreen::Deactivate();
   inputBlocked_ = true;
-  noLevelRunning_ = true;
+  f_.level.noLevelRunning = true;
 }
 
 void TTavelor2GameScreenGame::OnActivateApp(bool active) {
-  TTv2GameplayScreen::OnActivateApp(active);
+  TPlayFeatureScreen::OnActivateApp(active);
   SetInputBlocked(!active);
 }
 
@@ -513,11 +334,11 @@ void TTavelor2GameScreenGame::OnActivateApp(bool active) {
 // Restart, menu, diary
 
 void TTavelor2GameScreenGame::ResetTaskProgress() {
-  shownScore_ = 0;
+  f_.scores.SetShown(0);
   if (task_) {
-    SetTaskParam("task_time", Variant(0));
-    shownScore_ = TaskInt("scores", 0);
-    SetTaskParam("scores", Variant(0));
+    taskParams_.Set("task_time", Variant(0));
+    f_.scores.SetShown(taskParams_.Int("scores", 0));
+    taskParams_.Set("scores", Variant(0));
     if (userGameData_) {
       // Each key leaves the list as a whole entry, the first one included, so that every
       // mini-game's quest shows again on the next play.
@@ -532,15 +353,15 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
           if (!key.empty()) list = WithoutEntry(list, key);
         }
       };
-      forget(objectsGroup_);
+      forget(f_.widgets.objects);
       if (Ref<IWidgetCollection> approaches =
-              approachesGroup_ ? approachesGroup_->GetChildren() : nullptr)
+              f_.widgets.approaches ? f_.widgets.approaches->GetChildren() : nullptr)
         for (int i = 0; i < approaches->Count(); ++i) forget(approaches->GetByIndex(i));
       userGameData_->SetTempList(list);
     }
-    SetTaskParam("hints_used", Variant(0));
-    SetTaskParam("success_clicks", Variant(0));
-    SetTaskParam("wrong_clicks", Variant(0));
+    taskParams_.Set("hints_used", Variant(0));
+    taskParams_.Set("success_clicks", Variant(0));
+    taskParams_.Set("wrong_clicks", Variant(0));
     Ref<ISceneGenerator> generator = MakeSceneGenerator();
     if (generator) {
       generator->Init(this);
@@ -553,9 +374,9 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
     if (previousScene_) previousScene_->SetCompleted(false);
   }
   if (userGameData_) {
-    int32_t total = SaturateInt32(int64_t(userGameData_->GetScores()) - shownScore_);
+    int32_t total = SaturateInt32(int64_t(userGameData_->GetScores()) - f_.scores.Shown());
     userGameData_->SetScores(total);
-    shownScore_ = total;
+    f_.scores.SetShown(total);
   }
   if (levelManager_) {
     levelManager_->ResetActivateSequence(scene_);
@@ -564,10 +385,10 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
 }
 
 void TTavelor2GameScreenGame::Restart() {
-  if (menuButton_) menuButton_->SetVisible(true);
+  if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   ResetTaskProgress();
   ClearScene();
-  ShowScoreText();
+  f_.scores.ShowText();
   SetupLevel();
 }
 
@@ -576,35 +397,42 @@ void TTavelor2GameScreenGame::QuitToMenu() {
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("user_quit", Variant("yes"));
   if (task_) {
-    if (Ref<IWidget> exit = MakeWidget(TaskText("ingame_exit_menu_factory"), nullptr)) {
-      AddToAnimations(exit);
+    if (Ref<IWidget> exit =
+            MakePlayWidget(*this, taskParams_.Text("ingame_exit_menu_factory"), nullptr)) {
+      f_.widgets.AddToAnimations(exit);
       exit->Process(0);
     }
   }
-  firstClose_ = false;
+  f_.level.firstClose = false;
   CloseGameScreen(params);
 }
 
 void TTavelor2GameScreenGame::OpenGameMenu() {
-  obscuringSwitch_ = false;
-  ReselectCursor();
+  f_.level.obscuringSwitch = false;
+  f_.cursor.Reselect();
   if (owner_) owner_->ShowScreen("GS_GameMenu", subScreenParams_);
-  obscuringSwitch_ = true;
+  f_.level.obscuringSwitch = true;
 }
 
 void TTavelor2GameScreenGame::OpenDiary() {
   if (!subScreenParams_) subScreenParams_ = NewParamCollection();
   subScreenParams_->SetValue("tab", Variant(-1));
   subScreenParams_->SetValue("tab", Variant(3));
-  obscuringSwitch_ = false;
-  ReselectCursor();
+  f_.level.obscuringSwitch = false;
+  f_.cursor.Reselect();
   if (owner_) owner_->ShowScreen("GS_Diary", subScreenParams_);
   subScreenParams_->SetValue("tab", Variant(-1));
-  obscuringSwitch_ = true;
+  f_.level.obscuringSwitch = true;
 }
 
 // ---------------------------------------------------------------------------------------
-// Keys, controls and the screens above
+// Input, controls and the screens above
+
+bool TTavelor2GameScreenGame::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
+  bool handled = TPlayFeatureScreen::HandleMouse(message, point, keys);
+  if (handled || inputBlocked_) return handled;
+  return f_.presses.Handle(message, point, keys, handled);
+}
 
 bool TTavelor2GameScreenGame::HandleKey(uint32_t message, uintptr_t keyCode, intptr_t) {
   if (message == input::kKeyDown && keyCode == input::kVkEscape) {
@@ -616,14 +444,11 @@ bool TTavelor2GameScreenGame::HandleKey(uint32_t message, uintptr_t keyCode, int
 }
 
 void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32_t param) {
-  TTv2GameplayScreen::OnWidgetEvent(sender, code, param);
+  TPlayFeatureScreen::OnWidgetEvent(sender, code, param);
   if (code != 1 || !sender) return;
   std::string name = sender->GetName();
   std::string skipGroup;
-  if (IsSkipButtonPress(sender, skipGroup)) {
-    ApplyButtonProps(sender);
-    name = skipGroup;
-  }
+  if (f_.miniGames.SkipPress(sender, skipGroup)) name = skipGroup;
   using Screen = TTavelor2GameScreenGame;
   static constexpr ControlReaction<Screen> kControls[] = {
       {"button_hint", false,
@@ -633,33 +458,41 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
       {"button_menu", false,
        [](Screen& screen, IWidget&) {
          screen.StopAmulet();
-         if (screen.menuButton_) screen.menuButton_->SetVisible(false);
+         if (screen.f_.widgets.menuButton) screen.f_.widgets.menuButton->SetVisible(false);
          screen.OpenGameMenu();
        }},
       {"button_diary", false,
        [](Screen& screen, IWidget&) {
          screen.StopAmulet();
-         if (screen.menuButton_) screen.menuButton_->SetVisible(false);
+         if (screen.f_.widgets.menuButton) screen.f_.widgets.menuButton->SetVisible(false);
          screen.OpenDiary();
        }},
       {"button_amulet", false,
        [](Screen& screen, IWidget&) {
-         if (screen.carrying_) return;
+         if (screen.f_.carried.IsCarrying()) return;
          if (screen.IsAmuletActive())
            screen.StopAmulet();
          else
            screen.StartAmulet();
        }},
       {"button_amulet_return", false, [](Screen& screen, IWidget&) { screen.StopAmulet(); }},
-      {"button_skip", false, [](Screen& screen, IWidget&) { screen.HideSkipButtons(); }},
-      {"button_skip_level", false, [](Screen& screen, IWidget&) { screen.SkipLevel(); }},
+      {"button_skip", false,
+       [](Screen& screen, IWidget&) { screen.f_.miniGames.HideSkipButtons(); }},
+      {"button_skip_level", false,
+       [](Screen& screen, IWidget&) {
+         if (!screen.levelManager_) return;
+         screen.f_.miniGames.ActivateAll();
+         screen.LevelWon();
+       }},
       {"button_inventory_scroll_left", false,
        [](Screen& screen, IWidget&) {
-         if (Ref<IPanelManager> manager = screen.PanelManager()) manager->ScrollLeft(nullptr);
+         if (Ref<IPanelManager> manager = screen.f_.widgets.PanelManager())
+           manager->ScrollLeft(nullptr);
        }},
       {"button_inventory_scroll_right", false,
        [](Screen& screen, IWidget&) {
-         if (Ref<IPanelManager> manager = screen.PanelManager()) manager->ScrollRight(nullptr);
+         if (Ref<IPanelManager> manager = screen.f_.widgets.PanelManager())
+           manager->ScrollRight(nullptr);
        }},
   };
   ReactToControl(*this, *sender, name, code, kControls);
@@ -667,47 +500,47 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
 
 void TTavelor2GameScreenGame::OnChildClosed(const std::string& name,
                                             const Ref<IParamCollection>& result) {
-  TTv2GameplayScreen::OnChildClosed(name, result);
-  closed_ = false;
+  TPlayFeatureScreen::OnChildClosed(name, result);
+  f_.level.closed = false;
   if (SameText(name, "GS_Diary")) {
     if (result) {
       const bool hasTask = bool(result->FindParam(Variant("task")));
       if ((hasTask && !task_) ||
           (task_ && result->GetValue("task", Variant("!@#")).ToString() != task_->GetName())) {
-        closed_ = Close(result);
-        if (closed_) return;
+        f_.level.closed = Close(result);
+        if (f_.level.closed) return;
       }
     }
     if (!task_) {
-      closed_ = Close(result);
-      if (closed_) return;
+      f_.level.closed = Close(result);
+      if (f_.level.closed) return;
     }
-    if (obscuring_) obscuring_->SetVisible(false);
+    if (f_.widgets.obscuring) f_.widgets.obscuring->SetVisible(false);
     // Covering the screen stopped the level: it runs again, or input could never come back.
-    if (levelStarted_ && task_ && !task_->IsCompleted()) noLevelRunning_ = false;
-    if (!result || (levelStarted_ && task_ &&
+    if (f_.level.started && task_ && !task_->IsCompleted()) f_.level.noLevelRunning = false;
+    if (!result || (f_.level.started && task_ &&
                     result->GetValue("task", Variant("")).ToString() == task_->GetName()))
       SetInputBlocked(false);
   } else if (SameText(name, "GS_LevelLoading")) {
     StartLevel();
-    noLevelRunning_ = false;
-    if (Ref<IPanelManager> manager = PanelManager()) manager->ResetScroll();
-    UpdateSkipButtons();
+    f_.level.noLevelRunning = false;
+    if (Ref<IPanelManager> manager = f_.widgets.PanelManager()) manager->ResetScroll();
+    f_.miniGames.UpdateSkipButtons();
     return;
   } else if (SameText(name, "GS_LevelStat")) {
-    ReselectCursor();
-    firstClose_ = false;
+    f_.cursor.Reselect();
+    f_.level.firstClose = false;
     if (task_) {
       if (levelManager_) levelManager_->StopSceneMusic();
       if (task_->IsCompleted()) {
-        std::string note = TaskText("journal_note_on_end_task");
+        std::string note = taskParams_.Text("journal_note_on_end_task");
         if (!note.empty() && userGameData_) userGameData_->AddToJournal(note);
         ShineDiaryButton();
-        std::string select = TaskText("select_scene");
+        std::string select = taskParams_.Text("select_scene");
         if (userGameData_ && select == "gift") userGameData_->SetChosenGifts("");
         if (userGameData_ && select == "place") userGameData_->SetChosenPlaces("");
         CloseGameScreen(task_->GetParams());
-        if (closed_) return;
+        if (f_.level.closed) return;
       } else {
         Restart();
       }
@@ -717,14 +550,14 @@ void TTavelor2GameScreenGame::OnChildClosed(const std::string& name,
     if (result && result->FindParam(Variant("Button"))) {
       std::string button = result->GetValue("Button").ToString();
       if (button == "GS_QueryMainMenu") QuitToMenu();
-      if (closed_) return;
+      if (f_.level.closed) return;
       if (button == "GS_QueryRestart") Restart();
     }
-    noLevelRunning_ = false;
+    f_.level.noLevelRunning = false;
   } else if (SameText(name, "GS_Quit")) {
-    noLevelRunning_ = false;
+    f_.level.noLevelRunning = false;
   }
-  if (closed_) return;
-  if (menuButton_) menuButton_->SetVisible(true);
+  if (f_.level.closed) return;
+  if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   SetInputBlocked(false);
 }

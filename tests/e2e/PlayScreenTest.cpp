@@ -65,7 +65,9 @@ class PlayScreen : public ::testing::Test {
       if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > tolerance) return false;
     return true;
   }
-  int32_t Score() { return screen->GetShownScore() + screen->GetPendingScore(); }
+  int32_t Score() {
+    return screen->Features().scores.Shown() + screen->Features().scores.Pending();
+  }
   Ref<IWidget> Widget(const std::string& path) { return screen->FindWidget(path); }
   bool Won(const std::string& game) {
     Ref<IWidget> widget = Widget("approaches_group/" + game);
@@ -94,8 +96,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
   ASSERT_TRUE(screen->GetLevelManager());
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 17) << "six shapes and eleven dolls";
-  EXPECT_GT(screen->GetTimer(), 590000) << "ten minutes";
-  EXPECT_LE(screen->GetTimer(), 600000);
+  EXPECT_GT(screen->Features().timer.Value(), 590000) << "ten minutes";
+  EXPECT_LE(screen->Features().timer.Value(), 600000);
 
   // Past the tutorial text and the loading picture's fade: the scene's picture where
   // nothing lies on it, the lantern over it, the six silhouettes in the panel.
@@ -107,7 +109,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
 
   // The hint, ready after half a second of play, points at an object.
   run.Click({55, 728});
-  EXPECT_EQ(screen->GetHintsUsed(), 1);
+  EXPECT_EQ(screen->Features().hint.Used(), 1);
   Ref<IWidget> animations = Widget("animation_group");
   bool pointing = false;
   for (int i = 0; i < animations->GetChildren()->Count(); ++i)
@@ -126,7 +128,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   run.Wait(300);
   before = Score();
   run.Click({520, 300});
-  EXPECT_EQ(screen->GetCombo(), 3);
+  EXPECT_EQ(screen->Features().scores.Combo(), 3);
   EXPECT_EQ(Score() - before, second + 300);
   run.Wait(3000);
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 14);
@@ -134,8 +136,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
 
   // A miss on the bare wall.
   run.Click({60, 560});
-  EXPECT_EQ(screen->GetWrongClicks(), 1);
-  EXPECT_EQ(screen->GetCombo(), 0);
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
+  EXPECT_EQ(screen->Features().scores.Combo(), 0);
 
   // The cupboard: its frame and its game drawn, the game's quest shown once; the pairs
   // clicked one after the other solve it.
@@ -194,7 +196,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   }
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 1) << "the moth doll is left";
   EXPECT_EQ(CountPixels(150, 675, 874, 768, kSilhouette), 0);
-  ASSERT_TRUE(screen->GetAmuletTarget());
+  ASSERT_TRUE(screen->Features().amulet.Target());
   // The doll (28 x 36 at (420, 560)) is all but invisible until the crystal comes near it.
   // Its upper left part is read: the cursor covers the rest.
   auto dollPixelsShown = [&] {
@@ -213,9 +215,9 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(dollPixelsShown(), 0);
   const uint32_t lit = run.Pixel(100, 300);
   run.Click({824, 724});
-  EXPECT_TRUE(screen->IsAmuletMode());
+  EXPECT_TRUE(screen->Features().amulet.IsMode());
   run.Move({420, 560});
-  EXPECT_EQ(screen->GetAmuletTarget()->GetProperty("transparentlevel").ToInt(), 255);
+  EXPECT_EQ(screen->Features().amulet.Target()->GetProperty("transparentlevel").ToInt(), 255);
   run.Wait(50);
   EXPECT_GT(dollPixelsShown(), dollPixels * 9 / 10);
   EXPECT_LT(run.Pixel(100, 300) & 0xFF, lit & 0xFF) << "the darkness covers the room";
@@ -421,8 +423,8 @@ TEST_F(PlayScreen, AtelierLostWhenTheTimeRunsOut) {
   ASSERT_NO_FATAL_FAILURE(StartLevel("25000"));
   const int32_t total = progress->GetScores();
   run.Click({150, 200});
-  ASSERT_TRUE(run.WaitFor([&] { return screen->IsLevelOver(); }, 30000));
-  EXPECT_FALSE(screen->IsCompleted());
+  ASSERT_TRUE(run.WaitFor([&] { return screen->Features().level.over; }, 30000));
+  EXPECT_FALSE(screen->Features().level.completion);
   EXPECT_FALSE(task->IsCompleted());
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 15000));
   EXPECT_EQ(progress->GetScores(), total);
@@ -467,7 +469,8 @@ TEST(TimedLevel, TheTimersAccentStartsAboutOnceASecond) {
   }
   EXPECT_GE(starts, 4);
   EXPECT_LE(starts, 6);
-  EXPECT_GT(screen->GetTimer(), 10000) << "the accent is asked for only before the last ten seconds";
+  EXPECT_GT(screen->Features().timer.Value(), 10000)
+      << "the accent is asked for only before the last ten seconds";
 }
 
 TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
@@ -484,10 +487,10 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
   std::vector<uint32_t> before;
   for (int32_t y = 545; y < 605; ++y)
     for (int32_t x = 212; x < 812; ++x) before.push_back(run.Pixel(x, y));
-  const int32_t hintsUsed = screen->GetHintsUsed();
+  const int32_t hintsUsed = screen->Features().hint.Used();
   run.Click({55, 728});
   run.Wait(500);
-  EXPECT_EQ(screen->GetHintsUsed(), hintsUsed) << "the game took the hint";
+  EXPECT_EQ(screen->Features().hint.Used(), hintsUsed) << "the game took the hint";
   Ref<IWidget> hint = Widget("texthint/text");
   ASSERT_TRUE(hint);
   EXPECT_EQ(TranslateText(hint->GetProperty("text").ToString()), TranslateText("%mg_hint_gears%"));

@@ -23,7 +23,7 @@ class GameScreenGameClicks : public PlayScreenFixture {
   }
   // Scores counted up to the end.
   void CountUp() {
-    for (int i = 0; i < 400 && screen->GetPendingScore() > 0; ++i) screen->AddScores(0);
+    for (int i = 0; i < 400 && screen->Features().scores.Pending() > 0; ++i) screen->AddScores(0);
   }
 };
 
@@ -48,10 +48,10 @@ TEST_F(GameScreenGameClicks, NearMissesAreRetriedAroundThePress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     manager->calls.clear();
-    int wrong = screen->GetWrongClicks();
+    int wrong = screen->Features().scores.WrongClicks();
     Click({c.x, c.y});
     EXPECT_EQ(Count(manager->calls, "ObjectClicked(cup"), c.found ? 1 : 0);
-    EXPECT_EQ(screen->GetWrongClicks(), wrong + (c.found ? 0 : 1));
+    EXPECT_EQ(screen->Features().scores.WrongClicks(), wrong + (c.found ? 0 : 1));
   }
 }
 
@@ -64,17 +64,17 @@ TEST_F(GameScreenGameClicks, FindsInARowPayTheComboAndAPauseEndsIt) {
     Frame(300);
   }
   CountUp();
-  EXPECT_EQ(screen->GetShownScore(), 300);
+  EXPECT_EQ(screen->Features().scores.Shown(), 300);
   EXPECT_TRUE(W("animation_group/ps_star_circle_wide"));
   EXPECT_EQ(Count(engine->playedSounds, "sound_success_click"), 3);
 
   Frame(4000);
-  EXPECT_EQ(screen->GetCombo(), 0) << "4000 ms after the last click";
+  EXPECT_EQ(screen->Features().scores.Combo(), 0) << "4000 ms after the last click";
   Click({110, 110});
   Click({110, 110});
   Click({110, 110});
   CountUp();
-  EXPECT_EQ(screen->GetShownScore(), 600);
+  EXPECT_EQ(screen->Features().scores.Shown(), 600);
 }
 
 TEST_F(GameScreenGameClicks, FifteenFindsPayEveryStepAndStartAgain) {
@@ -83,8 +83,8 @@ TEST_F(GameScreenGameClicks, FifteenFindsPayEveryStepAndStartAgain) {
   manager->findable = {"cup"};
   for (int i = 0; i < 15; ++i) Click({110, 110});
   CountUp();
-  EXPECT_EQ(screen->GetShownScore(), 300 + 700 + 1200 + 2000 + 3000);
-  EXPECT_EQ(screen->GetCombo(), 0);
+  EXPECT_EQ(screen->Features().scores.Shown(), 300 + 700 + 1200 + 2000 + 3000);
+  EXPECT_EQ(screen->Features().scores.Combo(), 0);
   // Each step's label with its bonus, at the place of the find that earned it.
   const char* labels[] = {"%SUPER!% +300", "%EXCELLENT!% +700", "%GRAND!% +1200",
                           "%PERFECT!% +2000", "%PERFECT!% +3000"};
@@ -143,11 +143,11 @@ TEST_F(GameScreenGameClicks, SixQuickMissesCostThirtySecondsFiveDoNot) {
     TestPlayScreen::nextLevelManager = Ref<ILevelManager>(manager.get());
     StartGame();
     StartWith(c.type, c.attrs);
-    int32_t timer = screen->GetTimer();
+    int32_t timer = screen->Features().timer.Value();
     engine->playedSounds.clear();
     for (int i = 0; i < c.misses; ++i) Click({600, 300});
     // Trying spots for a place is no mistake.
-    EXPECT_EQ(screen->GetWrongClicks(), c.type == 4 ? 0 : c.misses);
+    EXPECT_EQ(screen->Features().scores.WrongClicks(), c.type == 4 ? 0 : c.misses);
     EXPECT_EQ(
         std::count(engine->playedSounds.begin(), engine->playedSounds.end(), "sound_wrong_click"),
         c.misses);
@@ -157,14 +157,14 @@ TEST_F(GameScreenGameClicks, SixQuickMissesCostThirtySecondsFiveDoNot) {
                 "30000 30");
     EXPECT_EQ(Count(engine->playedSounds, "sound_wrong_clicks_penalty"), c.penalty ? 1 : 0);
     if (c.penalty) {
-      EXPECT_EQ(screen->GetTimer(), timer - 1000) << "paid out 1000 ms per update";
-      EXPECT_EQ(screen->GetBankedTime(), 29000);
-      EXPECT_EQ(screen->GetWrongClickAccumulator(), 0);
+      EXPECT_EQ(screen->Features().timer.Value(), timer - 1000) << "paid out 1000 ms per update";
+      EXPECT_EQ(screen->Features().timer.Banked(), 29000);
+      EXPECT_EQ(screen->Features().scores.WrongAccumulator(), 0);
     } else if (c.type != 4) {
-      EXPECT_EQ(screen->GetTimer(), timer);
+      EXPECT_EQ(screen->Features().timer.Value(), timer);
     }
     if (c.type == 4) {
-      EXPECT_EQ(screen->GetWrongClickAccumulator(), 0);
+      EXPECT_EQ(screen->Features().scores.WrongAccumulator(), 0);
     }
     game->Done();
     game = nullptr;
@@ -189,7 +189,7 @@ TEST_F(GameScreenGameClicks, EachMissIsAnsweredAtThePress) {
     Click({40, 650});  // on the line above the panel: still the scene
     ASSERT_TRUE(W("animation_group/wrong_click1"));
     EXPECT_EQ(W("animation_group/wrong_click1")->GetProperty("caption").ToString(), "40,650");
-    EXPECT_EQ(screen->GetWrongClicks(), type == 4 ? 0 : 2);
+    EXPECT_EQ(screen->Features().scores.WrongClicks(), type == 4 ? 0 : 2);
     game->Done();
     game = nullptr;
   }
@@ -210,7 +210,7 @@ TEST_F(GameScreenGameClicks, PressBesideACloseUpGoesOnToTheScene) {
   screen->OpenApproach("cupboard", 0);
   Click({100, 650});
   EXPECT_FALSE(screen->GetOpenApproach());
-  EXPECT_EQ(screen->GetWrongClicks(), 0);
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
   EXPECT_FALSE(W("animation_group/wrong_click"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(GameScreenGameClicks, PressesOverAnimationsOrInTheBlackAreIgnored) {
   AddObject("animation_group", "effect", 5, 90, 90, 50, 50);
   Click({110, 110});
   EXPECT_EQ(Count(manager->calls, "ObjectClicked"), 0);
-  EXPECT_EQ(screen->GetWrongClicks(), 0);
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
 }
 
 TEST_F(GameScreenGameClicks, CarriedItemIsPlacedOnlyAboveThePanel) {
@@ -236,15 +236,15 @@ TEST_F(GameScreenGameClicks, CarriedItemIsPlacedOnlyAboveThePanel) {
   manager->placeTarget = lock;
   manager->findable = {"lock"};
   ASSERT_TRUE(screen->TakeSceneObject(key, key, true, {110, 110}, {110, 110}));
-  ASSERT_TRUE(screen->IsCarrying());
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
   EXPECT_TRUE(W("animation_group/key"));
   Release({410, 700});
   EXPECT_EQ(Count(manager->calls, "ObjectClicked"), 0) << "over the panel";
-  EXPECT_TRUE(screen->IsCarrying());
+  EXPECT_TRUE(screen->Features().carried.IsCarrying());
   Release({410, 310});
   EXPECT_EQ(Count(manager->calls, "AfterActivation(lock"), 1);
   EXPECT_EQ(Count(manager->calls, "ObjectClicked(lock"), 1);
-  EXPECT_FALSE(screen->IsCarrying());
+  EXPECT_FALSE(screen->Features().carried.IsCarrying());
   EXPECT_FALSE(W("animation_group/key"));
 }
 
@@ -255,7 +255,7 @@ TEST_F(GameScreenGameClicks, RightPressPutsACarriedSceneItemBack) {
   key->SetVisible(false);
   ASSERT_TRUE(screen->TakeSceneObject(key, drawer, false, {310, 310}, {310, 310}));
   Press({600, 300}, 1);
-  EXPECT_FALSE(screen->IsCarrying());
+  EXPECT_FALSE(screen->Features().carried.IsCarrying());
   EXPECT_TRUE(drawer->IsVisible());
 }
 
@@ -268,7 +268,7 @@ TEST_F(GameScreenGameClicks, IdenticalHalvesAreBothTested) {
   Click({612, 110});
   EXPECT_EQ(Count(manager->calls, "ActivateAtLocation(lamp_r"), 1);
   EXPECT_EQ(Count(manager->calls, "ObjectClicked(lamp_r"), 1);
-  EXPECT_EQ(screen->GetCombo(), 1);
+  EXPECT_EQ(screen->Features().scores.Combo(), 1);
 }
 
 }  // namespace

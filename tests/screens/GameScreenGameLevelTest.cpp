@@ -41,7 +41,7 @@ class GameScreenGameLevel : public PlayScreenFixture {
 TEST_F(GameScreenGameLevel, SkipButtonIsLaidOutAroundItsText) {
   StartWith();
   AddMiniGame("objects_group", "minigame_pick", "mg_hint_pick");
-  screen->UpdateSkipButtons();
+  screen->Features().miniGames.UpdateSkipButtons();
   Ref<IWidget> skip = W("ui_group/button_skip");
   ASSERT_TRUE(skip->IsVisible());
   EXPECT_FALSE(W("ui_group/button_skip_level")->IsVisible());
@@ -75,11 +75,11 @@ TEST_F(GameScreenGameLevel, PausedOrSolvedGamesOfferNoSkip) {
   StartWith();
   Ref<IWidget> game = AddMiniGame("objects_group", "minigame_pick", "mg_hint_pick");
   game->SetPaused(true);
-  screen->UpdateSkipButtons();
+  screen->Features().miniGames.UpdateSkipButtons();
   EXPECT_FALSE(W("ui_group/button_skip")->IsVisible());
   game->SetPaused(false);
   game->SetExtraParam("need_skip_level", Variant(1));
-  screen->UpdateSkipButtons();
+  screen->Features().miniGames.UpdateSkipButtons();
   EXPECT_FALSE(W("ui_group/button_skip")->IsVisible());
   EXPECT_TRUE(W("ui_group/button_skip_level")->IsVisible());
 }
@@ -119,7 +119,7 @@ TEST_F(GameScreenGameLevel, QuestShowsOncePerPlayAndAgainAfterARestart) {
   EXPECT_FALSE(W("animation_group/task_quest")) << "once per play";
   screen->ResetTaskProgress();
   EXPECT_EQ(progress->GetTempList(), "");
-  screen->CloseApproach();
+  screen->Features().approaches.Close();
   screen->OpenApproach("cupboard", 0);
   EXPECT_TRUE(W("animation_group/task_quest")) << "after a restart it shows again";
 }
@@ -132,7 +132,7 @@ TEST_F(GameScreenGameLevel, GameWithoutHintKeyShowsNoQuest) {
   EXPECT_FALSE(W("animation_group/task_quest"));
   EXPECT_TRUE(W("approaches_group")->IsMouseStop()) << "nothing waits for a quest";
   EXPECT_EQ(progress->GetTempList(), "");
-  EXPECT_FALSE(screen->HintMiniGame());
+  EXPECT_FALSE(screen->Features().miniGames.Hint());
 }
 
 TEST_F(GameScreenGameLevel, HintButtonFirstHintsTheUnsolvedGame) {
@@ -141,7 +141,7 @@ TEST_F(GameScreenGameLevel, HintButtonFirstHintsTheUnsolvedGame) {
   AddMiniGame("objects_group", "minigame_done", "mg_hint_done", true);
   screen->UseHint();
   EXPECT_EQ(manager->calls.back(), "ShowHintText(mg_hint_pick)");
-  EXPECT_EQ(screen->GetHintsUsed(), 0);
+  EXPECT_EQ(screen->Features().hint.Used(), 0);
 }
 
 TEST_F(GameScreenGameLevel, DelayedApproachOpensOnce) {
@@ -154,12 +154,12 @@ TEST_F(GameScreenGameLevel, DelayedApproachOpensOnce) {
   Frame(1);
   ASSERT_TRUE(screen->GetOpenApproach());
   EXPECT_TRUE(W("approach_obscuring_widget")->IsVisible());
-  screen->CloseApproach();
+  screen->Features().approaches.Close();
   EXPECT_FALSE(screen->GetOpenApproach());
   EXPECT_FALSE(W("approaches_group")->IsVisible());
   for (int i = 0; i < 3; ++i) Frame(1000);
   EXPECT_FALSE(screen->GetOpenApproach()) << "entries stay queued but run once";
-  EXPECT_EQ(screen->DelayedSwitchCount(), 1);
+  EXPECT_EQ(screen->Features().delayed.Count(), 1);
 }
 
 // A close-up its own data hides (a won game's feedback) is closed at the next update: the
@@ -189,7 +189,7 @@ TEST_F(GameScreenGameLevel, DelayedQueueGrowsBeforeItFills) {
   StartWith();
   Ref<IWidget> bats = AddObject("objects_group", "bats", 5, 10, 10);
   for (int i = 0; i < 20; ++i) screen->QueueDelayedAction(bats, true, false, 100);
-  EXPECT_EQ(screen->DelayedSwitches().size(), 22u);
+  EXPECT_EQ(screen->Features().delayed.Entries().size(), 22u);
   bats->SetVisible(false);
   Frame(100);
   EXPECT_TRUE(bats->IsVisible());
@@ -228,13 +228,13 @@ TEST_F(GameScreenGameLevel, AmuletDarknessFollowsTheDistance) {
   EXPECT_FALSE(W("ui_group/button_amulet")->IsVisible());
   EXPECT_TRUE(W("ui_group/button_amulet_return")->IsVisible());
   for (const Case& c : cases) {
-    screen->UpdateAmuletDarkness({300 + c.dx, 300});
+    screen->Features().amulet.UpdateDarkness({300 + c.dx, 300});
     EXPECT_DOUBLE_EQ(doll->GetProperty("transparentlevel").ToDouble(), c.level) << c.dx;
   }
   Ref<IWidget> darkness = W("amulet_darkness");
   EXPECT_EQ(darkness->GetAnchorLeft(), 500 - 100);
   EXPECT_EQ(darkness->GetAnchorTop(), 300 - 50);
-  screen->UpdateAmuletDarkness({-900, 5000});
+  screen->Features().amulet.UpdateDarkness({-900, 5000});
   EXPECT_EQ(darkness->GetAnchorLeft(), -421 - 100);
   EXPECT_EQ(darkness->GetAnchorTop(), 768 + 282 - 50);
 
@@ -242,11 +242,11 @@ TEST_F(GameScreenGameLevel, AmuletDarknessFollowsTheDistance) {
   // last column.
   Ref<IWidget> away = AddObject("left_part/objects_group", "doll_away", 7, 300, 300);
   screen->EnableAmulet(away);
-  screen->UpdateAmuletDarkness({300, 300});
+  screen->Features().amulet.UpdateDarkness({300, 300});
   EXPECT_EQ(away->GetProperty("transparentlevel").ToDouble(), 0);
-  EXPECT_TRUE(screen->IsAmuletMode());
+  EXPECT_TRUE(screen->Features().amulet.IsMode());
   screen->StopAmulet();
-  EXPECT_FALSE(screen->IsAmuletMode());
+  EXPECT_FALSE(screen->Features().amulet.IsMode());
   EXPECT_TRUE(W("ui_group/button_amulet")->IsVisible());
 }
 
@@ -277,7 +277,7 @@ TEST_F(GameScreenGameLevel, WonLevelOpensTheStatisticsAfterTheWinAnimation) {
   EXPECT_EQ(stat->GetValue("object_names").ToString(), ";");
   EXPECT_EQ(stat->GetValue("hints_used").ToInt(), 0);
   EXPECT_EQ(stat->GetValue("wrong_clicks").ToInt(), 0);
-  EXPECT_EQ(screen->GetShownScore(), 0);
+  EXPECT_EQ(screen->Features().scores.Shown(), 0);
 
   CloseTop();
   Frame(16);
@@ -291,7 +291,8 @@ TEST_F(GameScreenGameLevel, RefusedStatisticsKeepThePoints) {
   game->ShowScreen("GS_LevelStat", nullptr);  // already on the stack: the next show is refused
   Frame(16);
   screen->WriteLevelStatistics(true);
-  EXPECT_EQ(SaturateInt32(int64_t(screen->GetShownScore()) + screen->GetPendingScore()) -
+  EXPECT_EQ(SaturateInt32(int64_t(screen->Features().scores.Shown()) +
+                          screen->Features().scores.Pending()) -
                 progress->GetScores(),
             250);
 }

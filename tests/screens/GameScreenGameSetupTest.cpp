@@ -106,8 +106,8 @@ TEST_F(GameScreenGameSetup, TimerStartsFromTaskTimeGivenTimeAndPlayMode) {
     TestPlayScreen::nextLevelManager = Ref<ILevelManager>(manager.get());
     StartGame();
     ASSERT_TRUE(StartLevel());
-    EXPECT_EQ(screen->GetTimer(), c.timer) << "the first tick leaves the timer";
-    EXPECT_EQ(screen->IsTimed(), std::string(c.mode) == "0");
+    EXPECT_EQ(screen->Features().timer.Value(), c.timer) << "the first tick leaves the timer";
+    EXPECT_EQ(screen->Features().timer.IsTimed(), std::string(c.mode) == "0");
     EXPECT_EQ(W("ui_group/ui_level_timer")->IsVisible(), std::string(c.mode) == "0");
     game->Done();
     game = nullptr;
@@ -121,17 +121,17 @@ TEST_F(GameScreenGameSetup, StartRunsManagerAndReadsTaskOnce) {
            R"(play_mode="1" scores="1500")");
   ASSERT_TRUE(StartLevel());
   EXPECT_EQ(manager->calls, (Ids{"Init", "LoadScene", "PlaySceneMusic", "StartLevel"}));
-  EXPECT_EQ(screen->GetHintsUsed(), 2);
-  EXPECT_EQ(screen->GetWrongClicks(), 3);
-  EXPECT_EQ(screen->GetShownScore(), 1500);
+  EXPECT_EQ(screen->Features().hint.Used(), 2);
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 3);
+  EXPECT_EQ(screen->Features().scores.Shown(), 1500);
   EXPECT_EQ(W("ui_group/ui_scores_text")->GetProperty("text").ToString(), FormatThousands(1500));
   EXPECT_EQ(task->GetParamValue("activate_start_factory").ToString(), "no");
   EXPECT_EQ(task->GetParamValue("play_mode").ToInt(), 1);
   EXPECT_EQ(task->GetParamValue("shine_diary_button").ToString(), "none");
   EXPECT_TRUE(W("ui_group/diary_shine"));
   EXPECT_TRUE(W("animation_group/start_level_anim"));
-  EXPECT_EQ(screen->GetHintRequirement(), 23000);
-  EXPECT_EQ(screen->GetHintCharge(), 22500 + 250) << "charged past the input guard";
+  EXPECT_EQ(screen->Features().hint.Requirement(), 23000);
+  EXPECT_EQ(screen->Features().hint.Charged(), 22500 + 250) << "charged past the input guard";
   EXPECT_EQ(engine->playedSounds, (Ids{"sound_level_start"}));
 
   screen->ShowTutorial();
@@ -155,16 +155,16 @@ TEST_F(GameScreenGameSetup, TaskQuestPausesTheSceneUntilItsWidgetGoes) {
   EXPECT_EQ(quest->GetProperty("caption").ToString(), "%quest_cellar%");
   EXPECT_TRUE(W("objects_group")->IsPaused());
   EXPECT_FALSE(W("approaches_group")->IsMouseStop());
-  int32_t timer = screen->GetTimer();
+  int32_t timer = screen->Features().timer.Value();
   Frame(100);
-  EXPECT_EQ(screen->GetTimer(), timer) << "the quest text holds the timer";
+  EXPECT_EQ(screen->Features().timer.Value(), timer) << "the quest text holds the timer";
   quest->SetDead(true);
   Frame(16);  // the quest is seen gone
   Frame(16);  // the first tick
   Frame(16);
   EXPECT_FALSE(W("objects_group")->IsPaused());
   EXPECT_TRUE(W("objects_group")->IsMouseStop());
-  EXPECT_LT(screen->GetTimer(), timer);
+  EXPECT_LT(screen->Features().timer.Value(), timer);
 }
 
 TEST_F(GameScreenGameSetup, InputBlockingIsIgnoredWhileNoLevelRuns) {
@@ -191,9 +191,9 @@ TEST_F(GameScreenGameSetup, EscapeOpensTheMenuOtherKeysDoNothing) {
   EXPECT_EQ(Stack(), (Ids{"GS_Game"}));
   EXPECT_FALSE(screen->HandleKey(input::kKeyDown, input::kVkEscape, 0));
   EXPECT_EQ(Stack(), (Ids{"GS_Game", "GS_GameMenu"}));
-  EXPECT_FALSE(screen->IsLevelRunning());
+  EXPECT_FALSE(screen->Features().level.IsRunning());
   CloseTop();
-  EXPECT_TRUE(screen->IsLevelRunning());
+  EXPECT_TRUE(screen->Features().level.IsRunning());
   EXPECT_FALSE(screen->IsInputBlocked());
 }
 
@@ -205,21 +205,21 @@ TEST_F(GameScreenGameSetup, AmuletModeEndsOnEscapeAndWhenTheSceneClears) {
   Ref<IWidget> doll = AddObject("objects_group", "doll", 7, 300, 300);
   screen->EnableAmulet(doll);
   screen->StartAmulet();
-  ASSERT_TRUE(screen->IsAmuletMode());
+  ASSERT_TRUE(screen->Features().amulet.IsMode());
   ASSERT_TRUE(W("amulet_darkness")->IsVisible());
   screen->HandleKey(input::kKeyDown, input::kVkEscape, 0);
-  EXPECT_FALSE(screen->IsAmuletMode());
+  EXPECT_FALSE(screen->Features().amulet.IsMode());
   EXPECT_FALSE(W("amulet_darkness")->IsVisible());
   CloseTop();
 
   screen->StartAmulet();
-  ASSERT_TRUE(screen->IsAmuletMode());
+  ASSERT_TRUE(screen->Features().amulet.IsMode());
   engine->stoppedSounds.clear();
   screen->ClearScene();
-  EXPECT_FALSE(screen->IsAmuletMode());
+  EXPECT_FALSE(screen->Features().amulet.IsMode());
   EXPECT_FALSE(W("amulet_darkness")->IsVisible());
   EXPECT_EQ(engine->stoppedSounds, (Ids{"sound_voodoo_crystal"}));
-  EXPECT_FALSE(screen->GetAmuletTarget());
+  EXPECT_FALSE(screen->Features().amulet.Target());
 }
 
 TEST_F(GameScreenGameSetup, ClearSceneDropsTheHintTarget) {
@@ -229,9 +229,9 @@ TEST_F(GameScreenGameSetup, ClearSceneDropsTheHintTarget) {
   manager->wantedHint = cup;
   engine->cursor = {55, 728};  // over the hint button
   Frame(600);                  // ready; the hover chooses the target
-  ASSERT_EQ(screen->GetHintTarget(), cup);
+  ASSERT_EQ(screen->Features().hint.Target(), cup);
   screen->ClearScene();
-  EXPECT_FALSE(screen->GetHintTarget());
+  EXPECT_FALSE(screen->Features().hint.Target());
 }
 
 TEST_F(GameScreenGameSetup, RestartPutsTheTaskScoresBack) {
@@ -243,7 +243,7 @@ TEST_F(GameScreenGameSetup, RestartPutsTheTaskScoresBack) {
   TestPlayScreen::nextLevelManager = Ref<ILevelManager>(manager.get());
   screen->Restart();
   EXPECT_EQ(progress->GetScores(), 600);
-  EXPECT_EQ(screen->GetShownScore(), 600);
+  EXPECT_EQ(screen->Features().scores.Shown(), 600);
   EXPECT_EQ(task->GetParamValue("scores").ToInt(), 0);
   EXPECT_EQ(task->GetParamValue("task_time").ToInt(), 0);
   EXPECT_EQ(task->GetParamValue("hints_used").ToInt(), 0);
@@ -350,13 +350,13 @@ TEST_F(GameScreenGameSetup, NearMaximumTotalsSaturate) {
   ASSERT_TRUE(StartLevel());
   screen->AddScores(10000);
   for (int i = 0; i < 200; ++i) screen->AddScores(0);
-  EXPECT_EQ(screen->GetShownScore(), 2147483647);
+  EXPECT_EQ(screen->Features().scores.Shown(), 2147483647);
   screen->TickTimer(900);
   screen->TickTimer(900);
-  EXPECT_EQ(screen->GetTimer(), 2147483647) << "untimed: the elapsed time saturates";
+  EXPECT_EQ(screen->Features().timer.Value(), 2147483647) << "untimed: the elapsed time saturates";
   screen->Update(2147483647);
   screen->Update(2147483647);
-  EXPECT_EQ(screen->GetLevelClock(), 2147483647);
+  EXPECT_EQ(screen->Features().timer.Clock(), 2147483647);
   EXPECT_GE(screen->GetTimeSinceLastFind(), 0);
 }
 

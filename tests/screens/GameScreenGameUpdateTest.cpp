@@ -28,20 +28,20 @@ class GameScreenGameUpdate : public PlayScreenFixture {
 TEST_F(GameScreenGameUpdate, LongFramesAreBankedAndPaidOutBySeconds) {
   StartTimed(300000);
   screen->TickTimer(3500);
-  EXPECT_EQ(screen->GetTimer(), 299000);
-  EXPECT_EQ(screen->GetBankedTime(), 2500);
-  const int32_t charge = screen->GetHintCharge();
+  EXPECT_EQ(screen->Features().timer.Value(), 299000);
+  EXPECT_EQ(screen->Features().timer.Banked(), 2500);
+  const int32_t charge = screen->Features().hint.Charged();
   screen->TickTimer(16);
-  EXPECT_EQ(screen->GetTimer(), 298000);
-  EXPECT_EQ(screen->GetBankedTime(), 1516);
+  EXPECT_EQ(screen->Features().timer.Value(), 298000);
+  EXPECT_EQ(screen->Features().timer.Banked(), 1516);
   screen->TickTimer(16);
   screen->TickTimer(16);
-  EXPECT_EQ(screen->GetTimer(), 296452);
-  EXPECT_EQ(screen->GetBankedTime(), 0);
-  EXPECT_EQ(screen->GetHintCharge(), charge) << "banked updates charge nothing";
+  EXPECT_EQ(screen->Features().timer.Value(), 296452);
+  EXPECT_EQ(screen->Features().timer.Banked(), 0);
+  EXPECT_EQ(screen->Features().hint.Charged(), charge) << "banked updates charge nothing";
   screen->TickTimer(16);
-  EXPECT_EQ(screen->GetTimer(), 296436);
-  EXPECT_EQ(screen->GetHintCharge(), charge + 16);
+  EXPECT_EQ(screen->Features().timer.Value(), 296436);
+  EXPECT_EQ(screen->Features().hint.Charged(), charge + 16);
 }
 
 TEST_F(GameScreenGameUpdate, HandsAndTextFollowTheRemainingTime) {
@@ -72,10 +72,10 @@ TEST_F(GameScreenGameUpdate, TimeRunningOutLosesTheLevel) {
   Progress(0, Param("given_time", "1500") + Param("scores", "200"),
            R"(play_mode="0" scores="700")");
   ASSERT_TRUE(StartLevel());
-  for (int i = 0; i < 5 && !screen->IsLevelOver(); ++i) Frame(1000);
-  EXPECT_TRUE(screen->IsLevelOver());
-  EXPECT_FALSE(screen->IsCompleted());
-  EXPECT_EQ(screen->GetTimer(), 0);
+  for (int i = 0; i < 5 && !screen->Features().level.over; ++i) Frame(1000);
+  EXPECT_TRUE(screen->Features().level.over);
+  EXPECT_FALSE(screen->Features().level.completion);
+  EXPECT_EQ(screen->Features().timer.Value(), 0);
   EXPECT_TRUE(W("animation_group/loose_level_anim"));
   EXPECT_EQ(Count("sound_level_failed"), 1);
   EXPECT_EQ(progress->GetScores(), 500) << "the task's points leave the total";
@@ -84,17 +84,17 @@ TEST_F(GameScreenGameUpdate, TimeRunningOutLosesTheLevel) {
 
 TEST_F(GameScreenGameUpdate, ScoreCountsUpWithoutPassingTheTarget) {
   StartTimed(300000);
-  int32_t start = screen->GetShownScore();
+  int32_t start = screen->Features().scores.Shown();
   screen->AddScores(300);
   std::vector<int32_t> steps;
-  int32_t last = screen->GetShownScore();
+  int32_t last = screen->Features().scores.Shown();
   steps.push_back(last - start);
-  while (screen->GetPendingScore() > 0 && steps.size() < 100) {
+  while (screen->Features().scores.Pending() > 0 && steps.size() < 100) {
     screen->AddScores(0);
-    steps.push_back(screen->GetShownScore() - last);
-    last = screen->GetShownScore();
+    steps.push_back(screen->Features().scores.Shown() - last);
+    last = screen->Features().scores.Shown();
   }
-  EXPECT_EQ(screen->GetShownScore(), start + 300);
+  EXPECT_EQ(screen->Features().scores.Shown(), start + 300);
   ASSERT_GE(steps.size(), 5u);
   EXPECT_EQ(std::vector<int32_t>(steps.begin(), steps.begin() + 5),
             (std::vector<int32_t>{1, 2, 3, 4, 5}));
@@ -107,7 +107,7 @@ TEST_F(GameScreenGameUpdate, FirstHintIsReadyAfterHalfASecondThenNeedsThirty) {
   Ref<IWidget> cup = AddObject("objects_group", "cup", 0, 400, 300);
   manager->wantedHint = cup;
   // 22500 at the start, 250 ms of it spent past the input guard.
-  ASSERT_EQ(screen->GetHintCharge(), 22750);
+  ASSERT_EQ(screen->Features().hint.Charged(), 22750);
   Frame(16);
   EXPECT_FALSE(button->IsEnabled());
   Frame(234);
@@ -127,9 +127,9 @@ TEST_F(GameScreenGameUpdate, FirstHintIsReadyAfterHalfASecondThenNeedsThirty) {
   EXPECT_EQ(hint->GetProperty("caption").ToString().substr(0, 8), "400,300,");
   EXPECT_EQ(hint->GetProperty("widget").RawInterface(), Ref<IInterface>(cup.get()))
       << "the scenario is handed the widget it points at: the parameters hold no path to it";
-  EXPECT_EQ(screen->GetHintsUsed(), 1);
-  EXPECT_EQ(screen->GetHintRequirement(), 30000);
-  EXPECT_EQ(screen->GetHintCharge(), 0);
+  EXPECT_EQ(screen->Features().hint.Used(), 1);
+  EXPECT_EQ(screen->Features().hint.Requirement(), 30000);
+  EXPECT_EQ(screen->Features().hint.Charged(), 0);
   Frame(16);  // the after-image starts a new activation
   EXPECT_TRUE(W("animation_group/hint_activation"));
   EXPECT_FALSE(button->IsEnabled());
@@ -144,7 +144,7 @@ TEST_F(GameScreenGameUpdate, HintWithoutTargetShowsTheOutOfHintsText) {
   StartTimed(300000);
   screen->UseHint();
   EXPECT_EQ(manager->calls.back(), "ShowHintText(hint_cupidon_out_of_cash)");
-  EXPECT_EQ(screen->GetHintsUsed(), 0);
+  EXPECT_EQ(screen->Features().hint.Used(), 0);
 }
 
 TEST_F(GameScreenGameUpdate, AllFoundRunsTheCompletionThenWins) {
@@ -160,7 +160,7 @@ TEST_F(GameScreenGameUpdate, AllFoundRunsTheCompletionThenWins) {
   Frame(16);
   Frame(16);
   EXPECT_TRUE(task->IsCompleted());
-  EXPECT_TRUE(screen->IsLevelOver());
+  EXPECT_TRUE(screen->Features().level.over);
   EXPECT_TRUE(W("animation_group/win_level_anim"));
   EXPECT_EQ(Count("sound_level_complete"), 1);
 }
@@ -171,7 +171,7 @@ TEST_F(GameScreenGameUpdate, DebugModeNeverEndsTheLevel) {
   manager->allFound = true;
   for (int i = 0; i < 5; ++i) Frame(16);
   EXPECT_FALSE(task->IsCompleted());
-  EXPECT_FALSE(screen->IsLevelOver());
+  EXPECT_FALSE(screen->Features().level.over);
 }
 
 TEST_F(GameScreenGameUpdate, LoadingPictureFadesOutOnceInputFlows) {

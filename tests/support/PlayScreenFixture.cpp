@@ -251,7 +251,7 @@ bool PlayScreenFixture::StartLevel(const std::string& extraParams) {
   CloseTop();
   screen->SetInputBlocked(false);
   Frame(250);  // past the input guard; the first timer tick only clears its flag
-  return screen->IsLevelRunning();
+  return screen->Features().level.IsRunning();
 }
 
 void PlayScreenFixture::Press(const TPoint& point, int button) {

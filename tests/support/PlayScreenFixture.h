@@ -9,7 +9,7 @@
 //     Progress("c", "s", "t", 0, Param("given_time", "300000"));
 //     StartLevel();                     // shown, set up, "GS_LevelLoading" closed
 //     Press({100, 100});
-//     EXPECT_EQ(screen->GetCombo(), 1);
+//     EXPECT_EQ(screen->Features().scores.Combo(), 1);
 //   }
 
 #include <set>

@@ -1,0 +1,119 @@
+#include "screens/Tv2PlayAmulet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/CheckedMath.h"
+
+namespace {
+
+void ShowAndRestart(const Ref<IWidget>& widget, const char* child, bool visible) {
+  if (!widget) return;
+  widget->SetVisible(visible);
+  if (Ref<IWidget> step = ChildNamed(widget, child)) step->Restart();
+}
+
+bool HasMiniGame(const Ref<IWidget>& group) {
+  Ref<IWidgetCollection> children = group ? group->GetChildren() : nullptr;
+  if (!children) return false;
+  for (int i = 0; i < children->Count(); ++i)
+    if (Ref<IWidget> child = children->GetByIndex(i))
+      if (child->GetName().find("minigame") != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+void TPlayAmulet::Reset() {
+  // Amulet mode ends while its target is still known: the darkness, the crystal's sound
+  // and the hint charge would otherwise stay as they are into the next level.
+  Stop();
+  mode_ = false;
+  target_ = nullptr;
+}
+
+void TPlayAmulet::Enable(const Ref<IWidget>& target) {
+  if (!target) return;
+  enabled_ = true;
+  target_ = target;
+  if (Ref<IWidget> button = widgets_.Ui("button_amulet")) {
+    button->SetEnabled(true);
+    button->SetMouseStop(true);
+  }
+}
+
+void TPlayAmulet::Disable() {
+  if (Ref<IWidget> button = widgets_.Ui("button_amulet")) {
+    button->SetEnabled(false);
+    button->SetMouseStop(false);
+  }
+}
+
+void TPlayAmulet::ShowControls(bool active) {
+  if (Ref<IWidget> button = widgets_.Ui("button_amulet")) button->SetVisible(!active);
+  if (Ref<IWidget> back = widgets_.Ui("button_amulet_return")) back->SetVisible(active);
+  screen_.ShowWidget("amulet_darkness", active);
+  ShowAndRestart(widgets_.Ui("voodoo_help_text"), active ? "start" : "stop", active);
+}
+
+bool TPlayAmulet::Start() {
+  if (!target_) return false;
+  ShowControls(true);
+  mode_ = true;
+  cursor_.Select("amulet");
+  screen_.PlaySound("sound_voodoo_crystal");
+  return true;
+}
+
+void TPlayAmulet::Stop() {
+  if (!target_) return;
+  ShowControls(false);
+  mode_ = false;
+  cursor_.Reselect();
+  target_->SetTransparentLevel(0);
+  screen_.StopSound("sound_voodoo_crystal");
+}
+
+void TPlayAmulet::UpdateDarkness(const TPoint& point) {
+  Ref<ICursor> cursor = cursor_.Current();
+  Ref<IWidget> cursorWidget = cursor ? cursor->GetWidget() : nullptr;
+  if (!target_ || !target_->GetOwner() || !cursorWidget) {
+    Stop();
+    return;
+  }
+  Ref<IWidget> open = screen_.GetOpenApproach();
+  if (HasMiniGame(open)) {
+    Stop();
+    return;
+  }
+  double d = kFar;
+  IWidgetOwner* owner = target_->GetOwner();
+  const bool inView = open ? owner == InterfaceCast<IWidgetOwner>(open.get())
+                           : owner == InterfaceCast<IWidgetOwner>(widgets_.objects.get());
+  if (inView) d = std::hypot(point.X - target_->GetAnchorLeft(), point.Y - target_->GetAnchorTop());
+  Ref<IWidget> mask = widgets_.Ui("color_mask");
+  Ref<IWidget> shine = cursorWidget->FindWidget("shine");
+  if (mask && shine) {
+    if (Ref<ISurface> image = mask->GetImage(); image && image->GetWidth() > 0) {
+      // The distance reaches 1310: a narrower mask is read at its last column.
+      int32_t x = std::clamp(RoundHalfEven(d), 0, image->GetWidth() - 1);
+      shine->SetProperty("fillcolor", Variant(int(image->GetPixel(x, 0))));
+    }
+  }
+  const double level = d < kNear ? (kNear - d) * 255 / kNear : 0;
+  target_->SetProperty("transparentlevel", Variant(level));
+  Ref<IWidget> darkness = screen_.FindWidget("amulet_darkness");
+  IEngine* engine = screen_.GetEngine();
+  if (!darkness || !engine) return;
+  TPoint mouse = point;
+  if (open) {
+    mouse.X += RoundHalfEven(open->GetAnchorLeft());
+    mouse.Y += RoundHalfEven(open->GetAnchorTop());
+  }
+  const int32_t width = engine->GetOption("ScreenWidth").ToInt(1024);
+  const int32_t height = engine->GetOption("ScreenHeight").ToInt(768);
+  const int32_t x = std::min(std::max(-421, mouse.X), width + 79);
+  const int32_t y = std::min(std::max(-282, mouse.Y), height + 282);
+  darkness->SetAnchorLeft(x - darkness->GetWidth() / 2.0);
+  darkness->SetAnchorTop(y - darkness->GetHeight() / 2.0);
+}
