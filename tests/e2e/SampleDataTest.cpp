@@ -152,7 +152,18 @@ TEST_F(SampleData, MainListGivesThePicturesAtTheirSizes) {
                         {"img_btn_panel_selected", 96, 40},
                         {"img_orb_badge", 24, 24},
                         {"img_clock_dial", 48, 48},
-                        {"img_panel_menu", 640, 480}};
+                        {"img_panel_menu", 640, 480},
+                        // The front screens' pictures, drawn at the sizes shown.
+                        {"img_harbour", 1024, 768},
+                        {"img_menu_board", 340, 456},
+                        {"img_boat", 128, 96},
+                        {"img_beam", 420, 120},
+                        {"img_lantern_glow", 56, 56},
+                        {"img_gull_fly", 4 * 48, 36},
+                        {"img_rosette", 240, 300},
+                        {"img_panel_lost", 640, 192},
+                        {"img_panel_tall", 640, 680},
+                        {"img_choice_plate", 320, 56}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Ref<IImageResource> image = Image(c.name);

@@ -46,10 +46,11 @@ void PanelBoard(Canvas& c, const Shape& face, Rgba cloth, float w, float h) {
   });
   c.FillShape(Subtract(face, Grow(face, -2)), Solid(Hex(0xffe0b0, 0.25f)));
   c.FillShape(Grow(inner, 1.5f), Linear(0, 0, Hex(0xf0d080), 0, h, Hex(0x8a6020)));
+  // Soft mottling rather than a fine weave: large calm areas keep the picture small.
   c.FillShape(inner, [=](float x, float y) {
-    const float weave = 0.94f + 0.08f * Fbm(x / 3.0f, y / 3.0f, 72u, 2);
+    const float mottle = 0.95f + 0.1f * Fbm(x / 70.0f, y / 50.0f, 72u, 2);
     const float light = 1.3f - 0.5f * y / h;
-    return Shade(Rgba{cloth.r, cloth.g, cloth.b, 1}, weave * light);
+    return Shade(Rgba{cloth.r, cloth.g, cloth.b, 1}, mottle * light);
   });
   // The frame's shadow on the cloth along its top and left.
   c.FillShape(Subtract(inner, Offset(inner, 3, 4)), Solid(Hex(0, 0.35f)), 3);
