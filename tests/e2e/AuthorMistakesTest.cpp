@@ -377,17 +377,17 @@ const Mistake kMistakes[] = {
     {"a misspelt attribute of a label", "data\\ini\\Tavelor2.ini",
      R"(textalign="center" textvertalign="middle" visible="yes"/>)",
      R"(textalign="center" textvertalign="middle" visble="yes"/>)", Reader::kScreen, "GS_Main",
-     "line 309: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" is no "
+     "line 311: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" is no "
      "attribute of \"text_widget\"; did you mean \"visible\"?"},
     {"a menu's picture no resource gives", "data\\ini\\Tavelor2.ini",
-     R"(name="background" resourcename="img_background")",
-     R"(name="background" resourcename="img_backgroud")", Reader::kScreen, "GS_Main",
-     "line 306: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
-     "\"img_backgroud\" names no resource; nothing is drawn; did you mean \"img_background\"?"},
+     R"(name="background" resourcename="img_harbour")",
+     R"(name="background" resourcename="img_harbor")", Reader::kScreen, "GS_Main",
+     "line 308: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
+     "\"img_harbor\" names no resource; nothing is drawn; did you mean \"img_harbour\"?"},
     {"a sound no resource gives", "data\\ini\\Tavelor2.ini",
      R"(<sound name="sound_show_window" resourcename="snd_whoosh"/>)",
      R"(<sound name="sound_show_window" resourcename="snd_whosh"/>)", Reader::kScreen, "GS_Main",
-     "line 299: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: resourcename "
+     "line 297: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: resourcename "
      "\"snd_whosh\" names no resource; the sound does not play; did you mean \"snd_whoosh\"?"},
     {"a particle system asking for millions", "data\\ini\\Tavelor2.ini",
      R"(properties="emission_count" value="str:40")",

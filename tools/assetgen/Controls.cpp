@@ -48,7 +48,7 @@ void PanelBoard(Canvas& c, const Shape& face, Rgba cloth, float w, float h) {
   c.FillShape(Grow(inner, 1.5f), Linear(0, 0, Hex(0xf0d080), 0, h, Hex(0x8a6020)));
   // Soft mottling rather than a fine weave: large calm areas keep the picture small.
   c.FillShape(inner, [=](float x, float y) {
-    const float mottle = 0.95f + 0.1f * Fbm(x / 70.0f, y / 50.0f, 72u, 2);
+    const float mottle = 0.97f + 0.06f * Fbm(x / 70.0f, y / 50.0f, 72u, 2);
     const float light = 1.3f - 0.5f * y / h;
     return Shade(Rgba{cloth.r, cloth.g, cloth.b, 1}, mottle * light);
   });
