@@ -35,6 +35,7 @@ const std::vector<PictureKind>& Kinds() {
       // The front screens: the harbour at dusk, its lights and its boats.
       {"harbour", Plain<HarbourPicture>},   {"glow", Plain<GlowPicture>},
       {"boat", Plain<BoatPicture>},         {"rosette", Plain<RosettePicture>},
+      {"seabird", Plain<SeabirdPicture>},
   };
   return kinds;
 }

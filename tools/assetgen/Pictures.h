@@ -58,6 +58,8 @@ Canvas GlowPicture(const AssetArgs& args);
 Canvas BoatPicture(const AssetArgs& args);
 // A won level's rosette: pleated ribbon round a gold medal with a star, two tails below.
 Canvas RosettePicture(const AssetArgs& args);
+// A gull in flight, a strip of one wing beat.
+Canvas SeabirdPicture(const AssetArgs& args);
 
 // A font file: an absolute path as it is, a bare name inside the font folder.
 std::string ResolveFont(const std::string& name, const PictureContext& context);

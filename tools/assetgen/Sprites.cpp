@@ -450,7 +450,7 @@ Canvas GlowPicture(const AssetArgs& args) {
     const float across = std::fabs(y - h / 2) / half;
     if (across >= 1) return Rgba{};
     const float edge = 1 - across * across;
-    return Fade(colour, 0.55f * edge * (1 - along) * (1 - along * 0.3f));
+    return Fade(colour, std::min(1.0f, 1.1f * std::sqrt(edge) * std::pow(1 - along, 0.6f)));
   });
   return c;
 }
@@ -526,6 +526,34 @@ Canvas RosettePicture(const AssetArgs& args) {
   c.FillShape(Offset(Grow(star, 1.5f * u), 1.5f * u, 2 * u), Solid(Hex(0x6a4008, 0.7f)), 2 * u);
   c.FillShape(star, Linear(0, cy - m * 0.6f, Hex(0xfffbe0), 0, cy + m * 0.6f, Hex(0xe0a030)));
   c.FillShape(Ellipse(cx - m * 0.35f, cy - m * 0.45f, m * 0.3f, m * 0.14f), Solid(Hex(0xffffff, 0.45f)), 4 * u);
+  return c;
+}
+
+// A gull in flight seen from afar, facing us a little from below: the "M" of its wings
+// about a small body, in a strip of frames (one row) through one beat: up, level, down,
+// level. The sunset lights the wings' undersides.
+Canvas SeabirdPicture(const AssetArgs& args) {
+  const int fw = args.Int("w", 48, 8, 512), fh = args.Int("h", 36, 8, 512);
+  const int frames = args.Int("frames", 4, 1, 32);
+  Canvas c(fw * frames, fh);
+  const float u = fw / 48.0f;
+  for (int f = 0; f < frames; ++f) {
+    const float cx = f * fw + fw * 0.5f, cy = fh * 0.55f;
+    const float beat = std::cos(f * 2 * kPi / frames);  // 1 up, -1 down
+    for (float side : {-1.0f, 1.0f}) {
+      const float ex = cx + side * 9 * u, ey = cy - 5 * u - beat * 5 * u;
+      const float tx = cx + side * 21 * u, ty = cy + 1 * u - beat * 10 * u;
+      c.FillShape(Capsule(cx + side * 2 * u, cy, ex, ey, 2.4f * u),
+                  Linear(0, ey - 3 * u, Hex(0xfaf6f2), 0, cy + 3 * u, Hex(0xffc8a0)));
+      c.FillShape(Capsule(ex, ey, tx, ty, 1.7f * u),
+                  Linear(ex, 0, Hex(0xf4f0ec), tx, 0, Hex(0xd0c8d0)));
+      c.FillShape(Capsule(tx - side * 3 * u, ty + (ey - ty) * 0.25f, tx, ty, 1.1f * u),
+                  Solid(Hex(0x3a3a44)));
+    }
+    c.FillShape(Ellipse(cx, cy + 0.5f * u, 3.5f * u, 2.6f * u),
+                Linear(0, cy - 2 * u, Hex(0xffffff), 0, cy + 3 * u, Hex(0xffc8a0)));
+    c.FillShape(Circle(cx, cy - 2 * u, 1.8f * u), Solid(Hex(0xffffff)));
+  }
   return c;
 }
 
