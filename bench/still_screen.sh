@@ -26,7 +26,7 @@ wait 6000
 click 512 700
 wait-screen GS_Main 30000
 wait 500
-click 512 360
+click 512 212
 wait 3000
 click 512 650
 wait-screen GS_Diary 10000

@@ -42,7 +42,7 @@ click 512 700
 wait-screen GS_Main 30000
 wait 1000'
 # Her first letter, then the diary's list of cases.
-to_diary='click 512 360
+to_diary='click 512 212
 wait 3000
 click 512 650
 wait-screen GS_Diary 10000

@@ -401,10 +401,10 @@ const Mistake kMistakes[] = {
      "line @: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" is no "
      "attribute of \"text_widget\"; did you mean \"visible\"?"},
     {"a menu's picture no resource gives", "data\\ini\\Tavelor2.ini",
-     R"(name="background" resourcename="img_background")",
-     R"(name="background" resourcename="img_backgroud")", Reader::kScreen, "GS_Main",
+     R"(name="background" resourcename="img_harbour")",
+     R"(name="background" resourcename="img_harbor")", Reader::kScreen, "GS_Main",
      "line @: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
-     "\"img_backgroud\" names no resource; nothing is drawn; did you mean \"img_background\"?"},
+     "\"img_harbor\" names no resource; nothing is drawn; did you mean \"img_harbour\"?"},
     {"a sound no resource gives", "data\\ini\\Tavelor2.ini",
      R"(<sound name="sound_show_window" resourcename="snd_whoosh"/>)",
      R"(<sound name="sound_show_window" resourcename="snd_whosh"/>)", Reader::kScreen, "GS_Main",

@@ -270,15 +270,15 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
     scenes->GetItem(Variant("atelier"))->SetFileName(copy / "atelier.xml");
   };
   ASSERT_TRUE(run.StepUntilLoaded());
-  Ref<IResource> background = run.Engine().GetResource("img_background");
+  Ref<IResource> background = run.Engine().GetResource("img_harbour");
   ASSERT_TRUE(background);
   background->SetGroupName("diary");
-  // The background where the main menu draws nothing over it.
+  // The harbour where the main menu draws nothing over it.
   auto menuDrawn = [&] {
     if (!run.WaitFor([&] { return run.TopScreen() == "GS_Main"; }, 8000)) return false;
     run.Wait(1000);
-    for (const TPoint p : {TPoint{20, 130}, TPoint{140, 280}, TPoint{700, 200}})
-      if (run.Pixel(p.X, p.Y) != ImagePixel("img_background", p.X, p.Y)) return false;
+    for (const TPoint p : {TPoint{20, 360}, TPoint{140, 280}, TPoint{980, 150}})
+      if (run.Pixel(p.X, p.Y) != ImagePixel("img_harbour", p.X, p.Y)) return false;
     return true;
   };
   // A player, so that the main menu greets her; past the splash's continue button.
@@ -306,7 +306,7 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
   ASSERT_NO_FATAL_FAILURE(closeTop("GS_Letter"));
   ASSERT_NO_FATAL_FAILURE(closeTop("GS_Diary"));
   EXPECT_TRUE(menuDrawn()) << "after the diary";
-  EXPECT_TRUE(run.Engine().GetResource("img_background"));
+  EXPECT_TRUE(run.Engine().GetResource("img_harbour"));
 }
 
 // Every text the play screen shows on one line holds there whole, in its font: each

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/EngineResources.h"
 #include "engine/EngineSurface.h"
@@ -150,7 +152,18 @@ TEST_F(SampleData, MainListGivesThePicturesAtTheirSizes) {
                         {"img_btn_panel_selected", 96, 40},
                         {"img_orb_badge", 24, 24},
                         {"img_clock_dial", 48, 48},
-                        {"img_panel_menu", 640, 480}};
+                        {"img_panel_menu", 640, 480},
+                        // The front screens' pictures, drawn at the sizes shown.
+                        {"img_harbour", 1024, 768},
+                        {"img_menu_board", 340, 456},
+                        {"img_boat", 128, 96},
+                        {"img_beam", 420, 120},
+                        {"img_lantern_glow", 56, 56},
+                        {"img_gull_fly", 4 * 48, 36},
+                        {"img_rosette", 240, 300},
+                        {"img_panel_lost", 640, 192},
+                        {"img_panel_tall", 640, 680},
+                        {"img_choice_plate", 320, 56}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Ref<IImageResource> image = Image(c.name);
@@ -298,8 +311,8 @@ TEST_F(SampleData, HighScoreGridShowsTheShippedTable) {
 
 // The game's custom settings, read from their own file under the key the game file gives
 // them and run once the game has started, without a warning: hints on; the extras' sparkle
-// loaded into a group of its own, four frames in one column; the version label added to
-// the main menu's buttons; the title's text changed.
+// loaded into a group of its own, four frames in one column; the tagline added to the main
+// menu's buttons; the title's text changed.
 TEST(SampleCustomSettings, AppliedToTheStartedGameWithoutWarnings) {
   WarningCapture warnings;
   SampleGameEngine run(SAMPLE_GAME_DIR, SampleGameKey());
@@ -318,15 +331,56 @@ TEST(SampleCustomSettings, AppliedToTheStartedGameWithoutWarnings) {
 
   Ref<IGameScreenSlave> menu = run.Game()->GetScreens()->GetScreen(Variant("GS_Main"));
   ASSERT_TRUE(menu);
-  Ref<IWidget> label = menu->GetRootWidget()->FindWidget("menu_group/version_label");
+  Ref<IWidget> label = menu->GetRootWidget()->FindWidget("menu_group/tagline");
   ASSERT_TRUE(label);
   EXPECT_TRUE(label->IsVisible());
-  EXPECT_EQ(label->GetProperty("text").ToString(), TranslateText("%label_version%"));
+  EXPECT_EQ(label->GetProperty("text").ToString(), TranslateText("%label_tagline%"));
   Ref<IWidget> title = menu->GetRootWidget()->FindWidget("title");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->GetProperty("text").ToString(), TranslateText("%title_main%"));
   EXPECT_NE(TranslateText("%title_main%"), TranslateText("%main_title%"));
   EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
+}
+
+// Every text of every widget of a tree, with the widget's path.
+void CollectTexts(const Ref<IWidget>& widget, const std::string& path,
+                  std::vector<std::pair<std::string, std::string>>& texts) {
+  if (!widget) return;
+  const std::string here = path + "/" + widget->GetName();
+  for (const char* property : {"text", "caption"}) {
+    const Variant value = widget->GetProperty(property);
+    if (!value.IsClear() && !value.IsNull()) texts.emplace_back(here, value.ToString());
+  }
+  if (Ref<IWidgetCollection> children = widget->GetChildren())
+    for (int i = 0; i < children->Count(); ++i) CollectTexts(children->GetByIndex(i), here, texts);
+}
+
+// The started game is the game by its name: its window's title, and no widget of any
+// screen that says it is a sample or gives a version.
+TEST(SampleGameIdentity, WindowTitleIsTheGamesNameAndNoScreenSaysSample) {
+  SampleGameEngine run(SAMPLE_GAME_DIR, SampleGameKey());
+  ASSERT_TRUE(run.Ok()) << run.Failure();
+  ASSERT_TRUE(run.StepUntilLoaded());
+  EXPECT_EQ(run.Engine().GetOption("ApplicationCaption").ToString(), "The Saltmarrow Diary");
+
+  std::vector<std::pair<std::string, std::string>> texts;
+  Ref<IGSCollection> screens = run.Game()->GetScreens();
+  ASSERT_GT(screens->Count(), 20);
+  for (int i = 0; i < screens->Count(); ++i) {
+    Ref<IGameScreenSlave> screen = screens->GetScreen(Variant(i));
+    ASSERT_TRUE(screen);
+    CollectTexts(screen->GetRootWidget(), screen->GetName(), texts);
+  }
+  bool titled = false;
+  for (const auto& [path, text] : texts) {
+    std::string lower = TranslateText(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    EXPECT_EQ(lower.find("sample"), std::string::npos) << path << ": " << text;
+    EXPECT_EQ(lower.find("version"), std::string::npos) << path << ": " << text;
+    titled = titled || lower == "the saltmarrow diary";
+  }
+  EXPECT_TRUE(titled) << "no screen names the game";
 }
 
 // Engines made one after another in one process each start in the program folder and read
@@ -336,7 +390,7 @@ TEST(SampleGameEngines, OneAfterAnotherReadTheLanguageFile) {
     SCOPED_TRACE(run);
     SampleGameEngine engine(SAMPLE_GAME_DIR, SampleGameKey());
     ASSERT_TRUE(engine.Ok()) << engine.Failure();
-    EXPECT_EQ(TranslateText("%label_version%"), "Sample game, version 1");
+    EXPECT_EQ(TranslateText("%title_main%"), "The Saltmarrow Diary");
   }
 }
 

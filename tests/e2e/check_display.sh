@@ -28,7 +28,8 @@ capture() {
     sleep 0.2
   done
   sleep 1
-  window=$(xwininfo -root -tree | grep '("tavelor2" "tavelor2")')
+  # The game's window, by its title and its class.
+  window=$(xwininfo -root -tree | grep '"The Saltmarrow Diary": ("tavelor2" "tavelor2")')
   case "$window" in
     *" $2 "*) ;;
     *) echo "$1: the window is not at $2: $window"; failed=1 ;;

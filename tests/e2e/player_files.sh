@@ -37,7 +37,7 @@ for screen in GS_Main GS_NewUser; do
     $screen > $screen.script
 done
 # "Start": the diary begins the current player's story and stores it.
-printf 'wait-screen GS_Splash 20000\nwait 3000\nclick 512 700\nwait-screen GS_Main 20000\nwait 700\nclick 512 360\nwait-screen GS_Letter 6000\nquit\n' \
+printf 'wait-screen GS_Splash 20000\nwait 3000\nclick 512 700\nwait-screen GS_Main 20000\nwait 700\nclick 512 212\nwait-screen GS_Letter 6000\nquit\n' \
   > Start.script
 
 # run NAME [SCRIPT [PROGRAM]]: the game on the preference folder NAME (seeded by the caller)

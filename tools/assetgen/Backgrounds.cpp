@@ -463,4 +463,285 @@ Canvas NightSkyPicture(const AssetArgs& args) {
   return c;
 }
 
+
+// ---- the harbour of Saltmarrow at dusk ----
+// Design coordinates: the horizon at y 440 with the sun half set on it at x 740; the town
+// climbs the left edge above its quay (lanterns on posts at x 118 and 318, their flames at
+// y 452 and 462); the lighthouse stands on its rocks at x 880, its lamp at y 244; the gull's
+// rock at the lower right (its top at y 628 between x 890 and 980). The menu's board stands
+// in the middle (x 362 to 662, y 164 to 620).
+
+namespace {
+
+constexpr float kHorizon = 440;
+constexpr float kSunX = 740;
+
+Rgba DuskSky(float t) {  // t: 0 at the top, 1 at the horizon
+  const Rgba stops[] = {Hex(0x161c44), Hex(0x3a2f66), Hex(0x7a4a78), Hex(0xd8705e),
+                        Hex(0xf7b06a), Hex(0xffd690)};
+  const float at = std::clamp(t, 0.0f, 1.0f) * 5;
+  const int i = std::min(4, static_cast<int>(at));
+  return Mix(stops[i], stops[i + 1], at - i);
+}
+
+void HarbourSky(Canvas& c, const Design& d, uint32_t seed) {
+  const float w = static_cast<float>(c.Width());
+  c.Fill([=](float, float y) { return DuskSky(y / d.Y(kHorizon)); });
+  // The sun's haze, wide and low.
+  c.Fill([=](float x, float y) {
+    const float u = (x - d.X(kSunX)) / d.X(520), v = (y - d.Y(kHorizon)) / d.Y(260);
+    const float a = std::clamp(1 - std::sqrt(u * u + v * v), 0.0f, 1.0f);
+    return Fade(Hex(0xffd898), 0.55f * a * a);
+  });
+  // Long clouds: dark undersides lit pink and gold from below.
+  for (int i = 0; i < 7; ++i) {
+    const float cy = d.Y(90 + i * 42 + 20 * Hash01(i, 3)), cx = d.X(1024 * Hash01(i, 5));
+    const float rx = d.X(160 + 180 * Hash01(i, 7)), ry = d.Y(9 + 8 * Hash01(i, 9));
+    const float lit = std::clamp((cy / d.Y(kHorizon)) * 1.3f - 0.1f, 0.0f, 1.0f);
+    const Rgba body = Mix(Hex(0x2e2650, 0.85f), Hex(0x8a4a66, 0.8f), lit);
+    const Rgba rim = Mix(Hex(0xc86a80, 0.8f), Hex(0xffc07a, 0.9f), lit);
+    const Shape cloud{[=](float x, float y) {
+                        const float n = Fbm(x / d.X(60), y / d.Y(14), seed + i, 3);
+                        const float u = (x - cx) / rx, v = (y - cy) / ry;
+                        return (std::sqrt(u * u + v * v) - 0.6f - 0.6f * n) * ry;
+                      },
+                      {cx - rx * 1.3f, cy - ry * 1.4f, cx + rx * 1.3f, cy + ry * 1.4f}};
+    c.FillShape(cloud, Linear(0, cy - ry, body, 0, cy + ry * 1.2f, rim), 3);
+  }
+  // The first stars, high up.
+  Rng rng(seed);
+  for (int i = 0; i < 70; ++i) {
+    const float x = static_cast<float>(rng.Range(0, w)), y = static_cast<float>(rng.Range(0, 1));
+    const float yy = d.Y(180) * y * y;
+    c.FillShape(Circle(x, yy, d.S(static_cast<float>(rng.Range(0.5, 1.2)))),
+                Solid(Hex(0xfff6e0, static_cast<float>(rng.Range(0.3, 0.9)) * (1 - y))));
+  }
+  // The sun, half set.
+  const float sx = d.X(kSunX), sy = d.Y(kHorizon + 4), sr = d.S(40);
+  c.FillShape(Circle(sx, sy, sr * 2.4f), Radial(sx, sy, sr * 2.4f, Hex(0xfff0b0, 0.6f), Hex(0xffc070, 0)));
+  c.FillShape(Circle(sx, sy, sr), Radial(sx, sy - sr * 0.3f, sr, Hex(0xfffbe0), Hex(0xffc860)));
+  // The far headland behind the lighthouse and a low shore on the left.
+  c.FillShape(BelowCurve([=](float x) {
+                return d.Y(kHorizon - 34) + d.Y(28) * (1 - std::clamp((x - d.X(640)) / d.X(240), 0.0f, 1.0f)) +
+                       d.S(8) * Fbm(x / d.X(40), 0.3f, seed + 11, 3);
+              },
+              d.X(640), w, d.Y(kHorizon + 1)),
+              Solid(Hex(0x4a3258)));
+  c.FillShape(BelowCurve([=](float x) {
+                return d.Y(kHorizon - 10) + d.S(5) * Fbm(x / d.X(30), 0.7f, seed + 12, 3) +
+                       d.Y(12) * std::clamp((x - d.X(300)) / d.X(200), 0.0f, 1.0f);
+              },
+              0, d.X(500), d.Y(kHorizon + 1)),
+              Solid(Hex(0x5a3a5e)));
+}
+
+void HarbourSea(Canvas& c, const Design& d, uint32_t seed) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float top = d.Y(kHorizon);
+  c.FillShape(RoundRect(0, top, w, h, 0), [=](float x, float y) {
+    const float t = (y - top) / (h - top);
+    // The sky mirrored, darker and bluer with depth.
+    Rgba water = Mix(Shade(DuskSky(1 - t * 1.6f), 0.8f), Hex(0x14223a), std::min(1.0f, t * 1.3f));
+    const float ripple = Fbm(x / d.X(90), (y - top) / d.Y(3 + 10 * t), seed + 21, 3);
+    return Shade(water, 0.85f + 0.3f * ripple);
+  });
+  // The sun's path: broken gold strokes under the sun, wider as they come near.
+  Rng rng(seed + 1);
+  for (int i = 0; i < 260; ++i) {
+    const float t = static_cast<float>(rng.Unit());
+    const float y = top + d.Y(4) + t * t * (h - top - d.Y(10));
+    const float spread = d.X(30 + 150 * t);
+    const float x = d.X(kSunX) + static_cast<float>(rng.Range(-1, 1)) * spread * (0.4f + 0.6f * static_cast<float>(rng.Unit()));
+    const float len = d.X(6 + 30 * t) * static_cast<float>(rng.Range(0.5, 1.2));
+    const float fade = (1 - t * 0.7f) * (1 - std::fabs(x - d.X(kSunX)) / (spread * 1.1f + 1));
+    if (fade <= 0) continue;
+    c.FillShape(Capsule(x - len, y, x + len, y, d.S(0.8f + 1.6f * t)),
+                Solid(Hex(0xffd88a, 0.75f * fade)), 1.5f);
+  }
+  // Faint swell lines.
+  for (int i = 0; i < 90; ++i) {
+    const float t = static_cast<float>(rng.Unit());
+    const float y = top + d.Y(8) + t * (h - top);
+    const float x = static_cast<float>(rng.Range(0, w)), len = d.X(20 + 60 * t);
+    c.FillShape(Capsule(x - len, y, x + len, y, d.S(0.7f + t)), Solid(Hex(0xc8b0d8, 0.12f)), 2);
+  }
+}
+
+void HarbourHouse(Canvas& c, const Design& d, float x0, float base, float width, float height,
+                  Rgba wall, int seed) {
+  const float x1 = x0 + width, top = base - height, roof = height * 0.45f;
+  c.FillShape(RoundRect(d.X(x0), d.Y(top), d.X(x1), d.Y(base), 0),
+              Linear(d.X(x0), 0, Shade(wall, 0.8f), d.X(x1), 0, Shade(wall, 1.15f)));
+  c.FillShape(Polygon({d.X(x0 - 5), d.Y(top + 1), d.X(x1 + 5), d.Y(top + 1), d.X((x0 + x1) / 2),
+                       d.Y(top - roof)}),
+              Linear(0, d.Y(top - roof), Hex(0x5a3040), 0, d.Y(top), Hex(0x2a1a2e)));
+  // The roof's sunlit edge.
+  c.FillShape(Capsule(d.X((x0 + x1) / 2), d.Y(top - roof), d.X(x1 + 5), d.Y(top + 1), d.S(1.2f)),
+              Solid(Hex(0xffb080, 0.7f)));
+  if (Hash01(seed, 1) < 0.6f)
+    c.FillShape(RoundRect(d.X(x0 + width * 0.7f), d.Y(top - roof * 0.9f), d.X(x0 + width * 0.8f),
+                          d.Y(top - roof * 0.3f), 0),
+                Solid(Hex(0x3a2434)));
+  // Windows: most lit, warm, with a glow about them.
+  const int cols = std::max(1, static_cast<int>(width / 18)), rows = std::max(1, static_cast<int>(height / 22));
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < cols; ++k) {
+      const float wx = x0 + (k + 0.5f) * width / cols, wy = top + (r + 0.4f) * height / rows;
+      const bool lit = Hash01(seed * 7 + r, k) < 0.7f;
+      if (lit)
+        c.FillShape(Circle(d.X(wx), d.Y(wy), d.S(13)),
+                    Radial(d.X(wx), d.Y(wy), d.S(13), Hex(0xffc860, 0.35f), Hex(0xffc860, 0)));
+      c.FillShape(RoundRect(d.X(wx - 4), d.Y(wy - 6), d.X(wx + 4), d.Y(wy + 5), d.S(1)),
+                  lit ? Linear(0, d.Y(wy - 6), Hex(0xfff0a8), 0, d.Y(wy + 5), Hex(0xf0a040))
+                      : Solid(Hex(0x1e1628)));
+    }
+}
+
+void HarbourTown(Canvas& c, const Design& d) {
+  // The hill the town stands on.
+  c.FillShape(BelowCurve([=](float x) { return d.Y(300) + d.Y(230) * std::pow(x / d.X(380), 1.6f); },
+                         0, d.X(380), d.Y(560)),
+              Linear(0, d.Y(300), Hex(0x3a2a48), 0, d.Y(560), Hex(0x1e1a30)));
+  // A church spire at the top of the town.
+  c.FillShape(RoundRect(d.X(40), d.Y(250), d.X(70), d.Y(330), 0), Solid(Hex(0x4a3a5c)));
+  c.FillShape(Polygon({d.X(36), d.Y(252), d.X(74), d.Y(252), d.X(55), d.Y(170)}),
+              Linear(d.X(36), 0, Hex(0x2a1e36), d.X(74), 0, Hex(0x6a4a62)));
+  c.FillShape(Circle(d.X(55), d.Y(280), d.S(7)), Solid(Hex(0xffe6a0)));
+  c.FillShape(Circle(d.X(55), d.Y(280), d.S(18)),
+              Radial(d.X(55), d.Y(280), d.S(18), Hex(0xffd070, 0.4f), Hex(0xffd070, 0)));
+  // Rows of houses, back to front, each lower and larger.
+  const Rgba walls[] = {Hex(0x6a5a7a), Hex(0x8a6a6a), Hex(0x5a6a86), Hex(0x9a7a5a), Hex(0x7a5a70)};
+  int seed = 1;
+  for (int row = 0; row < 3; ++row) {
+    const float base = 360 + row * 62.0f, size = 1 + row * 0.25f;
+    float x = -10 + row * 12.0f;
+    const float rowEnd = 200 + row * 70.0f;
+    while (x < rowEnd) {
+      const float width = (40 + 26 * Hash01(seed, 2)) * size, height = (38 + 24 * Hash01(seed, 4)) * size;
+      HarbourHouse(c, d, x, base + 8 * Hash01(seed, 6), width, height, walls[seed % 5], seed);
+      x += width + 2;
+      ++seed;
+    }
+  }
+}
+
+void HarbourQuay(Canvas& c, const Design& d) {
+  // The quay's stone wall and its walk, from the left edge into the water.
+  const Shape walk = Polygon({0, d.Y(520), d.X(360), d.Y(536), d.X(372), d.Y(548), 0, d.Y(548)});
+  c.FillShape(walk, Linear(0, d.Y(520), Hex(0x8a7080), 0, d.Y(548), Hex(0x5a4a5a)));
+  c.FillShape(RoundRect(0, d.Y(548), d.X(372), d.Y(620), 0), [=](float x, float y) {
+    const int row = static_cast<int>((y - d.Y(548)) / d.Y(14));
+    const float shift = row % 2 ? d.X(18) : 0;
+    const float u = std::fmod(x + shift, d.X(36)), v = std::fmod(y - d.Y(548), d.Y(14));
+    const float tone = 0.75f + 0.3f * Hash01(row, static_cast<int>((x + shift) / d.X(36)));
+    Rgba stone = Shade(Hex(0x4a3c52), tone * (1 - 0.3f * (y - d.Y(548)) / d.Y(72)));
+    if (u < d.X(1.5f) || v < d.Y(1.5f)) stone = Shade(stone, 0.6f);
+    return stone;
+  });
+  // Its reflection and the wet line.
+  c.FillShape(RoundRect(0, d.Y(620), d.X(372), d.Y(660), 0),
+              Linear(0, d.Y(620), Hex(0x1a1424, 0.55f), 0, d.Y(660), Hex(0x1a1424, 0)));
+  c.FillShape(RoundRect(0, d.Y(616), d.X(372), d.Y(621), 0), Solid(Hex(0x1a2a30, 0.8f)));
+  // Bollards with ropes.
+  for (float bx : {70.0f, 236.0f}) {
+    c.FillShape(RoundRect(d.X(bx - 7), d.Y(516), d.X(bx + 7), d.Y(536), d.S(3)),
+                Linear(d.X(bx - 7), 0, Hex(0x3a2a30), d.X(bx + 7), 0, Hex(0x6a5060)));
+    c.FillShape(Ellipse(d.X(bx), d.Y(516), d.X(10), d.Y(4)), Solid(Hex(0x7a6070)));
+  }
+  // The lantern posts (their flames glow on their own above the picture).
+  for (float lx : {118.0f, 318.0f}) {
+    const float top = lx < 200 ? 446 : 456;
+    c.FillShape(Ellipse(d.X(lx), d.Y(top + 10), d.X(70), d.Y(60)),
+                Radial(d.X(lx), d.Y(top + 10), d.X(70), Hex(0xffc860, 0.25f), Hex(0xffc860, 0)));
+    c.FillShape(RoundRect(d.X(lx - 2.5f), d.Y(top + 10), d.X(lx + 2.5f), d.Y(534), 0), Solid(Hex(0x231a26)));
+    c.FillShape(RoundRect(d.X(lx - 8), d.Y(top - 4), d.X(lx + 8), d.Y(top + 14), d.S(2)), Solid(Hex(0x231a26)));
+    c.FillShape(RoundRect(d.X(lx - 5.5f), d.Y(top - 1), d.X(lx + 5.5f), d.Y(top + 11), d.S(1)),
+                Linear(0, d.Y(top), Hex(0xfff4c0), 0, d.Y(top + 11), Hex(0xf0a040)));
+    c.FillShape(Polygon({d.X(lx - 10), d.Y(top - 3), d.X(lx + 10), d.Y(top - 3), d.X(lx), d.Y(top - 11)}),
+                Solid(Hex(0x231a26)));
+    // Its light on the water below the quay.
+    c.FillShape(Ellipse(d.X(lx + 10), d.Y(640), d.X(10), d.Y(22)), Solid(Hex(0xffc860, 0.25f)), d.S(8));
+  }
+  // A fishing boat moored at the quay's foot.
+  const float bx = 150, by = 632;
+  c.FillShape(Ellipse(d.X(bx), d.Y(by + 8), d.X(80), d.Y(8)), Solid(Hex(0x0a0a18, 0.4f)), d.S(6));
+  c.FillShape(Polygon({d.X(bx - 78), d.Y(by - 18), d.X(bx + 80), d.Y(by - 20), d.X(bx + 60), d.Y(by + 4),
+                       d.X(bx - 62), d.Y(by + 4)}),
+              Linear(0, d.Y(by - 20), Hex(0x6a3a34), 0, d.Y(by + 4), Hex(0x2a1820)));
+  c.FillShape(Capsule(d.X(bx - 78), d.Y(by - 18), d.X(bx + 80), d.Y(by - 20), d.S(2)), Solid(Hex(0xd8b090)));
+  c.FillShape(Capsule(d.X(bx - 10), d.Y(by - 20), d.X(bx - 10), d.Y(by - 110), d.S(2)), Solid(Hex(0x3a2a2a)));
+  c.FillShape(Polygon({d.X(bx - 6), d.Y(by - 104), d.X(bx + 46), d.Y(by - 30), d.X(bx - 6), d.Y(by - 30)}),
+              Linear(d.X(bx - 6), 0, Hex(0xd89a7a), d.X(bx + 46), 0, Hex(0x9a5a5a)));
+  c.FillShape(Capsule(d.X(bx - 40), d.Y(by - 8), d.X(bx - 40), d.Y(by + 40), d.S(1)), Solid(Hex(0x3a2a2a, 0.5f)));
+}
+
+void HarbourLighthouse(Canvas& c, const Design& d, uint32_t seed) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  // The rocks it stands on, running down to the lower right corner.
+  c.FillShape(BelowCurve([=](float x) {
+                const float u = (x - d.X(760)) / d.X(264);
+                return d.Y(470) - d.Y(60) * std::sin(std::clamp(u, 0.0f, 1.0f) * kPi * 0.8f) +
+                       d.S(16) * Fbm(x / d.X(24), 2.5f, seed + 31, 3) +
+                       std::max(0.0f, d.X(800) - x) * 5;
+              },
+              d.X(740), w, h),
+              Linear(0, d.Y(420), Hex(0x4a3a4a), 0, d.Y(768), Hex(0x1a1424)));
+  // The gull's rock in front.
+  c.FillShape(BelowCurve([=](float x) {
+                const float u = (x - d.X(860)) / d.X(150);
+                return d.Y(628) + d.Y(60) * u * u * (u < 0 ? 8.0f : 1.0f) +
+                       d.S(4) * Fbm(x / d.X(12), 4.5f, seed + 32, 2);
+              },
+              d.X(760), w, h),
+              Linear(0, d.Y(620), Hex(0x6a5262), 0, d.Y(768), Hex(0x221a2a)));
+  c.FillShape(Ellipse(d.X(930), d.Y(630), d.X(60), d.Y(5)), Solid(Hex(0xffb080, 0.35f)), d.S(4));
+  // The tower: white with red bands, lit from the sunset on its left side.
+  const float cx = 880, base = 430, top = 272;
+  auto halfWidth = [](float y) { return 16 + (y - 272) / (430 - 272) * 12; };
+  const Shape tower = Polygon({d.X(cx - halfWidth(top)), d.Y(top), d.X(cx + halfWidth(top)), d.Y(top),
+                               d.X(cx + halfWidth(base)), d.Y(base), d.X(cx - halfWidth(base)), d.Y(base)});
+  c.FillShape(tower, [=](float x, float y) {
+    const float band = std::fmod((y - d.Y(top)) / d.Y(32), 2.0f);
+    const Rgba paint = band < 1 ? Hex(0xf0e2da) : Hex(0xb83a3a);
+    const float across = (x - d.X(cx)) / d.X(halfWidth(y / d.Y(1)));
+    return Shade(Mix(paint, Hex(0xffb080), 0.25f), 1.05f - 0.45f * (across + 1) / 2);
+  });
+  // The gallery, the lamp room and its cap.
+  c.FillShape(RoundRect(d.X(cx - 26), d.Y(top - 6), d.X(cx + 26), d.Y(top + 2), d.S(1)), Solid(Hex(0x2a1e2a)));
+  for (int i = -3; i <= 3; ++i)
+    c.FillShape(RoundRect(d.X(cx + i * 7.5f - 0.8f), d.Y(top - 16), d.X(cx + i * 7.5f + 0.8f), d.Y(top - 6), 0),
+                Solid(Hex(0x2a1e2a)));
+  c.FillShape(RoundRect(d.X(cx - 26), d.Y(top - 17), d.X(cx + 26), d.Y(top - 15), 0), Solid(Hex(0x2a1e2a)));
+  c.FillShape(RoundRect(d.X(cx - 14), d.Y(top - 42), d.X(cx + 14), d.Y(top - 6), d.S(2)),
+              Radial(d.X(cx), d.Y(top - 28), d.S(20), Hex(0xfffbe0), Hex(0xffc040)));
+  for (float mx : {-5.0f, 5.0f})
+    c.FillShape(RoundRect(d.X(cx + mx - 0.8f), d.Y(top - 42), d.X(cx + mx + 0.8f), d.Y(top - 6), 0),
+                Solid(Hex(0x2a1e2a, 0.8f)));
+  c.FillShape(Polygon({d.X(cx - 19), d.Y(top - 42), d.X(cx + 19), d.Y(top - 42), d.X(cx), d.Y(top - 62)}),
+              Solid(Hex(0x3a2430)));
+  c.FillShape(Circle(d.X(cx), d.Y(top - 64), d.S(3)), Solid(Hex(0x3a2430)));
+  // A keeper's cottage at its foot, one window lit.
+  c.FillShape(RoundRect(d.X(914), d.Y(402), d.X(978), d.Y(436), 0), Solid(Hex(0x8a7a8a)));
+  c.FillShape(Polygon({d.X(908), d.Y(404), d.X(984), d.Y(404), d.X(946), d.Y(380)}), Solid(Hex(0x4a2a3a)));
+  c.FillShape(RoundRect(d.X(936), d.Y(412), d.X(948), d.Y(424), d.S(1)), Solid(Hex(0xffd070)));
+}
+
+}  // namespace
+
+Canvas HarbourPicture(const AssetArgs& args) {
+  Canvas c = SizedCanvas(args);
+  const uint32_t seed = static_cast<uint32_t>(args.Int("seed", 1, 0, 1 << 30));
+  const Design d = DesignOf(c);
+  HarbourSky(c, d, seed);
+  HarbourSea(c, d, seed);
+  HarbourTown(c, d);
+  HarbourQuay(c, d);
+  HarbourLighthouse(c, d, seed);
+  // "dim": the same harbour behind a dialog, darker so that the dialog stands forward.
+  const float dim = static_cast<float>(args.Real("dim", 0, 0, 1));
+  if (dim > 0) c.Fill(Solid(Hex(0x0a0818, dim)));
+  Vignette(c, 0.45f);
+  return c;
+}
+
 }  // namespace assetgen

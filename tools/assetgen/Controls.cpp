@@ -36,6 +36,31 @@ std::vector<std::string> Lines(std::string text) {
   return lines;
 }
 
+// A dialog's board: dark cloth, lit from above, in a frame of polished wood with a brass
+// bead inside and brass studs at the corners; the frame is 9 pixels wide.
+void PanelBoard(Canvas& c, const Shape& face, Rgba cloth, float w, float h) {
+  const Shape inner = Grow(face, -9);
+  c.FillShape(face, [=](float x, float y) {
+    const float grain = 0.85f + 0.3f * Fbm(x / 90.0f, y / 4.0f, 71u, 3);
+    return Shade(Mix(Hex(0x8a5a32), Hex(0x4a2c16), y / h), grain);
+  });
+  c.FillShape(Subtract(face, Grow(face, -2)), Solid(Hex(0xffe0b0, 0.25f)));
+  c.FillShape(Grow(inner, 1.5f), Linear(0, 0, Hex(0xf0d080), 0, h, Hex(0x8a6020)));
+  // Soft mottling rather than a fine weave: large calm areas keep the picture small.
+  c.FillShape(inner, [=](float x, float y) {
+    const float mottle = 0.97f + 0.06f * Fbm(x / 70.0f, y / 50.0f, 72u, 2);
+    const float light = 1.3f - 0.5f * y / h;
+    return Shade(Rgba{cloth.r, cloth.g, cloth.b, 1}, mottle * light);
+  });
+  // The frame's shadow on the cloth along its top and left.
+  c.FillShape(Subtract(inner, Offset(inner, 3, 4)), Solid(Hex(0, 0.35f)), 3);
+  for (float sx : {9.0f, w - 9.0f})
+    for (float sy : {8.0f, h - 10.0f}) {
+      c.FillShape(Circle(sx, sy + 1, 4.5f), Solid(Hex(0, 0.4f)), 2);
+      c.FillShape(Circle(sx, sy, 4), Radial(sx - 1.5f, sy - 1.5f, 5, Hex(0xfff0b0), Hex(0x9a7020)));
+    }
+}
+
 }  // namespace
 
 Canvas CheckBoxPicture(const AssetArgs& args) {
@@ -125,6 +150,10 @@ Canvas FramePicture(const AssetArgs& args) {
   if (part == "rim") {
     c = Canvas(c.Width(), c.Height());  // without the shadow, which the glass carries
     c.FillShape(Subtract(Grow(face, 2), face), Solid(rim));
+    return c;
+  }
+  if (part == "whole" && style == "panel") {
+    PanelBoard(c, face, glass, w, h);
     return c;
   }
   if (part == "whole") c.FillShape(Grow(face, 2), Solid(rim));

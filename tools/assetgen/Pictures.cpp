@@ -32,6 +32,10 @@ const std::vector<PictureKind>& Kinds() {
       {"portrait", Plain<PortraitPicture>}, {"icon", Plain<IconPicture>},
       {"door", Plain<DoorPicture>},         {"clock", Plain<ClockPicture>},
       {"place", Plain<PlacePicture>},       {"item", Plain<ItemPicture>},
+      // The front screens: the harbour at dusk, its lights and its boats.
+      {"harbour", Plain<HarbourPicture>},   {"glow", Plain<GlowPicture>},
+      {"boat", Plain<BoatPicture>},         {"rosette", Plain<RosettePicture>},
+      {"seabird", Plain<SeabirdPicture>},
   };
   return kinds;
 }

@@ -51,6 +51,16 @@ Canvas PlacePicture(const AssetArgs& args);
 // Items.cpp: a hidden object drawn as what it is ("item=teacup"), lit as its place.
 Canvas ItemPicture(const AssetArgs& args);
 
+// The front screens: the harbour of Saltmarrow at dusk (Backgrounds.cpp); a soft light, round
+// or a beam, a small boat and a rosette (Sprites.cpp).
+Canvas HarbourPicture(const AssetArgs& args);
+Canvas GlowPicture(const AssetArgs& args);
+Canvas BoatPicture(const AssetArgs& args);
+// A won level's rosette: pleated ribbon round a gold medal with a star, two tails below.
+Canvas RosettePicture(const AssetArgs& args);
+// A gull in flight, a strip of one wing beat.
+Canvas SeabirdPicture(const AssetArgs& args);
+
 // A font file: an absolute path as it is, a bare name inside the font folder.
 std::string ResolveFont(const std::string& name, const PictureContext& context);
 

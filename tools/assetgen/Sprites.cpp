@@ -3,6 +3,8 @@
 // alpha values between 0 and 255.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Pictures.h"
@@ -57,6 +59,8 @@ Canvas LogoPicture(const AssetArgs& args, const PictureContext& context) {
   Canvas c(args.Int("w", 512, 64, 2048), args.Int("h", 192, 32, 1024));
   std::string text = args.Text("text", "Tavelor");
   std::replace(text.begin(), text.end(), '_', ' ');  // a source line has no blanks in a value
+  std::string over = args.Text("over", "");
+  std::replace(over.begin(), over.end(), '_', ' ');
   const std::string face = ResolveFont(args.Text("face", "DejaVuSans-Bold.ttf"), context);
   const Rgba colour = args.Colour("color", Hex(0xffd54a));
   const Rgba colour2 = args.Colour("color2", Hex(0xe0701a));
@@ -67,24 +71,57 @@ Canvas LogoPicture(const AssetArgs& args, const PictureContext& context) {
   const float r = h * 0.3f, cx = h * 0.45f, cy = h * 0.42f;
   Emblem(c, cx, cy, r, colour, colour2);
 
-  // The name, as large as fits to the right of the emblem.
+  // The name ("|" breaks it into lines), as large as fits to the right of the emblem; a
+  // short lead ("over") rides above it at half the size.
+  std::vector<std::string> lines;
+  for (size_t from = 0;;) {
+    const size_t bar = text.find('|', from);
+    lines.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
   const int pad = std::max(2, static_cast<int>(h / 40));
   const float room = w - (cx + r * 1.5f) - 8;
-  int size = static_cast<int>(h * 0.42f);
-  Mask mask = RenderTextMask(face, size, text, pad);
-  if (mask.width > room) {  // shrink in proportion, then by steps for the last pixels
-    size = std::max(6, static_cast<int>(size * std::max(room, 0.0f) / mask.width));
-    mask = RenderTextMask(face, size, text, pad);
-    for (int tries = 0; tries < 8 && mask.width > room && size > 6; ++tries)
-      mask = RenderTextMask(face, --size, text, pad);
+  const float overShare = over.empty() ? 0.0f : 0.5f;
+  const float lineShare = static_cast<float>(lines.size()) + overShare;
+  int size = static_cast<int>(std::min(h * 0.42f, h * 0.84f / lineShare));
+  auto render = [&](int s) {
+    std::vector<Mask> masks;
+    if (!over.empty()) masks.push_back(RenderTextMask(face, std::max(6, s / 2), over, pad));
+    for (const std::string& line : lines) masks.push_back(RenderTextMask(face, s, line, pad));
+    return masks;
+  };
+  auto widest = [](const std::vector<Mask>& masks) {
+    int most = 0;
+    for (const Mask& m : masks) most = std::max(most, m.width);
+    return static_cast<float>(most);
+  };
+  std::vector<Mask> masks = render(size);
+  if (widest(masks) > room) {  // shrink in proportion, then by steps for the last pixels
+    size = std::max(6, static_cast<int>(size * std::max(room, 0.0f) / widest(masks)));
+    masks = render(size);
+    for (int tries = 0; tries < 8 && widest(masks) > room && size > 6; ++tries)
+      masks = render(--size);
   }
-  const Mask rim = Dilate(mask, static_cast<float>(pad));
-  const int tx = static_cast<int>(cx + r * 1.5f) + 4, ty = static_cast<int>((h - mask.height) / 2);
-  c.FillMask(rim, tx + pad, ty + pad + 1, Solid(Hex(0, 0.4f)));
-  c.FillMask(rim, tx, ty, Solid(outline));
-  c.FillMask(
-      mask, tx, ty,
-      Linear(0, static_cast<float>(ty), colour, 0, static_cast<float>(ty + mask.height), colour2));
+  // Lines overlap by their empty pads and part of the face's line gap.
+  const int overlap = 2 * pad + size / 8;
+  int total = 0;
+  for (const Mask& m : masks) total += m.height - overlap;
+  total += overlap;
+  const int left = static_cast<int>(cx + r * 1.5f) + 4;
+  int ty = static_cast<int>((h - total) / 2);
+  for (size_t i = 0; i < masks.size(); ++i) {
+    const Mask& mask = masks[i];
+    const Mask rim = Dilate(mask, static_cast<float>(pad));
+    // Lines of several rows are centred on each other; one line starts at the emblem.
+    const int tx = masks.size() > 1 ? left + static_cast<int>((widest(masks) - mask.width) / 2) : left;
+    c.FillMask(rim, tx + pad, ty + pad + 1, Solid(Hex(0, 0.4f)));
+    c.FillMask(rim, tx, ty, Solid(outline));
+    c.FillMask(mask, tx, ty,
+               Linear(0, static_cast<float>(ty), colour, 0, static_cast<float>(ty + mask.height),
+                      colour2));
+    ty += mask.height - overlap;
+  }
   return c;
 }
 
@@ -358,7 +395,7 @@ Canvas CursorPicture(const AssetArgs& args) {
 Canvas ButtonPicture(const AssetArgs& args) {
   Canvas c(args.Int("w", 200, 16, 2048), args.Int("h", 56, 12, 1024));
   const std::string state = args.Choice("state", {"normal", "selected", "disabled", "chosen"});
-  Rgba colour = args.Colour("color", Hex(0x3b7dd8));
+  Rgba colour = args.Colour("color", Hex(0x2a5f8a));
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   const float radius = (h - 16) * 0.35f;
   // Margins leave room for the glow of the selected state, so all states line up.
@@ -375,11 +412,148 @@ Canvas ButtonPicture(const AssetArgs& args) {
   }
   if (state == "disabled") colour = Fade(Grey(colour), 0.75f);
   c.FillShape(Offset(face, 0, 3), Solid(Hex(0, state == "disabled" ? 0.2f : 0.4f)), 6);
-  c.FillShape(Grow(face, 1.5f), Solid(Shade(colour, 0.45f)));
+  // A brass rim, light along the top, round the enamel face.
+  const Rgba brass = state == "disabled" ? Fade(Grey(Hex(0xc8a050)), 0.75f) : Hex(0xf0d080);
+  c.FillShape(Grow(face, 2.5f), Linear(0, 6, brass, 0, h - 10, Shade(brass, 0.45f)));
+  c.FillShape(Grow(face, 0.5f), Solid(Shade(colour, 0.45f)));
   c.FillShape(face, Linear(0, 6, Shade(colour, 1.3f), 0, h - 10, Shade(colour, 0.75f)));
   c.FillShape(RoundRect(12, 8, w - 12, h / 2 - 2, radius * 0.8f),
               Linear(0, 8, Hex(0xffffff, state == "disabled" ? 0.15f : 0.35f), 0, h / 2,
                      Hex(0xffffff, 0.05f)));
+  return c;
+}
+
+}  // namespace assetgen
+
+namespace assetgen {
+
+// A light seen at dusk: "round" is a glow that fades from a bright core; "beam" is a
+// lighthouse's beam, its source at the right end of the middle row, widening and fading
+// to the left.
+Canvas GlowPicture(const AssetArgs& args) {
+  const std::string style = args.Choice("style", {"round", "beam"});
+  Canvas c(args.Int("w", 64, 4, 2048), args.Int("h", 64, 4, 2048));
+  const Rgba colour = args.Colour("color", Hex(0xffd070));
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  if (style == "round") {
+    const float m = std::min(w, h) / 2;
+    c.Fill([=](float x, float y) {
+      const float r = std::sqrt((x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2)) / m;
+      const float a = std::clamp(1 - r, 0.0f, 1.0f);
+      return Fade(Mix(colour, Hex(0xfffbe8), a * a * a), a * a * 0.9f + (r < 0.12f ? 0.1f : 0));
+    });
+    return c;
+  }
+  c.Fill([=](float x, float y) {
+    const float along = (w - x) / w;  // 0 at the lamp, 1 at the far end
+    const float half = h * (0.04f + 0.46f * along);
+    const float across = std::fabs(y - h / 2) / half;
+    if (across >= 1) return Rgba{};
+    const float edge = 1 - across * across;
+    return Fade(colour, std::min(1.0f, 1.1f * std::sqrt(edge) * std::pow(1 - along, 0.6f)));
+  });
+  return c;
+}
+
+// A small fishing boat afloat, seen from the side, its bow to the right: a hull with a
+// painted band, a mast and a furled sail, a lantern at the stern; the water line at 80%.
+Canvas BoatPicture(const AssetArgs& args) {
+  Canvas c(args.Int("w", 128, 32, 1024), args.Int("h", 96, 24, 1024));
+  const Rgba hull = args.Colour("color", Hex(0x2e5a7a));
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float u = w / 128, line = h * 0.8f;
+  // The reflection under it, broken by the water.
+  c.FillShape(Ellipse(w * 0.5f, line + 4 * u, w * 0.4f, 5 * u), Solid(Hex(0x0a0a18, 0.35f)), 4 * u);
+  for (int i = 0; i < 4; ++i)
+    c.FillShape(Capsule(w * (0.2f + 0.05f * i), line + (7 + 4 * i) * u, w * (0.75f - 0.06f * i),
+                        line + (7 + 4 * i) * u, 1.2f * u),
+                Solid(Fade(Shade(hull, 0.8f), 0.35f - 0.07f * i)));
+  // The mast and the furled sail.
+  c.FillShape(Capsule(w * 0.45f, line - 18 * u, w * 0.45f, h * 0.08f, 1.6f * u), Solid(Hex(0x3a2a22)));
+  c.FillShape(Capsule(w * 0.45f, h * 0.62f, w * 0.78f, h * 0.6f, 1.2f * u), Solid(Hex(0x3a2a22)));
+  c.FillShape(Polygon({w * 0.47f, h * 0.12f, w * 0.47f, h * 0.58f, w * 0.74f, h * 0.58f}),
+              Linear(w * 0.47f, 0, Hex(0xf0d8c0), w * 0.74f, 0, Hex(0xc89a8a)));
+  c.FillShape(Polygon({w * 0.43f, h * 0.16f, w * 0.43f, h * 0.56f, w * 0.24f, h * 0.56f}),
+              Linear(w * 0.24f, 0, Hex(0xb07a70), w * 0.43f, 0, Hex(0xe8c8b0)));
+  // The hull: a sheer that rises to the bow, a painted band, a warm rim of sunset light.
+  const Shape body = Polygon({w * 0.06f, line - 20 * u, w * 0.96f, line - 26 * u, w * 0.82f, line + 2 * u,
+                              w * 0.18f, line + 2 * u});
+  c.FillShape(body, Linear(0, line - 26 * u, Shade(hull, 1.2f), 0, line + 2 * u, Shade(hull, 0.5f)));
+  c.FillShape(Intersect(body, RoundRect(0, line - 14 * u, w, line - 10 * u, 0)), Solid(Hex(0xe8d0a0, 0.85f)));
+  c.FillShape(Capsule(w * 0.06f, line - 20 * u, w * 0.96f, line - 26 * u, 1.6f * u), Solid(Hex(0xffc890)));
+  // The stern lantern, lit.
+  c.FillShape(Circle(w * 0.12f, line - 30 * u, 10 * u),
+              Radial(w * 0.12f, line - 30 * u, 10 * u, Hex(0xffd070, 0.6f), Hex(0xffd070, 0)));
+  c.FillShape(Capsule(w * 0.12f, line - 20 * u, w * 0.12f, line - 27 * u, 0.8f * u), Solid(Hex(0x2a1e1a)));
+  c.FillShape(RoundRect(w * 0.12f - 2.5f * u, line - 34 * u, w * 0.12f + 2.5f * u, line - 27 * u, u),
+              Solid(Hex(0xfff0b0)));
+  return c;
+}
+
+Canvas RosettePicture(const AssetArgs& args) {
+  Canvas c(args.Int("w", 240, 32, 1024), args.Int("h", 300, 40, 1024));
+  const Rgba ribbon = args.Colour("color", Hex(0x2a6a9a));
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float u = w / 240, cx = w / 2, cy = h * 0.38f, r = w * 0.4f;
+  // Two tails, cut in a swallow's notch, behind the rosette.
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = cx + side * 18 * u, x1 = cx + side * 70 * u;
+    const Shape tail = Polygon({x0 - 22 * u, cy, x0 + 22 * u, cy, x1 + 24 * u, h - 6 * u,
+                                x1, h - 34 * u, x1 - 24 * u, h - 6 * u});
+    c.FillShape(Offset(tail, 3 * u, 4 * u), Solid(Hex(0, 0.3f)), 6 * u);
+    c.FillShape(tail, Linear(x0, 0, Shade(ribbon, side < 0 ? 1.2f : 0.8f), x1, 0,
+                             Shade(ribbon, side < 0 ? 0.8f : 1.1f)));
+    c.FillShape(Intersect(tail, Capsule(x0, cy, x1, h, 3 * u)), Solid(Hex(0xffffff, 0.25f)));
+  }
+  // The pleats: a ring of petals, alternately lit and shaded.
+  c.FillShape(Offset(Circle(cx, cy, r), 3 * u, 5 * u), Solid(Hex(0, 0.35f)), 10 * u);
+  const int pleats = 24;
+  for (int i = 0; i < pleats; ++i) {
+    const float a0 = i * 2 * kPi / pleats, a1 = (i + 1) * 2 * kPi / pleats;
+    const Shape pleat = Polygon({cx, cy, cx + std::cos(a0) * r, cy + std::sin(a0) * r,
+                                 cx + std::cos((a0 + a1) / 2) * r * 1.04f,
+                                 cy + std::sin((a0 + a1) / 2) * r * 1.04f,
+                                 cx + std::cos(a1) * r, cy + std::sin(a1) * r});
+    c.FillShape(pleat, Solid(Shade(ribbon, i % 2 ? 0.8f : 1.25f)));
+  }
+  c.FillShape(Subtract(Circle(cx, cy, r * 0.72f), Circle(cx, cy, r * 0.66f)), Solid(Hex(0xf0d080)));
+  // The medal: gold, bevelled, with a star.
+  const float m = r * 0.6f;
+  c.FillShape(Circle(cx, cy, m), Radial(cx - m * 0.3f, cy - m * 0.35f, m * 1.5f, Hex(0xfff2b0), Hex(0xb07818)));
+  c.FillShape(Subtract(Circle(cx, cy, m), Circle(cx, cy, m * 0.86f)),
+              Linear(0, cy - m, Hex(0xfff8d0), 0, cy + m, Hex(0x8a5a10)));
+  const Shape star = Star(cx, cy + 2 * u, m * 0.62f, m * 0.27f, 5, 0);
+  c.FillShape(Offset(Grow(star, 1.5f * u), 1.5f * u, 2 * u), Solid(Hex(0x6a4008, 0.7f)), 2 * u);
+  c.FillShape(star, Linear(0, cy - m * 0.6f, Hex(0xfffbe0), 0, cy + m * 0.6f, Hex(0xe0a030)));
+  c.FillShape(Ellipse(cx - m * 0.35f, cy - m * 0.45f, m * 0.3f, m * 0.14f), Solid(Hex(0xffffff, 0.45f)), 4 * u);
+  return c;
+}
+
+// A gull in flight seen from afar, facing us a little from below: the "M" of its wings
+// about a small body, in a strip of frames (one row) through one beat: up, level, down,
+// level. The sunset lights the wings' undersides.
+Canvas SeabirdPicture(const AssetArgs& args) {
+  const int fw = args.Int("w", 48, 8, 512), fh = args.Int("h", 36, 8, 512);
+  const int frames = args.Int("frames", 4, 1, 32);
+  Canvas c(fw * frames, fh);
+  const float u = fw / 48.0f;
+  for (int f = 0; f < frames; ++f) {
+    const float cx = f * fw + fw * 0.5f, cy = fh * 0.55f;
+    const float beat = std::cos(f * 2 * kPi / frames);  // 1 up, -1 down
+    for (float side : {-1.0f, 1.0f}) {
+      const float ex = cx + side * 9 * u, ey = cy - 5 * u - beat * 5 * u;
+      const float tx = cx + side * 21 * u, ty = cy + 1 * u - beat * 10 * u;
+      c.FillShape(Capsule(cx + side * 2 * u, cy, ex, ey, 2.4f * u),
+                  Linear(0, ey - 3 * u, Hex(0xfaf6f2), 0, cy + 3 * u, Hex(0xffc8a0)));
+      c.FillShape(Capsule(ex, ey, tx, ty, 1.7f * u),
+                  Linear(ex, 0, Hex(0xf4f0ec), tx, 0, Hex(0xd0c8d0)));
+      c.FillShape(Capsule(tx - side * 3 * u, ty + (ey - ty) * 0.25f, tx, ty, 1.1f * u),
+                  Solid(Hex(0x3a3a44)));
+    }
+    c.FillShape(Ellipse(cx, cy + 0.5f * u, 3.5f * u, 2.6f * u),
+                Linear(0, cy - 2 * u, Hex(0xffffff), 0, cy + 3 * u, Hex(0xffc8a0)));
+    c.FillShape(Circle(cx, cy - 2 * u, 1.8f * u), Solid(Hex(0xffffff)));
+  }
   return c;
 }
 

@@ -8,14 +8,14 @@
 set(levels ${e2e_dir}/levels)
 add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 360 GAME_RANDOM_SEED=9)
 # t1's statistics: Odile's card; three shapes in the light frame's row, three in the tea
-# frame's, nothing in a third (she has two categories), against the bare panel of the
-# lost level's statistics.
+# frame's, nothing in a third (she has two categories), against the bare results panel.
+set(stats_panel ${e2e_images}/panel_stats.png@32,84)
 add_test(NAME e2e_levels_won
   COMMAND e2e_check ${levels}/stats-t1.png
           sprite ${e2e_images}/av_odile.png 60 540 0
-          drawn ${levels}/stats-t2-lost.png 700 100 860 140 300
-          drawn ${levels}/stats-t2-lost.png 700 170 860 210 300
-          same ${levels}/stats-t2-lost.png 700 240 860 280)
+          drawn ${stats_panel} 700 100 860 140 300
+          drawn ${stats_panel} 700 170 860 210 300
+          same ${stats_panel} 700 240 860 280)
 # t2's six careless clicks cost 30 s of its eight minutes, and the level goes on: the
 # market as it began, its timer still running on the panel (the script checks the screen).
 add_test(NAME e2e_levels_penalty_fair
@@ -23,11 +23,13 @@ add_test(NAME e2e_levels_penalty_fair
           like ${levels}/t2-first.png 20 20 940 600 3000
           changed ${levels}/t2-first.png 880 690 955 722 20)
 set_tests_properties(e2e_levels_penalty_fair PROPERTIES FIXTURES_REQUIRED e2e_levels)
-# t2 lost in timed play: the consolation on the panel, and no row nor caption of a row.
+# t2 lost in timed play: the consolation on a board of its own over the darkened harbour,
+# and no results panel, row nor caption of a row above it.
 add_test(NAME e2e_levels_lost
   COMMAND e2e_check ${levels}/stats-t2-lost.png
-          drawn ${room} 250 300 780 364 500
-          part ${e2e_images}/panel_stats.png 32 84 28 116 208 366)
+          part ${e2e_images}/panel_lost.png 192 556 0 0 640 22
+          drawn ${e2e_images}/panel_lost.png@192,556 212 584 812 648 300
+          bright ${harbour} 40 90 990 500 40 80)
 # t2 played again: its score text (on the status line, right of its caption) is back at
 # t1's total, as when t2 first began, and not the total of later finds.
 add_test(NAME e2e_levels_score_back
@@ -49,9 +51,9 @@ add_test(NAME e2e_levels_menu
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
           sprite ${e2e_images}/av_bastien.png 60 540 0
-          drawn ${levels}/stats-t2-lost.png 700 240 860 280 200
-          drawn ${levels}/stats-t2-lost.png 700 310 860 350 200
-          same ${levels}/stats-t2-lost.png 745 170 860 210)
+          drawn ${stats_panel} 700 240 860 280 200
+          drawn ${stats_panel} 700 310 860 350 200
+          same ${stats_panel} 745 170 860 210)
 add_test(NAME e2e_levels_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_levels.sh $<TARGET_FILE:datatool> ${levels}/pref
   WORKING_DIRECTORY ${levels})

@@ -6,28 +6,32 @@
 add_e2e_script_run(e2e_main_screen_headless e2e_headless main_screen.script
   ${e2e_dir}/headless 120 ${e2e_player})
 
-# After 1000 ms: the background where nothing is drawn, the title's and the border's texts
-# and the version label the custom settings add, the star moved by its expression and the orb by its curve (and gone from its start), the
-# cursor at the mouse less its hot spot (2, 2).
+# After 1000 ms: the harbour where nothing is drawn (the town's left edge, the sky right of
+# the lighthouse, the water by the quay, and the lower right corner: no mark there), the
+# title and the tagline the custom settings add, the boat rocked by its expression, the
+# gull on its curve just in from the left (and none at the curve's end yet), the cursor at the
+# mouse less its hot spot (2, 2).
 add_test(NAME e2e_main_screen_pixels
   COMMAND e2e_check ${e2e_dir}/headless/main-1000.png
-          same ${bg} 0 120 150 290
-          same ${bg} 620 120 780 280
-          same ${bg} 100 570 170 624
-          drawn ${bg} 212 40 812 104 400
-          drawn ${bg} 724 742 1014 764 60
-          drawn ${bg} 8 742 308 762 60
-          sprite ${e2e_images}/star.png 880 511 3
-          sprite ${e2e_images}/orb.png 212 243 8
+          same ${harbour} 0 300 80 420
+          same ${harbour} 930 60 1020 200
+          same ${harbour} 0 640 60 760
+          same ${harbour} 724 742 1014 764
+          drawn ${harbour} 212 40 812 104 400
+          drawn ${harbour} 262 128 762 154 60
+          sprite ${e2e_images}/boat.png 448 657 3
+          drawn ${harbour} 0 150 40 190 60
+          same ${harbour} 960 120 1024 200
           sprite ${e2e_images}/cursor.png 598 698 0)
-# 100 ms later: the cursor followed the mouse and left nothing behind; the sparkle's frame
-# and the glow's transparency have changed.
+# 100 ms later: the cursor followed the mouse and left nothing behind; the glint's frame
+# on the water, the left lantern's glow and the flying gull have changed.
 add_test(NAME e2e_main_screen_later
   COMMAND e2e_check ${e2e_dir}/headless/main-1100.png
           sprite ${e2e_images}/cursor.png 298 148 0
-          same ${bg} 590 708 700 740
-          changed ${e2e_dir}/headless/main-1000.png 160 300 224 364 20
-          changed ${e2e_dir}/headless/main-1000.png 800 290 896 386 200)
+          same ${harbour} 590 708 700 740
+          changed ${e2e_dir}/headless/main-1000.png 708 452 772 516 20
+          changed ${e2e_dir}/headless/main-1000.png 90 424 146 480 50
+          changed ${e2e_dir}/headless/main-1000.png 0 140 60 190 20)
 add_test(NAME e2e_options_saved
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_options.sh $<TARGET_FILE:datatool> ${e2e_dir}/headless/pref
   WORKING_DIRECTORY ${e2e_dir}/headless)
@@ -39,13 +43,15 @@ set_tests_properties(e2e_main_screen_pixels e2e_main_screen_later e2e_options_sa
 set(shots ${e2e_dir}/controls)
 add_e2e_script_run(e2e_controls_headless e2e_controls controls.script ${shots} 120 ${e2e_player})
 # The menu with the pointer over "Players": "Players" selected, "Start", "Map" and "Options"
-# normal; the left ends of the faces, where the labels leave the pictures alone.
+# normal; the left ends of the faces, where the labels leave the pictures alone; the board
+# under them.
 add_test(NAME e2e_controls_menu
   COMMAND e2e_check ${shots}/controls-menu.png
-          part ${e2e_images}/button_normal.png 412 332 0 0 40 56
-          part ${e2e_images}/button_selected.png 412 392 0 0 40 56
-          part ${e2e_images}/button_normal.png 412 452 0 0 40 56
-          part ${e2e_images}/button_small_normal.png 257 656 0 0 24 48)
+          part ${e2e_images}/button_normal.png 412 184 0 0 40 56
+          part ${e2e_images}/button_selected.png 412 244 0 0 40 56
+          part ${e2e_images}/button_normal.png 412 304 0 0 40 56
+          part ${e2e_images}/button_small_normal.png 360 428 0 0 16 48
+          part ${e2e_images}/menu_board.png 342 164 0 0 340 18)
 # The options as the game has them: the hints' check box checked, then unchecked (the
 # pointer gone from it); the sound slider at 70, then where the pointer let it go: pressed
 # 10 pixels into the knob, released at x 520; the music slider at 30.
@@ -119,15 +125,18 @@ add_test(NAME e2e_players_loaded
   COMMAND e2e_check ${start}/start-loaded.png
           part ${e2e_images}/button_normal.png 412 672 0 0 40 56
           same ${e2e_images}/splash_bg.png 302 650 402 660)
+# The delete question over the players: "Yes" plain, "No" under the pointer that pressed
+# "Delete".
 add_test(NAME e2e_players_dialogs
   COMMAND e2e_check ${start}/players-delete.png
-          part ${e2e_images}/button_small_normal.png 547 432 0 0 24 48)
+          part ${e2e_images}/button_small_normal.png 327 432 0 0 14 48
+          part ${e2e_images}/button_small_selected.png 547 432 0 0 14 48)
 # Timed chosen for the new player: the untimed button is enabled again and the timed one
 # drawn as the choice, not greyed (the file check finds the mode stored).
 add_test(NAME e2e_players_play_mode
   COMMAND e2e_check ${start}/players-mode.png
-          part ${e2e_images}/button_small_normal.png 547 356 0 0 24 48
-          part ${e2e_images}/button_small_chosen.png 327 356 0 0 24 48)
+          part ${e2e_images}/button_small_normal.png 547 356 0 0 14 48
+          part ${e2e_images}/button_small_chosen.png 327 356 0 0 14 48)
 add_test(NAME e2e_players_rules
   COMMAND e2e_check ${start}/rules-last.png sprite ${e2e_images}/rules_3.png 212 150 0)
 add_test(NAME e2e_players_rules_again
@@ -149,9 +158,9 @@ add_e2e_script_run(e2e_scenarios_headless e2e_scenarios scenarios.script
 # The title is still above its place 100 ms after the main screen shows, in place later;
 # the gull has moved on.
 add_test(NAME e2e_scenarios_title_early
-  COMMAND e2e_check ${anim}/title-early.png same ${bg} 212 40 812 104)
+  COMMAND e2e_check ${anim}/title-early.png same ${harbour} 212 40 812 104)
 add_test(NAME e2e_scenarios_title_late
-  COMMAND e2e_check ${anim}/title-late.png drawn ${bg} 212 40 812 104 400)
+  COMMAND e2e_check ${anim}/title-late.png drawn ${harbour} 212 40 812 104 400)
 add_test(NAME e2e_scenarios_gull
   COMMAND e2e_check ${anim}/gull-later.png changed ${anim}/title-late.png 880 560 976 632 100)
 # The rules' title: scrambled at first; once its letters are home they are the plain text
@@ -185,7 +194,7 @@ add_e2e_script_run(e2e_menus_headless e2e_menus menus.script ${menus} 180 GAME_R
   "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_profile.xml"
   "E2E_DATATOOL=$<TARGET_FILE:datatool>")
 add_test(NAME e2e_menus_case_picker
-  COMMAND e2e_check ${menus}/picker-case.png part ${e2e_images}/button_normal.png 412 232 0 0 16 56)
+  COMMAND e2e_check ${menus}/picker-case.png part ${e2e_images}/choice_plate.png 352 212 0 0 16 56)
 # The second letter on a panel its size, the screen above it bare.
 add_test(NAME e2e_menus_letter
   COMMAND e2e_check ${menus}/letter2.png
@@ -196,7 +205,7 @@ add_test(NAME e2e_menus_map
           part ${e2e_images}/button_selected.png 160 200 0 0 24 56
           part ${e2e_images}/button_normal.png 660 300 0 0 24 56)
 add_test(NAME e2e_menus_scene_picker
-  COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/button_normal.png 412 232 0 0 24 56)
+  COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)
 # The cellar picked there starts at once: its room where the picker stood, the play
 # screen's panel below it with the level's goal in its title line.
 add_test(NAME e2e_menus_scene_picked
@@ -219,32 +228,32 @@ set(motion ${e2e_dir}/motion)
 add_e2e_script_run(e2e_motion_headless e2e_motion showcase.script
   ${motion} 120 GAME_RANDOM_SEED=3 ${e2e_player})
 # 300 ms in: the underline (below the title's box, which the title drops into) has started
-# at its left end and not reached its right one; the panel darkens the row of small buttons.
+# at its left end and not reached its right one; the menu's board beside the harbour.
 add_test(NAME e2e_motion_main_early
   COMMAND e2e_check ${motion}/motion-main-early.png
-          drawn ${bg} 362 104 400 120 20
-          same ${bg} 600 104 680 128
-          drawn ${bg} 237 650 257 704 200
-          same ${bg} 200 650 236 704)
-# 2.3 s in: the underline reaches its right end and then holds; the logo breathes (once in
-# 2 s: 0.5 s later it has another size).
+          drawn ${harbour} 362 104 400 120 20
+          same ${harbour} 600 104 680 128
+          part ${e2e_images}/menu_board.png 342 164 0 0 340 18
+          same ${harbour} 300 300 340 420)
+# 2.3 s in: the underline reaches its right end and then holds; the lighthouse's lamp
+# breathes (once in 2 s: 0.5 s later it has another size).
 add_test(NAME e2e_motion_main_late
   COMMAND e2e_check ${motion}/motion-main-late.png
-          drawn ${bg} 620 104 664 120 20)
+          drawn ${harbour} 620 104 664 120 20)
 add_test(NAME e2e_motion_main_holds
   COMMAND e2e_check ${motion}/motion-main-later.png
           same ${motion}/motion-main-late.png 356 104 670 128
-          changed ${motion}/motion-main-late.png 404 190 620 290 50)
-# The logo's sparkles: 2 s after the first screenshot the logo has its size again, and only
-# the sparkles that began at 1.2 s change it; around its box (405, 200) - (619, 281) at its
-# largest, nothing.
+          changed ${motion}/motion-main-late.png 846 210 914 278 20)
+# The lamp's glints: 2 s after the first screenshot the lamp has its size again, and the
+# glints that began at 1.2 s change it; well above (they drift up a little), right of and
+# below its box (853, 217) - (907, 271) at its largest, nothing (the beam leaves it to the
+# left).
 add_test(NAME e2e_motion_logo_sparkle
   COMMAND e2e_check ${motion}/motion-main-late.png
-          changed ${motion}/motion-main-early.png 396 190 628 290 200
-          same ${bg} 380 150 644 192
-          same ${bg} 380 290 644 330
-          same ${bg} 360 192 396 290
-          same ${bg} 628 192 660 290)
+          changed ${motion}/motion-main-early.png 846 196 914 278 20
+          same ${harbour} 830 150 930 190
+          same ${harbour} 830 284 930 300
+          same ${harbour} 914 206 960 280)
 # The showcase 100 ms after it opened: the logo still hidden by its mask, the pie's cut only
 # begun, the porthole's sky inside its circle and the background outside, the title's outline
 # above its letters.

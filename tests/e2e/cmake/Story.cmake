@@ -20,7 +20,7 @@ set_tests_properties(e2e_story_3 PROPERTIES FIXTURES_REQUIRED e2e_story_2)
 # them, the fixed "Play"; Odile's and Bastien's portraits on their cards, Bastien's first
 # chip ("light") on his.
 add_test(NAME e2e_story_welcome
-  COMMAND e2e_check ${story}/story-welcome.png drawn ${bg} 212 6 812 36 200 same ${bg} 0 120 150 290)
+  COMMAND e2e_check ${story}/story-welcome.png drawn ${harbour} 212 6 812 36 200 same ${harbour} 0 300 80 420)
 add_test(NAME e2e_story_map
   COMMAND e2e_check ${story}/story-map.png
           drawn ${paper} 80 120 440 264 2000
@@ -41,7 +41,7 @@ set_tests_properties(e2e_story_welcome e2e_story_map e2e_story_cards
 # the match: Bastien's light and tea show their captions, his sea does not; the comic's
 # first panel.
 add_test(NAME e2e_story_welcome_again
-  COMMAND e2e_check ${story}/story-welcome-again.png drawn ${bg} 212 6 812 36 200)
+  COMMAND e2e_check ${story}/story-welcome-again.png drawn ${harbour} 212 6 812 36 200)
 add_test(NAME e2e_story_journal
   COMMAND e2e_check ${story}/story-journal.png
           changed ${story}/story-map.png 120 140 440 190 300
@@ -137,7 +137,7 @@ set_tests_properties(e2e_playthrough_1_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_playthrough_1_read)
 # Mira greeted above the title.
 add_test(NAME e2e_playthrough_welcome
-  COMMAND e2e_check ${pt}/pt-welcome.png drawn ${bg} 212 6 812 36 200)
+  COMMAND e2e_check ${pt}/pt-welcome.png drawn ${harbour} 212 6 812 36 200)
 # The atelier: the six shapes' silhouettes in the panel's well, nothing yet beside them.
 add_test(NAME e2e_playthrough_atelier
   COMMAND e2e_check ${pt}/pt-atelier.png
@@ -381,7 +381,7 @@ set_tests_properties(e2e_playthrough_3 PROPERTIES FIXTURES_REQUIRED e2e_playthro
 add_test(NAME e2e_playthrough_3_files COMMAND ${pt_files} anew WORKING_DIRECTORY ${pt})
 # Bram made and selected under Mira; the stacking game's blocks and trash.
 add_test(NAME e2e_playthrough_players
-  COMMAND e2e_check ${pt}/pt-players.png drawn ${e2e_images}/bg_checker.png 320 250 660 330 500)
+  COMMAND e2e_check ${pt}/pt-players.png drawn ${harbour} 320 250 660 330 500)
 add_test(NAME e2e_playthrough_pyramid
   COMMAND e2e_check ${pt}/pt-pyramid.png
           sprite ${e2e_images}/mg_block_apex.png 252 122 0 sprite ${e2e_images}/mg_trash.png 252 440 0)

@@ -25,9 +25,9 @@ if(XVFB_RUN)
     ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;${e2e_player};${e2e_lsan}")
   add_test(NAME e2e_main_screen_sdl_pixels
     COMMAND e2e_check ${e2e_dir}/sdl/main-sdl.png
-            same ${bg} 0 120 150 290
-            drawn ${bg} 212 40 812 104 400
-            drawn ${bg} 724 742 1014 764 60)
+            same ${harbour} 0 300 80 420
+            drawn ${harbour} 212 40 812 104 400
+            drawn ${harbour} 262 128 762 154 60)
   set_tests_properties(e2e_main_screen_sdl_pixels PROPERTIES FIXTURES_REQUIRED e2e_sdl)
 
   # The same stop requests through a window: no quit question waits for a person.
@@ -87,11 +87,11 @@ if(XVFB_RUN)
       ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;${e2e_player};${e2e_lsan}")
     add_test(NAME e2e_small_display_window
       COMMAND display_check ${small}/win.xwd picture ${small}/win.png 160 0 1120 720
-              part 212 40 812 104 part 724 742 1014 764
-              drawn ${bg} 212 40 812 104 400 drawn ${bg} 724 742 1014 764 60)
+              part 212 40 812 104 part 262 128 762 154
+              drawn ${harbour} 212 40 812 104 400 drawn ${harbour} 262 128 762 154 60)
     add_test(NAME e2e_small_display_full_screen
       COMMAND display_check ${small}/full.xwd picture ${small}/full.png 0 0 1280 720
-              part 382 40 982 104 part 894 742 1184 764)
+              part 382 40 982 104 part 432 128 932 154)
     add_test(NAME e2e_small_display_window_click
       COMMAND e2e_check ${small}/win.png sprite ${e2e_images}/cursor.png 598 698 0)
     add_test(NAME e2e_small_display_full_screen_click
