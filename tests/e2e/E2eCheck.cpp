@@ -17,6 +17,13 @@
 //     over PICTURE BG X Y L T R B   as "part", for a translucent picture: each of its pixels
 //                                   that is not transparent, blended over BG (a picture of
 //                                   the whole screen) at its place
+//     hidden PICTURE X Y FRONT LOW HIGH  PICTURE (an object) with its corner at (X, Y) is
+//                                   LOW to HIGH percent covered by FRONT (what the scene
+//                                   stands before its objects, a picture of the whole
+//                                   screen), and FRONT shows over it in SHOT where it is solid
+//     outline OUT PICTURE X Y       not a check: SHOT with the outline of PICTURE's opaque
+//                                   pixels drawn round it at (X, Y), written to OUT (every
+//                                   outline of one OUT on one copy), for eyes to look at
 //     bright PICTURE L T R B LOW HIGH  the summed brightness of SHOT in [L,R) x [T,B) is
 //                                   LOW to HIGH percent of PICTURE's there (a layer dims
 //                                   the scene but lets it show, or darkens it all but)
@@ -164,6 +171,60 @@ class Checker {
     return opaque > 0 && best * 20 <= opaque;
   }
 
+  // How much of the sprite at (x, y) the front covers, in percent of its opaque area; and
+  // whether the shot shows the front where it is solid over the sprite.
+  bool Hidden(const platform::PngImage& sprite, int x, int y, const platform::PngImage& front,
+              int& percent, std::string& found) {
+    double area = 0, covered = 0;
+    int solid = 0, misses = 0;
+    for (int j = 0; j < sprite.height; ++j)
+      for (int i = 0; i < sprite.width; ++i) {
+        const double a = double(sprite.At(i, j) >> 24) / 255;
+        if (a <= 0 || !Inside(front, x + i, y + j)) continue;
+        const uint32_t f = front.At(x + i, y + j);
+        area += a;
+        covered += a * double(f >> 24) / 255;
+        if (a < 1 || (f >> 24) != 0xFF || !Inside(shot_, x + i, y + j)) continue;
+        ++solid;
+        if (ChannelDistance(shot_.At(x + i, y + j), f) > kTolerance) ++misses;
+      }
+    percent = area > 0 ? int(covered * 100 / area + 0.5) : 0;
+    found = std::to_string(percent) + "% covered; the front misses " + std::to_string(misses) +
+            " of its " + std::to_string(solid) + " solid pixels over it";
+    return misses * 20 <= solid;
+  }
+
+  // The shot with outlines drawn on it, by file.
+  void Outline(const std::string& out, const platform::PngImage& sprite, int x, int y) {
+    auto found = marked_.find(out);
+    if (found == marked_.end()) found = marked_.emplace(out, shot_).first;
+    platform::PngImage& copy = found->second;
+    auto solid = [&](int i, int j) {
+      return Inside(sprite, i, j) && (sprite.At(i, j) >> 24) > 100;
+    };
+    for (int j = 0; j < sprite.height; ++j)
+      for (int i = 0; i < sprite.width; ++i) {
+        if (!solid(i, j) || (solid(i - 1, j) && solid(i + 1, j) && solid(i, j - 1) && solid(i, j + 1)))
+          continue;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (Inside(copy, x + i + dx, y + j + dy))
+              copy.pixels[size_t(y + j + dy) * size_t(copy.width) + size_t(x + i + dx)] = 0xFFFF28C8u;
+      }
+  }
+
+  bool WriteOutlines() {
+    bool ok = true;
+    for (const auto& [path, image] : marked_) {
+      std::string error;
+      if (!platform::WritePng(path, image.pixels.data(), image.width, image.height, image.width, error)) {
+        std::fprintf(stderr, "e2e_check: %s\n", error.c_str());
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
   bool Part(const platform::PngImage& sprite, int x, int y, int l, int t, int r, int b,
             std::string& found, const platform::PngImage* background = nullptr) {
     int opaque = 0;
@@ -175,6 +236,7 @@ class Checker {
  private:
   platform::PngImage shot_;
   std::map<std::string, Placed> pictures_;
+  std::map<std::string, platform::PngImage> marked_;
 };
 
 int ToInt(const char* text) {
@@ -186,7 +248,7 @@ int ToInt(const char* text) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over ...]...\n");
+                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over|hidden|outline ...]...\n");
     return 2;
   }
   platform::PngImage shot;
@@ -282,10 +344,31 @@ int main(int argc, char** argv) {
         ++failures;
       }
       i += 8;
+    } else if (kind == "hidden" && need(6)) {
+      const Placed* picture = checker.Picture(argv[i + 1]);
+      const Placed* front = checker.Picture(argv[i + 4]);
+      int x = ToInt(argv[i + 2]), y = ToInt(argv[i + 3]);
+      int low = ToInt(argv[i + 5]), high = ToInt(argv[i + 6]);
+      int percent = 0;
+      std::string found;
+      const bool shown = picture && front &&
+                         checker.Hidden(picture->image, x, y, front->image, percent, found);
+      if (!shown || percent < low || percent > high) {
+        std::fprintf(stderr, "FAILED %s at (%d, %d) under %s, %d..%d%%: %s\n", what.c_str(), x, y,
+                     argv[i + 4], low, high, found.c_str());
+        ++failures;
+      }
+      i += 7;
+    } else if (kind == "outline" && need(4)) {
+      const Placed* picture = checker.Picture(argv[i + 2]);
+      if (!picture) return 2;
+      checker.Outline(argv[i + 1], picture->image, ToInt(argv[i + 3]), ToInt(argv[i + 4]));
+      i += 5;
     } else {
       std::fprintf(stderr, "e2e_check: unknown check '%s'\n", kind.c_str());
       return 2;
     }
   }
+  if (!checker.WriteOutlines()) return 2;
   return failures == 0 ? 0 : 1;
 }

@@ -28,6 +28,94 @@ void Gear(Canvas& c, float cx, float cy, float r, int teeth, Rgba metal, float t
 
 // ---- the clock tower: stone, beams, and the works of the clock ----
 
+const std::string kLamp = "lamp";
+const Rgba kIron = Hex(0x5a5a5e);
+const Rgba kBrass = Hex(0xa8843e);
+
+// A coil of chain lying on a beam, its end hanging over the edge.
+void Chain(Canvas& c, float cx, float y) {
+  for (int i = 0; i < 9; ++i) {
+    const float a = static_cast<float>(i) * 0.8f;
+    const float x = cx + std::cos(a) * 12, ly = y - 7 + std::sin(a) * 4;
+    c.FillShape(Subtract(Ellipse(x, ly, 5, 3.5f), Ellipse(x, ly, 3, 1.8f)), Solid(Shade(kIron, 0.9f + 0.1f * std::cos(a))));
+  }
+  for (int i = 0; i < 5; ++i)
+    c.FillShape(Subtract(Ellipse(cx - 14, y + 2 + i * 7.0f, 3, 4.5f), Ellipse(cx - 14, y + 2 + i * 7.0f, 1.5f, 2.8f)),
+                Solid(kIron));
+}
+
+// The watchmaker's bench at the left: a vise, spare wheels, files, a lamp; the big gear lies
+// on it (120..180 above 480).
+void Workbench(Canvas& c) {
+  const Rgba oak = Hex(0x8a6038);
+  for (float x : {70.0f, 310.0f})
+    Raised(c, Rect(x, 494, x + 16, 560), Linear(x, 0, oak, x + 16, 0, Shade(oak, 0.5f)), 5);
+  c.FillShape(Rect(86, 520, 310, 528), Solid(Shade(oak, 0.55f)));
+  Plank(c, 56, 480, 340, 494, Hex(0xa07040));
+  Put(c, item::Gear, 88, 481, 40, 40, kBrass, kLamp);
+  Put(c, item::Gear, 214, 481, 30, 30, Hex(0x7a6a5a), kLamp);
+  Put(c, item::Gear, 240, 481, 22, 22, kBrass, kLamp);
+  // The vise at the bench's end.
+  c.FillShape(Rect(276, 456, 322, 480), Linear(276, 0, Shade(kIron, 1.2f), 322, 0, Shade(kIron, 0.6f)));
+  c.FillShape(Rect(270, 448, 290, 462), Solid(Shade(kIron, 1.1f)));
+  c.FillShape(Capsule(296, 452, 336, 446, 2.2f), Solid(Shade(kIron, 1.3f)));
+  c.FillShape(Capsule(258, 478, 210, 472, 2), Solid(Hex(0x4a3a2a)));  // a file
+  Put(c, item::Lantern, 330, 447, 30, 40, Hex(0x6a5a3a), kLamp);
+  // The rack of files and pliers on the post above it.
+  Plank(c, 96, 400, 200, 408, oak);
+  for (float x : {108.0f, 126.0f, 144.0f, 162.0f, 180.0f})
+    c.FillShape(Capsule(x, 408, x + 2, 436 + std::fmod(x, 7.0f) * 2, 2), Solid(Shade(kIron, 0.9f + std::fmod(x, 3.0f) * 0.1f)));
+}
+
+// On the tie beam by the small gear (402..438 above 218): pinions, a can, a roosting pigeon.
+void Beam(Canvas& c) {
+  Put(c, item::Gear, 364, 219, 24, 24, kIron, kLamp);
+  Box(c, 448, 200, 476, 218, Hex(0x5a4a3a));
+  Put(c, item::Gear, 572, 219, 20, 20, kBrass, kLamp);
+  Put(c, item::OilCan, 600, 219, 26, 26, Hex(0x6a6a5a), kLamp);
+  // A pigeon at the beam's far end.
+  c.FillShape(Ellipse(880, 204, 20, 12), Linear(0, 192, Hex(0x8a8a94), 0, 216, Hex(0x4a4a54)));
+  c.FillShape(Circle(898, 192, 7), Solid(Hex(0x7a7a84)));
+  c.FillShape(Polygon({904, 191, 912, 193, 904, 195}), Solid(Hex(0x3a3030)));
+  c.FillShape(Polygon({860, 200, 846, 206, 860, 210}), Solid(Hex(0x4a4a54)));
+  c.FillShape(Circle(900, 190, 1.4f), Solid(Hex(0x1a1010)));
+  Box(c, 140, 196, 176, 218, Hex(0x4a3a2a));
+  Jar(c, 182, 218, 16, 20, Hex(0x5a6a5a));
+}
+
+// A crate on the floor; the hour hand lies on its lid (672..728 above 527).
+void Crate(Canvas& c) {
+  Raised(c, Rect(640, 527, 790, 604), Linear(640, 0, Hex(0x9a7448), 790, 0, Hex(0x5a4028)), 8);
+  for (float y : {546.0f, 566.0f, 586.0f}) c.FillShape(Rect(640, y, 790, y + 2), Solid(Hex(0x3a2a18)));
+  c.FillShape(Polygon({646, 533, 660, 533, 784, 598, 770, 598}), Solid(Hex(0x7a5a36)));
+  c.FillShape(Rect(640, 524, 790, 530), Solid(Hex(0xb08a58)));
+  c.FillShape(Capsule(650, 523, 664, 520, 1.8f), Solid(kIron));         // a screwdriver
+  c.FillShape(Capsule(664, 520, 668, 519, 2.6f), Solid(Hex(0x8a3a2a)));
+  c.FillShape(Capsule(744, 522, 780, 518, 2), Solid(Hex(0x4a4a4a)));    // a rod
+  Box(c, 800, 560, 860, 604, Hex(0x6a5a44));
+  Put(c, item::Candle, 830, 561, 14, 30, Hex(0xe8dcc0), kLamp);
+}
+
+// The bracket shelf; the minute hand stands on it (854..866 above 298) among rods and files.
+void Shelf(Canvas& c) {
+  for (float x : {820.0f, 834.0f, 884.0f, 896.0f})
+    c.FillShape(Capsule(x, 298, x + 3, 300 - 50 - std::fmod(x, 5.0f) * 4, 2), Solid(Shade(kIron, 0.8f + std::fmod(x, 3.0f) * 0.12f)));
+  Box(c, 872, 282, 906, 298, Hex(0x6a4a3a));
+}
+
+// Rope, a bucket, a sack and a broom on the floorboards.
+void Floor(Canvas& c) {
+  c.FillShape(Offset(Ellipse(400, 590, 40, 14), 4, 4), Solid(Hex(0x000000, 0.3f)), 6);
+  for (int i = 0; i < 4; ++i)
+    c.FillShape(Subtract(Ellipse(400, 586 - i * 5.0f, 38 - i * 3.0f, 12), Ellipse(400, 586 - i * 5.0f, 28 - i * 3.0f, 7)),
+                Solid(Shade(Hex(0xb89a6a), 0.8f + 0.08f * static_cast<float>(i))));
+  Raised(c, Polygon({880, 560, 930, 560, 924, 610, 886, 610}), Linear(880, 0, Shade(kIron, 1.3f), 930, 0, Shade(kIron, 0.6f)), 5);
+  c.FillShape(Subtract(Ellipse(905, 556, 26, 22), Ellipse(905, 556, 23, 19)), Solid(kIron));
+  Raised(c, Ellipse(200, 594, 44, 32), Linear(0, 560, Hex(0xb8a07a), 0, 626, Hex(0x7a6444)), 6);
+  c.FillShape(Capsule(176, 566, 226, 566, 3), Solid(Hex(0x6a5a3a)));
+  c.FillShape(Capsule(960, 300, 1000, 600, 3), Solid(Hex(0x8a6a40)));
+}
+
 Canvas ClockTowerPictureBack() {
   Canvas c(1024, 768);
   c.Fill([](float x, float y) {  // stone blocks
@@ -74,12 +162,28 @@ Canvas ClockTowerPictureBack() {
     return wood;
   });
   c.FillShape(Rect(0, 544, 1024, 550), Solid(Hex(0x2a1e14)));
-  Plank(c, 90, 480, 250, 494, Hex(0xa07040));
-  for (float x : {100.0f, 226.0f}) c.FillShape(Rect(x, 494, x + 14, 548), Solid(Hex(0x5a3a20)));
   // The pendulum swinging down the middle, and the rope of the bell.
   c.FillShape(Rect(509, 440, 515, 640), Solid(Hex(0x3a3a3a)));
   c.FillShape(Circle(512, 650, 30), Radial(502, 640, 40, Hex(0xe8c060), Hex(0x8a6020)));
   c.FillShape(Capsule(780, 0, 780, 500, 3), Solid(Hex(0xc8b088)));
+  Workbench(c);
+  Beam(c);
+  Crate(c);
+  Shelf(c);
+  Floor(c);
+  place::Glow(c, 512, 160, 420, Hex(0xffe0a0), 0.12f);
+  place::Vignette(c, 512, 300, 620, 0.55f);
+  return c;
+}
+
+// What stands before the parts: a tin before the big gear, a coil of chain on the beam before
+// the small one, an oil can on the crate at the hour hand's tip, a jar at the minute hand's foot.
+Canvas ClockTowerFront() {
+  Canvas c(1024, 768);
+  Put(c, item::OilCan, 174, 486, 34, 34, Hex(0x6a5a4a), kLamp);
+  Chain(c, 414, 222);
+  Put(c, item::OilCan, 722, 532, 30, 30, Hex(0x5a6a6a), kLamp);
+  Jar(c, 848, 300, 20, 24, Hex(0x6a5a3a));
   return c;
 }
 
@@ -87,7 +191,7 @@ Canvas ClockTowerPictureBack() {
 
 Canvas ClockTowerPicture(const AssetArgs& args) {
   const std::string layer = args.Choice("layer", {"back", "front"});
-  if (layer == "front") return Canvas(1024, 768);
+  if (layer == "front") return ClockTowerFront();
   return ClockTowerPictureBack();
 }
 

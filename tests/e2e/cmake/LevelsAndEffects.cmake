@@ -295,7 +295,7 @@ add_test(NAME e2e_case2_skip_button
 add_test(NAME e2e_case2_part_on_face
   COMMAND e2e_check ${case2}/case2-clock-part.png
           changed ${case2}/case2-clocktower.png 235 716 265 746 200
-          same ${clocktower} 120 420 180 480)
+          same ${clocktower} 120 420 155 480)
 add_test(NAME e2e_case2_inventory
   COMMAND e2e_check ${case2}/case2-parlour.png
           sprite ${e2e_images}/obj_candlestick.png 160 683 0

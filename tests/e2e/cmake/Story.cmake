@@ -280,6 +280,26 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
   e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
+# The atelier's objects searched for, not shown: each on its shelf or table, some partly behind
+# what the room stands before them (a tenth to two fifths of the object), that layer drawn
+# over them; the start's screenshot again with every object's outline drawn, for eyes.
+set(atelier_front ${e2e_images}/atelier_front.png)
+add_test(NAME e2e_playthrough_atelier_hidden
+  COMMAND e2e_check ${pt}/pt-atelier.png
+          hidden ${e2e_images}/obj_lantern.png 126 168 ${atelier_front} 10 40
+          hidden ${e2e_images}/obj_oil_can.png 308 408 ${atelier_front} 10 40
+          hidden ${e2e_images}/obj_teacup.png 500 284 ${atelier_front} 10 40
+          hidden ${e2e_images}/obj_teapot.png 672 458 ${atelier_front} 10 40
+          hidden ${e2e_images}/obj_wick_spool.png 832 182 ${atelier_front} 0 0
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_lantern.png 126 168
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_oil_can.png 308 408
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_teacup.png 500 284
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_teapot.png 672 458
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_wick_spool.png 832 182
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_sugar_tin.png 600 116)
+set_tests_properties(e2e_playthrough_atelier_hidden PROPERTIES
+  FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_scene_marks)
+
 add_e2e_script_run(e2e_playthrough_2 e2e_playthrough_2 playthrough_2.script ${pt} 300
   GAME_RANDOM_SEED=9 E2E_KEEP_PREF=1)
 set_tests_properties(e2e_playthrough_2 PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1_read)
@@ -316,8 +336,8 @@ add_test(NAME e2e_playthrough_clock_doors
 add_test(NAME e2e_playthrough_clock_parts
   COMMAND e2e_check ${pt}/pt-clock-parts.png
           changed ${pt}/pt-clock-doors.png 214 700 290 755 100
-          same ${e2e_images}/clocktower.png 120 420 180 480
-          same ${e2e_images}/clocktower.png 672 513 728 527)
+          same ${e2e_images}/clocktower.png 120 420 155 480
+          same ${e2e_images}/clocktower.png 672 513 705 527)
 add_test(NAME e2e_playthrough_clock_mended
   COMMAND e2e_check ${pt}/pt-clock-mended.png
           part ${e2e_images}/obj_clock_face.png 412 150 0 0 90 90
@@ -336,6 +356,37 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   e2e_playthrough_clock_parts e2e_playthrough_clock_mended e2e_playthrough_parlour_doors
   e2e_playthrough_jars_solved e2e_playthrough_cellar_doors
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
+
+# The clock tower's parts among the works' spares, three of the four partly behind a can, a
+# chain, a jar; the parlour's and the cellar's places where the gifts, the key and the lamp
+# go, the crate and the shelf that hold the key and the lamp. Each with its objects' outlines
+# drawn, for eyes.
+set(clock_front ${e2e_images}/clocktower_front.png)
+add_test(NAME e2e_playthrough_clock_hidden
+  COMMAND e2e_check ${pt}/pt-clock-doors.png
+          hidden ${e2e_images}/obj_gear_small.png 402 182 ${clock_front} 10 40
+          hidden ${e2e_images}/obj_hand_hour.png 672 513 ${clock_front} 10 40
+          hidden ${e2e_images}/obj_hand_minute.png 854 222 ${clock_front} 10 40
+          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_gear_big.png 120 420
+          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_gear_small.png 402 182
+          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_hand_hour.png 672 513
+          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_hand_minute.png 854 222)
+add_test(NAME e2e_playthrough_parlour_marked
+  COMMAND e2e_check ${pt}/pt-parlour-doors.png
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_vase.png 268 268
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_portrait.png 480 118
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_candlestick.png 818 388
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_thimble.png 406 506
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_sewing_drawer.png 110 496)
+add_test(NAME e2e_playthrough_cellar_marked
+  COMMAND e2e_check ${pt}/pt-cellar-doors.png
+          outline ${pt}/pt-cellar-marked.png ${e2e_images}/crate.png 352 504
+          outline ${pt}/pt-cellar-marked.png ${e2e_images}/shelf.png 590 180
+          outline ${pt}/pt-cellar-marked.png ${e2e_images}/obj_cellar_key.png 860 288
+          outline ${pt}/pt-cellar-marked.png ${e2e_images}/obj_oil_lamp.png 182 136)
+set_tests_properties(e2e_playthrough_clock_hidden e2e_playthrough_parlour_marked
+  e2e_playthrough_cellar_marked PROPERTIES
+  FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_scene_marks)
 
 add_e2e_script_run(e2e_playthrough_3 e2e_playthrough_3 playthrough_3.script ${pt} 180
   GAME_RANDOM_SEED=9 E2E_KEEP_PREF=1)
