@@ -73,12 +73,12 @@ Canvas Grounded(const Canvas& art) {
 struct Light {
   Rgba tint;
   float saturation;  // of the drawing's own
-  float ceiling;     // the brightest a channel gets
+  float ceiling;     // the brightest a channel gets, before the light's colour
 };
 
 Light LightNamed(const std::string& name) {
-  if (name == "dim") return {{0.5f, 0.52f, 0.64f, 1}, 0.6f, 0.55f};
-  if (name == "lamp") return {{0.92f, 0.84f, 0.7f, 1}, 0.7f, 0.86f};
+  if (name == "dim") return {{0.5f, 0.52f, 0.64f, 1}, 0.6f, 0.75f};
+  if (name == "lamp") return {{0.96f, 0.86f, 0.7f, 1}, 0.7f, 0.95f};
   return {{0.96f, 0.95f, 0.92f, 1}, 0.82f, 0.93f};
 }
 
@@ -91,9 +91,10 @@ Canvas Lighted(const Canvas& art, const std::string& name) {
       if (p.a <= 0) continue;
       const float grey = 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
       auto channel = [&](float v, float tint) {
-        const float toned = (grey + (v - grey) * light.saturation) * tint;
-        // Highlights roll off below the ceiling instead of clipping to white.
-        return light.ceiling * (1 - std::exp(-1.6f * toned)) / (1 - std::exp(-1.6f));
+        const float toned = grey + (v - grey) * light.saturation;
+        // Highlights roll off below the ceiling instead of clipping to white; the light's
+        // colour after, so that it tints the highlights too.
+        return tint * light.ceiling * (1 - std::exp(-1.6f * toned)) / (1 - std::exp(-1.6f));
       };
       out.Blend(x, y, {channel(p.r, light.tint.r), channel(p.g, light.tint.g),
                        channel(p.b, light.tint.b), p.a}, 1);

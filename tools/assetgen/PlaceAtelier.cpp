@@ -116,7 +116,8 @@ void PaintShelf(Canvas& c) {
   BrushPot(c, 440, 316, 22, 26, Hex(0x7a8a9a), 3u);
   Jar(c, 456, 316, 18, 22, Hex(0x8a3a2a));
   Jar(c, 476, 316, 18, 26, Hex(0x3a5a7a));
-  Put(c, item::Teapot, 574, 317, 40, 32, Hex(0x8a6a5a), kLamp);
+  Jar(c, 556, 316, 20, 28, Hex(0x6a5a4a));
+  Put(c, item::Candle, 584, 317, 12, 28, Hex(0xe8dcc0), kLamp);
   Bottle(c, 596, 316, 16, 40, Hex(0x3a5a3a));
   Jar(c, 614, 316, 18, 20, Hex(0xb89a5a));
 }
@@ -129,7 +130,7 @@ void HighShelf(Canvas& c) {
   Put(c, item::Kettle, 712, 165, 40, 36, Hex(0x5a5a5a), kLamp);
   Jar(c, 738, 164, 22, 34, Hex(0x6a5a3a));
   Bottle(c, 766, 164, 14, 38, Hex(0x4a3a5a));
-  Put(c, item::Teacup, 800, 165, 28, 22, Hex(0x4a7a8a), kLamp);
+  Jar(c, 790, 164, 20, 24, Hex(0x4a6a7a));
 }
 
 // The window: dusk over the roofs, a sill of lamp glasses.
@@ -167,7 +168,7 @@ void Worktable(Canvas& c, Rng& rng) {
   c.FillShape(Rect(638, 520, 920, 530), Solid(Shade(kOak, 0.55f)));
   Plank(c, 606, 502, 946, 516, Shade(kOak, 1.15f));
   Put(c, item::OilLamp, 640, 503, 34, 46, Hex(0x7a8a8a), kLamp);
-  Put(c, item::Lantern, 770, 503, 40, 54, Hex(0x8a6a3a), kLamp);
+  Put(c, item::OilLamp, 770, 503, 40, 54, Hex(0x8a6a3a), kLamp);
   Books(c, 800, 836, 502, 40, rng);
   Put(c, item::Candlestick, 862, 503, 30, 40, Hex(0xa8904a), kLamp);
   Box(c, 884, 476, 934, 502, Hex(0x4a4a5a));
@@ -205,9 +206,9 @@ void Tops(Canvas& c) {
 void Floor(Canvas& c) {
   Basket(c, 470, 590, 90, 40);
   Cloth(c, 436, 500, 586, 20, Hex(0x6a4a6a));
-  Put(c, item::Lantern, 720, 650, 36, 48, Hex(0x5a5a50), kLamp);
+  Box(c, 700, 612, 760, 650, Hex(0x5a4a3a));
   Box(c, 190, 612, 270, 660, Hex(0x7a5a3a));
-  Put(c, item::OilCan, 150, 652, 40, 40, Hex(0x6a4a3a), kLamp);
+  Basket(c, 140, 622, 56, 26);
 }
 
 Canvas Back() {
@@ -233,16 +234,18 @@ Canvas Back() {
   return c;
 }
 
-// A polishing rag dropped in a heap, its corner hanging over the edge it lies on.
+// A polishing rag dropped in a heap, one corner hanging over the edge it lies on.
 void Rag(Canvas& c, float cx, float y) {
-  const Shape heap = Union(Union(Ellipse(cx, y - 8, 22, 9), Ellipse(cx - 10, y - 14, 11, 8)),
-                           Polygon({cx - 20, y - 4, cx - 6, y - 4, cx - 12, y + 14, cx - 22, y + 10}));
-  c.FillShape(Offset(heap, 3, 3), Solid(Hex(0x000000, 0.3f)), 5);
-  c.FillShape(heap, [=](float x, float py) {
-    const float fold = std::sin((x - cx) * 0.16f + (py - y) * 0.22f);
-    return Shade(Hex(0x9a8670), 0.72f + 0.12f * fold - 0.005f * (x - cx) - 0.006f * (py - y + 10));
-  });
-  c.FillShape(Capsule(cx - 4, y - 12, cx + 12, y - 6, 1.2f), Solid(Hex(0x5a4a3a, 0.6f)));
+  const Rgba cloth = Hex(0x8a7a66);
+  const Shape heap = Union(Ellipse(cx + 2, y - 7, 20, 8), Ellipse(cx - 8, y - 12, 12, 8));
+  const Shape corner = Polygon({cx - 20, y - 6, cx - 4, y - 4, cx - 10, y + 16, cx - 18, y + 12});
+  c.FillShape(Offset(Union(heap, corner), 3, 3), Solid(Hex(0x000000, 0.3f)), 5);
+  c.FillShape(corner, Linear(cx - 20, y - 6, Shade(cloth, 0.8f), cx - 10, y + 16, Shade(cloth, 0.55f)));
+  c.FillShape(heap, Radial(cx - 8, y - 16, 30, Shade(cloth, 1.05f), Shade(cloth, 0.6f)));
+  // Folds: darker creases across the heap.
+  for (float dx : {-10.0f, 2.0f, 12.0f})
+    c.FillShape(Intersect(heap, Capsule(cx + dx - 4, y - 16, cx + dx + 3, y, 1.4f)),
+                Solid(Shade(cloth, 0.5f)), 2);
 }
 
 // What stands before the objects: a brush pot by the lantern, a rag by the oil can, a bottle

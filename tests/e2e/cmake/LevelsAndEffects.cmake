@@ -144,8 +144,7 @@ add_test(NAME e2e_effects_miss_gone
   COMMAND e2e_check ${fx}/fx-miss-gone.png
           like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)
 # The hint's arrow on its way (below the oil can) with its star lines behind it; then the
-# ring of stars about the teacup (520, 300), which has grown past its own top. (Below the
-# first tip's text, which fx-start.png still shows.)
+# ring of stars about the sugar tin (620, 140), either side of it and above its lid.
 add_test(NAME e2e_effects_hint_flight
   COMMAND e2e_check ${fx}/fx-hint-flight.png
           changed ${fx_start} 306 458 338 486 150
@@ -153,9 +152,9 @@ add_test(NAME e2e_effects_hint_flight
           like ${fx_start} 466 285 574 340 20)
 add_test(NAME e2e_effects_hint_ring
   COMMAND e2e_check ${fx}/fx-hint-ring.png
-          changed ${fx_start} 466 285 490 340 40
-          changed ${fx_start} 550 285 574 340 40
-          changed ${fx_start} 505 284 535 287 10)
+          changed ${fx_start} 570 110 592 170 40
+          changed ${fx_start} 648 110 670 170 40
+          changed ${fx_start} 600 92 640 104 10)
 # A find at (150, 200): the ring about the click, the caption above the pointer.
 add_test(NAME e2e_effects_find
   COMMAND e2e_check ${fx}/fx-find.png
@@ -165,11 +164,12 @@ add_test(NAME e2e_effects_find
 add_test(NAME e2e_effects_combo
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
 # Found objects go to the panel: the teacup on its way (beside the table's corner, far from
-# where it stood), the oil can landed in its place in the panel, no longer a silhouette.
+# where it stood), the oil can landed in its place in the panel (the fifth), no longer a
+# silhouette.
 add_test(NAME e2e_effects_flight
   COMMAND e2e_check ${fx}/fx-flight.png
           changed ${fx_start} 400 478 430 502 400
-          changed ${fx_start} 332 695 362 725 600)
+          changed ${fx_start} 390 690 430 730 600)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup
