@@ -19,8 +19,8 @@
 //                                   the whole screen) at its place
 //     hidden PICTURE X Y FRONT LOW HIGH  PICTURE (an object) with its corner at (X, Y) is
 //                                   LOW to HIGH percent covered by FRONT (what the scene
-//                                   stands before its objects, a picture of the whole
-//                                   screen), and FRONT shows over it in SHOT where it is solid
+//                                   stands before its objects, FILE@X,Y where it lies), and
+//                                   FRONT shows over it in SHOT where it is solid
 //     outline OUT PICTURE X Y       not a check: SHOT with the outline of PICTURE's opaque
 //                                   pixels drawn round it at (X, Y), written to OUT (every
 //                                   outline of one OUT on one copy), for eyes to look at
@@ -173,16 +173,17 @@ class Checker {
 
   // How much of the sprite at (x, y) the front covers, in percent of its opaque area; and
   // whether the shot shows the front where it is solid over the sprite.
-  bool Hidden(const platform::PngImage& sprite, int x, int y, const platform::PngImage& front,
-              int& percent, std::string& found) {
+  bool Hidden(const platform::PngImage& sprite, int x, int y, const Placed& front, int& percent,
+              std::string& found) {
     double area = 0, covered = 0;
     int solid = 0, misses = 0;
     for (int j = 0; j < sprite.height; ++j)
       for (int i = 0; i < sprite.width; ++i) {
         const double a = double(sprite.At(i, j) >> 24) / 255;
-        if (a <= 0 || !Inside(front, x + i, y + j)) continue;
-        const uint32_t f = front.At(x + i, y + j);
+        if (a <= 0) continue;
         area += a;
+        if (!front.Covers(x + i, y + j)) continue;
+        const uint32_t f = front.At(x + i, y + j);
         covered += a * double(f >> 24) / 255;
         if (a < 1 || (f >> 24) != 0xFF || !Inside(shot_, x + i, y + j)) continue;
         ++solid;
@@ -352,7 +353,7 @@ int main(int argc, char** argv) {
       int percent = 0;
       std::string found;
       const bool shown = picture && front &&
-                         checker.Hidden(picture->image, x, y, front->image, percent, found);
+                         checker.Hidden(picture->image, x, y, *front, percent, found);
       if (!shown || percent < low || percent > high) {
         std::fprintf(stderr, "FAILED %s at (%d, %d) under %s, %d..%d%%: %s\n", what.c_str(), x, y,
                      argv[i + 4], low, high, found.c_str());

@@ -242,10 +242,11 @@ void Rag(Canvas& c, float cx, float y) {
   c.FillShape(Offset(Union(heap, corner), 3, 3), Solid(Hex(0x000000, 0.3f)), 5);
   c.FillShape(corner, Linear(cx - 20, y - 6, Shade(cloth, 0.8f), cx - 10, y + 16, Shade(cloth, 0.55f)));
   c.FillShape(heap, Radial(cx - 8, y - 16, 30, Shade(cloth, 1.05f), Shade(cloth, 0.6f)));
-  // Folds: darker creases across the heap.
-  for (float dx : {-10.0f, 2.0f, 12.0f})
-    c.FillShape(Intersect(heap, Capsule(cx + dx - 4, y - 16, cx + dx + 3, y, 1.4f)),
-                Solid(Shade(cloth, 0.5f)), 2);
+  // One soft fold across the heap, and its lit edge.
+  c.FillShape(Intersect(heap, Subtract(Ellipse(cx - 2, y - 2, 16, 9), Ellipse(cx - 2, y - 4, 15, 8))),
+              Solid(Shade(cloth, 0.55f)), 1.5f);
+  c.FillShape(Intersect(heap, Subtract(Ellipse(cx - 2, y - 5, 15, 8), Ellipse(cx - 2, y - 7, 14, 7))),
+              Solid(Hex(0xffffff, 0.12f)), 1.5f);
 }
 
 // What stands before the objects: a brush pot by the lantern, a rag by the oil can, a bottle
@@ -277,7 +278,8 @@ Canvas Bench(const AssetArgs& args) {
 
 Canvas AtelierPicture(const AssetArgs& args) {
   const std::string layer = args.Choice("layer", {"back", "front", "bench"});
-  if (layer == "front") return Front();
+  // Cut to the box the scene document gives its front (140, 130, 610 x 390).
+  if (layer == "front") return Crop(Front(), 140, 130, 610, 390);
   if (layer == "bench") return Bench(args);
   return Back();
 }

@@ -191,7 +191,8 @@ Canvas ClockTowerFront() {
 
 Canvas ClockTowerPicture(const AssetArgs& args) {
   const std::string layer = args.Choice("layer", {"back", "front"});
-  if (layer == "front") return ClockTowerFront();
+  // Cut to the box the scene document gives its front (150, 195, 730 x 346).
+  if (layer == "front") return Crop(ClockTowerFront(), 150, 195, 730, 346);
   return ClockTowerPictureBack();
 }
 

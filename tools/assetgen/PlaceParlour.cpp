@@ -206,7 +206,8 @@ Canvas ParlourFront() {
 
 Canvas ParlourPicture(const AssetArgs& args) {
   const std::string layer = args.Choice("layer", {"back", "front"});
-  if (layer == "front") return ParlourFront();
+  // Cut to the box the scene document gives its front (180, 340, 780 x 270).
+  if (layer == "front") return Crop(ParlourFront(), 180, 340, 780, 270);
   return ParlourPictureBack();
 }
 

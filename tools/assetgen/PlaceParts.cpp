@@ -134,6 +134,12 @@ void Basket(Canvas& c, float cx, float y, float w, float h) {
   c.FillShape(RoundRect(cx - w / 2 - 2, y - 3, cx + w / 2 + 2, y + 4, 3), Solid(Hex(0x7a5a2a)));
 }
 
+Canvas Crop(const Canvas& c, int x, int y, int w, int h) {
+  Canvas out(w, h);
+  out.Draw(c, -x, -y);
+  return out;
+}
+
 void Glow(Canvas& c, float cx, float cy, float r, Rgba colour, float strength) {
   c.FillShape(Circle(cx, cy, r), Radial(cx, cy, r, Fade(colour, strength), Fade(colour, 0)), 2);
 }

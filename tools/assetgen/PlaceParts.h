@@ -3,7 +3,8 @@
 // clutter of shelves and tables (books, jars, bottles, boxes, spools, cloth), drawn in the
 // hidden objects' own style and light so that an object among them is one thing of many.
 // Each place draws two pictures: the room behind its objects ("layer=back") and what stands
-// in front of them ("layer=front", transparent elsewhere), which its scene shows above them.
+// in front of them ("layer=front"), which its scene shows above them: drawn at the room's
+// coordinates, then cut to the box round what it holds (the scene places the box's middle).
 
 #include <string>
 
@@ -38,6 +39,8 @@ void BrushPot(Canvas& c, float cx, float y, float w, float h, Rgba pot, uint32_t
 void Cloth(Canvas& c, float x0, float x1, float y, float drop, Rgba colour);
 // A wicker basket, its rim at y.
 void Basket(Canvas& c, float cx, float y, float w, float h);
+// The box [x, x + w) x [y, y + h) of a picture.
+Canvas Crop(const Canvas& c, int x, int y, int w, int h);
 // A warm lamp's light over part of a place, and the dark of its far corners.
 void Glow(Canvas& c, float cx, float cy, float r, Rgba colour, float strength);
 void Vignette(Canvas& c, float cx, float cy, float reach, float darkest);

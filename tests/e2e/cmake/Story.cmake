@@ -283,7 +283,7 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
 # The atelier's objects searched for, not shown: each on its shelf or table, some partly behind
 # what the room stands before them (a tenth to two fifths of the object), that layer drawn
 # over them; the start's screenshot again with every object's outline drawn, for eyes.
-set(atelier_front ${e2e_images}/atelier_front.png)
+set(atelier_front ${e2e_images}/atelier_front.png@140,130)
 add_test(NAME e2e_playthrough_atelier_hidden
   COMMAND e2e_check ${pt}/pt-atelier.png
           hidden ${e2e_images}/obj_lantern.png 126 168 ${atelier_front} 10 40
@@ -361,7 +361,7 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
 # chain, a jar; the parlour's and the cellar's places where the gifts, the key and the lamp
 # go, the crate and the shelf that hold the key and the lamp. Each with its objects' outlines
 # drawn, for eyes.
-set(clock_front ${e2e_images}/clocktower_front.png)
+set(clock_front ${e2e_images}/clocktower_front.png@150,195)
 add_test(NAME e2e_playthrough_clock_hidden
   COMMAND e2e_check ${pt}/pt-clock-doors.png
           hidden ${e2e_images}/obj_gear_small.png 402 182 ${clock_front} 10 40
