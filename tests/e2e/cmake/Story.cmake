@@ -345,8 +345,11 @@ add_test(NAME e2e_playthrough_clock_mended
           sprite ${e2e_images}/obj_gear_small.png 524 274 0
           part ${e2e_images}/obj_hand_hour.png 456 243 0 0 48 14
           part ${e2e_images}/obj_hand_minute.png 506 174 0 0 12 68)
+# The vase's count (its two places) on a dark badge on the light well: half as bright as
+# the well there, the figure's light strokes in it.
 add_test(NAME e2e_playthrough_parlour_doors
-  COMMAND e2e_check ${pt}/pt-parlour-doors.png ${doors})
+  COMMAND e2e_check ${pt}/pt-parlour-doors.png ${doors}
+          bright ${items_well} 314 687 330 703 30 70)
 add_test(NAME e2e_playthrough_jars_solved
   COMMAND e2e_check ${pt}/pt-jars-won.png changed ${pt}/pt-jars-open.png ${solved_band})
 add_test(NAME e2e_playthrough_cellar_doors
