@@ -21,6 +21,11 @@
 //                                   LOW to HIGH percent covered by FRONT (what the scene
 //                                   stands before its objects, FILE@X,Y where it lies), and
 //                                   FRONT shows over it in SHOT where it is solid
+//     stands PICTURE X Y BRIGHT SAT  PICTURE (an object) with its corner at (X, Y) does not
+//                                   stand out in SHOT: its mean brightness at most BRIGHT
+//                                   percent, its mean saturation at most SAT percent of what
+//                                   the brighter fifth of the scene round it (24 pixels about
+//                                   its box) reaches
 //     outline OUT PICTURE X Y       not a check: SHOT with the outline of PICTURE's opaque
 //                                   pixels drawn round it at (X, Y), written to OUT (every
 //                                   outline of one OUT on one copy), for eyes to look at
@@ -195,6 +200,42 @@ class Checker {
     return misses * 20 <= solid;
   }
 
+  // The mean brightness (0..255) and saturation (0..100) of the shot under the sprite's
+  // opaque pixels, and those the brighter things round it reach: the band about its box,
+  // at the given percentile (its walls and shelves' shadows left below).
+  void Standing(const platform::PngImage& sprite, int x, int y, int percentile, double& bright,
+                double& sat, double& roundBright, double& roundSat) {
+    auto measure = [](uint32_t p, double& b, double& s) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+      const int hi = std::max({r, g, bl}), lo = std::min({r, g, bl});
+      b = 0.3 * r + 0.59 * g + 0.11 * bl;
+      s = hi > 0 ? 100.0 * (hi - lo) / hi : 0;
+    };
+    constexpr int kBand = 24;
+    double sumBright = 0, sumSat = 0;
+    int inside = 0;
+    std::vector<double> roundB, roundS;
+    for (int j = -kBand; j < sprite.height + kBand; ++j)
+      for (int i = -kBand; i < sprite.width + kBand; ++i) {
+        if (!Inside(shot_, x + i, y + j)) continue;
+        double b = 0, sa = 0;
+        measure(shot_.At(x + i, y + j), b, sa);
+        if (Inside(sprite, i, j)) {
+          if ((sprite.At(i, j) >> 24) < 0xFF) continue;
+          sumBright += b, sumSat += sa, ++inside;
+        } else {
+          roundB.push_back(b), roundS.push_back(sa);
+        }
+      }
+    bright = inside ? sumBright / inside : 0, sat = inside ? sumSat / inside : 0;
+    auto at = [percentile](std::vector<double>& v) {
+      if (v.empty()) return 0.0;
+      std::sort(v.begin(), v.end());
+      return v[std::min(v.size() - 1, v.size() * size_t(percentile) / 100)];
+    };
+    roundBright = at(roundB), roundSat = at(roundS);
+  }
+
   // The shot with outlines drawn on it, by file.
   void Outline(const std::string& out, const platform::PngImage& sprite, int x, int y) {
     auto found = marked_.find(out);
@@ -249,7 +290,7 @@ int ToInt(const char* text) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over|hidden|outline ...]...\n");
+                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over|hidden|stands|outline ...]...\n");
     return 2;
   }
   platform::PngImage shot;
@@ -360,6 +401,25 @@ int main(int argc, char** argv) {
         ++failures;
       }
       i += 7;
+    } else if (kind == "stands" && need(5)) {
+      const Placed* picture = checker.Picture(argv[i + 1]);
+      int x = ToInt(argv[i + 2]), y = ToInt(argv[i + 3]);
+      int maxBright = ToInt(argv[i + 4]), maxSat = ToInt(argv[i + 5]);
+      double bright = 0, sat = 0, roundBright = 0, roundSat = 0;
+      if (picture) checker.Standing(picture->image, x, y, 80, bright, sat, roundBright, roundSat);
+      const int percent = roundBright > 0 ? int(bright * 100 / roundBright + 0.5) : 1000;
+      const int satPercent = roundSat > 0 ? int(sat * 100 / roundSat + 0.5) : 1000;
+      if (std::getenv("E2E_CHECK_SAY"))
+        std::printf("%s: brightness %d%%, saturation %d%% of the scene round it\n", what.c_str(),
+                    percent, satPercent);
+      if (!picture || percent > maxBright || satPercent > maxSat) {
+        std::fprintf(stderr,
+                     "FAILED %s at (%d, %d): brightness %d%% (at most %d%%), saturation %d%% (at "
+                     "most %d%%) of the brighter scene round it\n",
+                     what.c_str(), x, y, percent, maxBright, satPercent, maxSat);
+        ++failures;
+      }
+      i += 6;
     } else if (kind == "outline" && need(4)) {
       const Placed* picture = checker.Picture(argv[i + 2]);
       if (!picture) return 2;

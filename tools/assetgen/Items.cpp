@@ -78,7 +78,7 @@ struct Light {
 
 Light LightNamed(const std::string& name) {
   if (name == "dim") return {{0.5f, 0.52f, 0.64f, 1}, 0.6f, 0.75f};
-  if (name == "lamp") return {{0.96f, 0.86f, 0.7f, 1}, 0.7f, 0.95f};
+  if (name == "lamp") return {{0.96f, 0.86f, 0.7f, 1}, 0.7f, 0.8f};
   return {{0.96f, 0.95f, 0.92f, 1}, 0.82f, 0.93f};
 }
 

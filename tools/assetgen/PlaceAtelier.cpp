@@ -37,7 +37,7 @@ void Wall(Canvas& c) {
 // The tall bookshelf at the left; the lantern stands on its top shelf (126..174 above 232).
 void Bookshelf(Canvas& c, Rng& rng) {
   Raised(c, Rect(40, 104, 292, 604), Solid(Shade(kOak, 0.45f)), 10);
-  c.FillShape(Rect(54, 118, 278, 600), Linear(0, 118, Hex(0x2a1a10), 0, 600, Hex(0x3a2616)));
+  c.FillShape(Rect(54, 118, 278, 600), Linear(0, 118, Hex(0x3e2a1c), 0, 600, Hex(0x3a2616)));
   for (float x : {40.0f, 278.0f})
     c.FillShape(Rect(x, 104, x + 14, 604), Linear(x, 0, Shade(kOak, 1.1f), x + 14, 0, Shade(kOak, 0.6f)));
   Plank(c, 34, 96, 298, 110, kOak);

@@ -282,7 +282,8 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
 
 # The atelier's objects searched for, not shown: each on its shelf or table, some partly behind
 # what the room stands before them (a tenth to two fifths of the object), that layer drawn
-# over them; the start's screenshot again with every object's outline drawn, for eyes.
+# over them; none much brighter or more saturated than the things round it; the start's
+# screenshot again with every object's outline drawn, for eyes.
 set(atelier_front ${e2e_images}/atelier_front.png@140,130)
 add_test(NAME e2e_playthrough_atelier_hidden
   COMMAND e2e_check ${pt}/pt-atelier.png
@@ -291,6 +292,12 @@ add_test(NAME e2e_playthrough_atelier_hidden
           hidden ${e2e_images}/obj_teacup.png 500 284 ${atelier_front} 10 40
           hidden ${e2e_images}/obj_teapot.png 672 458 ${atelier_front} 10 40
           hidden ${e2e_images}/obj_wick_spool.png 832 182 ${atelier_front} 0 0
+          stands ${e2e_images}/obj_lantern.png 126 168 140 100
+          stands ${e2e_images}/obj_oil_can.png 308 408 140 100
+          stands ${e2e_images}/obj_teacup.png 500 284 140 100
+          stands ${e2e_images}/obj_teapot.png 672 458 140 100
+          stands ${e2e_images}/obj_wick_spool.png 832 182 140 100
+          stands ${e2e_images}/obj_sugar_tin.png 600 116 140 100
           outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_lantern.png 126 168
           outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_oil_can.png 308 408
           outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_teacup.png 500 284
@@ -361,7 +368,7 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
 # The clock tower's parts among the works' spares, three of the four partly behind a can, a
-# chain, a jar; the parlour's and the cellar's places where the gifts, the key and the lamp
+# chain, a jar, none standing out; the parlour's and the cellar's places where the gifts, the key and the lamp
 # go, the crate and the shelf that hold the key and the lamp. Each with its objects' outlines
 # drawn, for eyes.
 set(clock_front ${e2e_images}/clocktower_front.png@150,195)
@@ -370,6 +377,10 @@ add_test(NAME e2e_playthrough_clock_hidden
           hidden ${e2e_images}/obj_gear_small.png 402 182 ${clock_front} 10 40
           hidden ${e2e_images}/obj_hand_hour.png 672 513 ${clock_front} 10 40
           hidden ${e2e_images}/obj_hand_minute.png 854 222 ${clock_front} 10 40
+          stands ${e2e_images}/obj_gear_big.png 120 420 140 100
+          stands ${e2e_images}/obj_gear_small.png 402 182 140 100
+          stands ${e2e_images}/obj_hand_hour.png 672 513 140 100
+          stands ${e2e_images}/obj_hand_minute.png 854 222 140 100
           outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_gear_big.png 120 420
           outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_gear_small.png 402 182
           outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_hand_hour.png 672 513
