@@ -44,6 +44,27 @@ void Chain(Canvas& c, float cx, float y) {
                 Solid(kIron));
 }
 
+// A narrow arched window high in the left wall, the day's light falling from it.
+void Window(Canvas& c) {
+  c.FillShape(RoundRect(130, 40, 190, 170, 30), Solid(Hex(0x2a2420)));
+  c.FillShape(RoundRect(138, 48, 182, 166, 22), Linear(0, 48, Hex(0xb8d0e0), 0, 166, Hex(0xe8e0c8)));
+  c.FillShape(Rect(158, 48, 162, 166), Solid(Hex(0x2a2420)));
+  c.FillShape(Rect(138, 104, 182, 108), Solid(Hex(0x2a2420)));
+  c.FillShape(Polygon({138, 166, 182, 166, 300, 470, 200, 470}), Solid(Hex(0xfff4d8, 0.07f)), 24);
+}
+
+// A ladder up to the bell, leaning on the right post.
+void Ladder(Canvas& c) {
+  const Rgba wood = Hex(0x7a5a36);
+  for (float dx : {0.0f, 40.0f})
+    Raised(c, Polygon({904 + dx, 548, 914 + dx, 548, 954 + dx, 0, 944 + dx, 0}),
+           Solid(Shade(wood, dx > 0 ? 0.8f : 1.0f)), 4);
+  for (float y = 520; y > 0; y -= 44) {
+    const float x = 909 + (548 - y) * 40 / 548;
+    c.FillShape(Rect(x, y, x + 40, y + 6), Linear(0, y, Shade(wood, 1.1f), 0, y + 6, Shade(wood, 0.6f)));
+  }
+}
+
 // The watchmaker's bench at the left: a vise, spare wheels, files, a lamp; the big gear lies
 // on it (120..180 above 480).
 void Workbench(Canvas& c) {
@@ -113,7 +134,7 @@ void Floor(Canvas& c) {
   c.FillShape(Subtract(Ellipse(905, 556, 26, 22), Ellipse(905, 556, 23, 19)), Solid(kIron));
   Raised(c, Ellipse(200, 594, 44, 32), Linear(0, 560, Hex(0xb8a07a), 0, 626, Hex(0x7a6444)), 6);
   c.FillShape(Capsule(176, 566, 226, 566, 3), Solid(Hex(0x6a5a3a)));
-  c.FillShape(Capsule(960, 300, 1000, 600, 3), Solid(Hex(0x8a6a40)));
+  c.FillShape(Capsule(850, 330, 880, 600, 3), Solid(Hex(0x8a6a40)));
 }
 
 Canvas ClockTowerPictureBack() {
@@ -166,6 +187,8 @@ Canvas ClockTowerPictureBack() {
   c.FillShape(Rect(509, 440, 515, 640), Solid(Hex(0x3a3a3a)));
   c.FillShape(Circle(512, 650, 30), Radial(502, 640, 40, Hex(0xe8c060), Hex(0x8a6020)));
   c.FillShape(Capsule(780, 0, 780, 500, 3), Solid(Hex(0xc8b088)));
+  Window(c);
+  Ladder(c);
   Workbench(c);
   Beam(c);
   Crate(c);

@@ -51,7 +51,7 @@ void Pictures(Canvas& c) {
                 Radial(f.x + f.w / 2, f.y + f.h * 0.4f, f.w * 0.6f, Shade(Hex(f.inside), 1.2f), Shade(Hex(f.inside), 0.6f)));
   }
   // Sconces either side, lit.
-  for (float x : {340.0f, 684.0f}) {
+  for (float x : {436.0f, 574.0f}) {
     c.FillShape(RoundRect(x - 5, 250, x + 5, 280, 3), Solid(Hex(0xa8843e)));
     c.FillShape(Capsule(x, 266, x + 14, 254, 2), Solid(Hex(0xa8843e)));
     Put(c, item::Candle, x + 14, 256, 12, 30, Hex(0xf0e6d0), kLamp);

@@ -392,6 +392,13 @@ add_test(NAME e2e_playthrough_parlour_marked
           outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_candlestick.png 818 388
           outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_thimble.png 406 506
           outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_sewing_drawer.png 110 496)
+# The parlour's gifts put back: the vase on both tables, the portrait on its nail, the
+# candlestick on the mantel, each whole where it belongs.
+add_test(NAME e2e_playthrough_parlour_placed
+  COMMAND e2e_check ${pt}/pt-parlour-placed.png
+          sprite ${e2e_images}/obj_vase.png 268 268 0 sprite ${e2e_images}/obj_vase.png 668 268 0
+          sprite ${e2e_images}/obj_portrait.png 480 118 0
+          sprite ${e2e_images}/obj_candlestick.png 818 388 0)
 add_test(NAME e2e_playthrough_cellar_marked
   COMMAND e2e_check ${pt}/pt-cellar-doors.png
           outline ${pt}/pt-cellar-marked.png ${e2e_images}/crate.png 352 504
@@ -399,6 +406,7 @@ add_test(NAME e2e_playthrough_cellar_marked
           outline ${pt}/pt-cellar-marked.png ${e2e_images}/obj_cellar_key.png 860 288
           outline ${pt}/pt-cellar-marked.png ${e2e_images}/obj_oil_lamp.png 182 136)
 set_tests_properties(e2e_playthrough_clock_hidden e2e_playthrough_parlour_marked
+  e2e_playthrough_parlour_placed
   e2e_playthrough_cellar_marked PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_scene_marks)
 
