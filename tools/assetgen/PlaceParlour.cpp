@@ -73,10 +73,6 @@ void TableThings(Canvas& c) {
   LyingBook(c, 336, 366, 337, 7, Hex(0x4a2a2a));
   LyingBook(c, 338, 364, 330, 6, Hex(0x2a4a3a));
   Put(c, item::Candle, 646, 338, 12, 34, Hex(0xf0e6d0), kLamp);
-  c.FillShape(Offset(Ellipse(752, 332, 16, 6), 2, 2), Solid(Hex(0x000000, 0.3f)), 3);  // a bowl
-  c.FillShape(Intersect(Ellipse(752, 322, 16, 14), Rect(730, 322, 774, 340)), Linear(736, 0, Hex(0xd8d0c0), 768, 0, Hex(0x8a8478)));
-  for (float dx : {-6.0f, 2.0f, 9.0f})
-    c.FillShape(Circle(752 + dx, 320 - std::fabs(dx) * 0.2f, 5), Radial(750 + dx, 316, 7, Hex(0xc88040), Hex(0x7a3a1a)));
 }
 
 // The fireplace and the candlestick's place on its mantel (818..882 above 452): logs
@@ -187,9 +183,23 @@ Canvas ParlourPictureBack() {
   return c;
 }
 
-// Before the places: a fern on its stand at the first table, the fire irons at the mantel.
+// A bowl of apricots at the front edge of the second table, before the vase's foot.
+void FruitBowl(Canvas& c, float cx, float y) {
+  c.FillShape(Offset(Ellipse(cx, y, 17, 6), 2, 2), Solid(Hex(0x000000, 0.3f)), 3);
+  for (float dx : {-8.0f, 0.0f, 8.0f, -3.0f, 5.0f}) {
+    const float fy = y - 12 - (std::fabs(dx) < 4 ? 5.0f : 0.0f);
+    c.FillShape(Circle(cx + dx, fy, 5.5f), Radial(cx + dx - 2, fy - 2, 7, Hex(0xc88040), Hex(0x7a3a1a)));
+  }
+  c.FillShape(Intersect(Ellipse(cx, y - 10, 17, 14), Rect(cx - 18, y - 10, cx + 18, y + 4)),
+              Linear(cx - 16, 0, Hex(0xd8d0c0), cx + 16, 0, Hex(0x8a8478)));
+  c.FillShape(Ellipse(cx, y - 10, 17, 3), Solid(Hex(0xc8c0b0)));
+}
+
+// Before the places: a fern on its stand at the first table, a bowl before the vase's foot
+// on the second, the fire irons at the mantel.
 Canvas ParlourFront() {
   Canvas c(1024, 768);
+  FruitBowl(c, 708, 338);
   c.FillShape(Rect(236, 420, 246, 600), Solid(Shade(kMahogany, 0.7f)));
   for (int i = 0; i < 9; ++i) {
     const float a = -2.6f + static_cast<float>(i) * 0.36f;
@@ -206,8 +216,8 @@ Canvas ParlourFront() {
 
 Canvas ParlourPicture(const AssetArgs& args) {
   const std::string layer = args.Choice("layer", {"back", "front"});
-  // Cut to the box the scene document gives its front (180, 340, 780 x 270).
-  if (layer == "front") return Crop(ParlourFront(), 180, 340, 780, 270);
+  // Cut to the box the scene document gives its front (180, 300, 780 x 310).
+  if (layer == "front") return Crop(ParlourFront(), 180, 300, 780, 310);
   return ParlourPictureBack();
 }
 

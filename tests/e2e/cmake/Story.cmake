@@ -392,11 +392,12 @@ add_test(NAME e2e_playthrough_parlour_marked
           outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_candlestick.png 818 388
           outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_thimble.png 406 506
           outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_sewing_drawer.png 110 496)
-# The parlour's gifts put back: the vase on both tables, the portrait on its nail, the
-# candlestick on the mantel, each whole where it belongs.
+# The parlour's gifts put back: the vase on both tables (on the second, its foot behind a
+# bowl of fruit), the portrait on its nail, the candlestick on the mantel.
 add_test(NAME e2e_playthrough_parlour_placed
   COMMAND e2e_check ${pt}/pt-parlour-placed.png
-          sprite ${e2e_images}/obj_vase.png 268 268 0 sprite ${e2e_images}/obj_vase.png 668 268 0
+          sprite ${e2e_images}/obj_vase.png 268 268 0 part ${e2e_images}/obj_vase.png 668 268 0 0 64 46
+          hidden ${e2e_images}/obj_vase.png 668 268 ${e2e_images}/parlour_front.png@180,300 10 40
           sprite ${e2e_images}/obj_portrait.png 480 118 0
           sprite ${e2e_images}/obj_candlestick.png 818 388 0)
 add_test(NAME e2e_playthrough_cellar_marked
