@@ -277,7 +277,8 @@ Canvas Bench(const AssetArgs& args) {
 }  // namespace
 
 Canvas AtelierPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "front", "bench"});
+  const std::string layer = args.Choice("layer", {"back", "front", "bench", "closeup"});
+  if (layer == "closeup") return CloseUp(args, {Hex(0x7a5230), Hex(0xd8c4a0), 0.5f, Hex(0x000000, 0), Hex(0x000000, 0)});
   // Cut to the box the scene document gives its front (140, 130, 610 x 390).
   if (layer == "front") return Crop(Front(), 140, 130, 610, 390);
   if (layer == "bench") return Bench(args);

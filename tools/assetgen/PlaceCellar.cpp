@@ -214,7 +214,8 @@ Canvas BatsPicture() {
 }  // namespace
 
 Canvas CellarPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "crate", "shelf", "door", "bats"});
+  const std::string layer = args.Choice("layer", {"back", "crate", "shelf", "door", "bats", "closeup"});
+  if (layer == "closeup") return CloseUp(args, {Hex(0x4a3424), Hex(0xc8b890), 0.7f, Hex(0x000000, 0), Hex(0x3a3a3a)});
   if (layer == "crate") return Dimmed(CratePicture(), 0.5f);
   if (layer == "shelf") return Dimmed(ShelfPicture(), 0.6f);
   if (layer == "door") return Dimmed(DoorPicture(), 0.7f);

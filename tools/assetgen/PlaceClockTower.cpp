@@ -213,7 +213,8 @@ Canvas ClockTowerFront() {
 }  // namespace
 
 Canvas ClockTowerPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "front"});
+  const std::string layer = args.Choice("layer", {"back", "front", "closeup"});
+  if (layer == "closeup") return CloseUp(args, {Hex(0x4a4a50), Hex(0xcfc8b8), 0.0f, Hex(0x000000, 0), Hex(0xa8843e)});
   // Cut to the box the scene document gives its front (150, 195, 730 x 346).
   if (layer == "front") return Crop(ClockTowerFront(), 150, 195, 730, 346);
   return ClockTowerPictureBack();

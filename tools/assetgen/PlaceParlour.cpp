@@ -215,7 +215,8 @@ Canvas ParlourFront() {
 }  // namespace
 
 Canvas ParlourPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "front"});
+  const std::string layer = args.Choice("layer", {"back", "front", "closeup"});
+  if (layer == "closeup") return CloseUp(args, {Hex(0x5a2e1a), Hex(0xd4d8c0), 0.4f, Hex(0xc8a050), Hex(0x000000, 0)});
   // Cut to the box the scene document gives its front (180, 300, 780 x 310).
   if (layer == "front") return Crop(ParlourFront(), 180, 300, 780, 310);
   return ParlourPictureBack();

@@ -39,6 +39,15 @@ void BrushPot(Canvas& c, float cx, float y, float w, float h, Rgba pot, uint32_t
 void Cloth(Canvas& c, float x0, float x1, float y, float drop, Rgba colour);
 // A wicker basket, its rim at y.
 void Basket(Canvas& c, float cx, float y, float w, float h);
+// The frame a close-up of the place is shown in (w x h): a border of the place's material,
+// bevelled and casting its shadow in, round a backing the close-up's game lies on.
+struct CloseUpStyle {
+  Rgba frame, backing;
+  float grain;  // how much the frame's wood grain shows, 0 for metal
+  Rgba bead;    // a thin inner moulding, transparent for none
+  Rgba studs;   // studs at the corners and along the sides, transparent for none
+};
+Canvas CloseUp(const AssetArgs& args, const CloseUpStyle& style);
 // The box [x, x + w) x [y, y + h) of a picture.
 Canvas Crop(const Canvas& c, int x, int y, int w, int h);
 // A warm lamp's light over part of a place, and the dark of its far corners.

@@ -292,6 +292,17 @@ add_test(NAME e2e_case2_quest
 add_test(NAME e2e_case2_skip_button
   COMMAND e2e_check ${case2}/case2-gears-skip.png
           drawn ${e2e_images}/clocktower.png 470 600 560 624 200)
+# Each indoor place frames its close-ups in its own material: the clock tower's riveted
+# iron about the gears, the parlour's mahogany and gilt about the packing game (the frame's
+# top and bottom edges whole).
+add_test(NAME e2e_case2_clock_closeup
+  COMMAND e2e_check ${case2}/case2-gears-skip.png
+          part ${e2e_images}/closeup_clocktower.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_clocktower.png 212 90 0 420 600 440)
+add_test(NAME e2e_case2_parlour_closeup
+  COMMAND e2e_check ${case2}/case2-packing.png
+          part ${e2e_images}/closeup_parlour.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_parlour.png 212 90 0 420 600 440)
 add_test(NAME e2e_case2_part_on_face
   COMMAND e2e_check ${case2}/case2-clock-part.png
           changed ${case2}/case2-clocktower.png 235 716 265 746 200
@@ -331,4 +342,5 @@ add_test(NAME e2e_case2_query
           bright ${case2}/case2-clock-part.png 160 624 590 670 30 75)
 set_tests_properties(e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
   e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid
-  e2e_case2_door_while_closing e2e_case2_query PROPERTIES FIXTURES_REQUIRED e2e_case2)
+  e2e_case2_door_while_closing e2e_case2_query e2e_case2_clock_closeup
+  e2e_case2_parlour_closeup PROPERTIES FIXTURES_REQUIRED e2e_case2)

@@ -146,9 +146,12 @@ add_test(NAME e2e_playthrough_pick_won
           changed ${pt}/pt-pick-open.png 452 170 532 250 1000
           changed ${pt}/pt-pick-open.png 272 350 352 430 1000
           changed ${pt}/pt-pick-open.png 632 350 712 430 1000)
+# The cupboard's close-up in the atelier's oak frame (its top and bottom edges whole).
 add_test(NAME e2e_playthrough_pick_open
   COMMAND e2e_check ${pt}/pt-pick-open.png
-          sprite ${e2e_images}/mg_moth.png 272 170 0 sprite ${e2e_images}/mg_key.png 452 170 0)
+          sprite ${e2e_images}/mg_moth.png 272 170 0 sprite ${e2e_images}/mg_key.png 452 170 0
+          part ${e2e_images}/closeup_atelier.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_atelier.png 212 90 0 420 600 440)
 # The market played again: its names in two columns, the apples on one line with their
 # count, nothing right of the second column's longest name (whichever column the seeded
 # order gives it).
@@ -313,13 +316,15 @@ set_tests_properties(e2e_playthrough_2 PROPERTIES FIXTURES_REQUIRED e2e_playthro
 add_test(NAME e2e_playthrough_2_files COMMAND ${pt_files} anew WORKING_DIRECTORY ${pt})
 set_tests_properties(e2e_playthrough_2_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_playthrough_2_read)
-# The cellar's pipes: the middle elbow within its tile (its lower right corner bare); once
+# The cellar's pipes in the cellar's iron-studded planks: the middle elbow within its tile
+# (its lower right corner bare); once
 # turned whole, the water in each tile beside the pipes (the water's rectangles lighten
 # their corners), then the game's message over it. The cellar's jars gathered into the
 # card's slots. (The clock face with its parts, the parlour's inventory, the packed box,
 # the cellar's door and the final comic are checked as the case 2 runs check theirs.)
 add_test(NAME e2e_playthrough_pipes_open
-  COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 432 250 66 66 96 96)
+  COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 432 250 66 66 96 96
+          part ${e2e_images}/closeup_cellar.png 212 90 0 0 600 20)
 add_test(NAME e2e_playthrough_pipes_won
   COMMAND e2e_check ${pt}/pt-pipes-won.png
           changed ${pt}/pt-pipes-open.png 342 260 372 284 600
