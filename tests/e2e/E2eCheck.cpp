@@ -17,6 +17,18 @@
 //     over PICTURE BG X Y L T R B   as "part", for a translucent picture: each of its pixels
 //                                   that is not transparent, blended over BG (a picture of
 //                                   the whole screen) at its place
+//     hidden PICTURE X Y FRONT LOW HIGH  PICTURE (an object) with its corner at (X, Y) is
+//                                   LOW to HIGH percent covered by FRONT (what the scene
+//                                   stands before its objects, FILE@X,Y where it lies), and
+//                                   FRONT shows over it in SHOT where it is solid
+//     stands PICTURE X Y BRIGHT SAT  PICTURE (an object) with its corner at (X, Y) does not
+//                                   stand out in SHOT: its mean brightness at most BRIGHT
+//                                   percent, its mean saturation at most SAT percent of what
+//                                   the brighter fifth of the scene round it (24 pixels about
+//                                   its box) reaches
+//     outline OUT PICTURE X Y       not a check: SHOT with the outline of PICTURE's opaque
+//                                   pixels drawn round it at (X, Y), written to OUT (every
+//                                   outline of one OUT on one copy), for eyes to look at
 //     bright PICTURE L T R B LOW HIGH  the summed brightness of SHOT in [L,R) x [T,B) is
 //                                   LOW to HIGH percent of PICTURE's there (a layer dims
 //                                   the scene but lets it show, or darkens it all but)
@@ -164,6 +176,97 @@ class Checker {
     return opaque > 0 && best * 20 <= opaque;
   }
 
+  // How much of the sprite at (x, y) the front covers, in percent of its opaque area; and
+  // whether the shot shows the front where it is solid over the sprite.
+  bool Hidden(const platform::PngImage& sprite, int x, int y, const Placed& front, int& percent,
+              std::string& found) {
+    double area = 0, covered = 0;
+    int solid = 0, misses = 0;
+    for (int j = 0; j < sprite.height; ++j)
+      for (int i = 0; i < sprite.width; ++i) {
+        const double a = double(sprite.At(i, j) >> 24) / 255;
+        if (a <= 0) continue;
+        area += a;
+        if (!front.Covers(x + i, y + j)) continue;
+        const uint32_t f = front.At(x + i, y + j);
+        covered += a * double(f >> 24) / 255;
+        if (a < 1 || (f >> 24) != 0xFF || !Inside(shot_, x + i, y + j)) continue;
+        ++solid;
+        if (ChannelDistance(shot_.At(x + i, y + j), f) > kTolerance) ++misses;
+      }
+    percent = area > 0 ? int(covered * 100 / area + 0.5) : 0;
+    found = std::to_string(percent) + "% covered; the front misses " + std::to_string(misses) +
+            " of its " + std::to_string(solid) + " solid pixels over it";
+    return misses * 20 <= solid;
+  }
+
+  // The mean brightness (0..255) and saturation (0..100) of the shot under the sprite's
+  // opaque pixels, and those the brighter things round it reach: the band about its box,
+  // at the given percentile (its walls and shelves' shadows left below).
+  void Standing(const platform::PngImage& sprite, int x, int y, int percentile, double& bright,
+                double& sat, double& roundBright, double& roundSat) {
+    auto measure = [](uint32_t p, double& b, double& s) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+      const int hi = std::max({r, g, bl}), lo = std::min({r, g, bl});
+      b = 0.3 * r + 0.59 * g + 0.11 * bl;
+      s = hi > 0 ? 100.0 * (hi - lo) / hi : 0;
+    };
+    constexpr int kBand = 24;
+    double sumBright = 0, sumSat = 0;
+    int inside = 0;
+    std::vector<double> roundB, roundS;
+    for (int j = -kBand; j < sprite.height + kBand; ++j)
+      for (int i = -kBand; i < sprite.width + kBand; ++i) {
+        if (!Inside(shot_, x + i, y + j)) continue;
+        double b = 0, sa = 0;
+        measure(shot_.At(x + i, y + j), b, sa);
+        if (Inside(sprite, i, j)) {
+          if ((sprite.At(i, j) >> 24) < 0xFF) continue;
+          sumBright += b, sumSat += sa, ++inside;
+        } else {
+          roundB.push_back(b), roundS.push_back(sa);
+        }
+      }
+    bright = inside ? sumBright / inside : 0, sat = inside ? sumSat / inside : 0;
+    auto at = [percentile](std::vector<double>& v) {
+      if (v.empty()) return 0.0;
+      std::sort(v.begin(), v.end());
+      return v[std::min(v.size() - 1, v.size() * size_t(percentile) / 100)];
+    };
+    roundBright = at(roundB), roundSat = at(roundS);
+  }
+
+  // The shot with outlines drawn on it, by file.
+  void Outline(const std::string& out, const platform::PngImage& sprite, int x, int y) {
+    auto found = marked_.find(out);
+    if (found == marked_.end()) found = marked_.emplace(out, shot_).first;
+    platform::PngImage& copy = found->second;
+    auto solid = [&](int i, int j) {
+      return Inside(sprite, i, j) && (sprite.At(i, j) >> 24) > 100;
+    };
+    for (int j = 0; j < sprite.height; ++j)
+      for (int i = 0; i < sprite.width; ++i) {
+        if (!solid(i, j) || (solid(i - 1, j) && solid(i + 1, j) && solid(i, j - 1) && solid(i, j + 1)))
+          continue;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (Inside(copy, x + i + dx, y + j + dy))
+              copy.pixels[size_t(y + j + dy) * size_t(copy.width) + size_t(x + i + dx)] = 0xFFFF28C8u;
+      }
+  }
+
+  bool WriteOutlines() {
+    bool ok = true;
+    for (const auto& [path, image] : marked_) {
+      std::string error;
+      if (!platform::WritePng(path, image.pixels.data(), image.width, image.height, image.width, error)) {
+        std::fprintf(stderr, "e2e_check: %s\n", error.c_str());
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
   bool Part(const platform::PngImage& sprite, int x, int y, int l, int t, int r, int b,
             std::string& found, const platform::PngImage* background = nullptr) {
     int opaque = 0;
@@ -175,6 +278,7 @@ class Checker {
  private:
   platform::PngImage shot_;
   std::map<std::string, Placed> pictures_;
+  std::map<std::string, platform::PngImage> marked_;
 };
 
 int ToInt(const char* text) {
@@ -186,7 +290,7 @@ int ToInt(const char* text) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over ...]...\n");
+                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over|hidden|stands|outline ...]...\n");
     return 2;
   }
   platform::PngImage shot;
@@ -282,10 +386,50 @@ int main(int argc, char** argv) {
         ++failures;
       }
       i += 8;
+    } else if (kind == "hidden" && need(6)) {
+      const Placed* picture = checker.Picture(argv[i + 1]);
+      const Placed* front = checker.Picture(argv[i + 4]);
+      int x = ToInt(argv[i + 2]), y = ToInt(argv[i + 3]);
+      int low = ToInt(argv[i + 5]), high = ToInt(argv[i + 6]);
+      int percent = 0;
+      std::string found;
+      const bool shown = picture && front &&
+                         checker.Hidden(picture->image, x, y, *front, percent, found);
+      if (!shown || percent < low || percent > high) {
+        std::fprintf(stderr, "FAILED %s at (%d, %d) under %s, %d..%d%%: %s\n", what.c_str(), x, y,
+                     argv[i + 4], low, high, found.c_str());
+        ++failures;
+      }
+      i += 7;
+    } else if (kind == "stands" && need(5)) {
+      const Placed* picture = checker.Picture(argv[i + 1]);
+      int x = ToInt(argv[i + 2]), y = ToInt(argv[i + 3]);
+      int maxBright = ToInt(argv[i + 4]), maxSat = ToInt(argv[i + 5]);
+      double bright = 0, sat = 0, roundBright = 0, roundSat = 0;
+      if (picture) checker.Standing(picture->image, x, y, 80, bright, sat, roundBright, roundSat);
+      const int percent = roundBright > 0 ? int(bright * 100 / roundBright + 0.5) : 1000;
+      const int satPercent = roundSat > 0 ? int(sat * 100 / roundSat + 0.5) : 1000;
+      if (std::getenv("E2E_CHECK_SAY"))
+        std::printf("%s: brightness %d%%, saturation %d%% of the scene round it\n", what.c_str(),
+                    percent, satPercent);
+      if (!picture || percent > maxBright || satPercent > maxSat) {
+        std::fprintf(stderr,
+                     "FAILED %s at (%d, %d): brightness %d%% (at most %d%%), saturation %d%% (at "
+                     "most %d%%) of the brighter scene round it\n",
+                     what.c_str(), x, y, percent, maxBright, satPercent, maxSat);
+        ++failures;
+      }
+      i += 6;
+    } else if (kind == "outline" && need(4)) {
+      const Placed* picture = checker.Picture(argv[i + 2]);
+      if (!picture) return 2;
+      checker.Outline(argv[i + 1], picture->image, ToInt(argv[i + 3]), ToInt(argv[i + 4]));
+      i += 5;
     } else {
       std::fprintf(stderr, "e2e_check: unknown check '%s'\n", kind.c_str());
       return 2;
     }
   }
+  if (!checker.WriteOutlines()) return 2;
   return failures == 0 ? 0 : 1;
 }

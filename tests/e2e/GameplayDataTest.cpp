@@ -42,7 +42,7 @@ TEST_F(GameplayData, DocumentsLoadThroughTheGamesLoaders) {
   Ref<ISceneDefRef> atelierRef = scenes->GetItem(Variant("atelier"));
   ASSERT_TRUE(atelierRef);
   Ref<ISceneDef> atelier = atelierRef->LoadSceneDef();
-  EXPECT_EQ(atelier->GetObjectDefs()->Count(), 21);
+  EXPECT_EQ(atelier->GetObjectDefs()->Count(), 22);
   EXPECT_EQ(atelier->GetSceneApproaches()->Count(), 3);
   EXPECT_EQ(atelier->GetResourceDefs()->GetGroup(), "scene");
 
@@ -134,12 +134,17 @@ TEST_F(GameplayData, AtelierGeneratedForTheFirstTask) {
                                    "doll_ember_b", "doll_ash_a", "doll_ash_b"}));
   EXPECT_EQ(Names(scene->GetParamValue("aa_names").ToString()),
             (std::set<std::string>{"door_cupboard", "door_chest", "door_easel"}));
-  EXPECT_EQ(scene->GetParamValue("ip_names").ToString(), ";workbench/l1;");
+  EXPECT_EQ(Names(scene->GetParamValue("ip_names").ToString()),
+            (std::set<std::string>{"workbench", "atelier_front"}));
   // Every listed object stands in the scene at its place.
   Ref<IWidget> lanternWidget = owner->FindWidget("objects_group/lantern_l1");
   ASSERT_TRUE(lanternWidget);
   EXPECT_EQ(lanternWidget->GetAnchorLeft(), 150);
   EXPECT_EQ(lanternWidget->GetAnchorTop(), 200);
+  // What stands in front of the objects is drawn over them.
+  Ref<IWidget> front = owner->FindWidget("objects_group/atelier_front_l1");
+  ASSERT_TRUE(front);
+  EXPECT_GT(front->GetZ(), lanternWidget->GetZ());
   EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/tools/AssetGenTestSupport.h"
@@ -71,7 +72,8 @@ TEST(AssetGenItem, EveryObjectIsDrawnInsideItsPictureWithAClearSurround) {
 }
 
 // The place's light: dim keeps every pixel's alpha (the object keeps its shape) but shows
-// about half as bright, bluer; lamp light is warmer than day.
+// about half as bright, bluer; lamp light is warmer than day and no brighter; under no light
+// does a highlight reach white (an object never outshines the room it lies in).
 TEST(AssetGenItem, LightDimsOrWarmsButKeepsTheShape) {
   const ItemCase key{"cellar_key", 40, 24};
   const DecodedImage day = Item(key), dim = Item(key, "dim"), lamp = Item(key, "lamp");
@@ -86,7 +88,18 @@ TEST(AssetGenItem, LightDimsOrWarmsButKeepsTheShape) {
   }
   EXPECT_GT(Shown(dim, 2) / Shown(day, 2), Shown(dim, 0) / Shown(day, 0)) << "the dark is blue";
   EXPECT_LT(Shown(lamp, 2), Shown(day, 2) * 0.95) << "lamp light has less blue";
-  EXPECT_GT(Shown(lamp, 0), Shown(day, 0) * 0.97);
+  EXPECT_GT(Shown(lamp, 0) / Shown(lamp, 2), Shown(day, 0) / Shown(day, 2) * 1.1) << "warmer";
+  EXPECT_LE(Shown(lamp, 1), Shown(day, 1));
+  const ItemCase glass{"lamp_glass", 36, 52};  // white gloss on pale glass
+  for (const char* light : {"day", "lamp", "dim"}) {
+    const DecodedImage image = Item(glass, light);
+    ASSERT_TRUE(image.ok);
+    int brightest = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+      if (image.rgba[i + 3] > 0)
+        brightest = std::max({brightest, int(image.rgba[i]), int(image.rgba[i + 1]), int(image.rgba[i + 2])});
+    EXPECT_LT(brightest, 242) << light;
+  }
 }
 
 // The clock face places the hands by their pictures: the hour hand's end is on the dial's

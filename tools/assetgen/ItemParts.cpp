@@ -27,7 +27,7 @@ void Lit(Canvas& c, const Shape& s, Rgba colour, float edge) {
   c.FillShape(s, [=](float x, float y) {
     const float across = Clamp01(((x - b.x0) / bw + (y - b.y0) / bh) * 0.5f);
     const float rim = Clamp01(-distance(x, y) / std::max(0.5f, edge));
-    return Shade(colour, (1.3f - 0.55f * across) * (0.72f + 0.28f * rim));
+    return Shade(colour, (1.15f - 0.45f * across) * (0.72f + 0.28f * rim));
   });
 }
 

@@ -27,7 +27,7 @@ void Lit(Canvas& c, const Shape& s, Rgba colour, float edge = 3);
 // A body turned on an upright axis (a tin, a candle): bright a third of the way across.
 void Turned(Canvas& c, const Shape& s, Rgba colour, float x0, float x1);
 // A soft white highlight where the light falls.
-void Gloss(Canvas& c, float cx, float cy, float rx, float ry, float alpha = 0.55f);
+void Gloss(Canvas& c, float cx, float cy, float rx, float ry, float alpha = 0.4f);
 // A candle's flame standing on (cx, base), its glow round it.
 void Flame(Canvas& c, float cx, float base, float w, float h);
 // A row of short stitches across the segment from (ax, ay) to (bx, by).

@@ -1,6 +1,6 @@
 // The picture kind "item": a hidden object drawn by name ("item=teacup") at the size its scene
-// gives it, outlined so that it stands out from its place, and lit as that place is lit
-// ("light=day" outdoors, "lamp" indoors, "dim" in the dark).
+// gives it, lit as its place is lit ("light=day" outdoors, "lamp" indoors, "dim" in the dark)
+// and set down in it: never brighter, more saturated or more outlined than its place.
 #include "tools/assetgen/Items.h"
 
 #include <cmath>
@@ -48,39 +48,56 @@ const ItemKind kItems[] = {
     {"moth_doll", item::MothDoll, 0x8e6bbf},
 };
 
-constexpr float kOutline = 1.3f;  // pixels round the drawing
-constexpr int kMargin = 2;        // room the outline needs inside the picture
+constexpr int kMargin = 2;  // room the contact shadow needs inside the picture
 
-// A dark line round whatever is drawn: the drawing's alpha grown by kOutline, under it.
-Canvas Outlined(const Canvas& art) {
-  float reach[5][5];  // how much of a neighbour's alpha the line takes, by offset
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx)
-      reach[dy + 2][dx + 2] =
-          std::clamp(kOutline + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+// A thing set down rather than cut out: a faint shadow where it meets what it stands on,
+// down and right of the drawing (the places are lit from the upper left), and no line round it.
+Canvas Grounded(const Canvas& art) {
   Canvas out(art.Width(), art.Height());
-  const Rgba ink = Hex(0x1c140c, 0.9f);
+  const Rgba shade = Hex(0x140c06, 1);
   for (int y = 0; y < art.Height(); ++y)
     for (int x = 0; x < art.Width(); ++x) {
       float cover = 0;
-      for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-          cover = std::max(cover, art.Pixel(x + dx, y + dy).a * reach[dy + 2][dx + 2]);
-      out.Blend(x, y, ink, cover);
+      for (int dy = 0; dy <= 2; ++dy)
+        for (int dx = 0; dx <= 2; ++dx)
+          cover = std::max(cover, art.Pixel(x - dx, y - dy).a * (1 - 0.25f * float(dx + dy)));
+      out.Blend(x, y, shade, 0.28f * cover);
     }
   out.Draw(art, 0, 0);
   return out;
 }
 
-// The place's light over the whole drawing; its alpha stays, so a dim object keeps its shape.
-Canvas Lighted(const Canvas& art, const std::string& light) {
-  if (light == "day") return Canvas(art);
-  const Rgba tint = light == "dim" ? Rgba{0.5f, 0.52f, 0.64f, 1} : Rgba{1.0f, 0.95f, 0.84f, 1};
+// The place's light over the whole drawing: its colour, its strength and how much colour it
+// leaves, so that an object is no brighter or more saturated than the room round it. Its
+// alpha stays, so a dim object keeps its shape.
+struct Light {
+  Rgba tint;
+  float saturation;  // of the drawing's own
+  float ceiling;     // the brightest a channel gets, before the light's colour
+};
+
+Light LightNamed(const std::string& name) {
+  if (name == "dim") return {{0.5f, 0.52f, 0.64f, 1}, 0.6f, 0.75f};
+  if (name == "lamp") return {{0.96f, 0.86f, 0.7f, 1}, 0.7f, 0.8f};
+  return {{0.96f, 0.95f, 0.92f, 1}, 0.82f, 0.93f};
+}
+
+Canvas Lighted(const Canvas& art, const std::string& name) {
+  const Light light = LightNamed(name);
   Canvas out(art.Width(), art.Height());
   for (int y = 0; y < art.Height(); ++y)
     for (int x = 0; x < art.Width(); ++x) {
       const Rgba p = art.Pixel(x, y);
-      out.Blend(x, y, {p.r * tint.r, p.g * tint.g, p.b * tint.b, p.a}, 1);
+      if (p.a <= 0) continue;
+      const float grey = 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
+      auto channel = [&](float v, float tint) {
+        const float toned = grey + (v - grey) * light.saturation;
+        // Highlights roll off below the ceiling instead of clipping to white; the light's
+        // colour after, so that it tints the highlights too.
+        return tint * light.ceiling * (1 - std::exp(-1.6f * toned)) / (1 - std::exp(-1.6f));
+      };
+      out.Blend(x, y, {channel(p.r, light.tint.r), channel(p.g, light.tint.g),
+                       channel(p.b, light.tint.b), p.a}, 1);
     }
   return out;
 }
@@ -95,13 +112,22 @@ Canvas ItemPicture(const AssetArgs& args) {
   const ItemKind* kind = nullptr;
   for (const ItemKind& k : kItems)
     if (name == k.name) kind = &k;
-  Canvas art(args.Int("w", 48, 12, 512), args.Int("h", 48, 12, 512));
   const Rgba colour = args.Colour("color", Hex(kind->colour));
   const std::string light = args.Choice("light", {"day", "lamp", "dim"});
-  const item::Frame frame{kMargin, kMargin, static_cast<float>(art.Width() - 2 * kMargin),
-                          static_cast<float>(art.Height() - 2 * kMargin)};
-  kind->draw(art, frame, colour);
-  return Lighted(Outlined(art), light);
+  return item::ItemArt(kind->draw, args.Int("w", 48, 12, 512), args.Int("h", 48, 12, 512), colour,
+                       light);
 }
+
+namespace item {
+
+Canvas ItemArt(Drawing draw, int w, int h, Rgba colour, const std::string& light) {
+  Canvas art(w, h);
+  const Frame frame{kMargin, kMargin, static_cast<float>(w - 2 * kMargin),
+                    static_cast<float>(h - 2 * kMargin)};
+  draw(art, frame, colour);
+  return Grounded(Lighted(art, light));
+}
+
+}  // namespace item
 
 }  // namespace assetgen

@@ -1,13 +1,18 @@
 #pragma once
 // The hidden objects, each drawn as what it is named, by family. Each draws inside its frame in
-// its main colour; the picture kind "item" (Items.cpp) outlines the drawing and lights it as
-// its place is lit.
+// its main colour; the picture kind "item" (Items.cpp) lights the drawing as its place is lit.
+
+#include <string>
 
 #include "tools/assetgen/ItemParts.h"
 
 namespace assetgen::item {
 
 using Drawing = void (*)(Canvas& c, const Frame& f, Rgba colour);
+
+// A drawing at w x h, lit as its place ("day", "lamp", "dim") and set down there: the hidden
+// objects' pictures, and the things of their kind the places stand round them.
+Canvas ItemArt(Drawing draw, int w, int h, Rgba colour, const std::string& light);
 
 // ItemsLight.cpp: what gives or keeps light.
 void Lantern(Canvas& c, const Frame& f, Rgba colour);

@@ -32,10 +32,11 @@ void Lantern(Canvas& c, const Frame& f, Rgba colour) {
       Polygon({f.X(0.34f), f.Y(0.13f), f.X(0.66f), f.Y(0.13f), f.X(0.9f), f.Y(0.26f), f.X(0.1f),
                f.Y(0.26f)}),
       colour);
-  // The glass with the flame's light filling it.
+  // The glass, its wick waiting for a flame: smoky amber with the room's light in it.
   c.FillShape(Rect(f.X(0.18f), f.Y(0.26f), f.X(0.82f), f.Y(0.82f)),
-              Radial(cx, f.Y(0.6f), f.S(0.5f), Hex(0xfff0b0), Hex(0xd08a30)));
-  Flame(c, cx, f.Y(0.72f), f.S(0.16f), f.h * 0.28f);
+              Radial(f.X(0.36f), f.Y(0.4f), f.S(0.6f), Hex(0xb89a68), Hex(0x5a4228)));
+  c.FillShape(Rect(cx - f.S(0.04f), f.Y(0.64f), cx + f.S(0.04f), f.Y(0.78f)), Solid(Hex(0x2a2018)));
+  Lit(c, RoundRect(cx - f.S(0.14f), f.Y(0.74f), cx + f.S(0.14f), f.Y(0.82f), f.S(0.03f)), dark, 1);
   for (float u : {0.18f, 0.82f})
     c.FillShape(Capsule(f.X(u), f.Y(0.26f), f.X(u), f.Y(0.82f), f.S(0.05f)), Solid(dark));
   c.FillShape(Rect(f.X(0.18f), f.Y(0.5f), f.X(0.82f), f.Y(0.5f) + f.S(0.04f)),

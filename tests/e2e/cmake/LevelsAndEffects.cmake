@@ -146,8 +146,8 @@ add_test(NAME e2e_effects_miss_gone
   COMMAND e2e_check ${fx}/fx-miss-gone.png
           like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)
 # The hint's arrow on its way (below the oil can) with its star lines behind it; then the
-# ring of stars about the teacup (520, 300), which has grown past its own top. (Below the
-# first tip's plate, which fx-start.png still shows.)
+# ring of stars about the sugar tin (620, 140), either side of it and above its lid. (The
+# arrow is checked below the first tip's plate, which fx-start.png still shows.)
 add_test(NAME e2e_effects_hint_flight
   COMMAND e2e_check ${fx}/fx-hint-flight.png
           changed ${fx_start} 306 458 338 486 150
@@ -155,9 +155,9 @@ add_test(NAME e2e_effects_hint_flight
           like ${fx_start} 466 306 574 340 20)
 add_test(NAME e2e_effects_hint_ring
   COMMAND e2e_check ${fx}/fx-hint-ring.png
-          changed ${fx_start} 466 285 490 340 40
-          changed ${fx_start} 550 285 574 340 40
-          changed ${fx_start} 505 284 535 287 10)
+          changed ${fx_start} 570 110 592 170 40
+          changed ${fx_start} 648 110 670 170 40
+          changed ${fx_start} 600 92 640 104 10)
 # A find at (150, 200): the ring about the click, the caption above the pointer.
 add_test(NAME e2e_effects_find
   COMMAND e2e_check ${fx}/fx-find.png
@@ -167,11 +167,12 @@ add_test(NAME e2e_effects_find
 add_test(NAME e2e_effects_combo
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
 # Found objects go to the panel: the teacup on its way (beside the table's corner, far from
-# where it stood), the oil can landed in its place in the panel, no longer a silhouette.
+# where it stood), the oil can landed in its place in the panel (the fifth), no longer a
+# silhouette.
 add_test(NAME e2e_effects_flight
   COMMAND e2e_check ${fx}/fx-flight.png
           changed ${fx_start} 400 478 430 502 400
-          changed ${fx_start} 332 695 362 725 600)
+          changed ${fx_start} 390 690 430 730 600)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup
@@ -294,10 +295,21 @@ add_test(NAME e2e_case2_quest
 add_test(NAME e2e_case2_skip_button
   COMMAND e2e_check ${case2}/case2-gears-skip.png
           drawn ${e2e_images}/clocktower.png 470 600 560 624 200)
+# Each indoor place frames its close-ups in its own material: the clock tower's riveted
+# iron about the gears, the parlour's mahogany and gilt about the packing game (the frame's
+# top and bottom edges whole).
+add_test(NAME e2e_case2_clock_closeup
+  COMMAND e2e_check ${case2}/case2-gears-skip.png
+          part ${e2e_images}/closeup_clocktower.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_clocktower.png 212 90 0 420 600 440)
+add_test(NAME e2e_case2_parlour_closeup
+  COMMAND e2e_check ${case2}/case2-packing.png
+          part ${e2e_images}/closeup_parlour.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_parlour.png 212 90 0 420 600 440)
 add_test(NAME e2e_case2_part_on_face
   COMMAND e2e_check ${case2}/case2-clock-part.png
           changed ${case2}/case2-clocktower.png 235 716 265 746 200
-          same ${clocktower} 120 420 180 480)
+          same ${clocktower} 120 420 155 480)
 add_test(NAME e2e_case2_inventory
   COMMAND e2e_check ${case2}/case2-parlour.png
           sprite ${e2e_images}/obj_candlestick.png 160 683 0
@@ -333,4 +345,5 @@ add_test(NAME e2e_case2_query
           bright ${case2}/case2-clock-part.png 160 624 590 670 30 75)
 set_tests_properties(e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
   e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid
-  e2e_case2_door_while_closing e2e_case2_query PROPERTIES FIXTURES_REQUIRED e2e_case2)
+  e2e_case2_door_while_closing e2e_case2_query e2e_case2_clock_closeup
+  e2e_case2_parlour_closeup PROPERTIES FIXTURES_REQUIRED e2e_case2)

@@ -150,9 +150,12 @@ add_test(NAME e2e_playthrough_pick_won
           changed ${pt}/pt-pick-open.png 452 170 532 250 1000
           changed ${pt}/pt-pick-open.png 272 350 352 430 1000
           changed ${pt}/pt-pick-open.png 632 350 712 430 1000)
+# The cupboard's close-up in the atelier's oak frame (its top and bottom edges whole).
 add_test(NAME e2e_playthrough_pick_open
   COMMAND e2e_check ${pt}/pt-pick-open.png
-          sprite ${e2e_images}/mg_moth.png 272 170 0 sprite ${e2e_images}/mg_key.png 452 170 0)
+          sprite ${e2e_images}/mg_moth.png 272 170 0 sprite ${e2e_images}/mg_key.png 452 170 0
+          part ${e2e_images}/closeup_atelier.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_atelier.png 212 90 0 420 600 440)
 # The market played again: its names in two columns, the apples on one line with their
 # count, nothing right of the second column's longest name (whichever column the seeded
 # order gives it).
@@ -318,19 +321,48 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
   e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
+# The atelier's objects searched for, not shown: each on its shelf or table, some partly behind
+# what the room stands before them (a tenth to two fifths of the object), that layer drawn
+# over them; none much brighter or more saturated than the things round it; the start's
+# screenshot again with every object's outline drawn, for eyes.
+set(atelier_front ${e2e_images}/atelier_front.png@140,130)
+add_test(NAME e2e_playthrough_atelier_hidden
+  COMMAND e2e_check ${pt}/pt-atelier.png
+          hidden ${e2e_images}/obj_lantern.png 126 168 ${atelier_front} 10 40
+          hidden ${e2e_images}/obj_oil_can.png 308 408 ${atelier_front} 10 40
+          hidden ${e2e_images}/obj_teacup.png 500 284 ${atelier_front} 10 40
+          hidden ${e2e_images}/obj_teapot.png 672 458 ${atelier_front} 10 40
+          hidden ${e2e_images}/obj_wick_spool.png 832 182 ${atelier_front} 0 0
+          stands ${e2e_images}/obj_lantern.png 126 168 140 100
+          stands ${e2e_images}/obj_oil_can.png 308 408 140 100
+          stands ${e2e_images}/obj_teacup.png 500 284 140 100
+          stands ${e2e_images}/obj_teapot.png 672 458 140 100
+          stands ${e2e_images}/obj_wick_spool.png 832 182 140 100
+          stands ${e2e_images}/obj_sugar_tin.png 600 116 140 100
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_lantern.png 126 168
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_oil_can.png 308 408
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_teacup.png 500 284
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_teapot.png 672 458
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_wick_spool.png 832 182
+          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_sugar_tin.png 600 116)
+set_tests_properties(e2e_playthrough_atelier_hidden PROPERTIES
+  FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_scene_marks)
+
 add_e2e_script_run(e2e_playthrough_2 e2e_playthrough_2 playthrough_2.script ${pt} 300
   GAME_RANDOM_SEED=9 E2E_KEEP_PREF=1)
 set_tests_properties(e2e_playthrough_2 PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1_read)
 add_test(NAME e2e_playthrough_2_files COMMAND ${pt_files} anew WORKING_DIRECTORY ${pt})
 set_tests_properties(e2e_playthrough_2_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_playthrough_2_read)
-# The cellar's pipes: the middle elbow within its tile (its lower right corner bare); once
+# The cellar's pipes in the cellar's iron-studded planks: the middle elbow within its tile
+# (its lower right corner bare); once
 # turned whole, the water in each tile beside the pipes (the water's rectangles lighten
 # their corners), then the game's message over it. The cellar's jars gathered into the
 # card's slots. (The clock face with its parts, the parlour's inventory, the packed box,
 # the cellar's door and the final comic are checked as the case 2 runs check theirs.)
 add_test(NAME e2e_playthrough_pipes_open
-  COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 432 250 66 66 96 96)
+  COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 432 250 66 66 96 96
+          part ${e2e_images}/closeup_cellar.png 212 90 0 0 600 20)
 add_test(NAME e2e_playthrough_pipes_won
   COMMAND e2e_check ${pt}/pt-pipes-won.png
           changed ${pt}/pt-pipes-open.png 342 260 372 284 600
@@ -354,8 +386,8 @@ add_test(NAME e2e_playthrough_clock_doors
 add_test(NAME e2e_playthrough_clock_parts
   COMMAND e2e_check ${pt}/pt-clock-parts.png
           changed ${pt}/pt-clock-doors.png 214 700 290 755 100
-          same ${e2e_images}/clocktower.png 120 420 180 480
-          same ${e2e_images}/clocktower.png 672 513 728 527)
+          same ${e2e_images}/clocktower.png 120 420 155 480
+          same ${e2e_images}/clocktower.png 672 513 705 527)
 add_test(NAME e2e_playthrough_clock_mended
   COMMAND e2e_check ${pt}/pt-clock-mended.png
           part ${e2e_images}/obj_clock_face.png 412 150 0 0 90 90
@@ -363,8 +395,11 @@ add_test(NAME e2e_playthrough_clock_mended
           sprite ${e2e_images}/obj_gear_small.png 524 274 0
           part ${e2e_images}/obj_hand_hour.png 456 243 0 0 48 14
           part ${e2e_images}/obj_hand_minute.png 506 174 0 0 12 68)
+# The vase's count (its two places) on a dark badge on the light well: half as bright as
+# the well there, the figure's light strokes in it.
 add_test(NAME e2e_playthrough_parlour_doors
-  COMMAND e2e_check ${pt}/pt-parlour-doors.png ${doors})
+  COMMAND e2e_check ${pt}/pt-parlour-doors.png ${doors}
+          bright ${items_well} 314 687 330 703 30 70)
 add_test(NAME e2e_playthrough_jars_solved
   COMMAND e2e_check ${pt}/pt-jars-won.png changed ${pt}/pt-jars-open.png ${solved_band})
 add_test(NAME e2e_playthrough_cellar_doors
@@ -374,6 +409,50 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   e2e_playthrough_clock_parts e2e_playthrough_clock_mended e2e_playthrough_parlour_doors
   e2e_playthrough_jars_solved e2e_playthrough_cellar_doors
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
+
+# The clock tower's parts among the works' spares, three of the four partly behind a can, a
+# chain, a jar, none standing out; the parlour's and the cellar's places where the gifts, the key and the lamp
+# go, the crate and the shelf that hold the key and the lamp. Each with its objects' outlines
+# drawn, for eyes.
+set(clock_front ${e2e_images}/clocktower_front.png@150,195)
+add_test(NAME e2e_playthrough_clock_hidden
+  COMMAND e2e_check ${pt}/pt-clock-doors.png
+          hidden ${e2e_images}/obj_gear_small.png 402 182 ${clock_front} 10 40
+          hidden ${e2e_images}/obj_hand_hour.png 672 513 ${clock_front} 10 40
+          hidden ${e2e_images}/obj_hand_minute.png 854 222 ${clock_front} 10 40
+          stands ${e2e_images}/obj_gear_big.png 120 420 140 100
+          stands ${e2e_images}/obj_gear_small.png 402 182 140 100
+          stands ${e2e_images}/obj_hand_hour.png 672 513 140 100
+          stands ${e2e_images}/obj_hand_minute.png 854 222 140 100
+          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_gear_big.png 120 420
+          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_gear_small.png 402 182
+          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_hand_hour.png 672 513
+          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_hand_minute.png 854 222)
+add_test(NAME e2e_playthrough_parlour_marked
+  COMMAND e2e_check ${pt}/pt-parlour-doors.png
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_vase.png 268 268
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_portrait.png 480 118
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_candlestick.png 818 388
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_thimble.png 406 506
+          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_sewing_drawer.png 110 496)
+# The parlour's gifts put back: the vase on both tables (on the second, its foot behind a
+# bowl of fruit), the portrait on its nail, the candlestick on the mantel.
+add_test(NAME e2e_playthrough_parlour_placed
+  COMMAND e2e_check ${pt}/pt-parlour-placed.png
+          sprite ${e2e_images}/obj_vase.png 268 268 0 part ${e2e_images}/obj_vase.png 668 268 0 0 64 46
+          hidden ${e2e_images}/obj_vase.png 668 268 ${e2e_images}/parlour_front.png@180,300 10 40
+          sprite ${e2e_images}/obj_portrait.png 480 118 0
+          sprite ${e2e_images}/obj_candlestick.png 818 388 0)
+add_test(NAME e2e_playthrough_cellar_marked
+  COMMAND e2e_check ${pt}/pt-cellar-doors.png
+          outline ${pt}/pt-cellar-marked.png ${e2e_images}/crate.png 352 504
+          outline ${pt}/pt-cellar-marked.png ${e2e_images}/shelf.png 590 180
+          outline ${pt}/pt-cellar-marked.png ${e2e_images}/obj_cellar_key.png 860 288
+          outline ${pt}/pt-cellar-marked.png ${e2e_images}/obj_oil_lamp.png 182 136)
+set_tests_properties(e2e_playthrough_clock_hidden e2e_playthrough_parlour_marked
+  e2e_playthrough_parlour_placed
+  e2e_playthrough_cellar_marked PROPERTIES
+  FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_scene_marks)
 
 add_e2e_script_run(e2e_playthrough_3 e2e_playthrough_3 playthrough_3.script ${pt} 180
   GAME_RANDOM_SEED=9 E2E_KEEP_PREF=1)

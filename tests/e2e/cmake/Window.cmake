@@ -62,8 +62,8 @@ if(XVFB_RUN)
     ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;${e2e_lsan}")
   add_test(NAME e2e_first_level_sdl_pixels
     COMMAND e2e_check ${sdl_level}/window-atelier.png
-            sprite ${e2e_images}/obj_lantern.png 126 168 0
-            sprite ${e2e_images}/obj_oil_can.png 308 408 0
+            sprite ${e2e_images}/obj_wick_spool.png 832 182 0
+            hidden ${e2e_images}/obj_lantern.png 126 168 ${e2e_images}/atelier_front.png@140,130 10 40
             drawn ${items_well} 160 690 490 735 3000
             same ${items_well} 520 680 780 740)
   set_tests_properties(e2e_first_level_sdl_pixels PROPERTIES FIXTURES_REQUIRED e2e_sdl_level)

@@ -1,0 +1,226 @@
+// The cellar: dark vaults, shelves of jars, a locked door.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/assetgen/RoomParts.h"
+
+namespace assetgen::room {
+
+namespace {
+
+// ---- the cellar: dark vaults, shelves of jars, a locked door ----
+
+void Jars(Canvas& c, float x0, float x1, float y, Rng& rng) {
+  const Rgba glass[] = {Hex(0x6a8a3a), Hex(0xa05a2a), Hex(0x8a3a3a), Hex(0xb8a060), Hex(0x5a6a7a)};
+  for (float x = x0; x + 18 < x1;) {
+    const float w = static_cast<float>(rng.Range(18, 30)), h = static_cast<float>(rng.Range(26, 44));
+    const Rgba g = glass[rng.Below(5)];
+    c.FillShape(RoundRect(x, y - h, x + w, y, 5), Linear(x, 0, Shade(g, 1.1f), x + w, 0, Shade(g, 0.5f)));
+    c.FillShape(Rect(x + 2, y - h - 6, x + w - 2, y - h + 2), Solid(Hex(0x8a7a60)));
+    c.FillShape(Rect(x + 4, y - h + 6, x + 7, y - 6), Solid(Hex(0xffffff, 0.25f)));
+    x += w + static_cast<float>(rng.Range(3, 12));
+  }
+}
+
+const std::string kDim = "dim";
+
+// How dark the cellar makes what is drawn apart from it (the crate, the shelf, the door).
+Canvas Dimmed(Canvas art, float light) {
+  Canvas out(art.Width(), art.Height());
+  for (int y = 0; y < art.Height(); ++y)
+    for (int x = 0; x < art.Width(); ++x) {
+      const Rgba p = art.Pixel(x, y);
+      out.Blend(x, y, {p.r * light, p.g * light, p.b * light * 1.08f, p.a}, 1);
+    }
+  return out;
+}
+
+// A sack slumped against something, tied at the neck.
+void Sack(Canvas& c, float cx, float bottom, float w, float h, Rgba cloth) {
+  const Shape body = Union(Ellipse(cx, bottom - h * 0.38f, w * 0.5f, h * 0.4f),
+                           Polygon({cx - w * 0.2f, bottom - h * 0.7f, cx + w * 0.2f, bottom - h * 0.7f, cx + w * 0.1f, bottom - h, cx - w * 0.1f, bottom - h}));
+  c.FillShape(Offset(body, 5, 3), Solid(Hex(0x000000, 0.35f)), 6);
+  c.FillShape(body, Linear(cx - w / 2, bottom - h, Shade(cloth, 1.1f), cx + w / 2, bottom, Shade(cloth, 0.55f)));
+  c.FillShape(Capsule(cx - w * 0.16f, bottom - h * 0.72f, cx + w * 0.16f, bottom - h * 0.72f, 2.5f), Solid(Hex(0x5a4a2a)));
+}
+
+void Barrel(Canvas& c, float x, float y0, float w, float h) {
+  Raised(c, RoundRect(x, y0, x + w, y0 + h, w * 0.18f), Linear(x, 0, Hex(0x7a5434), x + w, 0, Hex(0x3a2414)), 8);
+  for (float v : {0.16f, 0.8f}) c.FillShape(Rect(x, y0 + h * v, x + w, y0 + h * v + 6), Solid(Hex(0x2a2a2a)));
+  for (float u = 0.2f; u < 0.95f; u += 0.2f) c.FillShape(Rect(x + w * u, y0 + 2, x + w * u + 1.5f, y0 + h - 2), Solid(Hex(0x000000, 0.25f)));
+}
+
+// The rest of the cellar's store: a wine rack, sacks, a basket of potatoes, strings of
+// onions, a broom, candles in a niche, coal in the corner, cobwebs.
+void Clutter(Canvas& c, Rng& rng) {
+  // The wine rack under the arch at the right of the grating.
+  Raised(c, Rect(470, 330, 580, 500), Solid(Hex(0x3a2616)), 6);
+  for (float y = 344; y < 496; y += 24)
+    for (float x = 484; x < 572; x += 24) {
+      c.FillShape(Circle(x, y, 9), Solid(Hex(0x120c08)));
+      c.FillShape(Circle(x, y, 7), Radial(x - 2, y - 2, 8, Hex(0x4a6a3a), Hex(0x1a2a14)));
+      if (rng.Below(4) == 0) c.FillShape(Circle(x, y, 7), Solid(Hex(0x1a0e0a)));
+    }
+  // The lamp shelf's neighbours on the wall: bottles, a jar of nails.
+  Bottle(c, 740, 214, 14, 40, Hex(0x3a5a3a));
+  Bottle(c, 758, 214, 12, 34, Hex(0x5a3a2a));
+  Plank(c, 730, 214, 790, 222, Hex(0x5a4030));
+  // Onions and herbs hanging from the beam near the hook.
+  for (float x : {260.0f, 290.0f, 320.0f}) {
+    c.FillShape(Capsule(x, 100, x, 180, 1.2f), Solid(Hex(0x8a7a50)));
+    for (float y = 120; y < 180; y += 14)
+      c.FillShape(Circle(x + (static_cast<int>(y) % 28 ? 4.0f : -4.0f), y, 7), Radial(x - 2, y - 3, 8, Hex(0xc89a5a), Hex(0x7a4a24)));
+  }
+  c.FillShape(Rect(240, 94, 340, 100), Solid(Hex(0x3a2a1a)));
+  // A niche with candles.
+  c.FillShape(RoundRect(380, 150, 440, 220, 28), Solid(Hex(0x1a1612)));
+  Put(c, item::Candle, 400, 220, 12, 32, Hex(0xd8ccb0), kDim);
+  Put(c, item::Candle, 420, 220, 12, 24, Hex(0xd0c4a8), kDim);
+  // Sacks and a basket of potatoes on the floor; the crate stands among them.
+  Sack(c, 300, 600, 70, 84, Hex(0x7a6a4e));
+  Sack(c, 250, 606, 60, 64, Hex(0x6a5a40));
+  Sack(c, 338, 590, 40, 48, Hex(0x6e5e44));
+  Basket(c, 520, 560, 64, 30);
+  for (float dx : {-20.0f, -6.0f, 8.0f, 22.0f}) c.FillShape(Ellipse(520 + dx, 556, 8, 6), Solid(Hex(0x9a7a4a)));
+  Barrel(c, 20, 470, 70, 110);
+  // Coal heaped in the right corner, a broom against the wall.
+  c.FillShape(BelowCurve([](float x) { return 560 + 0.004f * (x - 820) * (x - 820); }, 700, 940, 620),
+              [](float x, float y) { return Shade(Hex(0x1e1e22), 0.7f + 0.6f * Fbm(x / 5, y / 5, 77u, 2)); });
+  c.FillShape(Capsule(804, 360, 780, 580, 2.5f), Solid(Hex(0x7a5a3a)));
+  c.FillShape(Polygon({770, 560, 792, 560, 800, 610, 762, 610}), Solid(Hex(0x8a7850)));
+  // Cobwebs in the top corners.
+  for (float a = 0; a < 1.6f; a += 0.32f)
+    c.FillShape(Capsule(0, 0, std::cos(a) * 90, std::sin(a) * 90, 0.6f), Solid(Hex(0xd8d8d8, 0.35f)));
+  for (float r : {30.0f, 55.0f, 80.0f})
+    c.FillShape(Subtract(Circle(0, 0, r), Circle(0, 0, r - 1)), Solid(Hex(0xd8d8d8, 0.3f)));
+}
+
+Canvas CellarPictureBack() {
+  Canvas c(1024, 768);
+  c.Fill([](float x, float y) {  // rough blocks, darker toward the floor
+    const int row = static_cast<int>(y / 40);
+    const float u = std::fmod(x + (row % 2 ? 30.0f : 0.0f), 60.0f), v = std::fmod(y, 40.0f);
+    Rgba stone = Shade(Hex(0x4a4640), 0.7f + 0.4f * Fbm(x / 30, y / 30, 71u, 3));
+    if (u < 3 || v < 3) stone = Shade(stone, 0.45f);
+    return stone;
+  });
+  // The vault's arches.
+  for (float cx : {256.0f, 768.0f})
+    c.FillShape(Subtract(Ellipse(cx, 560, 300, 560), Ellipse(cx, 560, 270, 530)),
+                Solid(Hex(0x2e2a26)));
+  // The floor of packed earth, where the crate stands.
+  c.FillShape(Rect(0, 520, 1024, 768), [](float x, float y) {
+    return Shade(Hex(0x3a3026), 0.75f + 0.35f * Fbm(x / 20, y / 10, 73u, 3));
+  });
+  // A grating high on the left lets in a thin shaft of day.
+  c.FillShape(Rect(360, 40, 440, 80), Solid(Hex(0xb8c8d0)));
+  for (float x = 368; x < 440; x += 16) c.FillShape(Rect(x, 40, x + 4, 80), Solid(Hex(0x1a1a1a)));
+  c.FillShape(Polygon({360, 80, 440, 80, 520, 620, 380, 620}), Solid(Hex(0xd8e0e8, 0.1f)), 30);
+  // The lamp's hook on the wall.
+  c.FillShape(Rect(180, 116, 220, 122), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Capsule(200, 122, 200, 134, 2), Solid(Hex(0x2a2a2a)));
+  // Shelves of jars on the left wall and beside the shelf the game shows.
+  Rng rng(31);
+  for (float y : {300.0f, 390.0f, 480.0f}) {
+    Jars(c, 60, 300, y, rng);
+    Plank(c, 50, y, 310, y + 10, Hex(0x6a4a30));
+  }
+  for (float x : {604.0f, 690.0f}) c.FillShape(Polygon({x, 220, x + 16, 220, x, 250}), Solid(Hex(0x2a2218)));
+  // Barrels in the corner.
+  for (float x : {600.0f, 700.0f}) {
+    Raised(c, RoundRect(x, 470, x + 86, 590, 16),
+           Linear(x, 0, Hex(0x7a5434), x + 86, 0, Hex(0x3a2414)), 8);
+    for (float y : {490.0f, 566.0f}) c.FillShape(Rect(x, y, x + 86, y + 6), Solid(Hex(0x2a2a2a)));
+  }
+  // The locked door under its arch, the lock where the key goes.
+  c.FillShape(RoundRect(836, 262, 924, 390, 40), Solid(Hex(0x1e1a16)));
+  c.FillShape(RoundRect(848, 276, 912, 382, 30), [](float x, float) {
+    return Shade(Hex(0x6a4426), 0.8f + 0.25f * static_cast<float>(static_cast<int>(x / 12) % 2));
+  });
+  for (float y : {300.0f, 356.0f}) c.FillShape(Rect(848, y, 912, y + 6), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Circle(880, 300, 16), Solid(Hex(0xd0a040, 0.25f)), 10);
+  c.FillShape(Circle(880, 300, 7), Solid(Hex(0x3a3a3a)));
+  c.FillShape(Polygon({877, 299, 883, 299, 885, 311, 875, 311}), Solid(Hex(0x111111)));
+  Clutter(c, rng);
+  // Dark all round but for the shaft of light: the cellar wants its lamp.
+  c.Fill([](float x, float y) {
+    const float dx = (x - 480) / 620, dy = (y - 360) / 480;
+    return Rgba{0.02f, 0.02f, 0.05f, std::min(0.8f, 0.35f + 0.6f * (dx * dx + dy * dy))};
+  });
+  return c;
+}
+
+// The crate the key is in (96 x 72): boards, battens, a stencilled mark, straw at its lid.
+Canvas CratePicture() {
+  Canvas c(96, 72);
+  c.FillShape(Rect(2, 10, 94, 70), [](float x, float y) {
+    const int board = static_cast<int>((y - 10) / 15);
+    Rgba wood = Shade(Hex(0x9a7448), 0.8f + 0.25f * Fbm(x / 30, y / 3, 5u + board, 2));
+    if (std::fmod(y - 10, 15.0f) < 1.5f) wood = Shade(wood, 0.5f);
+    return Shade(wood, 1.05f - 0.4f * x / 96);
+  });
+  for (float x : {2.0f, 82.0f}) c.FillShape(Rect(x, 10, x + 12, 70), Solid(Hex(0x7a5a36)));
+  c.FillShape(Polygon({14, 66, 24, 66, 82, 16, 72, 16}), Solid(Hex(0x8a6840)));
+  c.FillShape(Polygon({0, 10, 96, 10, 90, 2, 6, 2}), Solid(Hex(0xb08a58)));  // the lid ajar
+  for (float x = 12; x < 86; x += 7) c.FillShape(Capsule(x, 10, x + 4, 4, 1), Solid(Hex(0xd8c070)));
+  c.FillShape(Subtract(Circle(48, 44, 9), Circle(48, 44, 6.5f)), Solid(Hex(0x2a1a10, 0.55f)));
+  return c;
+}
+
+// The top shelf the lamp waits on (120 x 40): a plank on brackets, jars and a bottle on it.
+Canvas ShelfPicture() {
+  Canvas c(120, 40);
+  Rng rng(5);
+  // Its back board, so that the whole shelf answers a click.
+  c.FillShape(Rect(2, 0, 112, 28), Linear(0, 0, Hex(0x3a2a1c), 0, 28, Hex(0x2a1e14)));
+  Jars(c, 6, 70, 26, rng);
+  Bottle(c, 84, 26, 12, 24, Hex(0x3a5a3a));
+  Plank(c, 0, 26, 114, 32, Hex(0x6a4a30));
+  for (float x : {14.0f, 96.0f}) c.FillShape(Polygon({x, 32, x + 10, 32, x, 40}), Solid(Hex(0x2a2218)));
+  return c;
+}
+
+// The cellar's door standing open (64 x 96): its leaf swung in against the arch, the dark
+// stair beyond, light from above on the steps.
+Canvas DoorPicture() {
+  Canvas c(64, 96);
+  c.FillShape(RoundRect(0, 0, 64, 96, 30), Solid(Hex(0x0e0c0a)));
+  for (int i = 0; i < 5; ++i) {
+    const float y = 56 + static_cast<float>(i) * 8;
+    c.FillShape(Rect(14, y, 58, y + 3), Solid(Hex(0x6a6258, 0.3f + 0.12f * static_cast<float>(i))));
+  }
+  c.FillShape(Polygon({20, 8, 56, 8, 58, 90, 16, 90}), Solid(Hex(0xd8c8a0, 0.08f)), 8);
+  // The leaf, narrowed by its swing, boards and iron bands.
+  c.FillShape(Polygon({0, 16, 16, 8, 16, 94, 0, 96}), Linear(0, 0, Hex(0x7a5230), 16, 0, Hex(0x3a2414)));
+  for (float y : {30.0f, 74.0f}) c.FillShape(Polygon({0, y, 16, y - 3, 16, y + 2, 0, y + 5}), Solid(Hex(0x2a2a2a)));
+  return c;
+}
+
+// Three bats in flight (96 x 40).
+Canvas BatsPicture() {
+  Canvas c(96, 40);
+  const struct { float x, y, s; } bats[] = {{20, 22, 1}, {56, 12, 0.8f}, {80, 28, 0.7f}};
+  for (const auto& b : bats) {
+    const float s = b.s * 12;
+    const Shape wings = Polygon({b.x - s, b.y - s * 0.5f, b.x - s * 0.5f, b.y + s * 0.1f, b.x - s * 0.2f, b.y - s * 0.1f,
+                                 b.x, b.y + s * 0.3f, b.x + s * 0.2f, b.y - s * 0.1f, b.x + s * 0.5f, b.y + s * 0.1f,
+                                 b.x + s, b.y - s * 0.5f, b.x + s * 0.3f, b.y - s * 0.2f, b.x, b.y - s * 0.1f, b.x - s * 0.3f, b.y - s * 0.2f});
+    c.FillShape(wings, Solid(Hex(0x1a1418)));
+    c.FillShape(Ellipse(b.x, b.y, s * 0.18f, s * 0.28f), Solid(Hex(0x2a2024)));
+  }
+  return c;
+}
+
+}  // namespace
+
+Canvas CellarPicture(const AssetArgs& args) {
+  const std::string layer = args.Choice("layer", {"back", "crate", "shelf", "door", "bats", "closeup"});
+  if (layer == "closeup") return CloseUp(args, {Hex(0x4a3424), Hex(0xc8b890), 0.7f, Hex(0x000000, 0), Hex(0x3a3a3a)});
+  if (layer == "crate") return Dimmed(CratePicture(), 0.5f);
+  if (layer == "shelf") return Dimmed(ShelfPicture(), 0.6f);
+  if (layer == "door") return Dimmed(DoorPicture(), 0.7f);
+  if (layer == "bats") return BatsPicture();
+  return CellarPictureBack();
+}
+
+}  // namespace assetgen::room

@@ -1,0 +1,225 @@
+// The parlour: damask, wainscot, a fireplace, the places of the gifts.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/assetgen/RoomParts.h"
+
+namespace assetgen::room {
+
+namespace {
+
+// ---- the parlour: damask, wainscot, a fireplace, the places of the gifts ----
+
+const std::string kLamp = "lamp";
+const Rgba kMahogany = Hex(0x6a3a22);
+const Rgba kChina = Hex(0xe8e0d0);
+
+void Walls(Canvas& c) {
+  c.Fill([](float x, float y) {  // green damask
+    const float u = std::fmod(x, 64.0f) - 32, v = std::fmod(y, 80.0f) - 40;
+    const float motif = std::fabs(u) * 0.9f + std::fabs(v) * 0.6f;
+    const Rgba base = Shade(Hex(0x3e5e4a), 0.9f + 0.15f * Fbm(x / 80, y / 80, 41u, 3));
+    return motif < 18 && motif > 12 ? Shade(base, 1.18f) : Shade(base, 0.95f);
+  });
+  c.FillShape(Rect(0, 0, 1024, 26), Solid(Hex(0xd8ccb0)));
+  c.FillShape(Rect(0, 26, 1024, 32), Solid(Hex(0x000000, 0.25f)));
+  // The wainscot and the floor.
+  c.FillShape(Rect(0, 400, 1024, 560), Linear(0, 400, Hex(0x6a3e24), 0, 560, Hex(0x4a2a18)));
+  for (float x = 20; x < 1024; x += 120)
+    c.FillShape(Subtract(Rect(x, 420, x + 100, 540), Rect(x + 4, 424, x + 96, 536)),
+                Solid(Hex(0x8a5a38)));
+  c.FillShape(Rect(0, 396, 1024, 404), Solid(Hex(0x9a6a44)));
+  Boards(c, 560, 768, Hex(0x5a3420), 17u);
+  c.FillShape(Ellipse(520, 690, 400, 76), Solid(Hex(0x6a2430)));  // the carpet
+  c.FillShape(Subtract(Ellipse(520, 690, 370, 64), Ellipse(520, 690, 356, 58)),
+              Solid(Hex(0xc8a060, 0.7f)));
+}
+
+// The portrait's place: a paler square where a picture hung, its nail, and the small
+// pictures round it.
+void Pictures(Canvas& c) {
+  c.FillShape(Rect(476, 114, 548, 186), Solid(Hex(0x5e7e66)), 4);
+  c.FillShape(Capsule(494, 114, 512, 96, 1.5f), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Capsule(530, 114, 512, 96, 1.5f), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Circle(512, 96, 4), Solid(Hex(0xc8a040)));
+  const struct { float x, y, w, h; uint32_t inside; } frames[] = {
+      {400, 100, 50, 62, 0x8a7a5a}, {404, 180, 42, 34, 0x5a6a7a}, {574, 104, 46, 58, 0x7a5a4a},
+      {580, 180, 36, 36, 0x6a7a5a}};
+  for (const auto& f : frames) {
+    Raised(c, Rect(f.x, f.y, f.x + f.w, f.y + f.h), Linear(f.x, f.y, Hex(0xc8a050), f.x + f.w, f.y + f.h, Hex(0x6a4a20)), 4);
+    c.FillShape(Rect(f.x + 5, f.y + 5, f.x + f.w - 5, f.y + f.h - 5),
+                Radial(f.x + f.w / 2, f.y + f.h * 0.4f, f.w * 0.6f, Shade(Hex(f.inside), 1.2f), Shade(Hex(f.inside), 0.6f)));
+  }
+  // Sconces either side, lit.
+  for (float x : {436.0f, 574.0f}) {
+    c.FillShape(RoundRect(x - 5, 250, x + 5, 280, 3), Solid(Hex(0xa8843e)));
+    c.FillShape(Capsule(x, 266, x + 14, 254, 2), Solid(Hex(0xa8843e)));
+    Put(c, item::Candle, x + 14, 256, 12, 30, Hex(0xf0e6d0), kLamp);
+    Glow(c, x + 14, 230, 70, Hex(0xffd890), 0.25f);
+  }
+}
+
+// A round table on one leg; the vase's place is its middle, things of the room round it.
+void Table(Canvas& c, float x) {
+  c.FillShape(Ellipse(x, 500, 70, 11), Solid(Hex(0x000000, 0.35f)), 10);
+  c.FillShape(Rect(x - 6, 338, x + 6, 492), Linear(x - 6, 0, Shade(kMahogany, 1.1f), x + 6, 0, Shade(kMahogany, 0.6f)));
+  c.FillShape(Polygon({x - 44, 500, x + 44, 500, x + 8, 470, x - 8, 470}), Solid(Shade(kMahogany, 0.8f)));
+  Cloth(c, x - 72, x + 72, 336, 40, Hex(0xd8ccb0));
+  Raised(c, Ellipse(x, 336, 72, 11), Linear(0, 326, Hex(0xe0d4b8), 0, 346, Hex(0xb0a488)), 4);
+}
+
+void TableThings(Canvas& c) {
+  Put(c, item::Teacup, 250, 338, 26, 20, Hex(0x7a5a8a), kLamp);
+  LyingBook(c, 336, 366, 337, 7, Hex(0x4a2a2a));
+  LyingBook(c, 338, 364, 330, 6, Hex(0x2a4a3a));
+  Put(c, item::Candle, 646, 338, 12, 34, Hex(0xf0e6d0), kLamp);
+}
+
+// The fireplace and the candlestick's place on its mantel (818..882 above 452): logs
+// burning in the grate, a mirror above, a clock and china along the shelf.
+void Fireplace(Canvas& c) {
+  Raised(c, Rect(770, 452, 930, 610), Linear(770, 0, Hex(0xd8ccb8), 930, 0, Hex(0x9a8e7a)), 8);
+  c.FillShape(RoundRect(798, 484, 902, 610, 36), Solid(Hex(0x1a1210)));
+  c.FillShape(RoundRect(806, 492, 894, 610, 30), Linear(0, 492, Hex(0x2a1a12), 0, 610, Hex(0x4a2414)));
+  // The fire: its glow on the back, logs, flames in three layers, the grate before it.
+  Glow(c, 850, 570, 70, Hex(0xff9a40), 0.55f);
+  for (float dx : {-18.0f, 14.0f})
+    c.FillShape(Capsule(850 + dx - 20, 592, 850 + dx + 20, 586, 7), Linear(0, 580, Hex(0x6a4228), 0, 598, Hex(0x2a1a10)));
+  const struct { float x, h, w; uint32_t colour; } flames[] = {
+      {836, 58, 16, 0xc0401a}, {862, 64, 18, 0xc84a1a}, {850, 46, 20, 0xe87a24},
+      {830, 34, 12, 0xf0a030}, {866, 38, 12, 0xf0a030}, {848, 26, 10, 0xffe080}};
+  for (const auto& f : flames) {
+    const Shape flame = Union(Ellipse(f.x, 586 - f.h * 0.25f, f.w * 0.5f, f.h * 0.25f),
+                              Polygon({f.x - f.w * 0.5f, 586 - f.h * 0.26f, f.x + f.w * 0.1f, 586 - f.h,
+                                       f.x + f.w * 0.5f, 586 - f.h * 0.26f}));
+    c.FillShape(flame, Linear(0, 586 - f.h, Hex(f.colour, 0.85f), 0, 586, Hex(0xffd070, 0.95f)), 2);
+  }
+  for (float x = 812; x <= 888; x += 12) c.FillShape(Rect(x, 588, x + 3, 608), Solid(Hex(0x1a1a1a)));
+  c.FillShape(Rect(808, 596, 892, 600), Solid(Hex(0x2a2a2a)));
+  Plank(c, 756, 452, 944, 466, Hex(0xe0d8c8));
+  // The mirror over the mantel.
+  Raised(c, RoundRect(782, 296, 918, 440, 18), Linear(782, 296, Hex(0xc8a050), 918, 440, Hex(0x6a4a20)), 6);
+  c.FillShape(RoundRect(792, 306, 908, 430, 12), Linear(792, 306, Hex(0x7a9a8a), 908, 430, Hex(0x2a3a34)));
+  c.FillShape(Polygon({806, 420, 830, 316, 846, 316, 822, 420}), Solid(Hex(0xffffff, 0.12f)));
+  // Along the mantel: a clock at the left end, china at the right.
+  Raised(c, RoundRect(766, 410, 806, 452, 8), Linear(766, 0, Hex(0x6a3a22), 806, 0, Hex(0x3a2012)), 3);
+  c.FillShape(Circle(786, 428, 12), Solid(Hex(0xf0e8d8)));
+  c.FillShape(Capsule(786, 428, 786, 420, 1.2f), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Capsule(786, 428, 792, 430, 1.2f), Solid(Hex(0x2a2a2a)));
+  Put(c, item::Vase, 904, 453, 24, 30, Hex(0x4a6a8a), kLamp);
+  Put(c, item::Teacup, 930, 453, 22, 18, Hex(0x8a4a4a), kLamp);
+}
+
+// The window at the left, its curtains drawn back; a fern on a stand before it.
+void Window(Canvas& c) {
+  Raised(c, Rect(112, 62, 248, 308), Solid(Hex(0xe0d4b8)), 6);
+  c.FillShape(Rect(120, 70, 240, 300), Linear(0, 70, Hex(0x2a3a6a), 0, 300, Hex(0xd08a60)));
+  c.FillShape(Rect(176, 70, 184, 300), Solid(Hex(0xe8dcc0)));
+  c.FillShape(Rect(120, 180, 240, 188), Solid(Hex(0xe8dcc0)));
+  for (float x : {92.0f, 226.0f})
+    c.FillShape(RoundRect(x, 50, x + 42, 330, 6), [=](float px, float) {
+      return Shade(Hex(0x7a2a36), 0.72f + 0.25f * std::sin((px - x) / 5));
+    });
+  c.FillShape(Rect(84, 44, 276, 54), Linear(0, 44, Hex(0xc8a050), 0, 54, Hex(0x6a4a20)));
+}
+
+// The sewing cabinet whose drawer (the game's) slides out of it; a workbasket on it.
+void SewingCabinet(Canvas& c) {
+  Raised(c, Rect(90, 440, 210, 600), Linear(90, 0, Hex(0x8a5a34), 210, 0, Hex(0x5a3620)));
+  c.FillShape(Rect(100, 552, 200, 590), Solid(Hex(0x4a2a16)));
+  c.FillShape(Circle(150, 571, 4), Solid(Hex(0xc8a040)));
+  Plank(c, 84, 432, 216, 442, Hex(0x9a6a40));
+  Basket(c, 124, 418, 44, 16);
+  c.FillShape(Ellipse(124, 412, 18, 7), Solid(Hex(0x9a3a4a)));
+  Put(c, item::WickSpool, 176, 433, 18, 20, Hex(0x3a5a7a), kLamp);
+  Put(c, item::WickSpool, 196, 433, 16, 18, Hex(0xc8b888), kLamp);
+}
+
+// The sewing table where the thimble goes (its foot at 420, 534): a pincushion, spools,
+// scissors, a folded length of cloth.
+void SewingTable(Canvas& c) {
+  for (float x : {372.0f, 462.0f})
+    Raised(c, Rect(x, 540, x + 10, 606), Linear(x, 0, Shade(kMahogany, 1.1f), x + 10, 0, Shade(kMahogany, 0.5f)), 4);
+  Plank(c, 356, 534, 488, 544, Shade(kMahogany, 1.2f));
+  c.FillShape(Ellipse(384, 526, 14, 9), Radial(380, 522, 14, Hex(0xb04a4a), Hex(0x5a1a1a)));
+  for (float dx : {-6.0f, 0.0f, 7.0f}) c.FillShape(Capsule(384 + dx, 520, 386 + dx * 1.3f, 510, 0.8f), Solid(Hex(0xd8d8d8)));
+  Put(c, item::WickSpool, 454, 535, 18, 20, Hex(0x6a8a4a), kLamp);
+  Put(c, item::WickSpool, 472, 535, 14, 16, Hex(0xb05a3a), kLamp);
+  c.FillShape(Rect(362, 510, 356 + 20, 534), Linear(0, 510, Hex(0x6a7aa0), 0, 534, Hex(0x3a4a6a)));
+}
+
+// A bookcase of china and books at the far left and right of the room.
+void Cabinets(Canvas& c, Rng& rng) {
+  Raised(c, Rect(264, 150, 376, 250), Solid(Shade(kMahogany, 0.6f)), 6);
+  for (float y : {196.0f, 246.0f}) Plank(c, 260, y, 380, y + 6, kMahogany);
+  Books(c, 270, 330, 196, 38, rng);
+  Put(c, item::Teapot, 352, 197, 36, 28, Hex(0x8a5a5a), kLamp);
+  for (float x : {276.0f, 300.0f, 324.0f}) {
+    c.FillShape(Circle(x, 230, 11), Radial(x - 3, 226, 12, kChina, Shade(kChina, 0.7f)));
+    c.FillShape(Subtract(Circle(x, 230, 8), Circle(x, 230, 6.5f)), Solid(Hex(0x4a6a9a, 0.7f)));
+  }
+  Put(c, item::Candlestick, 356, 247, 20, 30, Hex(0xa89060), kLamp);
+  // Before the far wall at right of the tables: an armchair with a cushion.
+  Raised(c, RoundRect(536, 440, 650, 600, 20), Linear(0, 440, Hex(0x6a3a4a), 0, 600, Hex(0x3a1a24)), 8);
+  c.FillShape(RoundRect(528, 500, 560, 600, 10), Solid(Hex(0x5a2a3a)));
+  c.FillShape(RoundRect(626, 500, 658, 600, 10), Solid(Hex(0x4a2230)));
+  c.FillShape(RoundRect(556, 530, 632, 566, 8), Solid(Hex(0x7a4a5a)));
+  c.FillShape(RoundRect(566, 488, 620, 524, 10), Linear(0, 488, Hex(0xc8a060), 0, 524, Hex(0x8a6a3a)));
+}
+
+Canvas ParlourPictureBack() {
+  Canvas c(1024, 768);
+  Rng rng(23);
+  Walls(c);
+  Window(c);
+  Pictures(c);
+  Cabinets(c, rng);
+  for (float x : {300.0f, 700.0f}) Table(c, x);
+  TableThings(c);
+  Fireplace(c);
+  SewingCabinet(c);
+  SewingTable(c);
+  Vignette(c, 520, 330, 640, 0.5f);
+  return c;
+}
+
+// A bowl of apricots at the front edge of the second table, before the vase's foot.
+void FruitBowl(Canvas& c, float cx, float y) {
+  c.FillShape(Offset(Ellipse(cx, y, 17, 6), 2, 2), Solid(Hex(0x000000, 0.3f)), 3);
+  for (float dx : {-8.0f, 0.0f, 8.0f, -3.0f, 5.0f}) {
+    const float fy = y - 12 - (std::fabs(dx) < 4 ? 5.0f : 0.0f);
+    c.FillShape(Circle(cx + dx, fy, 5.5f), Radial(cx + dx - 2, fy - 2, 7, Hex(0xc88040), Hex(0x7a3a1a)));
+  }
+  c.FillShape(Intersect(Ellipse(cx, y - 10, 17, 14), Rect(cx - 18, y - 10, cx + 18, y + 4)),
+              Linear(cx - 16, 0, Hex(0xd8d0c0), cx + 16, 0, Hex(0x8a8478)));
+  c.FillShape(Ellipse(cx, y - 10, 17, 3), Solid(Hex(0xc8c0b0)));
+}
+
+// Before the places: a fern on its stand at the first table, a bowl before the vase's foot
+// on the second, the fire irons at the mantel.
+Canvas ParlourFront() {
+  Canvas c(1024, 768);
+  FruitBowl(c, 708, 338);
+  c.FillShape(Rect(236, 420, 246, 600), Solid(Shade(kMahogany, 0.7f)));
+  for (int i = 0; i < 9; ++i) {
+    const float a = -2.6f + static_cast<float>(i) * 0.36f;
+    const float tx = 242 + std::cos(a) * 48, ty = 390 + std::sin(a) * 40;
+    c.FillShape(Capsule(242, 392, tx, ty, 5), Solid(Shade(Hex(0x3a6a34), 0.7f + 0.05f * static_cast<float>(i % 3))));
+  }
+  c.FillShape(Polygon({222, 380, 262, 380, 256, 412, 228, 412}), Linear(222, 0, Hex(0xb06a4a), 262, 0, Hex(0x6a3a24)));
+  c.FillShape(Capsule(930, 470, 940, 600, 2), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Capsule(942, 476, 948, 600, 2), Solid(Hex(0x3a3a3a)));
+  return c;
+}
+
+}  // namespace
+
+Canvas ParlourPicture(const AssetArgs& args) {
+  const std::string layer = args.Choice("layer", {"back", "front", "closeup"});
+  if (layer == "closeup") return CloseUp(args, {Hex(0x5a2e1a), Hex(0xd4d8c0), 0.4f, Hex(0xc8a050), Hex(0x000000, 0)});
+  // Cut to the box the scene document gives its front (180, 300, 780 x 310).
+  if (layer == "front") return Crop(ParlourFront(), 180, 300, 780, 310);
+  return ParlourPictureBack();
+}
+
+}  // namespace assetgen::room
