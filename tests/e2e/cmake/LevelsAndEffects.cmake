@@ -196,11 +196,11 @@ add_test(NAME e2e_effects_penalty
 add_test(NAME e2e_effects_amulet_sign
   COMMAND e2e_check ${fx}/fx-amulet-sign.png sprite ${e2e_images}/amulet_sign.png 808 708 1)
 # Under the amulet its help stands whole over the darkness: lit from its first word to its
-# last ("near."), dark after it.
+# last ("near."), dark after it. (Its plate's words may outshine the room's dark floor there.)
 add_test(NAME e2e_effects_amulet_help
   COMMAND e2e_check ${fx}/fx-amulet-tr.png
-          bright ${fx_start} 224 582 280 602 40 200
-          bright ${fx_start} 740 582 798 602 40 200
+          bright ${fx_start} 224 582 280 602 40 400
+          bright ${fx_start} 740 582 798 602 40 400
           bright ${fx_start} 804 582 870 602 0 15)
 set(tl 20 20 80 80)
 set(tr 944 20 1004 80)

@@ -323,11 +323,11 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
 
 # The atelier's objects searched for, not shown: each on its shelf or table, some partly behind
 # what the room stands before them (a tenth to two fifths of the object), that layer drawn
-# over them; none much brighter or more saturated than the things round it; the start's
-# screenshot again with every object's outline drawn, for eyes.
+# over them; none much brighter or more saturated than the things round it; the room once
+# the tutorial's plate is gone, again with every object's outline drawn, for eyes.
 set(atelier_front ${e2e_images}/atelier_front.png@140,130)
 add_test(NAME e2e_playthrough_atelier_hidden
-  COMMAND e2e_check ${pt}/pt-atelier.png
+  COMMAND e2e_check ${pt}/pt-atelier-search.png
           hidden ${e2e_images}/obj_lantern.png 126 168 ${atelier_front} 10 40
           hidden ${e2e_images}/obj_oil_can.png 308 408 ${atelier_front} 10 40
           hidden ${e2e_images}/obj_teacup.png 500 284 ${atelier_front} 10 40
