@@ -2,6 +2,10 @@
 
 #include <functional>
 
+#include "tools/assetgen/Diary.h"
+#include "tools/assetgen/Letters.h"
+#include "tools/assetgen/Map.h"
+
 namespace assetgen {
 
 namespace {
@@ -32,6 +36,12 @@ const std::vector<PictureKind>& Kinds() {
       {"portrait", Plain<PortraitPicture>}, {"icon", Plain<IconPicture>},
       {"door", Plain<DoorPicture>},         {"clock", Plain<ClockPicture>},
       {"place", Plain<PlacePicture>},       {"item", Plain<ItemPicture>},
+      // The diary as a book, the town's map, the letters' paper.
+      {"book", Plain<BookPicture>},         {"bookmark", Plain<BookmarkPicture>},
+      {"diaryentry", Plain<DiaryEntryPicture>},
+      {"diarymap", Plain<DiaryMapPicture>}, {"mapplace", Plain<MapPlacePicture>},
+      {"townmap", Plain<TownMapPicture>},   {"mapscroll", Plain<MapScrollPicture>},
+      {"letterpaper", Plain<LetterPaperPicture>}, {"desk", Plain<DeskPicture>},
   };
   return kinds;
 }
