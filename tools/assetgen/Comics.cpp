@@ -68,6 +68,7 @@ struct Person {
 const Person kOdile{Hex(0xe0a030), Hex(0x654815), Person::kLong, true};
 const Person kBastien{Hex(0x3a78c8), Hex(0x1a3660), Person::kCap, false};
 const Person kYsolde{Hex(0x7a4a6a), Hex(0xd8d4cc), Person::kBun, true};
+const Person kMilo{Hex(0x3c9a4a), Hex(0x4a2e1a), Person::kShort, false};
 
 enum class Arm { kDown, kUp, kForward };
 
@@ -144,7 +145,7 @@ void DrawPerson(Canvas& c, const Person& who, const Pose& p, float* handX = null
     case Person::kLong:
       c.FillShape(Intersect(Circle(x, hy, r * 1.08f),
                             Union(RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0),
-                                  Circle(x - f * r * 0.75f, hy, r * 0.5f))),
+                                  Circle(x - (f < 0 ? -1.f : 1.f) * r * 0.95f, hy + r * 0.1f, r * 0.4f))),
                   Solid(who.hair));
       break;
     case Person::kShort:
@@ -398,6 +399,33 @@ Canvas ComicPanel(int width, int height, int panel, bool match) {
   const Shape inside = RoundRect(10, 10, w - 10, h - 10, 6);
   c.FillShape(Subtract(RoundRect(-1, -1, w + 1, h + 1, 0), Grow(inside, 4)), Solid(Hex(0xf7f3e8)));
   c.FillShape(Subtract(Grow(inside, 4), inside), Solid(Hex(0x1a1a1a)));
+  return c;
+}
+
+// A portrait of one of the diary's people, head and shoulders in a frame, drawn as the
+// comics draw them.
+Canvas PersonPicture(const AssetArgs& args) {
+  const int size = args.Int("size", 96, 16, 1024);
+  const std::string who = args.Choice("who", {"odile", "bastien", "milo", "ysolde"});
+  const Rgba back = args.Colour("back", Hex(0xf3e6c8));
+  Canvas c(size, size);
+  const float s = static_cast<float>(size);
+  c.Fill(Solid(Hex(0x6a4a2a)));
+  const Shape inside = RoundRect(s * 0.06f, s * 0.06f, s * 0.94f, s * 0.94f, s * 0.03f);
+  c.FillShape(inside, Radial(s * 0.45f, s * 0.35f, s * 0.8f, Shade(back, 1.08f), Shade(back, 0.82f)));
+  Canvas figure(size, size);
+  const Person& person = who == "odile"     ? kOdile
+                         : who == "bastien" ? kBastien
+                         : who == "milo"    ? kMilo
+                                            : kYsolde;
+  DrawPerson(figure, person, Pose{s * 0.5f, s * 2.76f, s * 2.6f, 0.35f, Arm::kDown, Arm::kDown});
+  // Only what lies inside the frame.
+  Canvas framed(size, size);
+  framed.FillShape(inside, [&](float x, float y) {
+    return figure.Pixel(static_cast<int>(x), static_cast<int>(y));
+  }, 0.5f);
+  c.Draw(framed, 0, 0);
+  c.FillShape(Subtract(Grow(inside, 1.5f), inside), Solid(Hex(0x3a2414)));
   return c;
 }
 

@@ -192,6 +192,43 @@ Canvas DiaryEntryPicture(const AssetArgs& args) {
   return c;
 }
 
+// A person's card pasted in the diary: a sheet of card, its shadow, two strips of tape.
+Canvas DiaryCardPicture(const AssetArgs& args) {
+  const int w = args.Int("w", 280, 32, 1024), h = args.Int("h", 380, 32, 1024);
+  const Rgba tint = args.Colour("color", Hex(0xfff4d8));
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Shape card = RoundRect(4, 4, fw - 6, fh - 7, 5);
+  c.FillShape(Offset(card, 3, 4), Solid(Hex(0x2a1408, 0.35f)), 6);
+  c.FillShape(card, [=](float x, float y) {
+    const float n = Fbm(x / 50, y / 50, 71, 3);
+    return Shade(tint, 0.93f + 0.08f * n - 0.05f * (y / fh));
+  });
+  c.FillShape(Subtract(card, Grow(card, -1.2f)), Solid(Hex(0x8a6a40, 0.6f)));
+  c.FillShape(Subtract(RoundRect(12, 12, fw - 14, fh - 15, 3), RoundRect(13, 13, fw - 15, fh - 16, 3)),
+              Solid(Hex(0x8a6a40, 0.3f)));
+  for (float side : {0.f, 1.f}) {
+    const float cx = side == 0 ? 22 : fw - 24, cy = 10;
+    const float a = side == 0 ? -0.6f : 0.6f;
+    const float dx = std::cos(a) * 26, dy = std::sin(a) * 26, nx = -std::sin(a) * 9, ny = std::cos(a) * 9;
+    c.FillShape(Polygon({cx - dx - nx, cy - dy - ny, cx + dx - nx, cy + dy - ny, cx + dx + nx,
+                         cy + dy + ny, cx - dx + nx, cy - dy + ny}),
+                Solid(Hex(0xf4ecc8, 0.7f)), 1.5f);
+  }
+  return c;
+}
+
+// A like written on a card: a small paper tag.
+Canvas DiaryChipPicture(const AssetArgs& args) {
+  const int w = args.Int("w", 200, 16, 1024), h = args.Int("h", 26, 8, 256);
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Shape tag = RoundRect(1, 1, fw - 1, fh - 1, fh / 2.5f);
+  c.FillShape(tag, Linear(0, 0, Hex(0xfbf2da), 0, fh, Hex(0xe6d2a6)));
+  c.FillShape(Subtract(tag, Grow(tag, -1.2f)), Solid(Hex(0x8a6a40, 0.8f)));
+  return c;
+}
+
 // The diary's map page: the town painted on the right-hand page.
 Canvas DiaryMapPicture(const AssetArgs& args) {
   const int w = args.Int("w", 432, 64, 2048), h = args.Int("h", 586, 64, 2048);

@@ -22,5 +22,7 @@ Canvas BookPicture(const AssetArgs& args);
 Canvas BookmarkPicture(const AssetArgs& args);
 Canvas DiaryEntryPicture(const AssetArgs& args);
 Canvas DiaryMapPicture(const AssetArgs& args);
+Canvas DiaryCardPicture(const AssetArgs& args);
+Canvas DiaryChipPicture(const AssetArgs& args);
 
 }  // namespace assetgen

@@ -38,10 +38,12 @@ const std::vector<PictureKind>& Kinds() {
       {"place", Plain<PlacePicture>},       {"item", Plain<ItemPicture>},
       // The diary as a book, the town's map, the letters' paper.
       {"book", Plain<BookPicture>},         {"bookmark", Plain<BookmarkPicture>},
-      {"diaryentry", Plain<DiaryEntryPicture>},
+      {"diaryentry", Plain<DiaryEntryPicture>}, {"diarycard", Plain<DiaryCardPicture>},
+      {"diarychip", Plain<DiaryChipPicture>},
       {"diarymap", Plain<DiaryMapPicture>}, {"mapplace", Plain<MapPlacePicture>},
       {"townmap", Plain<TownMapPicture>},   {"mapscroll", Plain<MapScrollPicture>},
       {"letterpaper", Plain<LetterPaperPicture>}, {"desk", Plain<DeskPicture>},
+      {"person", Plain<PersonPicture>},
   };
   return kinds;
 }
