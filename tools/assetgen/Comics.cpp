@@ -251,12 +251,9 @@ void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
   if (panel == 1) {  // the atelier at dusk: Odile lifts the lamp she made
     Room(c, w, h, h * 0.78f, 0xd8a868);
     Window(c, w * 0.62f, h * 0.14f, w * 0.86f, h * 0.5f, 0xf7b26b, 0x9c4f6b);
-    for (int k = 0; k < 4; ++k) {  // her lanterns on the shelf
-      const float lx = w * 0.1f + k * 46.f;
-      Inked(c, RoundRect(lx - 4, h * 0.36f, lx + 40, h * 0.38f, 1), Solid(Hex(0x5a3420)));
-      Glow(c, lx + 18, h * 0.31f, 34, 0xffd080, 0.8f);
-      Inked(c, RoundRect(lx + 10, h * 0.26f, lx + 26, h * 0.36f, 3), Solid(Hex(0xffe6a0)), 1.2f);
-    }
+    Inked(c, RoundRect(w * 0.08f, h * 0.36f, w * 0.42f, h * 0.38f, 1), Solid(Hex(0x5a3420)));
+    for (int k = 0; k < 4; ++k)  // her lanterns on the shelf
+      HandLamp(c, w * 0.12f + k * 42.f, h * 0.36f - 26, 11);
     Inked(c, RoundRect(w * 0.05f, h * 0.62f, w * 0.45f, h * 0.66f, 3), Solid(Hex(0x7b4a2a)));
     Inked(c, RoundRect(w * 0.08f, h * 0.66f, w * 0.1f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
     Inked(c, RoundRect(w * 0.4f, h * 0.66f, w * 0.42f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
@@ -339,8 +336,8 @@ void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
     Inked(c, Circle(hx + 26, hy - 16, 3.5f), Solid(Hex(0x3a78c8)), 1.2f);
     c.FillShape(Capsule(hx + 12, hy + 8, hx + 40, hy + 8, 2.5f), Solid(Hex(0x3a78c8)));
     c.FillShape(Capsule(hx + 61, hy - 6, w * 0.53f, h * 0.6f, 1.6f), Solid(Hex(0x9a5a20)));
-    TeaCup(c, w * 0.53f, h * 0.65f, 18, 0xe0a030);
-    TeaCup(c, w * 0.66f, h * 0.65f, 18, 0x3a78c8);
+    TeaCup(c, w * 0.53f, h * 0.655f, 24, 0xe0a030);
+    TeaCup(c, w * 0.64f, h * 0.655f, 24, 0x3a78c8);
   } else {
     c.Fill(Linear(0, 0, Hex(0x1e1840), 0, h * 0.7f, Hex(0x4a3a7a)));
     c.FillShape(Circle(w * 0.82f, h * 0.18f, 28), Solid(Hex(0xfdf6d8)));

@@ -129,13 +129,24 @@ Canvas DeskPicture(const AssetArgs& args) {
   c.FillShape(RoundRect(x - 14, y - 4, x + 14, y + 14, 4), Solid(Hex(0x1a2028)));
   c.FillShape(RoundRect(x - 26, y + 18, x - 18, y + 50, 4), Solid(Hex(0xffffff, 0.25f)), 3);
   c.FillShape(Ellipse(x, y - 4, 14, 4), Solid(Hex(0x08080c)));
-  // The pen: a quill leaning out of the well.
-  const float tx = x + 70, ty = y - 150;
-  c.FillShape(Capsule(x - 4, y + 2, tx, ty, 2), Solid(Hex(0xe8dcc0)));
-  c.FillShape(Polygon({x + 18, y - 40, tx + 10, ty - 6, tx - 2, ty + 4, x + 30, y - 20}),
-              Linear(x, y, Hex(0xf4ecd8), tx, ty, Hex(0xc8b890)));
-  c.FillShape(Polygon({x + 30, y - 20, tx + 4, ty + 10, tx + 14, ty + 2, x + 40, y - 36}),
-              Linear(x, y, Hex(0xe0d4b8), tx, ty, Hex(0xb0a080)));
+  // The pen: a quill leaning out of the well, its vane curving to the tip.
+  const float tx = x + 74, ty = y - 160;
+  std::vector<float> vane;
+  for (int i = 0; i <= 12; ++i) {  // one edge up, the other down
+    const float t = i / 12.0f, px = x + (tx - x) * t, py = y - 10 + (ty - y + 10) * t;
+    const float wdt = 16 * std::sin(3.14159265f * std::min(1.0f, t * 1.15f + 0.05f));
+    vane.push_back(px - wdt * 0.9f);
+    vane.push_back(py - wdt * 0.45f);
+  }
+  for (int i = 12; i >= 0; --i) {
+    const float t = i / 12.0f, px = x + (tx - x) * t, py = y - 10 + (ty - y + 10) * t;
+    const float wdt = 12 * std::sin(3.14159265f * std::min(1.0f, t * 1.15f + 0.05f));
+    vane.push_back(px + wdt * 0.9f);
+    vane.push_back(py + wdt * 0.45f);
+  }
+  c.FillShape(Offset(Polygon(vane), 6, 8), Solid(Hex(0, 0.3f)), 6);
+  c.FillShape(Polygon(vane), Linear(x, y, Hex(0xd8ccb0), tx, ty, Hex(0xfaf4e4)));
+  c.FillShape(Capsule(x - 2, y + 4, tx, ty, 1.6f), Solid(Hex(0xc8b890)));
   return c;
 }
 

@@ -264,6 +264,8 @@ void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
     c.FillShape(Capsule(X(st[0]), Y(st[1]), X(st[2]), Y(st[3]), s * 0.018f), Solid(Fade(kInk, 0.5f)));
   for (const auto& st : streets)
     c.FillShape(Capsule(X(st[0]), Y(st[1]), X(st[2]), Y(st[3]), s * 0.014f), Solid(Hex(0xe6cf9e)));
+  // The compass rose's corner: clear of a title in the upper right of a wide map.
+  const float compassU = h > w ? 0.86f : 0.91f, compassV = h > w ? 0.08f : 0.25f;
   // The town's houses, away from the places.
   Rng houses(17);
   const Rgba roofs[] = {Hex(0xb0503a), Hex(0x8a5a3a), Hex(0x6a7a8a), Hex(0xa0603a)};
@@ -274,7 +276,7 @@ void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
     bool clear = true;
     for (const PlaceSpot& spot : kSpots)
       if (std::hypot((u - spot.u) * w, (v - spot.v) * h) < s * 0.16f) clear = false;
-    if (std::hypot((u - 0.91f) * w, (v - 0.25f) * h) < s * 0.1f) clear = false;
+    if (std::hypot((u - compassU) * w, (v - compassV) * h) < s * 0.1f) clear = false;
     if (!clear) continue;
     if (houses.Below(4) == 0)
       Tree(c, X(u), Y(v), s * 0.022f, Hex(0x5a8a44));
@@ -282,7 +284,7 @@ void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
       House(c, X(u), Y(v), s * 0.04f, roofs[houses.Below(4)], 100 + static_cast<uint32_t>(i));
   }
   // A compass rose in the upper corner.
-  const float cx = X(0.91f), cy = Y(0.25f), cr = s * 0.06f;
+  const float cx = X(compassU), cy = Y(compassV), cr = s * 0.06f;
   c.FillShape(Circle(cx, cy, cr * 1.05f), Solid(Hex(0xf4e8c8, 0.7f)));
   c.FillShape(Subtract(Circle(cx, cy, cr * 1.05f), Circle(cx, cy, cr * 0.95f)), Solid(kInk));
   c.FillShape(Star(cx, cy, cr * 1.2f, cr * 0.22f, 4, 0), Solid(Hex(0x8a2a1a)));
