@@ -201,7 +201,7 @@ void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
   const float w = r.x1 - r.x0, h = r.y1 - r.y0, s = std::min(w, h);
   auto X = [&](float u) { return r.x0 + u * w; };
   auto Y = [&](float v) { return r.y0 + v * h; };
-  const Shape area = RoundRect(r.x0, r.y0, r.x1, r.y1, 4);
+  const Shape area = RoundRect(r.x0, r.y0, r.x1, r.y1, 0);
   // Old paper, foxed at the edges.
   c.FillShape(area, [&](float x, float y) {
     const float n = Fbm(x / 40, y / 40, 77, 4);
