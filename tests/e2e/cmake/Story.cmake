@@ -26,6 +26,13 @@ add_test(NAME e2e_story_map
           drawn ${paper} 80 120 440 264 2000
           same ${paper} 80 280 440 600
           part ${e2e_images}/button_normal.png 740 687 0 0 40 56)
+# The market picked on the map: its line and its place lit, the atelier's no longer.
+add_test(NAME e2e_story_map_pick
+  COMMAND e2e_check ${story}/story-map-market.png
+          changed ${story}/story-map.png 760 380 900 480 800
+          changed ${story}/story-map.png 560 220 700 340 800
+          changed ${story}/story-map.png 130 176 430 208 1000)
+set_tests_properties(e2e_story_map_pick PROPERTIES FIXTURES_REQUIRED e2e_story_1)
 # One "Play" on the map: the page's own start button beside the rows stays hidden.
 add_test(NAME e2e_story_map_one_play
   COMMAND e2e_check ${story}/story-map.png same ${paper} 460 280 538 380)
