@@ -44,7 +44,7 @@ add_test(NAME e2e_story_cards
           sprite ${e2e_images}/cat_light.png 401 341 1)
 set_tests_properties(e2e_story_welcome e2e_story_map e2e_story_cards
   PROPERTIES FIXTURES_REQUIRED e2e_story_1)
-# Greeted again; the journal's book with the lantern's note at its top and nothing below;
+# Greeted again; the journal: the lantern's note written at the top of the page, nothing below;
 # the match: Bastien's light and tea show their captions, his sea does not; the comic's
 # first panel.
 add_test(NAME e2e_story_welcome_again
@@ -52,7 +52,8 @@ add_test(NAME e2e_story_welcome_again
 add_test(NAME e2e_story_journal
   COMMAND e2e_check ${story}/story-journal.png
           changed ${story}/story-map.png 120 140 440 190 300
-          part ${e2e_images}/journal.png 80 100 0 120 864 540)
+          drawn ${paper} 110 140 480 210 800
+          same ${paper} 110 260 480 600)
 add_test(NAME e2e_story_match
   COMMAND e2e_check ${story}/story-match.png
           changed ${story}/story-cards.png 430 340 600 396 100
