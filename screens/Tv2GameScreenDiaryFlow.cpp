@@ -3,6 +3,7 @@
 // story, and what the screens the diary opened say when they close.
 
 #include "foundation/CheckedMath.h"
+#include "foundation/MultiLanguages.h"
 #include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
@@ -419,6 +420,8 @@ std::string TTavelor2GameScreenDiary::ResolveOutParam(const std::string& text) {
 
 void TTavelor2GameScreenDiary::OpenPendingScreen(const std::string& name,
                                                  const Ref<IParamCollection>& params) {
+  // The story's own screens may tell the player's score (the end of the story does).
+  if (progress_) SetLanguageVariable("player_scores", std::to_string(progress_->GetScores()));
   if (OpenScreen(name, params)) return;
   // The story goes on as if the screen had been shown and closed.
   pendingScreen_.clear();

@@ -141,8 +141,12 @@ TEST_F(SampleData, MainListGivesThePicturesAtTheirSizes) {
                         {"img_arrow_down_selected", 32, 32},
                         {"img_rules_3", 600, 400},
                         {"img_diary_bg", 1024, 768},
-                        {"img_letter", 600, 560},
-                        {"img_comic_match_2", 600, 400},
+                        {"img_letter", 640, 590},
+                        // The comics' strips: three panels of 600 x 400, one under the other.
+                        {"img_comic_match", 600, 1200},
+                        {"img_comic_final", 600, 1200},
+                        {"img_diary_map", 432, 586},
+                        {"img_town_map", 1024, 768},
                         {"img_av_odile", 96, 96},
                         {"img_cat_tea", 24, 24},
                         // The play screen's panel shows these whole, at these sizes.

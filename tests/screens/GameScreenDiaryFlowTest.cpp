@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "foundation/MultiLanguages.h"
 #include "tests/screens/DiaryTestSupport.h"
 #include "tests/support/WarningCapture.h"
 
@@ -258,13 +259,17 @@ TEST_F(DiaryFlow, AStoryWithoutACurrentStageStartsFromTheScenario) {
   }
 }
 
+// The final comic ends on the player's score: the diary tells it as it opens the screen,
+// before the story is reset.
 TEST_F(DiaryFlow, ClosingTheFinalComicResetsOnce) {
   const std::string cases = Case("c1", Stage("s1", Task("t1", {{"scenename", "nowhere"}}),
                                              {{"end_screen_name", "GS_Comics_final"}}));
   WriteData(TTavelor2GameScreenDiary::kScenarioFile, Scenario(cases));
-  ASSERT_TRUE(OpenDiary(Story(cases)));
+  SetLanguageVariable("player_scores", "");
+  ASSERT_TRUE(OpenDiary(Story(cases, "scores=\"4321\"")));
   Click("button_start");
   ASSERT_EQ(Stack().back(), "GS_Comics_final");
+  EXPECT_EQ(TranslateText("%player_scores%"), "4321");
   EXPECT_EQ(diary->GetResetCount(), 0);
   CloseTop();
   EXPECT_EQ(diary->GetResetCount(), 1);

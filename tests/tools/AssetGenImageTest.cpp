@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/tools/AssetGenTestSupport.h"
 #include "tools/assetgen/AssetArgs.h"
 
@@ -59,6 +61,19 @@ const PictureCase kPictures[] = {
     {{"a.png", "clock", "size=40"}, 40, 40, true},
     {{"a.png", "item", "item=teapot", "w=56", "h=44"}, 56, 44, true},
     {{"a.png", "item", "item=doll", "w=28", "h=36", "color=4fa3d9", "light=dim"}, 28, 36, true},
+    {{"a.png", "comic", "w=120", "h=80", "panels=3", "story=match"}, 120, 240, false},
+    {{"a.png", "person", "size=48", "who=ysolde"}, 48, 48, false},
+    {{"a.png", "book", "w=256", "h=256"}, 256, 256, false},
+    {{"a.png", "bookmark", "w=60", "h=24", "state=selected"}, 60, 24, true},
+    {{"a.png", "diaryentry", "w=120", "h=30", "state=lit", "done=yes"}, 120, 30, true},
+    {{"a.png", "diarycard", "w=80", "h=100"}, 80, 100, true},
+    {{"a.png", "diarychip", "w=60", "h=16"}, 60, 16, true},
+    {{"a.png", "diarymap", "w=80", "h=100", "places=no"}, 80, 100, false},
+    {{"a.png", "mapplace", "w=100", "h=100", "place=cellar", "state=done"}, 100, 100, true},
+    {{"a.png", "townmap", "w=128", "h=96", "margin=8"}, 128, 96, false},
+    {{"a.png", "mapscroll", "w=100", "h=30", "state=lit"}, 100, 30, true},
+    {{"a.png", "letterpaper", "w=120", "h=100", "fold=down"}, 120, 100, true},
+    {{"a.png", "desk", "w=128", "h=96"}, 128, 96, false},
 };
 
 TEST(AssetGenImage, EveryPictureDecodesToItsSizeAndAlpha) {
@@ -81,6 +96,44 @@ TEST(AssetGenImage, EveryPictureDecodesToItsSizeAndAlpha) {
       EXPECT_EQ(image.channels, 3) << "an opaque picture is stored without alpha";
     }
   }
+}
+
+// A place of the map is drawn where it stands less the picture's own corner: the picture a
+// label of a lower row brings is drawn that much higher. Done places carry a red seal; the
+// plain and lit ones do not.
+TEST(AssetGenImage, MapPlaceStandsWhereItsPictureIsLaidAndShowsItsState) {
+  auto place = [](const std::string& originY, const std::string& state) {
+    ScratchDir dir;
+    return DecodePng(ReadBytes(Generate(
+        "image", dir.Path(),
+        {"p.png", "mapplace", "place=cellar", "state=" + state, "w=200", "h=300", "map_w=200",
+         "map_h=300", "origin_y=" + originY})[0]));
+  };
+  auto topRow = [](const DecodedImage& image) {
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (image.Alpha(x, y) > 0) return y;
+    return -1;
+  };
+  // Pixels where `image` adds a strong red over `plain`: a seal of red wax.
+  auto redAdded = [](const DecodedImage& image, const DecodedImage& plain) {
+    size_t count = 0;
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+      const int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
+      const bool same = std::equal(&image.rgba[i], &image.rgba[i] + 4, &plain.rgba[i]);
+      if (!same && image.rgba[i + 3] > 200 && r > 100 && r > 2 * g && r > 2 * b) ++count;
+    }
+    return count;
+  };
+  const DecodedImage plain = place("0", "plain"), lower = place("50", "plain");
+  ASSERT_TRUE(plain.ok && lower.ok);
+  ASSERT_GT(topRow(plain), 50);
+  EXPECT_EQ(topRow(lower), topRow(plain) - 50);
+  const DecodedImage done = place("0", "done"), lit = place("0", "lit");
+  ASSERT_TRUE(done.ok && lit.ok);
+  EXPECT_GT(redAdded(done, plain), 40u);
+  EXPECT_EQ(redAdded(lit, plain), 0u);
+  EXPECT_LT(topRow(lit), topRow(plain)) << "the lit place's glow reaches above it";
 }
 
 TEST(AssetGenImage, CursorTipIsItsHotSpot) {

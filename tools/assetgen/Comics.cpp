@@ -1,7 +1,9 @@
 // The gull that idles on the main screen, as animation strips, and the panels of the
-// comics (the final one and the match's): each a small scene of its own with a frame.
+// comics (the final one and the match's): the diary's people in small inked scenes, each
+// in a frame.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/Pictures.h"
 
@@ -47,39 +49,318 @@ void DrawGull(Canvas& c, float x, float y, float w, float h, float lift, float w
   c.FillShape(Circle(hx + look * 2.5f * u, hy - 1.5f * u, 1.3f * u), Solid(Hex(0x101010)));
 }
 
-// The match of case 1 in three panels: the lampwright's lantern, the ferryman's boat, and
-// the two of them at one table under one lamp.
-void DrawMatchPanel(Canvas& c, int panel, float w, float h, float ground) {
-  switch (panel) {
-    case 1:  // a lantern alight on the atelier's bench
-      c.FillShape(RoundRect(w * 0.25f, ground - h * 0.06f, w * 0.75f, ground, 4),
-                  Solid(Hex(0x7b4a2a)));
-      c.FillShape(Circle(w * 0.5f, ground - h * 0.25f, h * 0.16f), Solid(Hex(0xffe9a8, 0.5f)));
-      c.FillShape(RoundRect(w * 0.46f, ground - h * 0.33f, w * 0.54f, ground - h * 0.06f, 4),
-                  Solid(Hex(0xe0a030)));
-      c.FillShape(Circle(w * 0.5f, ground - h * 0.2f, h * 0.04f), Solid(Hex(0xfff6d0)));
+const Rgba kInk = {0.1f, 0.07f, 0.05f, 1};
+const Rgba kSkin = {0.91f, 0.72f, 0.58f, 1};
+
+// A comic's shapes are inked: a dark rim round the colour.
+void Inked(Canvas& c, const Shape& s, const Paint& p, float rim = 1.8f) {
+  c.FillShape(Grow(s, rim), Solid(kInk));
+  c.FillShape(s, p);
+}
+
+// The people of the diary as their portraits show them.
+struct Person {
+  Rgba clothes;
+  Rgba hair;
+  enum Hair { kLong, kShort, kCap, kBun } style;
+  bool skirt;
+};
+const Person kOdile{Hex(0xe0a030), Hex(0x654815), Person::kLong, true};
+const Person kBastien{Hex(0x3a78c8), Hex(0x1a3660), Person::kCap, false};
+const Person kYsolde{Hex(0x7a4a6a), Hex(0xd8d4cc), Person::kBun, true};
+const Person kMilo{Hex(0x3c9a4a), Hex(0x4a2e1a), Person::kShort, false};
+
+enum class Arm { kDown, kUp, kForward };
+
+struct Pose {
+  float x, feet, height, facing;  // facing: 1 right, -1 left
+  Arm front, back;
+};
+
+Paint Shaded(Rgba colour, float x0, float x1) {
+  return Linear(x0, 0, Shade(colour, 1.15f), x1, 0, Shade(colour, 0.75f));
+}
+
+// The hand's place for an arm from the shoulder.
+void ArmAt(Arm arm, float sx, float sy, float h, float facing, float& hx, float& hy) {
+  switch (arm) {
+    case Arm::kDown: hx = sx + facing * h * 0.04f; hy = sy + h * 0.3f; break;
+    case Arm::kUp: hx = sx + facing * h * 0.14f; hy = sy - h * 0.2f; break;
+    case Arm::kForward: hx = sx + facing * h * 0.24f; hy = sy + h * 0.12f; break;
+  }
+}
+
+// Draws a person standing on `feet`; returns where the front hand is.
+void DrawPerson(Canvas& c, const Person& who, const Pose& p, float* handX = nullptr,
+                float* handY = nullptr) {
+  const float h = p.height, f = p.facing, x = p.x;
+  const float r = h * 0.09f, hy = p.feet - h + r;
+  const float neck = hy + r * 1.05f, waist = hy + h * 0.42f;
+  const float sw = r * 1.25f;  // half the shoulders
+  const float armW = r * 0.32f;
+  // The back arm first, behind the body.
+  float bx = 0, by = 0;
+  ArmAt(p.back, x - f * sw * 0.6f, neck + r * 0.4f, h, f, bx, by);
+  Inked(c, Capsule(x - f * sw * 0.6f, neck + r * 0.4f, bx, by, armW), Solid(Shade(who.clothes, 0.7f)));
+  Inked(c, Circle(bx, by, armW * 1.1f), Solid(Shade(kSkin, 0.85f)));
+  if (who.style == Person::kLong)  // hair falling behind the shoulders
+    Inked(c, RoundRect(x - r * 1.15f, hy - r * 0.6f, x + r * 1.15f, hy + r * 1.9f, r * 0.6f),
+          Solid(who.hair));
+  // Legs and body.
+  if (who.skirt) {
+    Inked(c, Polygon({x - sw * 0.8f, neck + r * 0.2f, x + sw * 0.8f, neck + r * 0.2f, x + sw * 1.5f,
+                      p.feet - h * 0.03f, x - sw * 1.5f, p.feet - h * 0.03f}),
+          Shaded(who.clothes, x - sw * 1.5f, x + sw * 1.5f));
+    Inked(c, RoundRect(x - sw * 0.8f, waist - r * 0.12f, x + sw * 0.8f, waist + r * 0.18f, 2),
+          Solid(Shade(who.clothes, 0.6f)));
+    Inked(c, Ellipse(x - sw * 0.5f + f * r * 0.2f, p.feet - h * 0.015f, r * 0.45f, r * 0.2f), Solid(Hex(0x3a2418)));
+    Inked(c, Ellipse(x + sw * 0.5f + f * r * 0.2f, p.feet - h * 0.015f, r * 0.45f, r * 0.2f), Solid(Hex(0x3a2418)));
+  } else {
+    for (float side : {-1.f, 1.f})
+      Inked(c, Capsule(x + side * sw * 0.45f, waist, x + side * sw * 0.5f, p.feet - r * 0.3f, r * 0.42f),
+            Solid(Hex(0x3a3a44)));
+    for (float side : {-1.f, 1.f})
+      Inked(c, Ellipse(x + side * sw * 0.5f + f * r * 0.25f, p.feet - r * 0.15f, r * 0.55f, r * 0.24f),
+            Solid(Hex(0x2a1a10)));
+    Inked(c, RoundRect(x - sw, neck + r * 0.1f, x + sw, waist + r * 0.9f, r * 0.5f),
+          Shaded(who.clothes, x - sw, x + sw));
+    for (int k = 0; k < 3; ++k)  // the coat's buttons
+      c.FillShape(Circle(x + f * r * 0.2f, neck + r * (0.9f + 0.75f * k), r * 0.09f), Solid(Hex(0xe8d080)));
+  }
+  if (who.style == Person::kBun)  // the aunt's shawl
+    Inked(c, Polygon({x - sw * 1.1f, neck + r * 0.3f, x + sw * 1.1f, neck + r * 0.3f, x, waist}),
+          Solid(Hex(0x4a6a5a)));
+  // Neck, head, face.
+  Inked(c, RoundRect(x - r * 0.28f, hy + r * 0.6f, x + r * 0.28f, neck + r * 0.35f, 2), Solid(Shade(kSkin, 0.9f)));
+  Inked(c, Circle(x, hy, r), Radial(x - f * r * 0.3f, hy - r * 0.3f, r * 1.6f, Shade(kSkin, 1.08f), Shade(kSkin, 0.86f)));
+  const float ex = x + f * r * 0.35f;
+  c.FillShape(Ellipse(ex - r * 0.28f, hy - r * 0.05f, r * 0.09f, r * 0.14f), Solid(kInk));
+  c.FillShape(Ellipse(ex + r * 0.28f, hy - r * 0.05f, r * 0.09f, r * 0.14f), Solid(kInk));
+  c.FillShape(Circle(ex - r * 0.4f, hy + r * 0.3f, r * 0.16f), Solid(Hex(0xe87a6a, 0.45f)), 3);
+  c.FillShape(Circle(ex + r * 0.4f, hy + r * 0.3f, r * 0.16f), Solid(Hex(0xe87a6a, 0.45f)), 3);
+  c.FillShape(Intersect(Subtract(Circle(ex, hy + r * 0.18f, r * 0.3f), Circle(ex, hy + r * 0.1f, r * 0.3f)),
+                        RoundRect(ex - r, hy + r * 0.2f, ex + r, hy + r, 0)),
+              Solid(kInk));
+  switch (who.style) {
+    case Person::kLong:
+      c.FillShape(Intersect(Circle(x, hy, r * 1.08f),
+                            Union(RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0),
+                                  Circle(x - (f < 0 ? -1.f : 1.f) * r * 0.95f, hy + r * 0.1f, r * 0.4f))),
+                  Solid(who.hair));
       break;
-    case 2:  // the ferry on the water, its lamp lit at the bow
-      c.FillShape(Polygon({w * 0.25f, ground - h * 0.08f, w * 0.75f, ground - h * 0.08f, w * 0.68f,
-                           ground + h * 0.04f, w * 0.32f, ground + h * 0.04f}),
-                  Solid(Hex(0x5a3a22)));
-      c.FillShape(Capsule(w * 0.5f, ground - h * 0.08f, w * 0.5f, h * 0.2f, 3),
-                  Solid(Hex(0x3b2a20)));
-      c.FillShape(Circle(w * 0.72f, ground - h * 0.14f, h * 0.035f), Solid(Hex(0xffe066)));
+    case Person::kShort:
+      c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.4f, 0)),
+                  Solid(who.hair));
       break;
-    default:  // two cups and one lamp, and a heart above them
-      c.FillShape(RoundRect(w * 0.2f, ground - h * 0.04f, w * 0.8f, ground, 3),
-                  Solid(Hex(0x7b4a2a)));
-      c.FillShape(Circle(w * 0.38f, ground - h * 0.08f, h * 0.05f), Solid(Hex(0xf4f1ea)));
-      c.FillShape(Circle(w * 0.62f, ground - h * 0.08f, h * 0.05f), Solid(Hex(0xf4f1ea)));
-      c.FillShape(Capsule(w * 0.5f, ground - h * 0.04f, w * 0.5f, h * 0.38f, 3),
-                  Solid(Hex(0x222222)));
-      c.FillShape(Circle(w * 0.5f, h * 0.36f, h * 0.05f), Solid(Hex(0xffe066)));
-      c.FillShape(Circle(w * 0.47f, h * 0.16f, h * 0.035f), Solid(Hex(0xd0304a)));
-      c.FillShape(Circle(w * 0.53f, h * 0.16f, h * 0.035f), Solid(Hex(0xd0304a)));
-      c.FillShape(Polygon({w * 0.44f, h * 0.17f, w * 0.56f, h * 0.17f, w * 0.5f, h * 0.25f}),
-                  Solid(Hex(0xd0304a)));
+    case Person::kCap:
+      Inked(c, Intersect(Circle(x, hy - r * 0.1f, r * 1.05f), RoundRect(x - r * 1.2f, hy - r * 1.3f, x + r * 1.2f, hy - r * 0.35f, 0)),
+            Solid(who.hair));
+      Inked(c, RoundRect(std::min(x, x + f * r * 1.55f), hy - r * 0.5f, std::max(x, x + f * r * 1.55f), hy - r * 0.3f, r * 0.1f),
+            Solid(Shade(who.hair, 0.8f)));
       break;
+    case Person::kBun:
+      Inked(c, Circle(x - f * r * 0.35f, hy - r * 1.05f, r * 0.45f), Solid(who.hair));
+      c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0)),
+                  Solid(who.hair));
+      // Her spectacles.
+      c.FillShape(Subtract(Circle(ex - r * 0.28f, hy - r * 0.05f, r * 0.22f), Circle(ex - r * 0.28f, hy - r * 0.05f, r * 0.16f)), Solid(kInk));
+      c.FillShape(Subtract(Circle(ex + r * 0.28f, hy - r * 0.05f, r * 0.22f), Circle(ex + r * 0.28f, hy - r * 0.05f, r * 0.16f)), Solid(kInk));
+      break;
+  }
+  // The front arm over the body.
+  float fx = 0, fy = 0;
+  ArmAt(p.front, x + f * sw * 0.7f, neck + r * 0.4f, h, f, fx, fy);
+  Inked(c, Capsule(x + f * sw * 0.7f, neck + r * 0.4f, fx, fy, armW), Solid(Shade(who.clothes, 0.9f)));
+  Inked(c, Circle(fx, fy, armW * 1.1f), Solid(kSkin));
+  if (handX) *handX = fx;
+  if (handY) *handY = fy;
+}
+
+// A whole heart: the curve of a heart, closed, filled and inked.
+Shape Heart(float cx, float cy, float size) {
+  std::vector<float> xy;
+  for (int i = 0; i < 96; ++i) {
+    const float t = i * 2 * kPi / 96;
+    const float sx = 16 * std::pow(std::sin(t), 3.0f);
+    const float sy = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+    xy.push_back(cx + sx * size / 32);
+    xy.push_back(cy - sy * size / 32);
+  }
+  return Polygon(xy);
+}
+
+void Glow(Canvas& c, float x, float y, float r, uint32_t colour = 0xffe9a0, float alpha = 0.8f) {
+  const Rgba light = Hex(colour);
+  c.FillShape(Circle(x, y, r), [=](float px, float py) {
+    const float d = std::min(1.0f, std::hypot(px - x, py - y) / r);
+    return Fade(light, alpha * (1 - d) * (1 - d));
+  });
+}
+
+void HandLamp(Canvas& c, float x, float y, float s) {
+  Glow(c, x, y + s * 0.6f, s * 3.2f);
+  Inked(c, Subtract(Circle(x, y - s * 0.1f, s * 0.25f), Circle(x, y - s * 0.1f, s * 0.14f)), Solid(Hex(0x5a3a1a)), 1.2f);
+  Inked(c, RoundRect(x - s * 0.45f, y + s * 0.1f, x + s * 0.45f, y + s * 1.2f, s * 0.12f), Solid(Hex(0xfff0b0)), 1.5f);
+  c.FillShape(Ellipse(x, y + s * 0.7f, s * 0.14f, s * 0.3f), Solid(Hex(0xffa030)));
+  Inked(c, RoundRect(x - s * 0.55f, y + s * 1.15f, x + s * 0.55f, y + s * 1.35f, s * 0.06f), Solid(Hex(0x8a5a20)), 1.2f);
+  Inked(c, Polygon({x - s * 0.55f, y + s * 0.15f, x + s * 0.55f, y + s * 0.15f, x + s * 0.3f, y - s * 0.1f, x - s * 0.3f, y - s * 0.1f}),
+        Solid(Hex(0x8a5a20)), 1.2f);
+}
+
+void TeaCup(Canvas& c, float x, float y, float s, uint32_t colour) {
+  Inked(c, Ellipse(x, y + s * 0.05f, s * 0.75f, s * 0.16f), Solid(Hex(0xf4f1ea)), 1.2f);
+  Inked(c, Subtract(Circle(x + s * 0.5f, y - s * 0.3f, s * 0.2f), Circle(x + s * 0.5f, y - s * 0.3f, s * 0.1f)),
+        Solid(Hex(colour)), 1.2f);
+  Inked(c, Intersect(Circle(x, y - s * 0.55f, s * 0.55f), RoundRect(x - s, y - s * 0.55f, x + s, y, 0)), Solid(Hex(colour)), 1.2f);
+  c.FillShape(Ellipse(x, y - s * 0.55f, s * 0.5f, s * 0.1f), Solid(Hex(0x8a4a20)));
+  for (int k = 0; k < 2; ++k)
+    c.FillShape(Capsule(x - s * 0.15f + k * s * 0.3f, y - s * 0.8f, x - s * 0.05f + k * s * 0.3f, y - s * 1.3f, s * 0.05f),
+                Solid(Hex(0xffffff, 0.55f)), 3);
+}
+
+void Table(Canvas& c, float x0, float x1, float top, float floor) {
+  Inked(c, RoundRect(x0 + 20, top, x0 + 34, floor, 3), Solid(Hex(0x5a3420)));
+  Inked(c, RoundRect(x1 - 34, top, x1 - 20, floor, 3), Solid(Hex(0x5a3420)));
+  Inked(c, RoundRect(x0, top - 6, x1, top + 16, 5), Linear(0, top - 6, Hex(0xf4ead2), 0, top + 16, Hex(0xd8c4a0)));
+  // The cloth's hem in a red check.
+  for (float x = x0 + 4; x < x1 - 8; x += 16)
+    c.FillShape(RoundRect(x, top + 8, x + 8, top + 15, 1), Solid(Hex(0xc0392b, 0.7f)));
+}
+
+void Window(Canvas& c, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
+  Inked(c, RoundRect(x0, y0, x1, y1, 4), Linear(0, y0, Hex(top), 0, y1, Hex(bottom)), 3);
+  c.FillShape(RoundRect((x0 + x1) / 2 - 2.5f, y0, (x0 + x1) / 2 + 2.5f, y1, 0), Solid(Hex(0x5a3420)));
+  c.FillShape(RoundRect(x0, (y0 + y1) / 2 - 2.5f, x1, (y0 + y1) / 2 + 2.5f, 0), Solid(Hex(0x5a3420)));
+}
+
+// A room's wall with wainscot, the floor boards below `floor`.
+void Room(Canvas& c, float w, float h, float floor, uint32_t wall) {
+  c.Fill([=](float x, float y) {
+    const float n = Fbm(x / 40, y / 40, 9, 3);
+    return Shade(Hex(wall), 0.9f + 0.15f * n - 0.15f * (y / h));
+  });
+  c.FillShape(RoundRect(-2, floor - h * 0.12f, w + 2, floor, 0), Solid(Shade(Hex(wall), 0.7f)));
+  c.FillShape(RoundRect(-2, floor, w + 2, h + 2, 0), [=](float x, float y) {
+    const float plank = std::fmod(y * 0.3f + std::floor(x / 90) * 7, 12.0f);
+    return Shade(Hex(0x7b4a2a), plank < 1 ? 0.7f : 0.95f + 0.1f * Fbm(x / 60, y / 8, 5, 2));
+  });
+}
+
+// The match of case 1: Odile at her lamp, Bastien on his ferry, the two at one tea table.
+void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
+  if (panel == 1) {  // the atelier at dusk: Odile lifts the lamp she made
+    Room(c, w, h, h * 0.78f, 0xd8a868);
+    Window(c, w * 0.62f, h * 0.14f, w * 0.86f, h * 0.5f, 0xf7b26b, 0x9c4f6b);
+    Inked(c, RoundRect(w * 0.08f, h * 0.36f, w * 0.42f, h * 0.38f, 1), Solid(Hex(0x5a3420)));
+    for (int k = 0; k < 4; ++k)  // her lanterns on the shelf
+      HandLamp(c, w * 0.12f + k * 42.f, h * 0.36f - 26, 11);
+    Inked(c, RoundRect(w * 0.05f, h * 0.62f, w * 0.45f, h * 0.66f, 3), Solid(Hex(0x7b4a2a)));
+    Inked(c, RoundRect(w * 0.08f, h * 0.66f, w * 0.1f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
+    Inked(c, RoundRect(w * 0.4f, h * 0.66f, w * 0.42f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
+    float hx = 0, hy = 0;
+    DrawPerson(c, kOdile, Pose{w * 0.5f, h * 0.92f, h * 0.72f, 1, Arm::kUp, Arm::kDown}, &hx, &hy);
+    HandLamp(c, hx, hy - 10, 28);
+  } else if (panel == 2) {  // the ferry on the evening water, Bastien at the tiller
+    c.Fill(Linear(0, 0, Hex(0x9fd3e8), 0, h * 0.6f, Hex(0xf7c6a0)));
+    c.FillShape(Circle(w * 0.18f, h * 0.42f, 30), Solid(Hex(0xfff0c0, 0.9f)), 10);
+    for (int k = 0; k < 6; ++k) {  // the quay's windows lit across the water
+      const float qx = w * 0.52f + k * 42.f;
+      Inked(c, Polygon({qx - 3, h * 0.38f - (k % 3) * 14.f, qx + 18, h * 0.3f - (k % 3) * 14.f, qx + 39,
+                        h * 0.38f - (k % 3) * 14.f}),
+            Solid(k % 2 ? Hex(0x8a3a2a) : Hex(0x4a4a5a)), 1.2f);
+      Inked(c, RoundRect(qx, h * 0.38f - (k % 3) * 14.f, qx + 36, h * 0.6f, 2), Solid(Hex(0x6a5a6a)), 1.2f);
+      c.FillShape(RoundRect(qx + 12, h * 0.45f - (k % 3) * 14.f, qx + 22, h * 0.5f - (k % 3) * 14.f, 1), Solid(Hex(0xffd860)));
+    }
+    c.FillShape(RoundRect(-2, h * 0.6f, w + 2, h + 2, 0), [=](float x, float y) {
+      const float n = Fbm(x / 50, y / 6, 23, 3);
+      return Shade(Mix(Hex(0x4a8ab0), Hex(0x24506f), (y - h * 0.6f) / (h * 0.4f)), 0.9f + 0.2f * n);
+    });
+    float hx = 0, hy = 0;
+    DrawPerson(c, kBastien, Pose{w * 0.4f, h * 0.76f, h * 0.56f, 1, Arm::kForward, Arm::kDown}, &hx, &hy);
+    Inked(c, Polygon({w * 0.14f, h * 0.7f, w * 0.8f, h * 0.7f, w * 0.72f, h * 0.84f, w * 0.2f, h * 0.84f}),
+          Linear(0, h * 0.7f, Hex(0x8a5a32), 0, h * 0.84f, Hex(0x4a2a16)));
+    Inked(c, Capsule(w * 0.74f, h * 0.7f, w * 0.74f, h * 0.5f, 2.5f), Solid(Hex(0x3b2a20)));
+    HandLamp(c, w * 0.74f, h * 0.44f, 14);
+    Inked(c, Capsule(hx, hy, w * 0.16f, h * 0.72f, 2.5f), Solid(Hex(0x7b4a2a)));  // the tiller
+    for (int k = 0; k < 8; ++k)
+      c.FillShape(Capsule(k * 80.f + 10, h * 0.88f + (k % 2) * 14.f, k * 80.f + 50, h * 0.88f + (k % 2) * 14.f, 1.5f),
+                  Solid(Hex(0xffffff, 0.5f)));
+  } else {  // the tea table under one lamp, and a whole heart above them
+    Room(c, w, h, h * 0.8f, 0xe0b0b8);
+    Glow(c, w * 0.5f, h * 0.32f, 200, 0xfff0b0, 0.85f);
+    Inked(c, Capsule(w * 0.5f, 0, w * 0.5f, h * 0.2f, 1.5f), Solid(kInk));
+    Inked(c, Polygon({w * 0.43f, h * 0.3f, w * 0.57f, h * 0.3f, w * 0.53f, h * 0.2f, w * 0.47f, h * 0.2f}),
+          Solid(Hex(0xe0a030)));
+    c.FillShape(Ellipse(w * 0.5f, h * 0.31f, 18, 5), Solid(Hex(0xfff6c0)));
+    DrawPerson(c, kOdile, Pose{w * 0.27f, h * 0.97f, h * 0.62f, 1, Arm::kForward, Arm::kDown});
+    DrawPerson(c, kBastien, Pose{w * 0.73f, h * 0.97f, h * 0.66f, -1, Arm::kForward, Arm::kDown});
+    Table(c, w * 0.3f, w * 0.7f, h * 0.66f, h * 0.9f);
+    TeaCup(c, w * 0.41f, h * 0.645f, 26, 0xd9534f);
+    TeaCup(c, w * 0.59f, h * 0.645f, 26, 0x3a78c8);
+    Inked(c, Heart(w * 0.5f, h * 0.46f, 70), Radial(w * 0.47f, h * 0.42f, 60, Hex(0xff6a7a), Hex(0xc0203a)), 2.2f);
+    c.FillShape(Ellipse(w * 0.47f, h * 0.42f, 8, 5), Solid(Hex(0xffffff, 0.6f)), 3);
+  }
+}
+
+// The end of the story: the diary and the aunt's note on the morning table; the aunt home
+// again, pouring tea under Odile's lamp; the open door at night and the two walking by
+// the harbour.
+void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
+  if (panel == 1) {
+    Room(c, w, h, h * 0.8f, 0xf0d8a0);
+    Window(c, w * 0.55f, h * 0.1f, w * 0.88f, h * 0.55f, 0xfff2c0, 0xf6b26b);
+    c.FillShape(Polygon({w * 0.55f, h * 0.55f, w * 0.88f, h * 0.55f, w * 0.7f, h * 0.95f, w * 0.25f, h * 0.95f}),
+                Solid(Hex(0xfff6d0, 0.35f)), 6);
+    Table(c, w * 0.12f, w * 0.62f, h * 0.64f, h * 0.92f);
+    // The diary, shut, its ribbon out; the aunt's folded note upon it.
+    Inked(c, RoundRect(w * 0.2f, h * 0.52f, w * 0.42f, h * 0.64f, 4), Linear(0, h * 0.52f, Hex(0x8c2418), 0, h * 0.64f, Hex(0x5a140c)));
+    c.FillShape(RoundRect(w * 0.2f + 6, h * 0.6f, w * 0.42f - 4, h * 0.63f, 1), Solid(Hex(0xf3e6c6)));
+    Inked(c, Polygon({w * 0.29f, h * 0.64f, w * 0.31f, h * 0.64f, w * 0.305f, h * 0.71f, w * 0.297f, h * 0.69f}), Solid(Hex(0x9c1c2c)), 1);
+    Inked(c, Polygon({w * 0.26f, h * 0.5f, w * 0.38f, h * 0.47f, w * 0.4f, h * 0.53f, w * 0.28f, h * 0.56f}), Solid(Hex(0xfbf4dc)), 1.2f);
+    c.FillShape(Circle(w * 0.33f, h * 0.515f, 5), Solid(Hex(0xb02a1a)));
+    TeaCup(c, w * 0.5f, h * 0.62f, 16, 0xd9534f);
+  } else if (panel == 2) {
+    Room(c, w, h, h * 0.8f, 0xd8b0c8);
+    Glow(c, w * 0.7f, h * 0.35f, 130, 0xffe0a0, 0.6f);
+    Inked(c, Capsule(w * 0.7f, h * 0.36f, w * 0.7f, h * 0.63f, 2.5f), Solid(Hex(0xb08a40)));
+    Inked(c, Ellipse(w * 0.7f, h * 0.64f, 22, 6), Solid(Hex(0xb08a40)));
+    HandLamp(c, w * 0.7f, h * 0.28f, 22);
+    float hx = 0, hy = 0;
+    DrawPerson(c, kYsolde, Pose{w * 0.3f, h * 0.96f, h * 0.64f, 1, Arm::kForward, Arm::kDown}, &hx, &hy);
+    Table(c, w * 0.3f, w * 0.8f, h * 0.66f, h * 0.9f);
+    // Her teapot pouring into the second cup.
+    Inked(c, Subtract(Circle(hx + 2, hy + 6, 12), Circle(hx + 2, hy + 6, 7)), Solid(Hex(0xf4f1ea)));
+    Inked(c, Capsule(hx + 44, hy + 4, hx + 60, hy - 8, 3), Solid(Hex(0xf4f1ea)));
+    Inked(c, Ellipse(hx + 26, hy + 6, 24, 18), Linear(hx, 0, Hex(0xffffff), hx + 50, 0, Hex(0xc8d0e0)));
+    Inked(c, Ellipse(hx + 26, hy - 11, 12, 4), Solid(Hex(0xe8e4dc)), 1.2f);
+    Inked(c, Circle(hx + 26, hy - 16, 3.5f), Solid(Hex(0x3a78c8)), 1.2f);
+    c.FillShape(Capsule(hx + 12, hy + 8, hx + 40, hy + 8, 2.5f), Solid(Hex(0x3a78c8)));
+    c.FillShape(Capsule(hx + 61, hy - 6, w * 0.53f, h * 0.6f, 1.6f), Solid(Hex(0x9a5a20)));
+    TeaCup(c, w * 0.53f, h * 0.655f, 24, 0xe0a030);
+    TeaCup(c, w * 0.64f, h * 0.655f, 24, 0x3a78c8);
+  } else {
+    c.Fill(Linear(0, 0, Hex(0x1e1840), 0, h * 0.7f, Hex(0x4a3a7a)));
+    c.FillShape(Circle(w * 0.82f, h * 0.18f, 28), Solid(Hex(0xfdf6d8)));
+    Glow(c, w * 0.82f, h * 0.18f, 60, 0xfdf6d8, 0.3f);
+    for (int k = 0; k < 24; ++k)
+      c.FillShape(Circle(std::fmod(k * 97.f, w), std::fmod(k * 53.f, h * 0.5f), 1.4f), Solid(Hex(0xffffff, 0.8f)));
+    c.FillShape(RoundRect(-2, h * 0.72f, w + 2, h + 2, 0), Solid(Hex(0x24304a)));
+    // The aunt's house with its door open on the warm parlour.
+    Inked(c, RoundRect(w * 0.05f, h * 0.25f, w * 0.4f, h * 0.78f, 2), Solid(Hex(0x5a4a6a)));
+    Inked(c, Polygon({w * 0.02f, h * 0.26f, w * 0.225f, h * 0.06f, w * 0.43f, h * 0.26f}), Solid(Hex(0x3a2a4a)));
+    Glow(c, w * 0.2f, h * 0.62f, 90, 0xffc060, 0.5f);
+    Inked(c, RoundRect(w * 0.15f, h * 0.44f, w * 0.26f, h * 0.78f, 3), Solid(Hex(0xffd27a)));
+    Inked(c, Polygon({w * 0.15f, h * 0.44f, w * 0.11f, h * 0.47f, w * 0.11f, h * 0.8f, w * 0.15f, h * 0.78f}), Solid(Hex(0x5a3a22)));
+    Inked(c, RoundRect(w * 0.29f, h * 0.36f, w * 0.36f, h * 0.46f, 2), Solid(Hex(0xffd860)));
+    c.FillShape(Polygon({w * 0.15f, h * 0.78f, w * 0.26f, h * 0.78f, w * 0.36f, h * 0.98f, w * 0.08f, h * 0.98f}), Solid(Hex(0xffd27a, 0.35f)), 4);
+    // The lighthouse far off and its beam.
+    c.FillShape(Polygon({w * 0.95f, h * 0.4f, w * 1.2f, h * 0.3f, w * 1.2f, h * 0.52f}), Solid(Hex(0xfff2a0, 0.25f)), 6);
+    Inked(c, Polygon({w * 0.93f, h * 0.72f, w * 0.97f, h * 0.72f, w * 0.96f, h * 0.4f, w * 0.94f, h * 0.4f}), Solid(Hex(0xe8e0d0)), 1.2f);
+    Glow(c, w * 0.95f, h * 0.39f, 20, 0xfff2a0, 0.9f);
+    // Odile and Bastien, hand in hand, and the heart between them.
+    DrawPerson(c, kBastien, Pose{w * 0.69f, h * 0.93f, h * 0.5f, -1, Arm::kDown, Arm::kDown});
+    DrawPerson(c, kOdile, Pose{w * 0.58f, h * 0.93f, h * 0.46f, 1, Arm::kForward, Arm::kDown});
+    Inked(c, Heart(w * 0.635f, h * 0.3f, 40), Radial(w * 0.62f, h * 0.28f, 36, Hex(0xff6a7a), Hex(0xc0203a)), 2);
   }
 }
 
@@ -104,55 +385,58 @@ Canvas GullPicture(const AssetArgs& args) {
   return c;
 }
 
-Canvas ComicPicture(const AssetArgs& args) {
-  Canvas c(args.Int("w", 600, 64, 2048), args.Int("h", 400, 64, 2048));
-  const int panel = args.Int("panel", 1, 1, 3);
-  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-  // Each panel has a sky of its own colour, so that a glance at one pixel tells them apart.
-  static const uint32_t skies[3][2] = {
-      {0xf6b26b, 0xc0504d}, {0x6fb7b7, 0x24506f}, {0x8e7cc3, 0x2b1d4a}};
-  // The match's story has skies of its own, so that its panels never pass for the final's.
-  static const uint32_t matchSkies[3][2] = {
-      {0xfbe3a1, 0xd98c3a}, {0x9fd3e8, 0x3a7ca5}, {0xf7c6d0, 0x9c4f6b}};
-  const bool match = args.Choice("story", {"final", "match"}) == "match";
-  const uint32_t* sky = match ? matchSkies[panel - 1] : skies[panel - 1];
-  c.Fill(Linear(0, 0, Hex(sky[0]), 0, h, Hex(sky[1])));
-  const float ground = h * 0.72f;
-  c.FillShape(RoundRect(-10, ground, w + 10, h + 10, 0),
-              Solid(Hex(match && panel == 2 ? 0x24506f : 0x3b2a20)));
-  if (match) {
-    DrawMatchPanel(c, panel, w, h, ground);
-  } else {
-    switch (panel) {
-      case 1:  // morning: the diary on a table by the window
-        c.FillShape(RoundRect(w * 0.55f, h * 0.12f, w * 0.9f, h * 0.55f, 6), Solid(Hex(0xfff2cc)));
-        c.FillShape(RoundRect(w * 0.2f, ground - h * 0.1f, w * 0.55f, ground, 4),
-                    Solid(Hex(0x7b4a2a)));
-        c.FillShape(RoundRect(w * 0.28f, ground - h * 0.17f, w * 0.45f, ground - h * 0.1f, 3),
-                    Solid(Hex(0x8c1c13)));
-        break;
-      case 2:  // afternoon: two cups and a lamp
-        c.FillShape(Circle(w * 0.3f, ground - h * 0.06f, h * 0.06f), Solid(Hex(0xf4f1ea)));
-        c.FillShape(Circle(w * 0.45f, ground - h * 0.06f, h * 0.06f), Solid(Hex(0xf4f1ea)));
-        c.FillShape(Capsule(w * 0.75f, ground, w * 0.75f, h * 0.3f, 4), Solid(Hex(0x222222)));
-        c.FillShape(Polygon({w * 0.68f, h * 0.3f, w * 0.82f, h * 0.3f, w * 0.78f, h * 0.18f,
-                             w * 0.72f, h * 0.18f}),
-                    Solid(Hex(0xffe066)));
-        break;
-      default:  // night: an open door and the moon
-        c.FillShape(Circle(w * 0.8f, h * 0.2f, h * 0.08f), Solid(Hex(0xfdf6d8)));
-        c.FillShape(RoundRect(w * 0.35f, h * 0.25f, w * 0.55f, ground, 3), Solid(Hex(0xffd27a)));
-        c.FillShape(Polygon({w * 0.35f, h * 0.25f, w * 0.42f, h * 0.3f, w * 0.42f, ground + 6,
-                             w * 0.35f, ground}),
-                    Solid(Hex(0x5a3a22)));
-        break;
-    }
-  }
-  // The frame: ink outline inside a paper margin.
+// One panel, framed: ink outline inside a paper margin.
+Canvas ComicPanel(int width, int height, int panel, bool match) {
+  Canvas c(width, height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  if (match)
+    DrawMatchPanel(c, panel, w, h);
+  else
+    DrawFinalPanel(c, panel, w, h);
   const Shape inside = RoundRect(10, 10, w - 10, h - 10, 6);
   c.FillShape(Subtract(RoundRect(-1, -1, w + 1, h + 1, 0), Grow(inside, 4)), Solid(Hex(0xf7f3e8)));
   c.FillShape(Subtract(Grow(inside, 4), inside), Solid(Hex(0x1a1a1a)));
   return c;
+}
+
+// A portrait of one of the diary's people, head and shoulders in a frame, drawn as the
+// comics draw them.
+Canvas PersonPicture(const AssetArgs& args) {
+  const int size = args.Int("size", 96, 16, 1024);
+  const std::string who = args.Choice("who", {"odile", "bastien", "milo", "ysolde"});
+  const Rgba back = args.Colour("back", Hex(0xf3e6c8));
+  Canvas c(size, size);
+  const float s = static_cast<float>(size);
+  c.Fill(Solid(Hex(0x6a4a2a)));
+  const Shape inside = RoundRect(s * 0.06f, s * 0.06f, s * 0.94f, s * 0.94f, s * 0.03f);
+  c.FillShape(inside, Radial(s * 0.45f, s * 0.35f, s * 0.8f, Shade(back, 1.08f), Shade(back, 0.82f)));
+  Canvas figure(size, size);
+  const Person& person = who == "odile"     ? kOdile
+                         : who == "bastien" ? kBastien
+                         : who == "milo"    ? kMilo
+                                            : kYsolde;
+  DrawPerson(figure, person, Pose{s * 0.5f, s * 2.76f, s * 2.6f, 0.35f, Arm::kDown, Arm::kDown});
+  // Only what lies inside the frame.
+  Canvas framed(size, size);
+  framed.FillShape(inside, [&](float x, float y) {
+    return figure.Pixel(static_cast<int>(x), static_cast<int>(y));
+  }, 0.5f);
+  c.Draw(framed, 0, 0);
+  c.FillShape(Subtract(Grow(inside, 1.5f), inside), Solid(Hex(0x3a2414)));
+  return c;
+}
+
+// The panels of a comic: "panel=N" alone, or "panels=N" as a strip, one under the other.
+Canvas ComicPicture(const AssetArgs& args) {
+  const int w = args.Int("w", 600, 64, 2048), h = args.Int("h", 400, 64, 2048);
+  const bool match = args.Choice("story", {"final", "match"}) == "match";
+  if (args.Has("panels")) {
+    const int panels = args.Int("panels", 3, 1, 3);
+    Canvas strip(w, h * panels);
+    for (int i = 0; i < panels; ++i) strip.Draw(ComicPanel(w, h, i + 1, match), 0, h * i);
+    return strip;
+  }
+  return ComicPanel(w, h, args.Int("panel", 1, 1, 3), match);
 }
 
 }  // namespace assetgen

@@ -2,6 +2,10 @@
 
 #include <functional>
 
+#include "tools/assetgen/Diary.h"
+#include "tools/assetgen/Letters.h"
+#include "tools/assetgen/Map.h"
+
 namespace assetgen {
 
 namespace {
@@ -36,6 +40,14 @@ const std::vector<PictureKind>& Kinds() {
       {"harbour", Plain<HarbourPicture>},   {"glow", Plain<GlowPicture>},
       {"boat", Plain<BoatPicture>},         {"rosette", Plain<RosettePicture>},
       {"seabird", Plain<SeabirdPicture>},
+      // The diary as a book, the town's map, the letters' paper.
+      {"book", Plain<BookPicture>},         {"bookmark", Plain<BookmarkPicture>},
+      {"diaryentry", Plain<DiaryEntryPicture>}, {"diarycard", Plain<DiaryCardPicture>},
+      {"diarychip", Plain<DiaryChipPicture>},
+      {"diarymap", Plain<DiaryMapPicture>}, {"mapplace", Plain<MapPlacePicture>},
+      {"townmap", Plain<TownMapPicture>},   {"mapscroll", Plain<MapScrollPicture>},
+      {"letterpaper", Plain<LetterPaperPicture>}, {"desk", Plain<DeskPicture>},
+      {"person", Plain<PersonPicture>},
   };
   return kinds;
 }

@@ -46,6 +46,7 @@ Canvas PagePicture(const AssetArgs& args, const PictureContext& context);
 // Comics.cpp: a strip of gull frames in one row; a panel of the final comic.
 Canvas GullPicture(const AssetArgs& args);
 Canvas ComicPicture(const AssetArgs& args);
+Canvas PersonPicture(const AssetArgs& args);
 // Places.cpp: the scenes' places ("place=market" and so on), furnished round their objects.
 Canvas PlacePicture(const AssetArgs& args);
 // Items.cpp: a hidden object drawn as what it is ("item=teacup"), lit as its place.

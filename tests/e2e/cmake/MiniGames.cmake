@@ -167,11 +167,11 @@ add_test(NAME e2e_voodoo_page
           sprite ${e2e_images}/pg_doll_rose.png 140 230 0
           sprite ${e2e_images}/pg_doll_moth.png 440 230 0
           sprite ${e2e_images}/pg_doll_ash.png 690 360 0
-          part ${e2e_images}/button_small_normal.png 770 570 0 0 12 48)
+          part ${e2e_images}/button_small_normal.png 754 564 0 0 12 48)
 # The dolls' tab takes the hidden people's tab's place beside the map's: no gap.
 add_test(NAME e2e_voodoo_tabs
   COMMAND e2e_check ${voodoo}/voodoo-page.png
-          part ${e2e_images}/button_small_normal.png 190 14 0 0 12 48
+          part ${e2e_images}/diary_tab_normal.png 190 14 0 0 12 48
           same ${e2e_images}/diary_bg.png 340 14 490 62)
 set_tests_properties(e2e_voodoo_tabs PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_play

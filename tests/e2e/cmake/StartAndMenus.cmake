@@ -195,15 +195,21 @@ add_e2e_script_run(e2e_menus_headless e2e_menus menus.script ${menus} 180 GAME_R
   "E2E_DATATOOL=$<TARGET_FILE:datatool>")
 add_test(NAME e2e_menus_case_picker
   COMMAND e2e_check ${menus}/picker-case.png part ${e2e_images}/choice_plate.png 352 212 0 0 16 56)
-# The second letter on a panel its size, the screen above it bare.
+# The second letter: the aunt's sheet on the desk, written on, the desk bare beside it.
 add_test(NAME e2e_menus_letter
   COMMAND e2e_check ${menus}/letter2.png
-          part ${e2e_images}/panel_letter.png 192 330 0 0 640 14
-          same ${bg} 192 60 832 320)
+          part ${e2e_images}/letter_ysolde.png 192 20 0 0 640 44
+          drawn ${e2e_images}/letter_ysolde.png@192,20 244 70 784 560 3000
+          same ${e2e_images}/letter_desk.png 0 0 180 768)
+# The town's map: t4's scroll lit and its clock tower lit on the map, t6's plain, t5's
+# between them; the town itself bare elsewhere.
 add_test(NAME e2e_menus_map
   COMMAND e2e_check ${menus}/map.png
-          part ${e2e_images}/button_selected.png 160 200 0 0 24 56
-          part ${e2e_images}/button_normal.png 660 300 0 0 24 56)
+          part ${e2e_images}/town_label_lit.png 30 600 0 0 14 64
+          drawn ${e2e_images}/town_map.png 470 120 540 200 300
+          part ${e2e_images}/town_label.png 280 650 0 0 14 64
+          part ${e2e_images}/town_label.png 530 700 0 0 14 64
+          same ${e2e_images}/town_map.png 600 300 700 400)
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)
 # The cellar picked there starts at once: its room where the picker stood, the play

@@ -26,9 +26,16 @@ add_test(NAME e2e_story_map
           drawn ${paper} 80 120 440 264 2000
           same ${paper} 80 280 440 600
           part ${e2e_images}/button_normal.png 740 687 0 0 40 56)
+# The market picked on the map: its line and its place lit, the atelier's no longer.
+add_test(NAME e2e_story_map_pick
+  COMMAND e2e_check ${story}/story-map-market.png
+          changed ${story}/story-map.png 760 380 900 480 800
+          changed ${story}/story-map.png 560 220 700 340 800
+          changed ${story}/story-map.png 130 176 430 208 1000)
+set_tests_properties(e2e_story_map_pick PROPERTIES FIXTURES_REQUIRED e2e_story_1)
 # One "Play" on the map: the page's own start button beside the rows stays hidden.
 add_test(NAME e2e_story_map_one_play
-  COMMAND e2e_check ${story}/story-map.png same ${paper} 460 280 720 380)
+  COMMAND e2e_check ${story}/story-map.png same ${paper} 460 280 538 380)
 set_tests_properties(e2e_story_map_one_play PROPERTIES FIXTURES_REQUIRED e2e_story_1)
 add_test(NAME e2e_story_cards
   COMMAND e2e_check ${story}/story-cards.png
@@ -37,7 +44,7 @@ add_test(NAME e2e_story_cards
           sprite ${e2e_images}/cat_light.png 401 341 1)
 set_tests_properties(e2e_story_welcome e2e_story_map e2e_story_cards
   PROPERTIES FIXTURES_REQUIRED e2e_story_1)
-# Greeted again; the journal's book with the lantern's note at its top and nothing below;
+# Greeted again; the journal: the lantern's note written at the top of the page, nothing below;
 # the match: Bastien's light and tea show their captions, his sea does not; the comic's
 # first panel.
 add_test(NAME e2e_story_welcome_again
@@ -45,13 +52,14 @@ add_test(NAME e2e_story_welcome_again
 add_test(NAME e2e_story_journal
   COMMAND e2e_check ${story}/story-journal.png
           changed ${story}/story-map.png 120 140 440 190 300
-          part ${e2e_images}/journal.png 80 100 0 120 864 540)
+          drawn ${paper} 110 140 480 210 800
+          same ${paper} 110 260 480 600)
 add_test(NAME e2e_story_match
   COMMAND e2e_check ${story}/story-match.png
           changed ${story}/story-cards.png 430 340 600 396 100
           same ${story}/story-cards.png 400 400 600 426)
 add_test(NAME e2e_story_comic
-  COMMAND e2e_check ${story}/story-comic.png sprite ${e2e_images}/comic_match_1.png 212 100 0)
+  COMMAND e2e_check ${story}/story-comic.png part ${e2e_images}/comic_match.png 212 100 0 0 600 400)
 set_tests_properties(e2e_story_welcome_again e2e_story_journal e2e_story_match e2e_story_comic
   PROPERTIES FIXTURES_REQUIRED e2e_story_2)
 # Case 2's map: its three labels.
@@ -87,12 +95,21 @@ add_test(NAME e2e_case2_end_lamp_in_hand
 add_test(NAME e2e_case2_end_door
   COMMAND e2e_check ${case2_end}/case2-door.png sprite ${e2e_images}/door_open.png 848 282 0)
 add_test(NAME e2e_case2_end_comic
-  COMMAND e2e_check ${case2_end}/comic-300.png sprite ${e2e_images}/comic_final_1.png 212 100 0
+  COMMAND e2e_check ${case2_end}/comic-300.png part ${e2e_images}/comic_final.png 212 100 0 0 600 400
           part ${e2e_images}/button_selected.png 412 672 0 0 40 56)
 add_test(NAME e2e_case2_end_comic_later
-  COMMAND e2e_check ${case2_end}/comic-3600.png sprite ${e2e_images}/comic_final_2.png 212 100 0)
+  COMMAND e2e_check ${case2_end}/comic-3600.png part ${e2e_images}/comic_final.png 212 -300 0 400 600 800)
 add_test(NAME e2e_case2_end_comic_last
-  COMMAND e2e_check ${case2_end}/comic-8400.png sprite ${e2e_images}/comic_final_3.png 212 100 0)
+  COMMAND e2e_check ${case2_end}/comic-8400.png part ${e2e_images}/comic_final.png 212 -700 0 800 600 1200)
+# The end card on the diary's pages: "The End", the score and the thanks written on them,
+# its own button in the skip button's place.
+add_test(NAME e2e_case2_end_card
+  COMMAND e2e_check ${case2_end}/comic-end.png
+          drawn ${paper} 60 250 480 350 1500
+          drawn ${paper} 552 150 972 202 300
+          drawn ${paper} 572 240 952 400 1500
+          part ${e2e_images}/button_normal.png 662 640 0 0 20 56
+          same ${paper} 60 120 480 240)
 # The cellar's goal, step by step in the panel's title line: the crate at the start (the
 # quest text gone), the lock with the key in hand, the shelf once the door is open, the
 # hook with the lamp in hand (the last step, whole inside its box).
@@ -119,7 +136,7 @@ add_test(NAME e2e_case2_end_files
   WORKING_DIRECTORY ${case2_end})
 set_tests_properties(e2e_case2_end_cellar e2e_case2_end_quest e2e_case2_end_key_in_hand
   e2e_case2_end_lamp_in_hand e2e_case2_end_door e2e_case2_end_comic
-  e2e_case2_end_comic_later e2e_case2_end_comic_last e2e_case2_end_files
+  e2e_case2_end_comic_later e2e_case2_end_comic_last e2e_case2_end_card e2e_case2_end_files
   PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 
 # The whole sample game over three runs of the program on one fresh preference folder,
