@@ -198,8 +198,8 @@ add_test(NAME e2e_menus_case_picker
 # The second letter: the aunt's sheet on the desk, written on, the desk bare beside it.
 add_test(NAME e2e_menus_letter
   COMMAND e2e_check ${menus}/letter2.png
-          part ${e2e_images}/letter_ysolde.png 192 20 0 0 640 44
-          drawn ${e2e_images}/letter_ysolde.png@192,20 244 70 784 560 3000
+          part ${e2e_images}/letter.png 192 20 0 0 640 44
+          drawn ${e2e_images}/letter.png@192,20 244 70 784 560 3000
           same ${e2e_images}/letter_desk.png 0 0 180 768)
 # The town's map: t4's scroll lit and its clock tower lit on the map, t6's plain, t5's
 # between them; the town itself bare elsewhere.
