@@ -133,8 +133,8 @@ add_test(NAME e2e_effects_panel
           part ${e2e_images}/panel_play.png 0 675 4 4 18 93
           drawn ${e2e_images}/atelier.png 12 637 60 657 60
           drawn ${e2e_images}/atelier.png 660 637 700 657 40
-          part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40
-          part ${panel_button} 920 627 0 0 16 40 part ${panel_button} 920 627 80 0 96 40
+          part ${panel_button} 818 627 3 8 9 30 part ${panel_button} 818 627 86 8 93 30
+          part ${panel_button} 920 627 3 8 9 30 part ${panel_button} 920 627 86 8 93 30
           drawn ${panel_button}@818,627 842 634 890 652 40
           drawn ${panel_button}@920,627 944 634 992 652 40
           same ${items_well} 520 680 780 760
@@ -232,7 +232,7 @@ add_e2e_script_run(e2e_play_untimed e2e_play_untimed play_untimed.script ${untim
 add_test(NAME e2e_play_untimed_no_clock
   COMMAND e2e_check ${untimed}/untimed-start.png
           part ${e2e_images}/panel_play.png 0 675 878 4 1020 60
-          part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40)
+          part ${panel_button} 818 627 3 8 9 30 part ${panel_button} 818 627 86 8 93 30)
 set_tests_properties(e2e_play_untimed_no_clock PROPERTIES FIXTURES_REQUIRED e2e_play_untimed)
 # The counter at the atelier's start: 6, what the panel asks for (the hidden dolls left
 # out), as it shows in untimed play over the same scene.
