@@ -528,6 +528,7 @@ void TTavelor2GameScreenGame::OnChildClosed(const std::string& name,
     f_.miniGames.UpdateSkipButtons();
     return;
   } else if (SameText(name, "GS_LevelStat")) {
+    if (f_.widgets.obscuring) f_.widgets.obscuring->SetVisible(false);
     f_.cursor.Reselect();
     f_.level.firstClose = false;
     if (task_) {

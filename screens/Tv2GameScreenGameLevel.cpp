@@ -99,12 +99,15 @@ void TTavelor2GameScreenGame::WriteLevelStatistics(bool complete) {
   params->SetValue("hints_used", Variant(f_.hint.Used()));
   params->SetValue("wrong_clicks", Variant(f_.scores.WrongClicks()));
   f_.cursor.Reselect();
+  // The results stand over the place just played, darkened under them.
+  if (f_.widgets.obscuring) f_.widgets.obscuring->SetVisible(true);
   if (owner_ && owner_->ShowScreen("GS_LevelStat", params)) {
     // The statistics screen has the points now; refused, they stay with the level.
     f_.scores.SetShown(0);
     f_.scores.ClearPending();
     return;
   }
+  if (f_.widgets.obscuring) f_.widgets.obscuring->SetVisible(false);
   CloseGameScreen(task_->GetParams());
 }
 

@@ -23,13 +23,15 @@ add_test(NAME e2e_levels_penalty_fair
           like ${levels}/t2-first.png 20 20 940 600 3000
           changed ${levels}/t2-first.png 880 690 955 722 20)
 set_tests_properties(e2e_levels_penalty_fair PROPERTIES FIXTURES_REQUIRED e2e_levels)
-# t2 lost in timed play: the consolation on a board of its own over the darkened harbour,
-# and no results panel, row nor caption of a row above it.
+# t2 lost in timed play: the consolation on a board of its own over the market just lost,
+# darkened (its stalls and its awnings alike), and no results panel, row nor caption of a
+# row above it.
 add_test(NAME e2e_levels_lost
   COMMAND e2e_check ${levels}/stats-t2-lost.png
           part ${e2e_images}/panel_lost.png 192 556 0 0 640 22
           drawn ${e2e_images}/panel_lost.png@192,556 212 584 812 648 300
-          bright ${harbour} 40 90 990 500 40 80)
+          bright ${levels}/t2-first.png 40 90 990 500 36 52
+          bright ${levels}/t2-first.png 30 70 330 130 36 52)
 # t2 played again: its score text (on the status line, right of its caption) is back at
 # t1's total, as when t2 first began, and not the total of later finds.
 add_test(NAME e2e_levels_score_back
@@ -131,8 +133,8 @@ add_test(NAME e2e_effects_panel
           part ${e2e_images}/panel_play.png 0 675 4 4 18 93
           drawn ${e2e_images}/atelier.png 12 637 60 657 60
           drawn ${e2e_images}/atelier.png 660 637 700 657 40
-          part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40
-          part ${panel_button} 920 627 0 0 16 40 part ${panel_button} 920 627 80 0 96 40
+          part ${panel_button} 818 627 3 8 9 30 part ${panel_button} 818 627 86 8 93 30
+          part ${panel_button} 920 627 3 8 9 30 part ${panel_button} 920 627 86 8 93 30
           drawn ${panel_button}@818,627 842 634 890 652 40
           drawn ${panel_button}@920,627 944 634 992 652 40
           same ${items_well} 520 680 780 760
@@ -231,7 +233,7 @@ add_e2e_script_run(e2e_play_untimed e2e_play_untimed play_untimed.script ${untim
 add_test(NAME e2e_play_untimed_no_clock
   COMMAND e2e_check ${untimed}/untimed-start.png
           part ${e2e_images}/panel_play.png 0 675 878 4 1020 60
-          part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40)
+          part ${panel_button} 818 627 3 8 9 30 part ${panel_button} 818 627 86 8 93 30)
 set_tests_properties(e2e_play_untimed_no_clock PROPERTIES FIXTURES_REQUIRED e2e_play_untimed)
 # The counter at the atelier's start: 6, what the panel asks for (the hidden dolls left
 # out), as it shows in untimed play over the same scene.

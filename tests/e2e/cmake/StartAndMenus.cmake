@@ -260,36 +260,37 @@ add_test(NAME e2e_motion_logo_sparkle
           same ${harbour} 830 150 930 190
           same ${harbour} 830 284 930 300
           same ${harbour} 914 206 960 280)
+set(extras_bg ${e2e_images}/extras_bg.png)
 # The showcase 100 ms after it opened: the logo still hidden by its mask, the pie's cut only
 # begun, the porthole's sky inside its circle and the background outside, the title's outline
 # above its letters.
 add_test(NAME e2e_motion_showcase_early
   COMMAND e2e_check ${motion}/motion-showcase-early.png
-          same ${waves} 256 120 768 312
-          drawn ${waves} 520 360 540 400 200
+          same ${extras_bg} 256 120 768 312
+          drawn ${extras_bg} 520 360 540 400 200
           part ${e2e_images}/bg_nightsky.png 640 350 24 24 40 40
-          same ${waves} 640 350 646 356
-          same ${waves} 698 406 704 412
-          drawn ${waves} 398 44 418 48 10)
+          same ${extras_bg} 640 350 646 356
+          same ${extras_bg} 698 406 704 412
+          drawn ${extras_bg} 398 44 418 48 10)
 # 2.6 s later: the logo shown, the pie's cut grown over the disc's right half, the ticker
 # moved inside its window and nothing drawn beside it, the movers on their way.
 add_test(NAME e2e_motion_showcase_late
   COMMAND e2e_check ${motion}/motion-showcase-late.png
           sprite ${e2e_images}/logo.png 256 120 0
-          same ${waves} 520 360 540 400
+          same ${extras_bg} 520 360 540 400
           changed ${motion}/motion-showcase-early.png 262 470 762 502 300
-          same ${waves} 150 470 262 502
-          same ${waves} 762 470 900 502
+          same ${extras_bg} 150 470 262 502
+          same ${extras_bg} 762 470 900 502
           changed ${motion}/motion-showcase-early.png 100 560 164 624 200)
 # The fly widget 1 s into its 2 s flight from (790, 130) to (950, 290): 0.354 of the way
 # (0.5 sin 45 degrees) at (847, 187), not half way at (870, 210); 0.1 s past its end, gone.
 add_test(NAME e2e_motion_showcase_fly
   COMMAND e2e_check ${motion}/motion-showcase-fly-1000.png
           sprite ${e2e_images}/star.png 847 187 8
-          same ${waves} 930 270 1014 354)
+          same ${extras_bg} 930 270 1014 354)
 add_test(NAME e2e_motion_showcase_fly_gone
   COMMAND e2e_check ${motion}/motion-showcase-fly-2100.png
-          same ${waves} 790 130 1014 354)
+          same ${extras_bg} 790 130 1014 354)
 set_tests_properties(e2e_motion_main_early e2e_motion_main_late e2e_motion_main_holds
   e2e_motion_logo_sparkle e2e_motion_showcase_early e2e_motion_showcase_late
   e2e_motion_showcase_fly e2e_motion_showcase_fly_gone PROPERTIES FIXTURES_REQUIRED e2e_motion)

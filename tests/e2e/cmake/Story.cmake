@@ -286,8 +286,17 @@ add_test(NAME e2e_playthrough_goal_garden
   COMMAND e2e_check ${pt}/pt-garden.png changed ${pt}/pt-atelier-dolls.png ${title_line} 300)
 add_test(NAME e2e_playthrough_goal_garden_last
   COMMAND e2e_check ${pt}/pt-garden-last.png like ${pt}/pt-garden.png ${title_line} 20)
+# The results of the garden, the stage's last place, over the garden darkened: its hedges
+# above the title's plaque and left and right of the panel, its panel of finds below.
+add_test(NAME e2e_playthrough_garden_stats_over_garden
+  COMMAND e2e_check ${pt}/pt-garden-stats.png
+          bright ${pt}/pt-garden-last.png 0 0 230 84 36 52
+          bright ${pt}/pt-garden-last.png 0 100 34 600 36 52
+          bright ${pt}/pt-garden-last.png 990 100 1024 600 36 52
+          bright ${pt}/pt-garden-last.png 160 680 400 760 36 52)
 set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
   e2e_playthrough_goal_garden e2e_playthrough_goal_garden_last
+  e2e_playthrough_garden_stats_over_garden
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 # The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
 # dolls, where the page's paper was bare but for a lone count.
