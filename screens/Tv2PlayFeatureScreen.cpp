@@ -1,22 +1,5 @@
 #include "screens/Tv2PlayFeatureScreen.h"
 
-#include <vector>
-
-namespace {
-
-// The children of a group as they are now: handlers may change the group.
-std::vector<Ref<IWidget>> ChildrenOf(const Ref<IWidget>& group) {
-  std::vector<Ref<IWidget>> result;
-  Ref<IWidgetCollection> children = group ? group->GetChildren() : nullptr;
-  if (!children) return result;
-  result.reserve(children->Count());
-  for (int i = 0; i < children->Count(); ++i)
-    if (Ref<IWidget> child = children->GetByIndex(i)) result.push_back(child);
-  return result;
-}
-
-}  // namespace
-
 void TPlayFeatureScreen::StartAmulet() {
   if (f_.amulet.Start()) f_.presses.Move(GetMousePos(), 0);
 }

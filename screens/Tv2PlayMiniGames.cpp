@@ -9,17 +9,6 @@
 
 namespace {
 
-// The children of a group as they are now: handlers may change the group.
-std::vector<Ref<IWidget>> ChildrenOf(const Ref<IWidget>& group) {
-  std::vector<Ref<IWidget>> result;
-  Ref<IWidgetCollection> children = group ? group->GetChildren() : nullptr;
-  if (!children) return result;
-  result.reserve(children->Count());
-  for (int i = 0; i < children->Count(); ++i)
-    if (Ref<IWidget> child = children->GetByIndex(i)) result.push_back(child);
-  return result;
-}
-
 bool Flag(const Ref<IWidget>& widget, const char* name, bool def) {
   return widget->GetPropertyDef(name, Variant(def)).ToBool(def);
 }

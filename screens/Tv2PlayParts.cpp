@@ -1,6 +1,7 @@
 #include "screens/Tv2PlayParts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/CheckedMath.h"
 #include "foundation/Params.h"
@@ -142,4 +143,15 @@ int32_t TPlayTask::GivenTime() const {
 void TPlayTask::Warn(const std::string& what) const {
   // Tasks are written in the scenario; a player's progress holds copies of them.
   if (task_) ::Warn(DefaultScenarioFileName, "task \"" + task_->GetName() + "\": " + what);
+}
+
+// The children of a group as they are now: handlers may change the group.
+std::vector<Ref<IWidget>> ChildrenOf(const Ref<IWidget>& group) {
+  std::vector<Ref<IWidget>> result;
+  Ref<IWidgetCollection> children = group ? group->GetChildren() : nullptr;
+  if (!children) return result;
+  result.reserve(children->Count());
+  for (int i = 0; i < children->Count(); ++i)
+    if (Ref<IWidget> child = children->GetByIndex(i)) result.push_back(child);
+  return result;
 }

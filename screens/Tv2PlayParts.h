@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gameplay/Tv2Interfaces.h"
 #include "shell/GameScreen.h"
@@ -30,6 +31,9 @@ struct TPlayWidgets {
   // The animation group's child of that name killed and gone at once.
   void KillAnimation(const std::string& name) const;
 };
+
+// The children of a group as they are now: handlers may change the group while they run.
+std::vector<Ref<IWidget>> ChildrenOf(const Ref<IWidget>& group);
 
 // Where the level stands, as the screen's life cycle sets it.
 struct TPlayLevelState {

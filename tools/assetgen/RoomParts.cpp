@@ -5,11 +5,6 @@
 
 namespace assetgen::room {
 
-void Raised(Canvas& c, const Shape& s, const Paint& p, float drop) {
-  c.FillShape(Offset(s, drop, drop), Solid(Hex(0x000000, 0.35f)), drop * 2);
-  c.FillShape(s, p);
-}
-
 void Plank(Canvas& c, float x0, float y0, float x1, float y1, Rgba wood) {
   Raised(c, Rect(x0, y0, x1, y1), Linear(0, y0, Shade(wood, 1.15f), 0, y1, Shade(wood, 0.7f)), 5);
   c.FillShape(Rect(x0, y0, x1, y0 + 2), Solid(Hex(0xffffff, 0.16f)));

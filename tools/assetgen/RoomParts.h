@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/assetgen/Items.h"
+#include "tools/assetgen/PlaceParts.h"
 #include "tools/assetgen/Pictures.h"
 
 namespace assetgen::room {
@@ -17,7 +18,7 @@ using item::Hex;
 using item::Rect;
 
 // A soft shadow, then the shape: furniture that stands off the wall behind it.
-void Raised(Canvas& c, const Shape& s, const Paint& p, float drop = 6);
+using place::Raised;
 // A plank, lit along its top edge.
 void Plank(Canvas& c, float x0, float y0, float x1, float y1, Rgba wood);
 // Boards running across, from y0 to y1, grain and seams.
