@@ -32,6 +32,8 @@ const std::vector<PictureKind>& Kinds() {
       {"portrait", Plain<PortraitPicture>}, {"icon", Plain<IconPicture>},
       {"door", Plain<DoorPicture>},         {"clock", Plain<ClockPicture>},
       {"place", Plain<PlacePicture>},       {"item", Plain<ItemPicture>},
+      // The mini-games' pieces and boards.
+      {"game", GamePicture},
   };
   return kinds;
 }

@@ -50,6 +50,8 @@ Canvas ComicPicture(const AssetArgs& args);
 Canvas PlacePicture(const AssetArgs& args);
 // Items.cpp: a hidden object drawn as what it is ("item=teacup"), lit as its place.
 Canvas ItemPicture(const AssetArgs& args);
+// Games.cpp: a mini-game's piece or board drawn as what its game says ("piece=gear").
+Canvas GamePicture(const AssetArgs& args, const PictureContext& context);
 
 // A font file: an absolute path as it is, a bare name inside the font folder.
 std::string ResolveFont(const std::string& name, const PictureContext& context);

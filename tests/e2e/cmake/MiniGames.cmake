@@ -70,7 +70,7 @@ set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
 add_test(NAME e2e_gallery_match3_lid
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
-          like ${gallery}/gallery-pick-open.png 382 90 642 118 0
+          like ${gallery}/gallery-pick-open.png 382 90 642 110 0
           sprite ${e2e_images}/mg_gem0.png 392 310 0)
 # The winning swap counts the gems still to clear down on the lid (it showed 3 before).
 add_test(NAME e2e_gallery_match3_counted
