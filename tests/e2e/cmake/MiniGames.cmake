@@ -92,10 +92,12 @@ add_e2e_script_run(e2e_gallery_11_15_skip_headless e2e_gallery_11_15_skip
 add_test(NAME e2e_gallery_11_15_task_card
   COMMAND e2e_check ${gallery}/g1115/g1115-jars-wrong.png
           sprite ${e2e_images}/mg_jar_red.png 572 130 0 sprite ${e2e_images}/mg_jar_blue.png 672 130 0)
-# The shell, diagonal to the hole, stays where the scramble put it.
+# The clock face's lower left quarter, diagonal to the hole, stays where the scramble put
+# it; its upper right quarter below it.
+set(clock_face ${e2e_images}/mg_clock_face.png)
 add_test(NAME e2e_gallery_11_15_tiles_refused
   COMMAND e2e_check ${gallery}/g1115/g1115-tiles-refused.png
-          sprite ${e2e_images}/mg_shell.png 402 200 0 sprite ${e2e_images}/mg_bell.png 402 310 0)
+          part ${clock_face} 402 100 0 100 100 200 part ${clock_face} 302 310 100 0 200 100)
 # The gears' free pin is a brass peg.
 add_test(NAME e2e_gallery_11_15_gears_pin
   COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 410 218 0)
