@@ -738,10 +738,11 @@ const std::vector<PartSet>& Sets() {
         {"board_clock", 0, 800, 560, 400, "", false},
         {"board_parlour", 0, 1200, 560, 400, "", false},
         {"board_cellar", 0, 1600, 560, 400, "", false}}},
-      {"waters", 300, 100,
+      {"waters", 400, 100,
        {{"pipe", 0, 0, 100, 100, "0101", true},
         {"pipe", 100, 0, 100, 100, "1010", true},
-        {"pipe", 200, 0, 100, 100, "1001", true}}},
+        {"pipe", 200, 0, 100, 100, "1001", true},
+        {"pipe", 300, 0, 100, 100, "0110", true}}},
       {"pipe_ends", 200, 100,
        {{"pipe_source", 0, 0, 100, 100, "", false}, {"pipe_outlet", 100, 0, 100, 60, "", false}}},
       {"rhythm", 560, 420,
@@ -785,7 +786,17 @@ Canvas GamePicture(const AssetArgs& args, const PictureContext& context) {
   a.h = static_cast<float>(args.Int("h", 80, 8, 1024));
   const bool hasColour = args.Has("color");
   const Rgba colour = args.Colour("color", Hex(0));
-  return DrawPiece(name, a, hasColour ? &colour : nullptr);
+  const Canvas piece = DrawPiece(name, a, hasColour ? &colour : nullptr);
+  if (!args.Flag("states", false)) return piece;
+  // Below the piece, the same piece selected: lit from behind by a golden glow, ringed.
+  const int w = piece.Width(), h = piece.Height();
+  Canvas sheet(w, h * 2);
+  sheet.Draw(piece, 0, 0);
+  const float cx = w / 2.0f, cy = h * 1.5f, r = std::min(w, h) * 0.5f;
+  sheet.FillShape(Circle(cx, cy, r), Radial(cx, cy, r, Hex(0xfff0a0, 0.95f), Hex(0xffc040, 0)), 2);
+  sheet.FillShape(Subtract(Circle(cx, cy, r - 1.5f), Circle(cx, cy, r - 4.5f)), Solid(Hex(0xffe070, 0.9f)));
+  sheet.Draw(piece, 0, h);
+  return sheet;
 }
 
 }  // namespace assetgen

@@ -71,7 +71,7 @@ add_test(NAME e2e_gallery_match3_lid
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
           like ${gallery}/gallery-pick-open.png 382 90 642 110 0
-          sprite ${e2e_images}/mg_gem0.png 392 310 0)
+          part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48)
 # The winning swap counts the gems still to clear down on the lid (it showed 3 before).
 add_test(NAME e2e_gallery_match3_counted
   COMMAND e2e_check ${gallery}/gallery-match3-won.png
@@ -126,7 +126,8 @@ add_test(NAME e2e_gallery_puzzles_won
           drawn ${waves} 622 582 812 618 40 same ${waves} 232 110 792 300)
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
-  COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png sprite ${e2e_images}/mg_moth.png 692 260 0)
+  COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
+          part ${e2e_images}/mg_moth.png 692 260 0 0 80 80)
 # The matchmaker's Start stands clear of the Pipes entry and its tick (which show through
 # the shade as under any other open game); the scales' small weight whole at its size.
 add_test(NAME e2e_gallery_puzzles_category_start

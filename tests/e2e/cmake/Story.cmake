@@ -148,7 +148,7 @@ add_test(NAME e2e_playthrough_pick_won
           changed ${pt}/pt-pick-open.png 632 350 712 430 1000)
 add_test(NAME e2e_playthrough_pick_open
   COMMAND e2e_check ${pt}/pt-pick-open.png
-          sprite ${e2e_images}/mg_moth.png 272 170 0 sprite ${e2e_images}/mg_key.png 452 170 0)
+          part ${e2e_images}/mg_moth.png 272 170 0 0 80 80 part ${e2e_images}/mg_key.png 452 170 0 0 80 80)
 # The market played again: its names in two columns, the apples on one line with their
 # count, nothing right of the second column's longest name (whichever column the seeded
 # order gives it).
@@ -287,17 +287,17 @@ add_test(NAME e2e_playthrough_2_files COMMAND ${pt_files} anew WORKING_DIRECTORY
 set_tests_properties(e2e_playthrough_2_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_playthrough_2_read)
 # The cellar's pipes: the middle elbow within its tile (its lower right corner bare); once
-# turned whole, the water in each tile beside the pipes (the water's rectangles lighten
-# their corners), then the game's message over it. The cellar's jars gathered into the
+# turned whole, the water in each pipe's channel, from the cistern down to the bucket,
+# then the game's message over it. The cellar's jars gathered into the
 # card's slots. (The clock face with its parts, the parlour's inventory, the packed box,
 # the cellar's door and the final comic are checked as the case 2 runs check theirs.)
 add_test(NAME e2e_playthrough_pipes_open
   COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 432 250 66 66 96 96)
 add_test(NAME e2e_playthrough_pipes_won
   COMMAND e2e_check ${pt}/pt-pipes-won.png
-          changed ${pt}/pt-pipes-open.png 342 260 372 284 600
-          changed ${pt}/pt-pipes-open.png 442 260 466 284 500
-          changed ${pt}/pt-pipes-open.png 442 360 466 384 500)
+          changed ${pt}/pt-pipes-open.png 342 293 372 307 300
+          changed ${pt}/pt-pipes-open.png 476 310 488 345 300
+          changed ${pt}/pt-pipes-open.png 476 360 488 440 700)
 add_test(NAME e2e_playthrough_pipes_done
   COMMAND e2e_check ${pt}/pt-pipes-done.png changed ${pt}/pt-pipes-open.png ${solved_band})
 add_test(NAME e2e_playthrough_jars_won
