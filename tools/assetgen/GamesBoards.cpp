@@ -51,8 +51,7 @@ void Planks(Canvas& c, Rgba wood, float plank, uint32_t seed) {
 
 void BoardAtelier(Canvas& c, const Args& a) {
   Planks(c, Hex(0x8a5a32), 50, a.seed);
-  // A few of the workshop's marks: a ring left by a cup, a spot of lamp oil.
-  c.FillShape(Subtract(Circle(470, 330, 26), Circle(470, 330, 22)), Solid(Hex(0x3a2010, 0.25f)), 2);
+  // A spot of lamp oil, soaked in.
   c.FillShape(Ellipse(90, 340, 30, 14), Solid(Hex(0x2a1808, 0.18f)), 10);
   Warmth(c, 200, 90, 380, Hex(0xffc870, 0.22f));
   Vignette(c, 0.55f);

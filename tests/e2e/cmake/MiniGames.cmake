@@ -43,6 +43,18 @@ add_test(NAME e2e_gallery_won
           sprite ${tick} 176 640 0 sprite ${tick} 176 176 0 sprite ${tick} 176 234 0
           sprite ${tick} 176 292 0 same ${waves} 232 110 792 300
           drawn ${waves} 445 697 580 728 1000)
+# An open game keeps its goal in view on a plate under its frame; a moth clicked is ringed
+# in gold (left of it, where the board showed before); a moth and a key that do not pair
+# flash the board red.
+add_test(NAME e2e_gallery_goal_and_feedback
+  COMMAND e2e_check ${gallery}/gallery-pick-open.png changed ${gallery}/gallery-0.png 240 536 780 558 5000)
+add_test(NAME e2e_gallery_pick_selected
+  COMMAND e2e_check ${gallery}/gs-pick-play.png changed ${gallery}/gallery-pick-open.png 268 180 282 240 150)
+add_test(NAME e2e_gallery_pick_wrong
+  COMMAND e2e_check ${gallery}/gallery-pick-wrong.png
+          changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000)
+set_tests_properties(e2e_gallery_goal_and_feedback e2e_gallery_pick_selected
+  e2e_gallery_pick_wrong PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The gallery's hint on one line: its words there, no word left alone on a second line.
 add_test(NAME e2e_gallery_hint
   COMMAND e2e_check ${gallery}/gallery-0.png drawn ${waves} 292 322 732 344 300
