@@ -136,6 +136,42 @@ void BoardCellar(Canvas& c, const Args& a) {
   Vignette(c, 0.6f);
 }
 
+// The parlour's window at night, where the moths come to the lamp: the sky and the moon
+// through its panes, its painted bars, red curtains at its sides and its sill.
+void BoardWindow(Canvas& c, const Args& a) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  c.Fill(Linear(0, 0, Hex(0x0e1a34), 0, h, Hex(0x2a3a5a)));
+  c.FillShape(Circle(w * 0.72f, h * 0.22f, 90), Solid(Hex(0xfff4c0, 0.12f)), 60);
+  c.FillShape(Circle(w * 0.72f, h * 0.22f, 26), Solid(Hex(0xfff4d0)), 1.5f);
+  Rng rng(a.seed);
+  for (int i = 0; i < 60; ++i) {
+    const float x = static_cast<float>(rng.Range(0, w)), y = static_cast<float>(rng.Range(0, h * 0.7));
+    c.FillShape(Circle(x, y, static_cast<float>(rng.Range(0.5, 1.4))), Solid(Hex(0xffffff, 0.8f)));
+  }
+  // Rooftops of the harbour below the sky.
+  c.FillShape(BelowCurve([=](float x) { return h * (0.72f + 0.06f * std::fabs(std::sin(x * 0.021f))) ; }, 0, w, h),
+              Solid(Hex(0x0a1020)));
+  for (float x = 60; x < w; x += 97) c.FillShape(Rect(x, h * 0.8f, x + 8, h * 0.8f + 10), Solid(Hex(0xffd070, 0.8f)));
+  // The lamp's warm light in the room.
+  c.FillShape(Circle(w * 0.5f, h * 1.1f, w * 0.6f), Radial(w * 0.5f, h * 1.1f, w * 0.6f, Hex(0xffc070, 0.35f), Hex(0xffc070, 0)), 20);
+  // The window's bars and frame, painted cream.
+  const Rgba paint = Hex(0xe8dcc0);
+  for (float x : {w * 0.5f}) Lit(c, Rect(x - 6, 0, x + 6, h), paint, 3);
+  for (float y : {h * 0.48f}) Lit(c, Rect(0, y - 5, w, y + 5), paint, 3);
+  Lit(c, Subtract(Rect(0, 0, w, h), Rect(56, 14, w - 56, h - 40)), paint, 4);
+  // The curtains, folded, and the sill.
+  for (int side = 0; side < 2; ++side) {
+    const float x0 = side == 0 ? 0 : w - 64, x1 = x0 + 64;
+    c.FillShape(Rect(x0, 0, x1, h), [=](float x, float) {
+      const float fold = 0.5f + 0.5f * std::sin((x - x0) * 0.3f);
+      return Shade(Hex(0x8a1c20), 0.6f + 0.5f * fold);
+    });
+  }
+  Lit(c, Rect(0, h - 40, w, h), Hex(0x7a5230), 4);
+  c.FillShape(Rect(0, h - 40, w, h - 36), Solid(Hex(0xb08058)));
+  Vignette(c, 0.35f);
+}
+
 // Carved dark wood round the close-up, a gilt bead on its inner edge; the middle is empty.
 void Frame(Canvas& c, const Args& a) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -279,6 +315,7 @@ void DrawBoard(Canvas& c, const std::string& name, const Args& a) {
   else if (name == "board_clock") BoardClock(c, a);
   else if (name == "board_parlour") BoardParlour(c, a);
   else if (name == "board_cellar") BoardCellar(c, a);
+  else if (name == "board_window") BoardWindow(c, a);
   else if (name == "frame") Frame(c, a);
   else if (name == "harbour") Harbour(c, a);
   else if (name == "clock_face") ClockFace(c, a);
