@@ -653,6 +653,23 @@ void PipeSource(Canvas& c, const game::Args& a) {
   c.FillShape(Ellipse(w * 0.34f, h * 0.2f, w * 0.2f, h * 0.05f), Solid(Hex(0x5ab0e0, 0.8f)));
 }
 
+// A brass pan of the scales hanging from its three chains off a hook.
+void Pan(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h, cx = w / 2;
+  for (float u : {0.12f, 0.5f, 0.88f})
+    for (float t = 0; t < 1; t += 0.08f) {
+      const float x = cx + (w * u - cx) * t, y = h * 0.08f + (h * 0.62f - h * 0.08f) * t;
+      c.FillShape(Ellipse(x, y, 1.6f, 2.4f), Solid(Hex(0x6a5020)));
+    }
+  Lit(c, Subtract(Circle(cx, h * 0.07f, w * 0.05f), Circle(cx, h * 0.07f, w * 0.025f)), Hex(0xb08d57), 1.5f);
+  const Shape pan = Union(Intersect(Ellipse(cx, h * 0.62f, w * 0.46f, h * 0.3f), Rect(0, h * 0.62f, w, h)),
+                          Ellipse(cx, h * 0.62f, w * 0.46f, h * 0.06f));
+  c.FillShape(Offset(pan, 2, 3), Solid(Hex(0, 0.4f)), 4);
+  Turned(c, pan, a.colour, cx - w * 0.46f, cx + w * 0.46f);
+  c.FillShape(Ellipse(cx, h * 0.625f, w * 0.42f, h * 0.045f), Solid(Shade(a.colour, 0.7f)));
+  Gloss(c, cx - w * 0.2f, h * 0.72f, w * 0.08f, h * 0.03f, 0.5f);
+}
+
 // The drain the water must reach: a bucket under the last pipe's mouth.
 void PipeOutlet(Canvas& c, const game::Args& a) {
   const float w = a.w, h = a.h, cx = w / 2;
@@ -683,7 +700,7 @@ const GamePiece kPieces[] = {
     {"lane", Lane, 0x000000, false},         {"strike", Strike, 0xffd54a, false},
     {"jar", Jar, 0xc0392b, true},            {"pipe", PipePiece, 0xb87333, false},
     {"slate", SlateTile, 0x4a5058, false},   {"pipe_source", PipeSource, 0xb87333, false},
-    {"pipe_outlet", PipeOutlet, 0x8a8f96, false},
+    {"pipe_outlet", PipeOutlet, 0x8a8f96, false}, {"pan", Pan, 0xc8a050, false},
 };
 
 }  // namespace
@@ -744,8 +761,10 @@ const std::vector<PartSet>& Sets() {
         {"pipe", 100, 0, 100, 100, "1010", true},
         {"pipe", 200, 0, 100, 100, "1001", true},
         {"pipe", 300, 0, 100, 100, "0110", true}}},
-      {"pipe_ends", 200, 100,
-       {{"pipe_source", 0, 0, 100, 100, "", false}, {"pipe_outlet", 100, 0, 100, 60, "", false}}},
+      {"parts", 300, 100,
+       {{"pipe_source", 0, 0, 100, 100, "", false},
+        {"pipe_outlet", 100, 0, 100, 60, "", false},
+        {"pan", 200, 0, 100, 100, "", false}}},
       {"rhythm", 560, 420,
        {{"strike", 0, 0, 560, 40, "", false},
         {"lane", 0, 40, 60, 340, "", false},

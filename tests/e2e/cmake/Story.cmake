@@ -197,8 +197,10 @@ add_test(NAME e2e_playthrough_garden_halves
           drawn ${room} 0 70 1000 120 20000)
 add_test(NAME e2e_playthrough_compare_halves
   COMMAND e2e_check ${pt}/pt-compare-open.png
-          sprite ${e2e_images}/mg_cup.png 292 190 0 sprite ${e2e_images}/mg_cup_odd.png 592 190 0
-          sprite ${e2e_images}/mg_bell.png 292 350 0 sprite ${e2e_images}/mg_bell_odd.png 592 350 0)
+          part ${e2e_images}/mg_cup.png 292 190 0 0 100 100
+          part ${e2e_images}/mg_cup_odd.png 592 190 0 0 100 100
+          part ${e2e_images}/mg_bell.png 292 350 0 0 100 100
+          part ${e2e_images}/mg_bell_odd.png 592 350 0 0 100 100)
 add_test(NAME e2e_playthrough_compare_won
   COMMAND e2e_check ${pt}/pt-compare-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
