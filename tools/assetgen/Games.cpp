@@ -464,32 +464,37 @@ void Weight(Canvas& c, const game::Args& a) {
 void GearWheel(Canvas& c, const game::Args& a) {
   const float s = std::min(a.w, a.h), cx = a.w / 2, cy = a.h / 2;
   const int teeth = a.count > 0 ? a.count : 12;
-  const float ro = s * 0.48f, ri = s * 0.40f;
+  // Teeth stand round the pitch circle, where two gears meet: "pitch" pixels when the line
+  // gives it (gears of one pitch step mesh at the sum of their pitches), else the picture's.
+  const float rp = a.pitch > 0 ? static_cast<float>(a.pitch) : s * 0.44f;
+  const float depth = std::max(3.0f, rp * 0.1f), ro = rp + depth, ri = rp - depth;
   std::vector<float> pts;
   for (int i = 0; i < teeth; ++i) {
     const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(teeth), d = kPi / teeth;
-    const float angles[4] = {t - d * 0.55f, t - d * 0.3f, t + d * 0.3f, t + d * 0.55f};
+    const float angles[4] = {t - d * 0.62f, t - d * 0.32f, t + d * 0.32f, t + d * 0.62f};
     const float radii[4] = {ri, ro, ro, ri};
     for (int k = 0; k < 4; ++k) {
       pts.push_back(cx + std::cos(angles[k]) * radii[k]);
       pts.push_back(cy + std::sin(angles[k]) * radii[k]);
     }
   }
-  Shape wheel = Polygon(pts);
-  Shape windows = Subtract(Circle(cx, cy, s * 0.3f), Circle(cx, cy, s * 0.14f));
+  Shape wheel = Union(Polygon(pts), Circle(cx, cy, ri + 0.5f));
+  Shape windows = Subtract(Circle(cx, cy, rp * 0.66f), Circle(cx, cy, rp * 0.3f));
   for (int i = 0; i < 4; ++i) {
     const float t = kPi / 4 + kPi / 2 * i;
-    windows = Subtract(windows, Capsule(cx, cy, cx + std::cos(t) * s * 0.36f,
-                                        cy + std::sin(t) * s * 0.36f, s * 0.05f));
+    windows = Subtract(windows, Capsule(cx, cy, cx + std::cos(t) * rp * 0.8f,
+                                        cy + std::sin(t) * rp * 0.8f, rp * 0.11f));
   }
   wheel = Subtract(wheel, windows);
-  Lit(c, wheel, a.colour, s * 0.06f);
-  c.FillShape(Subtract(Circle(cx, cy, s * 0.35f), Circle(cx, cy, s * 0.33f)), Solid(Shade(a.colour, 0.6f)));
+  c.FillShape(Offset(wheel, s * 0.02f, s * 0.035f), Solid(Hex(0, 0.4f)), s * 0.03f);
+  c.FillShape(Grow(wheel, 1), Solid(Hex(0x1c140c, 0.85f)));
+  Lit(c, wheel, a.colour, rp * 0.12f);
+  c.FillShape(Subtract(Circle(cx, cy, rp * 0.78f), Circle(cx, cy, rp * 0.74f)), Solid(Shade(a.colour, 0.6f)));
   // The hub and the steel axle through it.
-  Lit(c, Circle(cx, cy, s * 0.13f), Shade(a.colour, 1.1f), 2);
-  c.FillShape(Circle(cx, cy, s * 0.075f), Solid(Hex(0x2a2a2a)));
-  Lit(c, Circle(cx, cy, s * 0.055f), Hex(0xb8c0c8), 1.5f);
-  Gloss(c, cx - s * 0.2f, cy - s * 0.25f, s * 0.08f, s * 0.03f, 0.35f);
+  Lit(c, Circle(cx, cy, rp * 0.28f), Shade(a.colour, 1.1f), 2);
+  c.FillShape(Circle(cx, cy, rp * 0.16f), Solid(Hex(0x2a2a2a)));
+  Lit(c, Circle(cx, cy, rp * 0.12f), Hex(0xb8c0c8), 1.5f);
+  Gloss(c, cx - rp * 0.45f, cy - rp * 0.55f, rp * 0.18f, rp * 0.07f, 0.35f);
 }
 
 // An axle standing out of the plate: a brass boss and the steel pin's end.
@@ -695,7 +700,7 @@ const GamePiece kPieces[] = {
     {"trash", Trash, 0x8a5a30, true},        {"button_tin", ButtonTin, 0x7a3a4a, true},
     {"compartment", Compartment, 0x3a6a4a, false}, {"cup_over", CupOver, 0x4a7ab8, true},
     {"thimble", ThimblePiece, 0xc0c8d0, true}, {"weight", Weight, 0x50565c, true},
-    {"gear", GearWheel, 0xc8a050, true},     {"dial", Dial, 0xb08d57, false},     {"axle", Axle, 0xb08d57, false},
+    {"gear", GearWheel, 0xc8a050, false},     {"dial", Dial, 0xb08d57, false},     {"axle", Axle, 0xb08d57, false},
     {"note", Note, 0x6ec6ff, false},         {"push_key", PushKey, 0xc89a48, false},
     {"lane", Lane, 0x000000, false},         {"strike", Strike, 0xffd54a, false},
     {"jar", Jar, 0xc0392b, true},            {"pipe", PipePiece, 0xb87333, false},
@@ -788,6 +793,7 @@ Canvas GamePicture(const AssetArgs& args, const PictureContext& context) {
   a.sides = args.Text("sides", "1010");
   a.water = args.Flag("water", false);
   a.count = args.Int("teeth", 0, 0, 64);
+  a.pitch = args.Int("pitch", 0, 0, 512);
   a.seed = static_cast<uint32_t>(args.Int("seed", 1, 0, 1 << 30));
   for (const PartSet& set : Sets())
     if (name == set.name) {

@@ -16,6 +16,7 @@ struct Args {
   std::string label, face, sides;
   bool water = false;
   int count = 0;
+  int pitch = 0;  // a gear's pitch radius in pixels, 0: the picture's
   uint32_t seed = 1;
 };
 
