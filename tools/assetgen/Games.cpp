@@ -534,6 +534,16 @@ void Dial(Canvas& c, const game::Args& a) {
          static_cast<int>(cy - key.h / 2));
 }
 
+// A place on a map: an enamel bead in a brass ring, lit from the upper left.
+void Marker(Canvas& c, const game::Args& a) {
+  const float s = std::min(a.w, a.h), cx = a.w / 2, cy = a.h / 2;
+  c.FillShape(Circle(cx + 1, cy + 1.5f, s * 0.46f), Solid(Hex(0, 0.45f)), 2);
+  Lit(c, Circle(cx, cy, s * 0.44f), Hex(0xb08d57), 1.5f);
+  c.FillShape(Circle(cx, cy, s * 0.32f), Radial(cx - s * 0.1f, cy - s * 0.1f, s * 0.4f,
+                                                Shade(a.colour, 1.5f), Shade(a.colour, 0.75f)));
+  Gloss(c, cx - s * 0.1f, cy - s * 0.12f, s * 0.09f, s * 0.06f, 0.8f);
+}
+
 // The rhythm's falling light: a glowing brass-rimmed lamp.
 void Note(Canvas& c, const game::Args& a) {
   const float s = std::min(a.w, a.h), cx = a.w / 2, cy = a.h / 2;
@@ -700,7 +710,7 @@ const GamePiece kPieces[] = {
     {"trash", Trash, 0x8a5a30, true},        {"button_tin", ButtonTin, 0x7a3a4a, true},
     {"compartment", Compartment, 0x3a6a4a, false}, {"cup_over", CupOver, 0x4a7ab8, true},
     {"thimble", ThimblePiece, 0xc0c8d0, true}, {"weight", Weight, 0x50565c, true},
-    {"gear", GearWheel, 0xc8a050, false},     {"dial", Dial, 0xb08d57, false},     {"axle", Axle, 0xb08d57, false},
+    {"gear", GearWheel, 0xc8a050, false},     {"dial", Dial, 0xb08d57, false}, {"marker", Marker, 0xffc040, false},     {"axle", Axle, 0xb08d57, false},
     {"note", Note, 0x6ec6ff, false},         {"push_key", PushKey, 0xc89a48, false},
     {"lane", Lane, 0x000000, false},         {"strike", Strike, 0xffd54a, false},
     {"jar", Jar, 0xc0392b, true},            {"pipe", PipePiece, 0xb87333, false},
@@ -754,13 +764,14 @@ struct PartSet {
 
 const std::vector<PartSet>& Sets() {
   static const std::vector<PartSet> sets = {
-      {"boards", 560, 2400,
+      {"boards", 560, 2800,
        {{"board_atelier", 0, 0, 560, 400, "", false},
         {"board_market", 0, 400, 560, 400, "", false},
         {"board_clock", 0, 800, 560, 400, "", false},
         {"board_parlour", 0, 1200, 560, 400, "", false},
         {"board_cellar", 0, 1600, 560, 400, "", false},
-        {"board_window", 0, 2000, 560, 400, "", false}}},
+        {"board_window", 0, 2000, 560, 400, "", false},
+        {"board_map", 0, 2400, 560, 400, "", false}}},
       {"waters", 400, 100,
        {{"pipe", 0, 0, 100, 100, "0101", true},
         {"pipe", 100, 0, 100, 100, "1010", true},
@@ -770,6 +781,11 @@ const std::vector<PartSet>& Sets() {
        {{"pipe_source", 0, 0, 100, 100, "", false},
         {"pipe_outlet", 100, 0, 100, 60, "", false},
         {"pan", 200, 0, 100, 100, "", false}}},
+      {"markers", 96, 24,
+       {{"marker", 0, 0, 24, 24, "gold", false},
+        {"marker", 24, 0, 24, 24, "cream", false},
+        {"marker", 48, 0, 24, 24, "green", false},
+        {"marker", 72, 0, 24, 24, "blue", false}}},
       {"rhythm", 560, 420,
        {{"strike", 0, 0, 560, 40, "", false},
         {"lane", 0, 40, 60, 340, "", false},
@@ -804,7 +820,16 @@ Canvas GamePicture(const AssetArgs& args, const PictureContext& context) {
         pa.h = static_cast<float>(part.h);
         pa.sides = part.sides;
         pa.water = part.water;
-        sheet.Draw(DrawPiece(part.piece, pa, nullptr), part.x, part.y);
+        const Rgba* colour = nullptr;
+        static const std::pair<const char*, uint32_t> kNamed[] = {
+            {"gold", 0xffb030}, {"cream", 0xf4ecd8}, {"green", 0x3caf50}, {"blue", 0x4a8ad5}};
+        Rgba named;
+        for (const auto& [word, rgb] : kNamed)
+          if (pa.sides == word) {
+            named = Hex(rgb);
+            colour = &named;
+          }
+        sheet.Draw(DrawPiece(part.piece, pa, colour), part.x, part.y);
       }
       return sheet;
     }

@@ -172,6 +172,35 @@ void BoardWindow(Canvas& c, const Args& a) {
   Vignette(c, 0.35f);
 }
 
+// Ysolde's map of the cellar's passages: old paper, stains, a compass rose, the outline of
+// the vaults in faded ink. The trails between its places are the game's.
+void BoardMap(Canvas& c, const Args& a) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  c.Fill([=](float x, float y) {
+    const float n = Fbm(x * 0.01f, y * 0.01f, a.seed, 5), fine = Fbm(x * 0.2f, y * 0.2f, a.seed + 3, 2);
+    return Shade(Hex(0xd8c498), 0.82f + 0.2f * n + 0.05f * fine);
+  });
+  for (auto [x, y, r] : {std::tuple{120.0f, 330.0f, 50.0f}, {470.0f, 70.0f, 36.0f}, {360.0f, 250.0f, 24.0f}})
+    c.FillShape(Circle(x, y, r), Solid(Hex(0x8a6a30, 0.12f)), r * 0.6f);
+  // The vaults' walls, faded.
+  const Rgba ink = Hex(0x5a4028, 0.35f);
+  for (float x0 : {30.0f, 200.0f, 380.0f}) {
+    const Shape room = RoundRect(x0, 40, x0 + 150, 350, 20);
+    c.FillShape(Subtract(room, Grow(room, -2)), Solid(ink));
+  }
+  // The compass rose in the corner.
+  const float cx = w - 60, cy = h - 60;
+  c.FillShape(Star(cx, cy, 34, 8, 4, -kPi / 2), Solid(Hex(0x6a4a28, 0.7f)));
+  c.FillShape(Star(cx, cy, 22, 6, 4, -kPi / 4), Solid(Hex(0xa08050, 0.7f)));
+  c.FillShape(Subtract(Circle(cx, cy, 26), Circle(cx, cy, 24.5f)), Solid(Hex(0x6a4a28, 0.6f)));
+  // Burnt, darkened edges.
+  c.Fill([=](float x, float y) {
+    const float d = std::min(std::min(x, w - x), std::min(y, h - y));
+    const float edge = std::clamp(1 - d / 26, 0.0f, 1.0f);
+    return Hex(0x4a2a10, 0.55f * edge * edge);
+  });
+}
+
 // Carved dark wood round the close-up, a gilt bead on its inner edge; the middle is empty.
 void Frame(Canvas& c, const Args& a) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -316,6 +345,7 @@ void DrawBoard(Canvas& c, const std::string& name, const Args& a) {
   else if (name == "board_parlour") BoardParlour(c, a);
   else if (name == "board_cellar") BoardCellar(c, a);
   else if (name == "board_window") BoardWindow(c, a);
+  else if (name == "board_map") BoardMap(c, a);
   else if (name == "frame") Frame(c, a);
   else if (name == "harbour") Harbour(c, a);
   else if (name == "clock_face") ClockFace(c, a);
