@@ -685,6 +685,62 @@ void Pan(Canvas& c, const game::Args& a) {
   Gloss(c, cx - w * 0.2f, h * 0.72f, w * 0.08f, h * 0.03f, 0.5f);
 }
 
+// A card pinned to the wall, its paper foxed at the edges: what the jars' task is shown on.
+void Card(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h;
+  const Shape card = RoundRect(4, 4, w - 6, h - 6, 4);
+  c.FillShape(Offset(card, 3, 4), Solid(Hex(0, 0.45f)), 5);
+  c.FillShape(card, [=](float x, float y) {
+    const float n = Fbm(x * 0.03f, y * 0.03f, 7, 4);
+    const float d = std::min(std::min(x - 4, w - 6 - x), std::min(y - 4, h - 6 - y));
+    return Shade(Hex(0xeee0bc), (0.86f + 0.16f * n) * (d < 8 ? 0.88f + 0.015f * d : 1.0f));
+  });
+  for (float x : {16.0f, w - 18}) {
+    c.FillShape(Circle(x + 1, 15, 5), Solid(Hex(0, 0.4f)), 2);
+    Lit(c, Circle(x, 14, 4.5f), Hex(0xb03020), 1.5f);
+  }
+}
+
+// A plank shelf on two iron brackets.
+void Shelf(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h;
+  for (float x : {w * 0.15f, w * 0.85f})
+    Lit(c, Polygon({x - 4, h * 0.45f, x + 4, h * 0.45f, x + 4, h, x - 4, h * 0.7f}), Hex(0x2a2a2a), 2);
+  const Shape plank = RoundRect(0, 0, w, h * 0.5f, 2);
+  c.FillShape(Offset(plank, 0, 4), Solid(Hex(0, 0.45f)), 5);
+  c.FillShape(plank, [=](float x, float y) {
+    const float g = Fbm(x * 0.02f, y * 0.3f, 5, 3);
+    return Shade(a.colour, 0.75f + 0.4f * g - (y > h * 0.38f ? 0.25f : 0.0f));
+  });
+}
+
+// A wooden tag to press: what empties the jars' collection.
+void Tag(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h;
+  const Shape tag = RoundRect(2, 2, w - 3, h - 4, 6);
+  c.FillShape(Offset(tag, 1, 3), Solid(Hex(0, 0.45f)), 3);
+  Lit(c, tag, a.colour, 4);
+  c.FillShape(Subtract(Grow(tag, -3), Grow(tag, -4.2f)), Solid(Hex(0xd8b060, 0.8f)));
+}
+
+// A sign board of the market: planks in a frame, a brass plate to write on.
+void Sign(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h;
+  const Shape board = RoundRect(2, 2, w - 3, h - 3, 8);
+  c.FillShape(Offset(board, 3, 4), Solid(Hex(0, 0.45f)), 6);
+  c.FillShape(board, [=](float x, float y) {
+    const float g = Fbm(x * 0.015f, y * 0.2f, 3, 3);
+    const float seam = std::fmod(y, 32.0f) < 1.5f ? 0.6f : 1.0f;
+    return Shade(a.colour, (0.7f + 0.4f * g) * seam);
+  });
+  c.FillShape(Subtract(board, Grow(board, -8)), Solid(Shade(a.colour, 0.55f)));
+  const Shape plate = RoundRect(w * 0.1f, h * 0.4f, w * 0.9f, h * 0.9f, 6);
+  Lit(c, plate, Hex(0xc8a050), 4);
+  c.FillShape(Grow(plate, -5), Solid(Hex(0x3a2a18, 0.85f)));
+  for (float x : {14.0f, w - 14})
+    for (float y : {14.0f, h - 14}) Lit(c, Circle(x, y, 4), Hex(0xb08d57), 1.5f);
+}
+
 // The drain the water must reach: a bucket under the last pipe's mouth.
 void PipeOutlet(Canvas& c, const game::Args& a) {
   const float w = a.w, h = a.h, cx = w / 2;
@@ -716,6 +772,8 @@ const GamePiece kPieces[] = {
     {"jar", Jar, 0xc0392b, true},            {"pipe", PipePiece, 0xb87333, false},
     {"slate", SlateTile, 0x4a5058, false},   {"pipe_source", PipeSource, 0xb87333, false},
     {"pipe_outlet", PipeOutlet, 0x8a8f96, false}, {"pan", Pan, 0xc8a050, false},
+    {"card", Card, 0xeee0bc, false},         {"shelf", Shelf, 0x7a5230, false},
+    {"tag", Tag, 0x6a4020, false},           {"sign", Sign, 0x7a5a3a, false},
 };
 
 }  // namespace
@@ -777,10 +835,13 @@ const std::vector<PartSet>& Sets() {
         {"pipe", 100, 0, 100, 100, "1010", true},
         {"pipe", 200, 0, 100, 100, "1001", true},
         {"pipe", 300, 0, 100, 100, "0110", true}}},
-      {"parts", 300, 100,
+      {"parts", 520, 190,
        {{"pipe_source", 0, 0, 100, 100, "", false},
         {"pipe_outlet", 100, 0, 100, 60, "", false},
-        {"pan", 200, 0, 100, 100, "", false}}},
+        {"pan", 200, 0, 100, 100, "", false},
+        {"card", 300, 0, 220, 150, "", false},
+        {"shelf", 0, 150, 400, 30, "", false},
+        {"tag", 400, 150, 100, 40, "", false}}},
       {"markers", 96, 24,
        {{"marker", 0, 0, 24, 24, "gold", false},
         {"marker", 24, 0, 24, 24, "cream", false},
