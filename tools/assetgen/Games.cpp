@@ -780,6 +780,34 @@ const GamePiece kPieces[] = {
 
 namespace {
 
+// The word search's letters, A to Z, each a wooden tile with its letter cut in, 64 pixels
+// apart; below each the same tile selected, lit from behind.
+Canvas Letters(const game::Args& a) {
+  constexpr int kTile = 64;
+  Canvas sheet(kTile * 26, kTile * 2);
+  for (int i = 0; i < 26; ++i) {
+    for (int row = 0; row < 2; ++row) {
+      const float x0 = static_cast<float>(i * kTile), y0 = static_cast<float>(row * kTile);
+      const Shape tile = RoundRect(x0 + 5, y0 + 4, x0 + kTile - 7, y0 + kTile - 8, 7);
+      sheet.FillShape(Offset(tile, 2, 4), Solid(Hex(0, 0.45f)), 4);
+      if (row == 1) {  // selected: ringed in bright gold, the wood gilded
+        sheet.FillShape(Grow(tile, 4), Solid(Hex(0xffd040, 0.55f)), 4);
+        sheet.FillShape(Grow(tile, 2.5f), Solid(Hex(0xfff0a0)));
+      }
+      const Rgba wood = row == 1 ? Hex(0xf8d870) : Hex(0xe0c490);
+      sheet.FillShape(tile, [=](float x, float y) {
+        const float g = Fbm(x * 0.05f, y * 0.4f, 11 + i, 3);
+        return Shade(wood, 0.82f + 0.28f * g - (y - y0) * 0.003f);
+      });
+      sheet.FillShape(Subtract(tile, Offset(tile, 2, 2)), Solid(Hex(0xffffff, 0.4f)), 1.5f);
+      sheet.FillShape(Subtract(tile, Offset(tile, -2, -2)), Solid(Hex(0x5a3a18, 0.5f)), 1.5f);
+      const std::string letter(1, static_cast<char>('A' + i));
+      game::Text(sheet, a.face, 34, letter, x0 + 30, y0 + 28, Hex(0x4a2c14), Hex(0xfff4d8, 0.7f));
+    }
+  }
+  return sheet;
+}
+
 // One piece or board at the size `a` gives; `colour` when the line gives one.
 Canvas DrawPiece(const std::string& name, game::Args a, const Rgba* colour) {
   Canvas c(static_cast<int>(a.w), static_cast<int>(a.h));
@@ -862,6 +890,7 @@ Canvas GamePicture(const AssetArgs& args, const PictureContext& context) {
   for (const GamePiece& p : kPieces) names.push_back(p.name);
   for (const char* board : game::kBoards) names.push_back(board);
   for (const PartSet& set : Sets()) names.push_back(set.name);
+  names.push_back("letters");
   if (!args.Has("piece")) throw AssetError("'piece' must name what to draw");
   const std::string name = args.Choice("piece", names);
   game::Args a;
@@ -872,6 +901,7 @@ Canvas GamePicture(const AssetArgs& args, const PictureContext& context) {
   a.count = args.Int("teeth", 0, 0, 64);
   a.pitch = args.Int("pitch", 0, 0, 512);
   a.seed = static_cast<uint32_t>(args.Int("seed", 1, 0, 1 << 30));
+  if (name == "letters") return Letters(a);
   for (const PartSet& set : Sets())
     if (name == set.name) {
       Canvas sheet(set.w, set.h);
