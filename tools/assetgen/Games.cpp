@@ -685,6 +685,20 @@ void Pan(Canvas& c, const game::Args& a) {
   Gloss(c, cx - w * 0.2f, h * 0.72f, w * 0.08f, h * 0.03f, 0.5f);
 }
 
+// The balance the scales' pans hang from: a brass pillar on a foot, the beam across its
+// top, a pointer at the pivot. Its beam's ends are 120 pixels apart, 12 from its top.
+void Balance(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h, cx = w / 2;
+  c.FillShape(Ellipse(cx + 3, h - 8, w * 0.32f, 7), Solid(Hex(0, 0.4f)), 5);
+  Turned(c, Union(Ellipse(cx, h - 12, w * 0.3f, 8), Rect(cx - w * 0.3f, h - 22, cx + w * 0.3f, h - 12)),
+         Hex(0x7a5230), cx - w * 0.3f, cx + w * 0.3f);
+  Turned(c, Rect(cx - 5, 14, cx + 5, h - 20), a.colour, cx - 5, cx + 5);
+  Lit(c, Capsule(cx - 60, 12, cx + 60, 12, 3.5f), a.colour, 2);
+  Lit(c, Circle(cx, 12, 8), Shade(a.colour, 1.1f), 2);
+  c.FillShape(Polygon({cx - 3, 16, cx + 3, 16, cx, 44}), Solid(Hex(0x3a2a18)));
+  for (float x : {cx - 60, cx + 60}) Lit(c, Circle(x, 12, 4), Shade(a.colour, 1.2f), 1.5f);
+}
+
 // A card pinned to the wall, its paper foxed at the edges: what the jars' task is shown on.
 void Card(Canvas& c, const game::Args& a) {
   const float w = a.w, h = a.h;
@@ -772,7 +786,7 @@ const GamePiece kPieces[] = {
     {"jar", Jar, 0xc0392b, true},            {"pipe", PipePiece, 0xb87333, false},
     {"slate", SlateTile, 0x4a5058, false},   {"pipe_source", PipeSource, 0xb87333, false},
     {"pipe_outlet", PipeOutlet, 0x8a8f96, false}, {"pan", Pan, 0xc8a050, false},
-    {"card", Card, 0xeee0bc, false},         {"shelf", Shelf, 0x7a5230, false},
+    {"card", Card, 0xeee0bc, false},         {"balance", Balance, 0xc8a050, false},         {"shelf", Shelf, 0x7a5230, false},
     {"tag", Tag, 0x6a4020, false},           {"sign", Sign, 0x7a5a3a, false},
 };
 
@@ -863,13 +877,14 @@ const std::vector<PartSet>& Sets() {
         {"pipe", 100, 0, 100, 100, "1010", true},
         {"pipe", 200, 0, 100, 100, "1001", true},
         {"pipe", 300, 0, 100, 100, "0110", true}}},
-      {"parts", 520, 190,
+      {"parts", 520, 340,
        {{"pipe_source", 0, 0, 100, 100, "", false},
         {"pipe_outlet", 100, 0, 100, 60, "", false},
         {"pan", 200, 0, 100, 100, "", false},
         {"card", 300, 0, 220, 150, "", false},
         {"shelf", 0, 150, 400, 30, "", false},
-        {"tag", 400, 150, 100, 40, "", false}}},
+        {"tag", 400, 150, 100, 40, "", false},
+        {"balance", 0, 190, 180, 150, "", false}}},
       {"markers", 96, 24,
        {{"marker", 0, 0, 24, 24, "gold", false},
         {"marker", 24, 0, 24, 24, "cream", false},
