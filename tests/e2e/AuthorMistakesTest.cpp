@@ -300,13 +300,13 @@ const Mistake kMistakes[] = {
      "location \"l1\": angle=\"nan\" is not a number; the default is used"},
     {"a picture no resource gives", "data\\scenes\\atelier.xml", R"(resourcename="img_obj_teacup")",
      R"(resourcename="img_obj_teacap")", Reader::kLevel, "c1_lantern/t1",
-     "line 195: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
+     "line 235: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
      "resource; the object is never seen and never found, so a level that wants it cannot be won; "
      "did you mean \"img_obj_teacup\"?"},
     {"a misspelt attribute of a location", "data\\scenes\\atelier.xml",
      R"(<location name="l1" anchor_left="150" anchor_top="200"/>)",
      R"(<location name="l1" anchor_lft="150" anchor_top="200"/>)", Reader::kScenes, "",
-     "line 189: scene_def/object_defs/lantern/locations/l1: \"anchor_lft\" is no attribute of "
+     "line 229: scene_def/object_defs/lantern/locations/l1: \"anchor_lft\" is no attribute of "
      "\"location\"; did you mean \"anchor_left\"?"},
     // Mini-games of the scenes.
     {"a jigsaw without elements", "data\\scenes\\atelier.xml",

@@ -699,6 +699,30 @@ void Balance(Canvas& c, const game::Args& a) {
   for (float x : {cx - 60, cx + 60}) Lit(c, Circle(x, 12, 4), Shade(a.colour, 1.2f), 1.5f);
 }
 
+// A page of the matchmaker's file on a candidate: cream paper, a ruled head, a pin.
+void Page(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h;
+  const Shape page = RoundRect(3, 3, w - 6, h - 6, 5);
+  c.FillShape(Offset(page, 3, 4), Solid(Hex(0, 0.45f)), 5);
+  c.FillShape(page, [=](float x, float y) {
+    const float n = Fbm(x * 0.02f, y * 0.02f, 13, 4);
+    return Shade(a.colour, 0.88f + 0.14f * n);
+  });
+  // A dark head for the candidate's name.
+  c.FillShape(Intersect(page, Rect(0, 0, w, 38)), Linear(0, 0, Hex(0x6a3a22), 0, 38, Hex(0x4a2614)));
+  c.FillShape(Rect(3, 38, w - 6, 40), Solid(Hex(0xd8b060)));
+  for (float y = 70; y < h - 20; y += 40) c.FillShape(Rect(14, y, w - 16, y + 1), Solid(Hex(0x6a8ab0, 0.25f)));
+}
+
+// A label to tick on a page: a leather tab with a gilt edge.
+void Chip(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h;
+  const Shape chip = RoundRect(1, 1, w - 2, h - 3, h * 0.4f);
+  c.FillShape(Offset(chip, 1, 2), Solid(Hex(0, 0.35f)), 2);
+  Lit(c, chip, a.colour, 3);
+  c.FillShape(Subtract(Grow(chip, -2), Grow(chip, -3.2f)), Solid(Hex(0xd8b060, 0.85f)));
+}
+
 // A card pinned to the wall, its paper foxed at the edges: what the jars' task is shown on.
 void Card(Canvas& c, const game::Args& a) {
   const float w = a.w, h = a.h;
@@ -786,7 +810,8 @@ const GamePiece kPieces[] = {
     {"jar", Jar, 0xc0392b, true},            {"pipe", PipePiece, 0xb87333, false},
     {"slate", SlateTile, 0x4a5058, false},   {"pipe_source", PipeSource, 0xb87333, false},
     {"pipe_outlet", PipeOutlet, 0x8a8f96, false}, {"pan", Pan, 0xc8a050, false},
-    {"card", Card, 0xeee0bc, false},         {"balance", Balance, 0xc8a050, false},         {"shelf", Shelf, 0x7a5230, false},
+    {"card", Card, 0xeee0bc, false},         {"page", Page, 0xf4ead0, false},
+    {"chip", Chip, 0x7a3a24, false},         {"balance", Balance, 0xc8a050, false},         {"shelf", Shelf, 0x7a5230, false},
     {"tag", Tag, 0x6a4020, false},           {"sign", Sign, 0x7a5a3a, false},
 };
 
@@ -877,14 +902,16 @@ const std::vector<PartSet>& Sets() {
         {"pipe", 100, 0, 100, 100, "1010", true},
         {"pipe", 200, 0, 100, 100, "1001", true},
         {"pipe", 300, 0, 100, 100, "0110", true}}},
-      {"parts", 520, 340,
+      {"parts", 520, 490,
        {{"pipe_source", 0, 0, 100, 100, "", false},
         {"pipe_outlet", 100, 0, 100, 60, "", false},
         {"pan", 200, 0, 100, 100, "", false},
         {"card", 300, 0, 220, 150, "", false},
         {"shelf", 0, 150, 400, 30, "", false},
         {"tag", 400, 150, 100, 40, "", false},
-        {"balance", 0, 190, 180, 150, "", false}}},
+        {"balance", 0, 190, 180, 150, "", false},
+        {"page", 180, 190, 220, 300, "", false},
+        {"chip", 0, 340, 180, 30, "", false}}},
       {"markers", 96, 24,
        {{"marker", 0, 0, 24, 24, "gold", false},
         {"marker", 24, 0, 24, 24, "cream", false},
