@@ -889,14 +889,16 @@ struct PartSet {
 
 const std::vector<PartSet>& Sets() {
   static const std::vector<PartSet> sets = {
-      {"boards", 560, 2800,
+      {"boards", 560, 3600,
        {{"board_atelier", 0, 0, 560, 400, "", false},
         {"board_market", 0, 400, 560, 400, "", false},
         {"board_clock", 0, 800, 560, 400, "", false},
         {"board_parlour", 0, 1200, 560, 400, "", false},
         {"board_cellar", 0, 1600, 560, 400, "", false},
         {"board_window", 0, 2000, 560, 400, "", false},
-        {"board_map", 0, 2400, 560, 400, "", false}}},
+        {"board_map", 0, 2400, 560, 400, "", false},
+        {"board_sewing", 0, 2800, 560, 400, "", false},
+        {"board_table", 0, 3200, 560, 400, "", false}}},
       {"waters", 400, 100,
        {{"pipe", 0, 0, 100, 100, "0101", true},
         {"pipe", 100, 0, 100, 100, "1010", true},

@@ -201,6 +201,86 @@ void BoardMap(Canvas& c, const Args& a) {
   });
 }
 
+// A spool of thread standing on its end, seen from above at a slant.
+void Spool(Canvas& c, float x, float y, float r, Rgba thread) {
+  c.FillShape(Ellipse(x + 3, y + r * 1.3f, r * 1.1f, r * 0.4f), Solid(Hex(0, 0.35f)), 4);
+  Lit(c, Union(Rect(x - r * 0.9f, y - r * 0.2f, x + r * 0.9f, y + r * 1.1f), Ellipse(x, y + r * 1.1f, r * 0.9f, r * 0.3f)),
+      thread, 3);
+  for (float v = 0; v < r * 1.2f; v += 2.2f)
+    c.FillShape(Rect(x - r * 0.9f, y + v, x + r * 0.9f, y + v + 0.8f), Solid(Fade(Shade(thread, 0.7f), 0.5f)));
+  Lit(c, Ellipse(x, y - r * 0.2f, r, r * 0.35f), Hex(0xd8b080), 2);
+  c.FillShape(Ellipse(x, y - r * 0.2f, r * 0.25f, r * 0.1f), Solid(Hex(0x3a2410)));
+}
+
+// The parlour's sewing box, open: its wooden walls, a quilted lining, spools, a pincushion
+// and loose buttons round the place its game leaves empty.
+void BoardSewing(Canvas& c, const Args& a) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  c.Fill([=](float x, float y) {
+    const float q = std::fabs(std::sin((x + y) * 0.11f)) * std::fabs(std::sin((x - y) * 0.11f));
+    const float n = Fbm(x * 0.03f, y * 0.03f, a.seed, 3);
+    return Shade(Hex(0x8a2a36), 0.7f + 0.3f * q + 0.12f * n);
+  });
+  const Shape walls = Subtract(Rect(0, 0, w, h), RoundRect(26, 26, w - 26, h - 26, 6));
+  c.FillShape(walls, [=](float x, float y) {
+    const float g = Fbm(x * 0.02f + y * 0.004f, y * 0.1f, a.seed + 2, 3);
+    return Shade(Hex(0x8a5a30), 0.75f + 0.35f * g);
+  });
+  c.FillShape(Subtract(RoundRect(26, 26, w - 26, h - 26, 6), RoundRect(34, 34, w - 34, h - 34, 6)),
+              Solid(Hex(0, 0.35f)), 6);
+  // A divider across the lower part: spools and a pincushion behind it.
+  Lit(c, Rect(26, 262, w - 26, 272), Hex(0x9a6a3a), 2);
+  const uint32_t threads[] = {0x2e6da4, 0xd4a017, 0x3c8a3a, 0xc0392b, 0xf0f0f0, 0x6a3a8a};
+  for (int i = 0; i < 6; ++i) Spool(c, 70 + 52.0f * i, 306, 16, Hex(threads[i]));
+  Lit(c, Circle(440, 322, 34), Hex(0xc0392b), 6);
+  for (int i = 0; i < 6; ++i) {
+    const float t = static_cast<float>(i) * 1.05f;
+    c.FillShape(Capsule(440, 322, 440 + std::cos(t) * 34, 322 + std::sin(t) * 34, 1.2f), Solid(Hex(0x6a1a14, 0.7f)));
+    c.FillShape(Circle(440 + std::cos(t + 0.3f) * 20, 322 + std::sin(t + 0.3f) * 20 - 6, 3.2f), Solid(Hex(0xf0e0a0)));
+  }
+  Rng rng(a.seed + 9);
+  for (int i = 0; i < 7; ++i) {
+    const float x = static_cast<float>(rng.Range(440, 520)), y = static_cast<float>(rng.Range(50, 230));
+    Lit(c, Circle(x, y, 7), Hex(i % 2 ? 0xe8d8b0 : 0x3a5a8a), 2);
+    c.FillShape(Circle(x - 2, y, 1.2f), Solid(Hex(0x2a1a10)));
+    c.FillShape(Circle(x + 2, y, 1.2f), Solid(Hex(0x2a1a10)));
+  }
+  Vignette(c, 0.4f);
+}
+
+// A tea table under a white lace cloth, its scalloped edge and embroidery.
+void BoardTable(Canvas& c, const Args& a) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  Planks(c, Hex(0x5a3a22), 80, a.seed);
+  const float x0 = 40, y0 = 40, x1 = w - 40, y1 = h - 40;
+  Shape cloth = RoundRect(x0, y0, x1, y1, 6);
+  for (float x = x0; x <= x1; x += 24) {
+    cloth = Union(cloth, Circle(x, y0, 12));
+    cloth = Union(cloth, Circle(x, y1, 12));
+  }
+  for (float y = y0; y <= y1; y += 24) {
+    cloth = Union(cloth, Circle(x0, y, 12));
+    cloth = Union(cloth, Circle(x1, y, 12));
+  }
+  c.FillShape(Offset(cloth, 4, 6), Solid(Hex(0, 0.35f)), 8);
+  c.FillShape(cloth, [=](float x, float y) {
+    const float n = Fbm(x * 0.04f, y * 0.04f, a.seed + 4, 3);
+    return Shade(Hex(0xf6f2ea), 0.9f + 0.1f * n);
+  });
+  // Lace holes along the edge, and an embroidered garland.
+  for (float x = x0; x <= x1; x += 24) {
+    c.FillShape(Circle(x, y0 - 4, 3), Solid(Hex(0x5a3a22, 0.8f)));
+    c.FillShape(Circle(x, y1 + 4, 3), Solid(Hex(0x5a3a22, 0.8f)));
+  }
+  for (float t = 0; t < 2 * kPi; t += 0.16f) {
+    const float x = w / 2 + std::cos(t) * (w * 0.36f), y = h / 2 + std::sin(t) * (h * 0.3f);
+    c.FillShape(Ellipse(x, y, 3.5f, 2), Solid(Hex(0x6a9a5a, 0.7f)));
+    if (static_cast<int>(t / 0.16f) % 4 == 0) c.FillShape(Circle(x, y, 3.5f), Solid(Hex(0xd0607a, 0.8f)));
+  }
+  Warmth(c, 240, 120, 340, Hex(0xffe8b0, 0.16f));
+  Vignette(c, 0.4f);
+}
+
 // Carved dark wood round the close-up, a gilt bead on its inner edge; the middle is empty.
 void Frame(Canvas& c, const Args& a) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -346,6 +426,8 @@ void DrawBoard(Canvas& c, const std::string& name, const Args& a) {
   else if (name == "board_cellar") BoardCellar(c, a);
   else if (name == "board_window") BoardWindow(c, a);
   else if (name == "board_map") BoardMap(c, a);
+  else if (name == "board_sewing") BoardSewing(c, a);
+  else if (name == "board_table") BoardTable(c, a);
   else if (name == "frame") Frame(c, a);
   else if (name == "harbour") Harbour(c, a);
   else if (name == "clock_face") ClockFace(c, a);

@@ -113,9 +113,14 @@ add_test(NAME e2e_gallery_11_15_tiles_refused
 # The gears' free pin is a brass peg.
 add_test(NAME e2e_gallery_11_15_gears_pin
   COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 410 218 0)
+# A wrong cup flushes the tea table red (against the same cloth once the round is played).
+add_test(NAME e2e_gallery_11_15_shells_wrong
+  COMMAND e2e_check ${gallery}/g1115/g1115-shells-wrong.png
+          changed ${gallery}/g1115/gs-thimble-play.png 560 400 740 460 5000)
 add_test(NAME e2e_gallery_11_15_won
   COMMAND e2e_check ${gallery}/g1115/g1115-won.png ${ticks_11_15})
 set_tests_properties(e2e_gallery_11_15_task_card e2e_gallery_11_15_tiles_refused
+  e2e_gallery_11_15_shells_wrong
   e2e_gallery_11_15_gears_pin
   e2e_gallery_11_15_won PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
 add_test(NAME e2e_gallery_11_15_skipped
