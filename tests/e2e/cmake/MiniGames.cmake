@@ -53,8 +53,12 @@ add_test(NAME e2e_gallery_pick_selected
 add_test(NAME e2e_gallery_pick_wrong
   COMMAND e2e_check ${gallery}/gallery-pick-wrong.png
           changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000)
+# Won, a game says so over its board before the gallery ticks it.
+add_test(NAME e2e_gallery_pick_solved
+  COMMAND e2e_check ${gallery}/gs-pick-won.png
+          changed ${gallery}/gs-pick-play.png 250 430 780 500 15000)
 set_tests_properties(e2e_gallery_goal_and_feedback e2e_gallery_pick_selected
-  e2e_gallery_pick_wrong PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+  e2e_gallery_pick_wrong e2e_gallery_pick_solved PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The gallery's hint on one line: its words there, no word left alone on a second line.
 add_test(NAME e2e_gallery_hint
   COMMAND e2e_check ${gallery}/gallery-0.png drawn ${waves} 292 322 732 344 300
