@@ -338,13 +338,14 @@ void LanternPad(Canvas& c, const game::Args& a) {
       iron, 2);
 }
 
-// The light a lantern throws when it is lit.
+// The light a lantern throws when it is lit: a warm halo and its glass ablaze.
 void LanternGlow(Canvas& c, const game::Args& a) {
-  const float w = a.w, h = a.h;
-  c.FillShape(Circle(w / 2, h * 0.55f, w * 0.5f),
-              Radial(w / 2, h * 0.55f, w * 0.5f, Fade(a.colour, 0.85f), Fade(a.colour, 0)), 2);
-  c.FillShape(Star(w / 2, h * 0.55f, w * 0.46f, w * 0.05f, 8, 0.2f), Solid(Hex(0xffffff, 0.35f)),
-              3);
+  const float w = a.w, h = a.h, cx = w / 2;
+  c.FillShape(Circle(cx, h * 0.55f, w * 0.5f),
+              Radial(cx, h * 0.55f, w * 0.5f, Fade(a.colour, 0.95f), Fade(a.colour, 0)), 2);
+  c.FillShape(Star(cx, h * 0.55f, w * 0.48f, w * 0.05f, 8, 0.2f), Solid(Hex(0xffffff, 0.5f)), 3);
+  c.FillShape(RoundRect(cx - w * 0.24f, h * 0.3f, cx + w * 0.24f, h * 0.76f, w * 0.04f),
+              Radial(cx, h * 0.58f, w * 0.3f, Hex(0xffffff, 0.9f), Hex(0xfff0b0, 0.35f)), 2);
 }
 
 // --- The stacking game's cards and its box -----------------------------------------------

@@ -53,6 +53,11 @@ add_test(NAME e2e_gallery_pick_selected
 add_test(NAME e2e_gallery_pick_wrong
   COMMAND e2e_check ${gallery}/gallery-pick-wrong.png
           changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000)
+# The sequence's lantern lights up: its halo round it, its glass ablaze.
+add_test(NAME e2e_gallery_simon_lit
+  COMMAND e2e_check ${gallery}/gallery-simon-lit.png
+          changed ${gallery}/gallery-simon-wrong.png 350 150 470 270 2000)
+set_tests_properties(e2e_gallery_simon_lit PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Won, a game says so over its board before the gallery ticks it.
 add_test(NAME e2e_gallery_pick_solved
   COMMAND e2e_check ${gallery}/gs-pick-won.png
