@@ -161,9 +161,14 @@ add_test(NAME e2e_gallery_puzzles_category_start
           part ${e2e_images}/button_small_normal.png 232 560 0 0 12 48
           like ${puzzles}/gallery-scales-refused.png 20 560 210 622 0)
 add_test(NAME e2e_gallery_puzzles_weight
-  COMMAND e2e_check ${puzzles}/gallery-scales-refused.png
+  COMMAND e2e_check ${puzzles}/gs-scales-play.png
           sprite ${e2e_images}/mg_weight6.png 652 170 0)
+# The moth refused by the scales flushes the board red (against the same board later).
+add_test(NAME e2e_gallery_puzzles_scales_refused
+  COMMAND e2e_check ${puzzles}/gallery-scales-refused.png
+          changed ${puzzles}/gs-scales-play.png 420 180 560 300 5000)
 set_tests_properties(e2e_gallery_puzzles_category_start e2e_gallery_puzzles_weight
+  e2e_gallery_puzzles_scales_refused
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
