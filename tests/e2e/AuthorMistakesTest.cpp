@@ -367,7 +367,7 @@ const Mistake kMistakes[] = {
     {"a misspelt task setting", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
      Reader::kScenario, "",
-     "line 26: scenario/c1_lantern/stages/s1/tasks/t1/params/scenname: \"scenname\" is no "
+     "line 29: scenario/c1_lantern/stages/s1/tasks/t1/params/scenname: \"scenname\" is no "
      "parameter of a task; nothing reads it; did you mean \"scenename\"?"},
     {"a task that names no scene", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
