@@ -890,7 +890,7 @@ struct PartSet {
 
 const std::vector<PartSet>& Sets() {
   static const std::vector<PartSet> sets = {
-      {"boards", 560, 3600,
+      {"boards", 560, 4000,
        {{"board_atelier", 0, 0, 560, 400, "", false},
         {"board_market", 0, 400, 560, 400, "", false},
         {"board_clock", 0, 800, 560, 400, "", false},
@@ -899,7 +899,8 @@ const std::vector<PartSet>& Sets() {
         {"board_window", 0, 2000, 560, 400, "", false},
         {"board_map", 0, 2400, 560, 400, "", false},
         {"board_sewing", 0, 2800, 560, 400, "", false},
-        {"board_table", 0, 3200, 560, 400, "", false}}},
+        {"board_table", 0, 3200, 560, 400, "", false},
+        {"board_easel", 0, 3600, 560, 400, "", false}}},
       {"waters", 400, 100,
        {{"pipe", 0, 0, 100, 100, "0101", true},
         {"pipe", 100, 0, 100, 100, "1010", true},

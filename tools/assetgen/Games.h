@@ -32,7 +32,7 @@ void Text(Canvas& c, const std::string& face, int size, const std::string& text,
 
 // The boards by place, the frame round a close-up and the pictures cut into pieces.
 inline constexpr const char* kBoards[] = {"board_atelier", "board_market", "board_clock",
-                                          "board_parlour", "board_cellar", "board_window", "board_map", "board_sewing", "board_table", "frame",
+                                          "board_parlour", "board_cellar", "board_window", "board_map", "board_sewing", "board_table", "board_easel", "frame",
                                           "harbour", "clock_face", "plate"};
 void DrawBoard(Canvas& c, const std::string& name, const Args& a);
 

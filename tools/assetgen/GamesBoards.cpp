@@ -281,6 +281,42 @@ void BoardTable(Canvas& c, const Args& a) {
   Vignette(c, 0.4f);
 }
 
+// The atelier's easel close up: its wooden frame and ledge round a primed canvas with the
+// first pencil lines of a lamp and paint dabbed on its corner.
+void BoardEasel(Canvas& c, const Args& a) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  Planks(c, Hex(0x6a4428), 400, a.seed);
+  const Shape canvas = Rect(40, 24, w - 40, h - 56);
+  c.FillShape(Offset(canvas, 4, 6), Solid(Hex(0, 0.4f)), 8);
+  c.FillShape(canvas, [=](float x, float y) {
+    const float weave = 0.5f + 0.5f * std::sin(x * 2.1f) * std::sin(y * 2.1f);
+    const float n = Fbm(x * 0.02f, y * 0.02f, a.seed + 5, 3);
+    return Shade(Hex(0xf0e8d8), 0.9f + 0.06f * n + 0.03f * weave);
+  });
+  // Pencil lines: a lantern sketched, and the horizon.
+  const Rgba pencil = Hex(0x5a5a60, 0.45f);
+  const float lx = w * 0.5f, ly = h * 0.42f;
+  for (const auto& [x0, y0, x1, y1] : {std::tuple{lx - 40.0f, ly - 60.0f, lx + 40.0f, ly - 60.0f},
+                                      {lx - 40.0f, ly - 60.0f, lx - 34.0f, ly + 50.0f},
+                                      {lx + 40.0f, ly - 60.0f, lx + 34.0f, ly + 50.0f},
+                                      {lx - 34.0f, ly + 50.0f, lx + 34.0f, ly + 50.0f},
+                                      {lx - 20.0f, ly - 60.0f, lx, ly - 90.0f},
+                                      {lx + 20.0f, ly - 60.0f, lx, ly - 90.0f},
+                                      {70.0f, h * 0.7f, w - 70, h * 0.68f}})
+    c.FillShape(Capsule(x0, y0, x1, y1, 0.9f), Solid(pencil));
+  c.FillShape(Subtract(Circle(lx, ly - 96, 8), Circle(lx, ly - 96, 6)), Solid(pencil));
+  c.FillShape(Ellipse(lx, ly, 12, 20), Solid(Hex(0xf0b040, 0.35f)), 6);
+  // Dabs of paint where the painter tried her colours.
+  const uint32_t dabs[] = {0xc0392b, 0x2e6da4, 0xd4a017, 0x3c8a3a, 0x8e6bbf};
+  for (int i = 0; i < 5; ++i)
+    c.FillShape(Ellipse(w - 96 + 11.0f * i, 48 + 7.0f * (i % 2), 8, 5), Solid(Hex(dabs[i], 0.85f)), 1.5f);
+  // The easel's ledge the canvas stands on.
+  Lit(c, Rect(20, h - 56, w - 20, h - 36), Hex(0x8a5a30), 3);
+  c.FillShape(Rect(20, h - 36, w - 20, h - 32), Solid(Hex(0, 0.35f)), 3);
+  Warmth(c, 200, 80, 360, Hex(0xffd890, 0.14f));
+  Vignette(c, 0.45f);
+}
+
 // Carved dark wood round the close-up, a gilt bead on its inner edge; the middle is empty.
 void Frame(Canvas& c, const Args& a) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -428,6 +464,7 @@ void DrawBoard(Canvas& c, const std::string& name, const Args& a) {
   else if (name == "board_map") BoardMap(c, a);
   else if (name == "board_sewing") BoardSewing(c, a);
   else if (name == "board_table") BoardTable(c, a);
+  else if (name == "board_easel") BoardEasel(c, a);
   else if (name == "frame") Frame(c, a);
   else if (name == "harbour") Harbour(c, a);
   else if (name == "clock_face") ClockFace(c, a);
