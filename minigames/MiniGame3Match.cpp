@@ -138,6 +138,9 @@ void T3MatchWidget::SetState(uint8_t state) {
       if (IsWinReached()) SetState(kWon);
       break;
     case kSwap:
+      // The selected item leaves its cell: it shows as deselected before it goes, or a
+      // swap that makes a run would carry its selection away with it.
+      if (selected_) SelectionAnimation("deselect_animation", "deselect_");
       board_.SwapAnimated(selectedCell_.X, selectedCell_.Y, secondCell_.X, secondCell_.Y,
                           T3MatchBoard::TMove::Swap, this);
       break;

@@ -388,9 +388,11 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     EXPECT_TRUE(game->GetProperty("need_skip").ToBool());
     EXPECT_FALSE(game->GetProperty("win").ToBool());
     // It fills the approach's frame inside its border, and a child takes the presses
-    // that fall on no piece of the game.
+    // that fall on no piece of the game there. (Its goal's plate lies below the frame.)
     EXPECT_EQ(game->GetAnchorLeft(), 20);
     EXPECT_EQ(game->GetAnchorTop(), 20);
+    // The frame is 600 x 440 with a border of 20.
+    const int32_t insideWidth = 560, insideHeight = 400;
     bool background = false;
     Ref<IWidgetCollection> pieces = game->GetChildren();
     for (int i = 0; i < pieces->Count(); ++i) {
@@ -398,7 +400,7 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
       background =
           background ||
           (piece->IsMouseStop() && piece->GetAnchorLeft() == 0 && piece->GetAnchorTop() == 0 &&
-           piece->GetWidth() == game->GetWidth() && piece->GetHeight() == game->GetHeight());
+           piece->GetWidth() == insideWidth && piece->GetHeight() == insideHeight);
     }
     EXPECT_TRUE(background) << "no full-area background";
 

@@ -554,7 +554,9 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   }
   // A quarter of a second per tile. (Reading "win" plays the water: it is read only after.)
   run.Wait(650);
-  EXPECT_TRUE(Widget("approaches_group/pipes/minigame_pipes/desk/e2_water")->IsVisible())
+  Ref<IWidget> lastWater = Widget("approaches_group/pipes/minigame_pipes/desk/e2_turn/layers/water");
+  ASSERT_TRUE(lastWater);
+  EXPECT_TRUE(lastWater->IsVisible())
       << "the water has reached the outlet";
   EXPECT_TRUE(game->GetProperty("win").ToBool()) << game->GetProperty("turns").ToString();
   EXPECT_TRUE(game->GetProperty("need_skip").ToBool());

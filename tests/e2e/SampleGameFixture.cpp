@@ -10,6 +10,7 @@
 #include "foundation/ResourceReader.h"
 #include "foundation/XMLStorage.h"
 #include "foundation/XmlAttributes.h"
+#include "functions/FunctionRegistration.h"
 #include "gameplay/Tv2Declarations.h"
 #include "gameplay/Tv2Participants.h"
 #include "gameplay/Tv2SceneDefs.h"
@@ -51,8 +52,9 @@ const std::string& SampleGameKey() {
 SampleGameFixture::SampleGameFixture() {
   Tv2DeclarationsInit();
   RegisterGameplayTestClasses();
-  // The scenes' approaches hold mini-games.
+  // The scenes' approaches hold mini-games, whose curves follow functions (a map's trails).
   RegisterMiniGamesClasses();
+  RegisterFunctionsClasses();
   before_ = std::filesystem::current_path();
   std::filesystem::current_path(SAMPLE_GAME_DIR);
   SetProgramFolder(std::string(SAMPLE_GAME_DIR) + "/");

@@ -222,6 +222,8 @@ TEST_F(Match3, ARunExplodesScoresFallsAndFills) {
   SetLayout(game, kLayout);
   ClickCell(1, 2);
   ClickCell(1, 3);
+  // The selected item shows as deselected as it leaves its cell, not after the run.
+  EXPECT_EQ(CountChildren(game, "deselect_"), 1);
   Frame(16);  // the swap has played: the run explodes
   EXPECT_EQ(game->State(), T3MatchWidget::kExplode);
   EXPECT_EQ(CountChildren(game, "boom_"), 3);

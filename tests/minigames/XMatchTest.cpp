@@ -162,6 +162,7 @@ TEST_F(XMatch, ALineExplodesRefillsAndWinsWhenSevenIsLeft) {
   EXPECT_EQ(CountChildren(game, "select_"), 1);
   Click(game, 7);  // linked to 4: the two swap
   EXPECT_EQ(game->State(), TXMatchWidget::kSwap);
+  EXPECT_EQ(CountChildren(game, "deselect_"), 1);  // the selection does not leave with it
   EXPECT_EQ(Groups(game), "000211122");
   Frame(16);
   EXPECT_EQ(game->State(), TXMatchWidget::kExplode);

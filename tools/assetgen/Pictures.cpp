@@ -48,6 +48,8 @@ const std::vector<PictureKind>& Kinds() {
       {"townmap", Plain<TownMapPicture>},   {"mapscroll", Plain<MapScrollPicture>},
       {"letterpaper", Plain<LetterPaperPicture>}, {"desk", Plain<DeskPicture>},
       {"person", Plain<PersonPicture>},
+      // The mini-games' pieces and boards.
+      {"game", GamePicture},
   };
   return kinds;
 }

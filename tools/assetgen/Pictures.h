@@ -51,6 +51,8 @@ Canvas PersonPicture(const AssetArgs& args);
 Canvas PlacePicture(const AssetArgs& args);
 // Items.cpp: a hidden object drawn as what it is ("item=teacup"), lit as its place.
 Canvas ItemPicture(const AssetArgs& args);
+// Games.cpp: a mini-game's piece or board drawn as what its game says ("piece=gear").
+Canvas GamePicture(const AssetArgs& args, const PictureContext& context);
 
 // The front screens: the harbour of Saltmarrow at dusk (Backgrounds.cpp); a soft light, round
 // or a beam, a small boat and a rosette (Sprites.cpp).

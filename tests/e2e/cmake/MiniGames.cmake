@@ -43,6 +43,27 @@ add_test(NAME e2e_gallery_won
           sprite ${tick} 176 640 0 sprite ${tick} 176 176 0 sprite ${tick} 176 234 0
           sprite ${tick} 176 292 0 same ${waves} 232 110 792 300
           drawn ${waves} 445 697 580 728 1000)
+# An open game keeps its goal in view on a plate under its frame; a moth clicked is ringed
+# in gold (left of it, where the board showed before); a moth and a key that do not pair
+# flash the board red.
+add_test(NAME e2e_gallery_goal_and_feedback
+  COMMAND e2e_check ${gallery}/gallery-pick-open.png changed ${gallery}/gallery-0.png 240 536 780 558 5000)
+add_test(NAME e2e_gallery_pick_selected
+  COMMAND e2e_check ${gallery}/gs-pick-play.png changed ${gallery}/gallery-pick-open.png 268 180 282 240 150)
+add_test(NAME e2e_gallery_pick_wrong
+  COMMAND e2e_check ${gallery}/gallery-pick-wrong.png
+          changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000)
+# The sequence's lantern lights up: its halo round it, its glass ablaze.
+add_test(NAME e2e_gallery_simon_lit
+  COMMAND e2e_check ${gallery}/gallery-simon-lit.png
+          changed ${gallery}/gallery-simon-wrong.png 350 150 470 270 2000)
+set_tests_properties(e2e_gallery_simon_lit PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# Won, a game says so over its board before the gallery ticks it.
+add_test(NAME e2e_gallery_pick_solved
+  COMMAND e2e_check ${gallery}/gs-pick-won.png
+          changed ${gallery}/gs-pick-play.png 250 430 780 500 15000)
+set_tests_properties(e2e_gallery_goal_and_feedback e2e_gallery_pick_selected
+  e2e_gallery_pick_wrong e2e_gallery_pick_solved PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The gallery's hint on one line: its words there, no word left alone on a second line.
 add_test(NAME e2e_gallery_hint
   COMMAND e2e_check ${gallery}/gallery-0.png drawn ${waves} 292 322 732 344 300
@@ -70,8 +91,8 @@ set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
 add_test(NAME e2e_gallery_match3_lid
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
-          like ${gallery}/gallery-pick-open.png 382 90 642 118 0
-          sprite ${e2e_images}/mg_gem0.png 392 310 0)
+          like ${gallery}/gallery-pick-open.png 382 90 642 110 0
+          part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48)
 # The winning swap counts the gems still to clear down on the lid (it showed 3 before).
 add_test(NAME e2e_gallery_match3_counted
   COMMAND e2e_check ${gallery}/gallery-match3-won.png
@@ -92,16 +113,23 @@ add_e2e_script_run(e2e_gallery_11_15_skip_headless e2e_gallery_11_15_skip
 add_test(NAME e2e_gallery_11_15_task_card
   COMMAND e2e_check ${gallery}/g1115/g1115-jars-wrong.png
           sprite ${e2e_images}/mg_jar_red.png 572 130 0 sprite ${e2e_images}/mg_jar_blue.png 672 130 0)
-# The shell, diagonal to the hole, stays where the scramble put it.
+# The clock face's lower left quarter, diagonal to the hole, stays where the scramble put
+# it; its upper right quarter below it.
+set(clock_face ${e2e_images}/mg_clock_face.png)
 add_test(NAME e2e_gallery_11_15_tiles_refused
   COMMAND e2e_check ${gallery}/g1115/g1115-tiles-refused.png
-          sprite ${e2e_images}/mg_shell.png 402 200 0 sprite ${e2e_images}/mg_bell.png 402 310 0)
+          part ${clock_face} 402 100 0 100 100 200 part ${clock_face} 302 310 100 0 200 100)
 # The gears' free pin is a brass peg.
 add_test(NAME e2e_gallery_11_15_gears_pin
   COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 410 218 0)
+# A wrong cup flushes the tea table red (against the same cloth once the round is played).
+add_test(NAME e2e_gallery_11_15_shells_wrong
+  COMMAND e2e_check ${gallery}/g1115/g1115-shells-wrong.png
+          changed ${gallery}/g1115/gs-thimble-play.png 560 400 740 460 5000)
 add_test(NAME e2e_gallery_11_15_won
   COMMAND e2e_check ${gallery}/g1115/g1115-won.png ${ticks_11_15})
 set_tests_properties(e2e_gallery_11_15_task_card e2e_gallery_11_15_tiles_refused
+  e2e_gallery_11_15_shells_wrong
   e2e_gallery_11_15_gears_pin
   e2e_gallery_11_15_won PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
 add_test(NAME e2e_gallery_11_15_skipped
@@ -124,7 +152,8 @@ add_test(NAME e2e_gallery_puzzles_won
           drawn ${waves} 622 582 812 618 40 same ${waves} 232 110 792 300)
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
-  COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png sprite ${e2e_images}/mg_moth.png 692 260 0)
+  COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
+          part ${e2e_images}/mg_moth.png 692 260 0 0 80 80)
 # The matchmaker's Start stands clear of the Pipes entry and its tick (which show through
 # the shade as under any other open game); the scales' small weight whole at its size.
 add_test(NAME e2e_gallery_puzzles_category_start
@@ -132,9 +161,14 @@ add_test(NAME e2e_gallery_puzzles_category_start
           part ${e2e_images}/button_small_normal.png 232 560 0 0 12 48
           like ${puzzles}/gallery-scales-refused.png 20 560 210 622 0)
 add_test(NAME e2e_gallery_puzzles_weight
-  COMMAND e2e_check ${puzzles}/gallery-scales-refused.png
+  COMMAND e2e_check ${puzzles}/gs-scales-play.png
           sprite ${e2e_images}/mg_weight6.png 652 170 0)
+# The moth refused by the scales flushes the board red (against the same board later).
+add_test(NAME e2e_gallery_puzzles_scales_refused
+  COMMAND e2e_check ${puzzles}/gallery-scales-refused.png
+          changed ${puzzles}/gs-scales-play.png 420 180 560 300 5000)
 set_tests_properties(e2e_gallery_puzzles_category_start e2e_gallery_puzzles_weight
+  e2e_gallery_puzzles_scales_refused
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)

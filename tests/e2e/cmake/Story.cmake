@@ -170,7 +170,7 @@ add_test(NAME e2e_playthrough_pick_won
 # The cupboard's close-up in the atelier's oak frame (its top and bottom edges whole).
 add_test(NAME e2e_playthrough_pick_open
   COMMAND e2e_check ${pt}/pt-pick-open.png
-          sprite ${e2e_images}/mg_moth.png 272 170 0 sprite ${e2e_images}/mg_key.png 452 170 0
+          part ${e2e_images}/mg_moth.png 272 170 0 0 80 80 part ${e2e_images}/mg_key.png 452 170 0 0 80 80
           part ${e2e_images}/closeup_atelier.png 212 90 0 0 600 20
           part ${e2e_images}/closeup_atelier.png 212 90 0 420 600 440)
 # The market played again: its names in two columns, the apples on one line with their
@@ -225,8 +225,10 @@ add_test(NAME e2e_playthrough_garden_halves
           drawn ${room} 0 70 1000 120 20000)
 add_test(NAME e2e_playthrough_compare_halves
   COMMAND e2e_check ${pt}/pt-compare-open.png
-          sprite ${e2e_images}/mg_cup.png 292 190 0 sprite ${e2e_images}/mg_cup_odd.png 592 190 0
-          sprite ${e2e_images}/mg_bell.png 292 350 0 sprite ${e2e_images}/mg_bell_odd.png 592 350 0)
+          part ${e2e_images}/mg_cup.png 292 190 0 0 100 100
+          part ${e2e_images}/mg_cup_odd.png 592 190 0 0 100 100
+          part ${e2e_images}/mg_bell.png 292 350 0 0 100 100
+          part ${e2e_images}/mg_bell_odd.png 592 350 0 0 100 100)
 add_test(NAME e2e_playthrough_compare_won
   COMMAND e2e_check ${pt}/pt-compare-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
@@ -381,9 +383,9 @@ add_test(NAME e2e_playthrough_2_files COMMAND ${pt_files} anew WORKING_DIRECTORY
 set_tests_properties(e2e_playthrough_2_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_playthrough_2_read)
 # The cellar's pipes in the cellar's iron-studded planks: the middle elbow within its tile
-# (its lower right corner bare); once
-# turned whole, the water in each tile beside the pipes (the water's rectangles lighten
-# their corners), then the game's message over it. The cellar's jars gathered into the
+# (its lower right corner bare); once turned whole, the water in each pipe's channel, from
+# the cistern down to the bucket, then the game's message over it. The cellar's jars
+# gathered into the
 # card's slots. (The clock face with its parts, the parlour's inventory, the packed box,
 # the cellar's door and the final comic are checked as the case 2 runs check theirs.)
 add_test(NAME e2e_playthrough_pipes_open
@@ -391,9 +393,9 @@ add_test(NAME e2e_playthrough_pipes_open
           part ${e2e_images}/closeup_cellar.png 212 90 0 0 600 20)
 add_test(NAME e2e_playthrough_pipes_won
   COMMAND e2e_check ${pt}/pt-pipes-won.png
-          changed ${pt}/pt-pipes-open.png 342 260 372 284 600
-          changed ${pt}/pt-pipes-open.png 442 260 466 284 500
-          changed ${pt}/pt-pipes-open.png 442 360 466 384 500)
+          changed ${pt}/pt-pipes-open.png 342 293 372 307 300
+          changed ${pt}/pt-pipes-open.png 476 310 488 345 300
+          changed ${pt}/pt-pipes-open.png 476 360 488 440 700)
 add_test(NAME e2e_playthrough_pipes_done
   COMMAND e2e_check ${pt}/pt-pipes-done.png changed ${pt}/pt-pipes-open.png ${solved_band})
 add_test(NAME e2e_playthrough_jars_won

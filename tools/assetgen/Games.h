@@ -1,0 +1,39 @@
+#pragma once
+// What the mini-games' pictures share (Games.cpp draws the pieces, GamesBoards.cpp the
+// boards, the frame and the pictures cut into pieces).
+
+#include <cstdint>
+#include <string>
+
+#include "tools/assetgen/ItemParts.h"
+#include "tools/assetgen/Pictures.h"
+
+namespace assetgen::game {
+
+struct Args {
+  float w = 80, h = 80;
+  Rgba colour;
+  std::string label, face, sides;
+  bool water = false;
+  int count = 0;
+  int pitch = 0;  // a gear's pitch radius in pixels, 0: the picture's
+  uint32_t seed = 1;
+};
+
+Shape Rect(float x0, float y0, float x1, float y1);
+void Shadow(Canvas& c, const Shape& s, float dx, float dy, float blur, float alpha);
+// A dark line `width` pixels wide round whatever `art` holds.
+Canvas Outlined(const Canvas& art, Rgba ink, float width);
+// The art over its own soft shadow, moved by (dx, dy), with a thin line round it.
+Canvas Lifted(const Canvas& art, float dx, float dy, float alpha);
+// Text centred on (cx, cy) with a one-pixel shadow.
+void Text(Canvas& c, const std::string& face, int size, const std::string& text, float cx, float cy,
+          Rgba colour, Rgba shadow);
+
+// The boards by place, the frame round a close-up and the pictures cut into pieces.
+inline constexpr const char* kBoards[] = {"board_atelier", "board_market", "board_clock",
+                                          "board_parlour", "board_cellar", "board_window", "board_map", "board_sewing", "board_table", "board_easel", "frame",
+                                          "harbour", "clock_face", "plate"};
+void DrawBoard(Canvas& c, const std::string& name, const Args& a);
+
+}  // namespace assetgen::game
