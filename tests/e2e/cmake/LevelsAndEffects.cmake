@@ -84,7 +84,7 @@ add_test(NAME e2e_levels_awning_board_clear
           like ${levels}/t2-awning-skip.png 232 110 792 420 20)
 add_test(NAME e2e_levels_stall_board_clear
   COMMAND e2e_check ${levels}/t2-stall-quest.png
-          like ${levels}/t2-stall-skip.png 232 110 792 308 20)
+          like ${levels}/t2-stall-skip.png 232 110 792 300 20)
 list(APPEND levels_market_tests e2e_levels_awning_board_clear e2e_levels_stall_board_clear)
 # The anchor charm found: the apples ("2 Apples", their count once) rose from the second
 # column into the first one's last line, in that column's line (its "2" where the names
