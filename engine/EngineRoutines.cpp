@@ -80,6 +80,18 @@ std::string LowerAscii(std::string text) {
 // ---------------------------------------------------------------------------------------
 // Start-up
 
+namespace {
+TTaskOpener taskOpener = nullptr;
+}  // namespace
+
+void SetTaskOpener(TTaskOpener opener) {
+  taskOpener = opener;
+}
+
+TTaskOpener TaskOpener() {
+  return taskOpener;
+}
+
 void InitEngineRoutines() {
   static bool done = false;
   if (done) return;
@@ -143,7 +155,7 @@ void ReadStartupParams() {
     }
   } catch (const std::exception& error) {
     Warn(StartupParamsFileName,
-         std::string("does not parse (") + error.what() + "); the start-up defaults are used");
+         "does not parse (" + ErrorText(error) + "); the start-up defaults are used");
   }
 }
 

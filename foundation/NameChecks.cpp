@@ -137,7 +137,7 @@ std::string ElementPlace(const Ref<IHierStorage>& node) {
   if (!xml->PartOfFile().empty()) return xml->PartOfFile() + path;
   int line = 0, column = 0;
   if (!XmlElementPosition(element.get(), line, column)) return path;
-  return "line " + std::to_string(line) + ": " + path;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + path;
 }
 
 void WarnAtElement(const Ref<IHierStorage>& node, std::string_view what) {

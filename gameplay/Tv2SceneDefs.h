@@ -200,7 +200,8 @@ class TSceneObjectDef : public TPersistObject, public virtual ISceneObjectDef {
 
   void LoadFromXml(const Ref<IHierStorage>& node) override;
   void SaveToXml(const Ref<IHierStorage>& node) override;
-  // Where the object was read: "line N: PATH" of its element, for what is said of it later.
+  // Where the object was read ("line N, column M: PATH" of its element), for what is said
+  // of it later.
   const std::string& SourcePlace() const { return sourcePlace_; }
 
  protected:

@@ -300,13 +300,14 @@ const Mistake kMistakes[] = {
      "location \"l1\": angle=\"nan\" is not a number; the default is used"},
     {"a picture no resource gives", "data\\scenes\\atelier.xml", R"(resourcename="img_obj_teacup")",
      R"(resourcename="img_obj_teacap")", Reader::kLevel, "c1_lantern/t1",
-     "line 195: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
+     "line 213, column 5: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
      "resource; the object is never seen and never found, so a level that wants it cannot be won; "
      "did you mean \"img_obj_teacup\"?"},
     {"a misspelt attribute of a location", "data\\scenes\\atelier.xml",
      R"(<location name="l1" anchor_left="150" anchor_top="200"/>)",
      R"(<location name="l1" anchor_lft="150" anchor_top="200"/>)", Reader::kScenes, "",
-     "line 189: scene_def/object_defs/lantern/locations/l1: \"anchor_lft\" is no attribute of "
+     "line 207, column 18: scene_def/object_defs/lantern/locations/l1: \"anchor_lft\" is no "
+     "attribute of "
      "\"location\"; did you mean \"anchor_left\"?"},
     // Mini-games of the scenes.
     {"a jigsaw without elements", "data\\scenes\\atelier.xml",
@@ -367,7 +368,8 @@ const Mistake kMistakes[] = {
     {"a misspelt task setting", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
      Reader::kScenario, "",
-     "line 26: scenario/c1_lantern/stages/s1/tasks/t1/params/scenname: \"scenname\" is no "
+     "line 29, column 15: scenario/c1_lantern/stages/s1/tasks/t1/params/scenname: \"scenname\" is "
+     "no "
      "parameter of a task; nothing reads it; did you mean \"scenename\"?"},
     {"a task that names no scene", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
@@ -377,17 +379,19 @@ const Mistake kMistakes[] = {
     {"a misspelt attribute of a label", "data\\ini\\Tavelor2.ini",
      R"(textalign="center" textvertalign="middle" visible="yes"/>)",
      R"(textalign="center" textvertalign="middle" visble="yes"/>)", Reader::kScreen, "GS_Main",
-     "line 309: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" is no "
+     "line 309, column 11: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" "
+     "is no "
      "attribute of \"text_widget\"; did you mean \"visible\"?"},
     {"a menu's picture no resource gives", "data\\ini\\Tavelor2.ini",
      R"(name="background" resourcename="img_background")",
      R"(name="background" resourcename="img_backgroud")", Reader::kScreen, "GS_Main",
-     "line 306: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
+     "line 306, column 11: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
      "\"img_backgroud\" names no resource; nothing is drawn; did you mean \"img_background\"?"},
     {"a sound no resource gives", "data\\ini\\Tavelor2.ini",
      R"(<sound name="sound_show_window" resourcename="snd_whoosh"/>)",
      R"(<sound name="sound_show_window" resourcename="snd_whosh"/>)", Reader::kScreen, "GS_Main",
-     "line 299: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: resourcename "
+     "line 299, column 11: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: "
+     "resourcename "
      "\"snd_whosh\" names no resource; the sound does not play; did you mean \"snd_whoosh\"?"},
     {"a particle system asking for millions", "data\\ini\\Tavelor2.ini",
      R"(properties="emission_count" value="str:40")",
