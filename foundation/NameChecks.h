@@ -26,6 +26,9 @@ std::string DidYouMean(std::string_view name, const std::vector<std::string_view
 // element name ("game/screens/GS_Main/window"). Without a line (an element made in memory) only
 // PATH.
 std::string ElementPlace(const Ref<IHierStorage>& node);
+// "line N, column M: " of Node's element in its file; '' without one (an element made in
+// memory, or one of text that is a part of its file).
+std::string ElementPosition(const Ref<IHierStorage>& node);
 // Says What at Node's element, in the file it was read from.
 void WarnAtElement(const Ref<IHierStorage>& node, std::string_view what);
 

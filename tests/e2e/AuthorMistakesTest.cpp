@@ -297,7 +297,8 @@ const Mistake kMistakes[] = {
     {"an angle that is no number", "data\\scenes\\atelier.xml",
      R"(<location name="l1" anchor_left="150" anchor_top="200"/>)",
      R"(<location name="l1" anchor_left="150" anchor_top="200" angle="nan"/>)", Reader::kScenes, "",
-     "location \"l1\": angle=\"nan\" is not a number; the default is used"},
+     "line 207, column 18: location \"l1\": angle=\"nan\" is not a number; the default is "
+     "used"},
     {"a picture no resource gives", "data\\scenes\\atelier.xml", R"(resourcename="img_obj_teacup")",
      R"(resourcename="img_obj_teacap")", Reader::kLevel, "c1_lantern/t1",
      "line 213, column 5: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
@@ -338,11 +339,12 @@ const Mistake kMistakes[] = {
     {"a participant of no type", "data\\ini\\participants.ini",
      R"(slot="page1/client" type="client")", R"(slot="page1/client" type="Client")",
      Reader::kParticipants, "",
-     "participant \"odile\": type \"Client\" is neither \"client\" nor \"ideal_match\"; the "
+     "line 5, column 3: participant \"odile\": type \"Client\" is neither \"client\" nor "
+     "\"ideal_match\"; the "
      "participant is neither"},
     {"a task type that is no number", "data\\ini\\scenarios\\default.ini",
      R"(<task name="t1" tasktype="0">)", R"(<task name="t1" tasktype="x">)", Reader::kScenario, "",
-     "task \"t1\": tasktype=\"x\" is not an integer; the default is used"},
+     "line 27, column 11: task \"t1\": tasktype=\"x\" is not an integer; the default is used"},
     {"a task type of no level kind", "data\\ini\\scenarios\\default.ini",
      R"(<task name="t1" tasktype="0">)", R"(<task name="t1" tasktype="99">)", Reader::kLevel,
      "c1_lantern/t1",
