@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 
@@ -98,6 +99,12 @@ void InitEngineRoutines() {
   done = true;
   ArchiveExtension = GameArchiveExtension;
   LanguageFileName = "lang\\default.lng";
+  // An author's sources, named in warnings instead of what the build made of them; a
+  // relative path is taken from the folder the program was started in.
+  if (const char* sources = std::getenv("GAME_SOURCE_DIR"); sources && sources[0]) {
+    std::error_code ignored;
+    SetWarningSourceFolder(std::filesystem::absolute(sources, ignored).string());
+  }
   std::string folder = GetProgramFolder();
   SetProgramFolder(folder);
   if (chdir(folder.c_str()) != 0) {
