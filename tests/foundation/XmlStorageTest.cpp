@@ -7,6 +7,7 @@
 #include "foundation/SafeFile.h"
 #include "foundation/XMLStorage.h"
 #include "foundation/XmlAttributes.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WarningCapture.h"
 
@@ -114,6 +115,16 @@ TEST_F(XmlStorage, FindAttrTellsFoundFromLeftOut) {
   EXPECT_EQ(ReadXmlStr(storage, "none", "d"), "d");
   EXPECT_EQ(ReadXmlEnum(storage, "none", "a/b/c", 2), 2);
   EXPECT_EQ(ReadXmlEnum(storage, "none", "a/b/c", 7), 7);
+}
+
+// An overlay whose text does not parse stops the read of the element leaning on it, and
+// the error names that file with its place in it, through a chain too.
+TEST_F(XmlStorage, AnOverlayThatDoesNotParseIsNamedWithItsPlace) {
+  folder.Write("broken.xml", "<b>\n  <c></b>");
+  folder.Write("middle.xml", "<m _outstorage=\"" + Spec(folder / "broken.xml") + "\"/>");
+  const std::string said = ErrorOf(
+      [&] { LoadXmlStorageFromText("<r _outstorage=\"" + Spec(folder / "middle.xml") + "\"/>"); });
+  EXPECT_EQ(said, folder / "broken.xml" + ": line 2, column 8: \"c\" expected");
 }
 
 TEST_F(XmlStorage, OverlayCyclesAreCutInsteadOfRecursing) {
