@@ -272,23 +272,28 @@ const Mistake kMistakes[] = {
     {"a hidden object 0 wide", "data\\scenes\\atelier.xml",
      R"(resourcename="img_obj_lantern" width="48")", R"(resourcename="img_obj_lantern" width="0")",
      Reader::kScenes, "",
-     "object_def \"lantern\": width 0: it is never seen and never found, so its level cannot "
+     "line 204, column 5: object_def \"lantern\": width 0: it is never seen and never found, so "
+     "its level cannot "
      "be won"},
     {"a negative size", "data\\scenes\\atelier.xml", R"(resourcename="img_obj_oil_can" width="44")",
      R"(resourcename="img_obj_oil_can" width="-44")", Reader::kLevel, "c1_lantern/t1",
-     "object_def \"oil_can\": width -44 is below 0: it is never seen and never found, so its "
+     "line 209, column 5: object_def \"oil_can\": width -44 is below 0: it is never seen and never "
+     "found, so its "
      "level cannot be won"},
     {"an object type that is none", "data\\scenes\\atelier.xml", R"(name="teacup" objecttype="0")",
      R"(name="teacup" objecttype="9")", Reader::kScenes, "",
-     "object_def \"teacup\": objecttype 9 is no object type (0 to 7); the object is never shown"},
+     "line 213, column 5: object_def \"teacup\": objecttype 9 is no object type (0 to 7); the "
+     "object is never shown"},
     {"an action type that is none", "data\\scenes\\atelier.xml",
      R"(action_type="12" action_string="note_lantern")",
      R"(action_type="15" action_string="note_lantern")", Reader::kScenes, "",
-     "object_def \"lantern\": action \"note_lantern\": action_type 15 is no action (0 to 12); "
+     "line 204, column 5: object_def \"lantern\": action \"note_lantern\": action_type 15 is no "
+     "action (0 to 12); "
      "it does nothing"},
     {"an action opening a missing approach", "data\\scenes\\atelier.xml",
      R"(action_string="chest")", R"(action_string="chets")", Reader::kScenes, "",
-     "object_def \"door_chest\" location \"l1\": action \"chets\": no scene_approach of that "
+     "line 244, column 5: object_def \"door_chest\" location \"l1\": action \"chets\": no "
+     "scene_approach of that "
      "name; it opens nothing"},
     {"an action showing a missing factory", "data\\scenes\\cellar.xml",
      R"(action_type="0" action_string="bats")", R"(action_type="0" action_string="bast")",
