@@ -7,6 +7,7 @@
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2Declarations.h"
+#include "gameplay/Tv2StoryParams.h"
 #include "gameplay/Tv2UserGameData.h"
 
 namespace {
@@ -226,12 +227,14 @@ bool TTavelor2SceneGenerator::GenerateList(const ListKind& kind,
 void TTavelor2SceneGenerator::SayUnmetCount(const ListKind& kind, bool generated) {
   const int32_t count = scene_->GetParamValue(kind.countKey).ToInt(0);
   if (count <= 0 || placed_ >= count) return;
-  const std::string task = task_ ? "task \"" + task_->GetName() + "\": " : std::string();
-  Warn(DefaultScenarioFileName,
-       task + kind.countKey + " " + std::to_string(count) + " is more than scene \"" +
-           scene_->GetName() + "\" can place (" + std::to_string(placed_) + ")" +
-           (generated ? "; its level wants " + std::to_string(placed_)
-                      : "; its level does not start"));
+  const std::string task =
+      task_ ? ScenarioTaskPosition(task_->GetName()) + "task \"" + task_->GetName() + "\": "
+            : std::string();
+  Warn(DefaultScenarioFileName, task + kind.countKey + " " + std::to_string(count) +
+                                    " is more than scene \"" + scene_->GetName() +
+                                    "\" can place (" + std::to_string(placed_) + ")" +
+                                    (generated ? "; its level wants " + std::to_string(placed_)
+                                               : "; its level does not start"));
 }
 
 void TTavelor2SceneGenerator::ReadSceneObjects() {

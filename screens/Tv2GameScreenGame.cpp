@@ -10,6 +10,7 @@
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2Declarations.h"
 #include "gameplay/Tv2SceneGenerator.h"
+#include "gameplay/Tv2StoryParams.h"
 #include "platform/InputConstants.h"
 #include "screens/Tv2ProgressRecords.h"
 #include "shell/ControlReactions.h"
@@ -67,7 +68,9 @@ int32_t TTavelor2GameScreenGame::GivenTime() {
 
 void TTavelor2GameScreenGame::WarnAboutTask(const std::string& what) {
   // Tasks are written in the scenario; a player's progress holds copies of them.
-  if (task_) Warn(DefaultScenarioFileName, "task \"" + task_->GetName() + "\": " + what);
+  if (task_)
+    Warn(DefaultScenarioFileName,
+         ScenarioTaskPosition(task_->GetName()) + "task \"" + task_->GetName() + "\": " + what);
 }
 
 std::string TTavelor2GameScreenGame::TaskText(const std::string& name, const std::string& def) {

@@ -353,28 +353,33 @@ const Mistake kMistakes[] = {
     {"a task type of no level kind", "data\\ini\\scenarios\\default.ini",
      R"(<task name="t1" tasktype="0">)", R"(<task name="t1" tasktype="99">)", Reader::kLevel,
      "c1_lantern/t1",
-     "task \"t1\": tasktype 99 is no level kind (0 to 5); its level has nothing to play"},
+     "line 27, column 11: task \"t1\": tasktype 99 is no level kind (0 to 5); its level has "
+     "nothing to play"},
     {"a time beyond the clock", "data\\ini\\scenarios\\default.ini",
      R"(<param name="given_time" value="600000"/>)",
      R"(<param name="given_time" value="99999999999"/>)", Reader::kLevel, "c1_lantern/t1",
-     "task \"t1\": given_time 99999999999 is more than the clock shows (99:59); 99:59 is given"},
+     "line 27, column 11: task \"t1\": given_time 99999999999 is more than the clock shows "
+     "(99:59); 99:59 is given"},
     {"no time given", "data\\ini\\scenarios\\default.ini",
      R"(<param name="given_time" value="600000"/>)", R"(<param name="given_time" value="0"/>)",
      Reader::kLevel, "c1_lantern/t1",
-     "task \"t1\": given_time 0 is no time: the level is lost at once"},
+     "line 27, column 11: task \"t1\": given_time 0 is no time: the level is lost at once"},
     {"a count the scene cannot meet", "data\\ini\\scenarios\\default.ini",
      R"(<param name="ho_count" value="6"/>)", R"(<param name="ho_count" value="40"/>)",
      Reader::kLevel, "c1_lantern/t1",
-     "task \"t1\": ho_count 40 is more than scene \"atelier\" can place (6); its level wants 6"},
+     "line 27, column 11: task \"t1\": ho_count 40 is more than scene \"atelier\" can place (6); "
+     "its level wants 6"},
     {"a task whose scene wants nothing", "data\\ini\\scenarios\\default.ini",
      R"(<task name="t4" tasktype="3">)", R"(<task name="t4" tasktype="0">)", Reader::kLevel,
      "stylist_case/t4",
-     "task \"t4\": no object of scene \"clocktower\" that a level of kind 0 wants has a location; "
+     "line 84, column 11: task \"t4\": no object of scene \"clocktower\" that a level of kind 0 "
+     "wants has a location; "
      "the level is won at once"},
     {"a task whose scene is unknown", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenename" value="ateleir"/>)",
      Reader::kDiary, "",
-     "task \"t1\": scene \"ateleir\" is not in the scene list (data\\ini\\scenes.ini); the task is "
+     "line 27, column 11: task \"t1\": scene \"ateleir\" is not in the scene list "
+     "(data\\ini\\scenes.ini); the task is "
      "done without play; did you mean \"atelier\"?"},
     {"a misspelt task setting", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
@@ -385,7 +390,8 @@ const Mistake kMistakes[] = {
     {"a task that names no scene", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
      Reader::kDiary, "",
-     "task \"t1\": no \"scenename\" names its scene; the task is done without play"},
+     "line 27, column 11: task \"t1\": no \"scenename\" names its scene; the task is done without "
+     "play"},
     // The game file.
     {"a misspelt attribute of a label", "data\\ini\\Tavelor2.ini",
      R"(textalign="center" textvertalign="middle" visible="yes"/>)",

@@ -73,7 +73,7 @@ mistake "a scene object's picture no resource gives" 'data/scenes/atelier.xml' \
 mistake "a count the scene cannot meet" 'data/ini/scenarios/default.ini' \
   '<param name="ho_count" value="6"/>' \
   '<param name="ho_count" value="40"/>' \
-  'warning: data\ini\scenarios\default.ini: task "t1": ho_count 40 is more than scene "atelier" can place (6); its level wants 6'
+  'warning: data\ini\scenarios\default.ini: line 27, column 11: task "t1": ho_count 40 is more than scene "atelier" can place (6); its level wants 6'
 mistake "a widget type no class is registered under" 'data/ini/Tavelor2.ini' \
   'type="text_widget" name="welcome_message"' \
   'type="text_widgt" name="welcome_message"' \
