@@ -91,12 +91,12 @@ bool OpenTaskLevel(IGame& anyGame, const std::string& name, std::string& error) 
   found->SetParamValue("currentstage", Variant(stage->GetName()));
   story->SetParamValue("currentcase", Variant(caseName));
 
-  if (Ref<IUserProfileCollection> profiles = game->GetUserProfiles()) {
-    if (!profiles->GetCurrent()) {
-      profiles->GetOrCreate(kTesterName);
-      profiles->SetCurrent(kTesterName);
-    }
-    story->AttachProfile(profiles->GetCurrent());
+  // The story stays apart from the player's own: attached, it would be read over by the
+  // player's progress and then stored over it.
+  if (Ref<IUserProfileCollection> profiles = game->GetUserProfiles();
+      profiles && !profiles->GetCurrent()) {
+    profiles->GetOrCreate(kTesterName);
+    profiles->SetCurrent(kTesterName);
   }
   if (Ref<TUserGameData>& previous = OpenedStory()) previous->ReleaseLinks();
   OpenedStory() = story;
