@@ -16,10 +16,11 @@ mkdir -p "$work"
   fail "the sample: exit $?: $(cat "$work/sample.out")"
 [ ! -s "$work/sample.out" ] || fail "the sample says: $(cat "$work/sample.out")"
 
-# mistake WHAT FILE FROM TO LINE: FROM replaced by TO wherever it stands in FILE (a path of
-# the program folder); LINE is what the check must say.
+# mistake WHAT FILE FROM TO LINE [STATUS]: FROM replaced by TO wherever it stands in FILE (a
+# path of the program folder); LINE is what the check must say, STATUS its exit status (1;
+# 2 when the game cannot start).
 mistake() {
-  what=$1 file=$2 from=$3 to=$4 line=$5
+  what=$1 file=$2 from=$3 to=$4 line=$5 want=${6:-1}
   copy=$work/copy
   rm -rf "$copy"
   cp -R "$sample" "$copy"
@@ -39,7 +40,7 @@ mistake() {
   fi
   "$layoutcheck" "$copy" > "$work/said.txt" 2>&1
   status=$?
-  [ "$status" -eq 1 ] || fail "$what: the check exited $status, not 1"
+  [ "$status" -eq "$want" ] || fail "$what: the check exited $status, not $want"
   grep -qxF -- "$line" "$work/said.txt" || fail "$what: wanted
   $line
 said:
@@ -82,6 +83,10 @@ mistake "a task label placed off the diary's map" 'data/ini/scenarios/default.in
   '<param name="caption" value="%task_t1%"/>' \
   '<param name="caption" value="%task_t1%"/><param name="anchor_left" value="2000"/>' \
   'warning: data\screens\diary.xml: GS_Diary/page_tasks/labels_group/t1/caption: shown wholly outside the frame at (2091,120 301x44)'
+mistake "a window the game file leans on that does not parse" 'data/screens/diary.xml' \
+  '</widgets>' \
+  '</widget>' \
+  "layoutcheck: $work/copy: the game did not start: the game file data\\ini\\Tavelor2.ini cannot be read: data\\screens\\diary.xml: line 23, column 17: \"s\" expected" 2
 
 [ $failures -eq 0 ] && echo "all passed"
 exit $failures
