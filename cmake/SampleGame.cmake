@@ -133,3 +133,6 @@ add_dependencies(sample_game sample_assets)
 add_program_resources(tavelor2 GAMERES ${sample_gameres_archive}
   MAINICON ${SAMPLE_IMAGES_DIR}/icon.png)
 add_dependencies(tavelor2 sample_game)
+# The layout check runs the game as the program runs it: with the program's own archive.
+add_program_resources(layoutcheck GAMERES ${sample_gameres_archive})
+add_dependencies(layoutcheck sample_game)

@@ -115,6 +115,7 @@ class TEngine : public TAbstractObject,
   std::string TopScreenName() override;
   platform::Point DesignToWindow(platform::Point design) override;
   void Reseed(uint64_t seed) override;
+  bool PlayTask(const std::string& task, std::string& error) override;
 
   // --- Video output (EngineVideo.cpp)
   // Reads the video options; a change that needs a new mode sets it pending.

@@ -9,6 +9,7 @@
 #include "engine/EngineSoundManager.h"
 #include "foundation/CheckedMath.h"
 #include "foundation/EngineDeclarations.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Random.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -193,7 +194,7 @@ bool TEngine::LoadGame(const std::string& gameFileName) {
       failure_ = "the game file " + gameFileName + " holds no document";
     }
   } catch (const std::exception& error) {
-    failure_ = "the game file " + gameFileName + " cannot be read: " + error.what();
+    failure_ = "the game file " + gameFileName + " cannot be read: " + ErrorText(error);
     ok = false;
   }
   ClearXmlStorageRegistry();

@@ -1,6 +1,7 @@
 #include "engine/EngineResourceDefs.h"
 
 #include "engine/EngineRoutines.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Routines.h"
 #include "foundation/SimpleXML.h"
 #include "foundation/Warnings.h"
@@ -92,7 +93,7 @@ void TResourceDefCollection::LoadList(const std::string& elements) {
       target_->LoadResources(Ref<IHierStorage>(storage.get()), group_, false);
     }
   } catch (const std::exception& error) {
-    Warn(dataFile_, "the resources of group \"" + group_ + "\" do not load (" + error.what() +
+    Warn(dataFile_, "the resources of group \"" + group_ + "\" do not load (" + ErrorText(error) +
                         "); the rest are not loaded");
   }
 }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 
@@ -80,12 +81,30 @@ std::string LowerAscii(std::string text) {
 // ---------------------------------------------------------------------------------------
 // Start-up
 
+namespace {
+TTaskOpener taskOpener = nullptr;
+}  // namespace
+
+void SetTaskOpener(TTaskOpener opener) {
+  taskOpener = opener;
+}
+
+TTaskOpener TaskOpener() {
+  return taskOpener;
+}
+
 void InitEngineRoutines() {
   static bool done = false;
   if (done) return;
   done = true;
   ArchiveExtension = GameArchiveExtension;
   LanguageFileName = "lang\\default.lng";
+  // An author's sources, named in warnings instead of what the build made of them; a
+  // relative path is taken from the folder the program was started in.
+  if (const char* sources = std::getenv("GAME_SOURCE_DIR"); sources && sources[0]) {
+    std::error_code ignored;
+    SetWarningSourceFolder(std::filesystem::absolute(sources, ignored).string());
+  }
   std::string folder = GetProgramFolder();
   SetProgramFolder(folder);
   if (chdir(folder.c_str()) != 0) {
@@ -143,7 +162,7 @@ void ReadStartupParams() {
     }
   } catch (const std::exception& error) {
     Warn(StartupParamsFileName,
-         std::string("does not parse (") + error.what() + "); the start-up defaults are used");
+         "does not parse (" + ErrorText(error) + "); the start-up defaults are used");
   }
 }
 

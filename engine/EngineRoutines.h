@@ -12,6 +12,7 @@ namespace platform {
 class Shell;
 }
 class TEngine;
+class IGame;
 
 // --- Start-up
 
@@ -34,6 +35,12 @@ void ReadStartupParams();
 Ref<TEngine> CreateEngine(std::string& failure);
 // CreateEngine, run, finalise; the exit status as RunApplication's.
 int RunEngine();
+
+// What opens a task's level for a script's "play-task CASE/TASK": the game's own, set
+// once at start-up by the game's screens. It answers as platform::ScriptHost::PlayTask.
+using TTaskOpener = bool (*)(IGame& game, const std::string& task, std::string& error);
+void SetTaskOpener(TTaskOpener opener);
+TTaskOpener TaskOpener();
 
 // --- Folders. Native paths ending in "/".
 

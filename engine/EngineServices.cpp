@@ -12,6 +12,7 @@
 #include "foundation/CheckedMath.h"
 #include "foundation/Cipher.h"
 #include "foundation/EngineDeclarations.h"
+#include "foundation/Exceptions.h"
 #include "foundation/NameChecks.h"
 #include "foundation/Random.h"
 #include "foundation/ResourceReader.h"
@@ -122,8 +123,7 @@ void TEngine::LoadResourcesFromFile(const std::string& path, const std::string& 
     }
     storage = LoadXmlStorageFromText(text, path);
   } catch (const std::exception& error) {
-    return Warn(path,
-                std::string("does not parse (") + error.what() + "); nothing of it is loaded");
+    return Warn(path, "does not parse (" + ErrorText(error) + "); nothing of it is loaded");
   }
   try {
     LoadResources(storage, group, pump);
@@ -402,4 +402,11 @@ std::string TEngine::TopScreenName() {
 
 void TEngine::Reseed(uint64_t seed) {
   SetRandomSeed(seed);
+}
+
+bool TEngine::PlayTask(const std::string& task, std::string& error) {
+  Ref<IGame> game = game_;
+  if (!game) return false;
+  if (!TaskOpener()) return platform::ScriptHost::PlayTask(task, error);
+  return TaskOpener()(*game, task, error);
 }

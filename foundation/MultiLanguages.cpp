@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/EngineGeneralClasses.h"
+#include "foundation/Exceptions.h"
 #include "foundation/GameDeclarations.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
@@ -145,7 +146,7 @@ bool TMultiLanguages::LoadFile(const std::string& path) {
     return true;
   } catch (const std::exception& error) {
     // A damaged language file leaves the table as it was.
-    Warn(path, std::string("does not parse (") + error.what() + "); its texts are not used");
+    Warn(path, "does not parse (" + ErrorText(error) + "); its texts are not used");
     return false;
   }
 }

@@ -137,7 +137,16 @@ std::string ElementPlace(const Ref<IHierStorage>& node) {
   if (!xml->PartOfFile().empty()) return xml->PartOfFile() + path;
   int line = 0, column = 0;
   if (!XmlElementPosition(element.get(), line, column)) return path;
-  return "line " + std::to_string(line) + ": " + path;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + path;
+}
+
+std::string ElementPosition(const Ref<IHierStorage>& node) {
+  auto* xml = InterfaceCast<TXMLStorage>(node.get());
+  Ref<IXmlNode> element = xml ? xml->GetNode() : nullptr;
+  int line = 0, column = 0;
+  if (!element || !xml->PartOfFile().empty() || !XmlElementPosition(element.get(), line, column))
+    return {};
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
 }
 
 void WarnAtElement(const Ref<IHierStorage>& node, std::string_view what) {

@@ -3,8 +3,8 @@
 // resource, a parameter. Each is said on the warning channel at the element that holds it,
 // with the name closest to it that is known:
 //
-//   warning: data\screens\menu.xml: line 12: window/widgets/title: "visble" is no attribute
-//   of a text_widget; did you mean "visible"?
+//   warning: data\screens\menu.xml: line 12, column 5: window/widgets/title: "visble" is no
+//   attribute of a text_widget; did you mean "visible"?
 
 #include <string>
 #include <string_view>
@@ -21,10 +21,14 @@ std::string ClosestName(std::string_view name, const std::vector<std::string_vie
 // "; did you mean "NAME"?" for the closest known name, '' without one.
 std::string DidYouMean(std::string_view name, const std::vector<std::string_view>& known);
 
-// Where a storage's element stands: "line N: PATH", PATH the element and its parents up
-// to the document's root, each by its "name" attribute, else by its element name
-// ("game/screens/GS_Main/window"). Without a line (an element made in memory) only PATH.
+// Where a storage's element stands: "line N, column M: PATH" (its "<"), PATH the element
+// and its parents up to the document's root, each by its "name" attribute, else by its
+// element name ("game/screens/GS_Main/window"). Without a line (an element made in memory) only
+// PATH.
 std::string ElementPlace(const Ref<IHierStorage>& node);
+// "line N, column M: " of Node's element in its file; '' without one (an element made in
+// memory, or one of text that is a part of its file).
+std::string ElementPosition(const Ref<IHierStorage>& node);
 // Says What at Node's element, in the file it was read from.
 void WarnAtElement(const Ref<IHierStorage>& node, std::string_view what);
 

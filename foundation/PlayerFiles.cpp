@@ -89,6 +89,8 @@ Ref<IHierStorageRoot> ParseStandalone(std::string_view text, const std::string& 
       WarnDropped(file, where, dropped);
     Ref<TXMLStorage> storage = NewXmlStorage();
     storage->SetDataFile(file);
+    // Text kept inside the file (a player's progress) has lines of its own, not the file's.
+    storage->SetPartOfFile(std::string(where));
     storage->Attach(Ref<IXmlNode>(root.get()), document);
     return Ref<IHierStorageRoot>(storage.get());
   } catch (const Exception& error) {

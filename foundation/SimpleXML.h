@@ -255,7 +255,7 @@ bool XmlTextMalformed(IXmlDocument* document);
 
 // The largest file an XML document is read from: more is refused before it is read.
 inline constexpr uint64_t kMaxXmlFileBytes = uint64_t(256) << 20;
-// "line 3: " and what the note says.
+// "line 3, column 7: " and what the note says.
 std::string XmlNoteText(const TXmlNote& note);
 
 // Where an element read from XML text begins (its "<"): line and column from 1, the column

@@ -154,6 +154,8 @@ class TXmlTextReader {
   void NoteEndAtZero() { Note(end_, std::string(kXmlEndsAtZeroNote)); }
   // The notes kept so far, with their lines and columns.
   std::vector<TXmlNote> TakeNotes();
+  // Line and column, from 1, of where the reader stands.
+  void Position(int& line, int& column) const;
 
   // Parses nodes into `owner` until the text ends or an end tag begins (left at its "/").
   void ParseList(TXmlNode* owner, int depth);
@@ -732,6 +734,19 @@ void TXmlTextReader::Note(const char* at, std::string what) {
   notes_.push_back(PendingNote{at, std::move(what)});
 }
 
+void TXmlTextReader::Position(int& line, int& column) const {
+  line = 1;
+  column = 1;
+  for (const char* c = begin_; c < std::min(p_, end_); ++c) {
+    if (*c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<uint8_t>(*c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+}
+
 std::vector<TXmlNote> TXmlTextReader::TakeNotes() {
   std::vector<TXmlNote> notes;
   notes.reserve(notes_.size());
@@ -843,6 +858,13 @@ void ParseCopy(TXmlDocument& document, std::string_view copy, TXmlArena* arena, 
   reader.KeepNotes();
   try {
     reader.ParseList(&document, 0);
+  } catch (const EXmlError& error) {
+    document.Notes() = reader.TakeNotes();
+    if (error.Line() > 0) throw;
+    // Where the text went wrong, for the author who mends it.
+    int line = 0, column = 0;
+    reader.Position(line, column);
+    throw EXmlError(error.what(), line, column);
   } catch (...) {
     document.Notes() = reader.TakeNotes();
     throw;
@@ -936,7 +958,8 @@ bool XmlTextMalformed(IXmlDocument* document) {
 }
 
 std::string XmlNoteText(const TXmlNote& note) {
-  return "line " + std::to_string(note.line) + ": " + note.what;
+  return "line " + std::to_string(note.line) + ", column " + std::to_string(note.column) + ": " +
+         note.what;
 }
 
 Ref<IXmlDocument> LoadXmlFromBuffer(const void* bytes, size_t size) {

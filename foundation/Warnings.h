@@ -41,3 +41,13 @@ TWarningHook SetWarningHook(TWarningHook hook);
 
 // Forgets which lines were said, so the next run of a test sees every warning again.
 void ResetWarnings();
+
+// While set (not ''), a data path of the program folder whose source lies in Folder, the
+// sources the build makes the program folder from, is named by that source: the file the
+// author edits rather than the one the build made of it. A path "data\X" is looked for as
+// Folder/X, any other as Folder/PATH; an enciphered ".ini" or ".dat" as its ".xml"
+// ("data\ini\Tavelor2.ini" as "FOLDER/ini/Tavelor2.xml", "highscores.dat" as
+// "FOLDER/highscores.xml"). A path with no such source keeps its name.
+void SetWarningSourceFolder(std::string folder);
+// The name Warn gives File.
+std::string WarningFileName(std::string_view file);

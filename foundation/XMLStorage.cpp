@@ -11,6 +11,7 @@
 
 #include "foundation/Cipher.h"
 #include "foundation/EngineGeneralClasses.h"
+#include "foundation/Exceptions.h"
 #include "foundation/GlobalOptions.h"
 #include "foundation/ResourceReader.h"
 #include "foundation/Routines.h"
@@ -579,7 +580,15 @@ Ref<IHierStorageRoot> OpenXmlStorage(const std::string& spec) {
   std::string text = LoadResourceToString(parsed.file);
   if (!parsed.key.empty())
     text = TCipher_Xtea(parsed.key).CodeString(text, kCipherDecipher, kFormatHex);
-  Ref<IHierStorageRoot> storage = LoadXmlStorageFromText(text, parsed.file);
+  Ref<IHierStorageRoot> storage;
+  try {
+    storage = LoadXmlStorageFromText(text, parsed.file);
+  } catch (const EXmlError& error) {
+    // Whoever reads the element that leans on the file says the error: with its place in
+    // this file, the file is named too.
+    if (error.Line() <= 0) throw;
+    throw EXmlError(parsed.file + ": " + ErrorText(error));
+  }
   SetOpen(key, Ref<TXMLStorage>(static_cast<TXMLStorage*>(storage.get())));
   return storage;
 }

@@ -8,6 +8,7 @@
 #include "foundation/CheckedMath.h"
 #include "foundation/EngineDeclarations.h"
 #include "foundation/MultiLanguages.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -130,7 +131,7 @@ void WarnAboutNode(const Ref<IHierStorage>& node, std::string_view what) {
   std::string element = node->GetName();
   std::string name = node->GetAttr("name").ToString();
   if (!name.empty()) element += " \"" + name + "\"";
-  Warn(StorageDataFile(node), element + ": " + std::string(what));
+  Warn(StorageDataFile(node), ElementPosition(node) + element + ": " + std::string(what));
 }
 
 namespace {

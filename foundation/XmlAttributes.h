@@ -48,7 +48,8 @@ void WriteXmlEnum(const Ref<IHierStorage>& node, std::string_view name, std::str
 uint32_t ColorFromVariant(const Variant& value);
 
 // Says on the warning channel, naming the node's file, what was dropped from the node's
-// element: 'widget "title": What'.
+// element, where it stands in the file when it was read from one:
+// 'line 12, column 5: widget "title": What'.
 void WarnAboutNode(const Ref<IHierStorage>& node, std::string_view what);
 
 // The text conversions behind them.

@@ -26,7 +26,7 @@ Ref<IHierStorageRoot> ParseDataText(std::string_view text, std::string& problem,
     problem = XmlTextProblem(text);
     if (problem.empty()) problem = "no XML element";
   } catch (const Exception& e) {
-    problem = e.Message();
+    problem = ErrorText(e);
   }
   return nullptr;
 }

@@ -200,8 +200,11 @@ class TSceneObjectDef : public TPersistObject, public virtual ISceneObjectDef {
 
   void LoadFromXml(const Ref<IHierStorage>& node) override;
   void SaveToXml(const Ref<IHierStorage>& node) override;
-  // Where the object was read: "line N: PATH" of its element, for what is said of it later.
+  // Where the object was read ("line N, column M: PATH" of its element), for what is said
+  // of it later.
   const std::string& SourcePlace() const { return sourcePlace_; }
+  // "line N, column M: " of its element alone ('' when unknown).
+  const std::string& SourcePosition() const { return sourcePosition_; }
 
  protected:
   const TPropertyTable& Properties() override;
@@ -229,6 +232,7 @@ class TSceneObjectDef : public TPersistObject, public virtual ISceneObjectDef {
   Ref<ISceneObjectActionCollection> actions_;
   Ref<ISceneObjectActionCollection> mouseActions_;
   std::string sourcePlace_;
+  std::string sourcePosition_;
 };
 
 // ---------------------------------------------------------------------------------------

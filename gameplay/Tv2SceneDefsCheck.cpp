@@ -62,7 +62,9 @@ void TSceneDef::WarnAboutMistakes() const {
   for (int i = 0; i < objectDefs_->Count(); ++i) {
     Ref<ISceneObjectDef> object = objectDefs_->GetItem(Variant(i));
     if (!object) continue;
-    const std::string element = "object_def " + Quoted(object->GetName());
+    auto* def = InterfaceCast<TSceneObjectDef>(object.get());
+    const std::string element =
+        (def ? def->SourcePosition() : std::string()) + "object_def " + Quoted(object->GetName());
     const uint8_t type = object->GetObjectType();
     if (type > kLastObjectType)
       Warn(dataFile_, element + ": objecttype " + std::to_string(type) +

@@ -356,6 +356,7 @@ void TSceneObjectDef::SaveHideOnActivation(const Ref<IHierStorage>& node) {
 void TSceneObjectDef::LoadFromXml(const Ref<IHierStorage>& node) {
   Properties().Load(*this, node);
   sourcePlace_ = node ? ElementPlace(node) : std::string();
+  sourcePosition_ = node ? ElementPosition(node) : std::string();
   LoadObjectFromChild(Ref<IInterface>(actions_.get()), node, "actions");
   LoadObjectFromChild(Ref<IInterface>(mouseActions_.get()), node, "mouse_actions");
   LoadObjectFromChild(Ref<IInterface>(locations_.get()), node, "locations");

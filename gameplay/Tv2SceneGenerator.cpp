@@ -5,6 +5,9 @@
 #include "foundation/CheckedMath.h"
 #include "foundation/Random.h"
 #include "foundation/Routines.h"
+#include "foundation/Warnings.h"
+#include "gameplay/Tv2Declarations.h"
+#include "gameplay/Tv2StoryParams.h"
 #include "gameplay/Tv2UserGameData.h"
 
 namespace {
@@ -215,9 +218,23 @@ bool TTavelor2SceneGenerator::GenerateList(const ListKind& kind,
   }
 
   bool success = (noTarget_ && placed_ > 0) || placed_ == target_;
+  if (kind.countKey) SayUnmetCount(kind, success);
   scene_->SetParamValue(kind.namesKey, Variant(result_));
   if (!candidates_.empty()) PlaceLeftovers();
   return success;
+}
+
+void TTavelor2SceneGenerator::SayUnmetCount(const ListKind& kind, bool generated) {
+  const int32_t count = scene_->GetParamValue(kind.countKey).ToInt(0);
+  if (count <= 0 || placed_ >= count) return;
+  const std::string task =
+      task_ ? ScenarioTaskPosition(task_->GetName()) + "task \"" + task_->GetName() + "\": "
+            : std::string();
+  Warn(DefaultScenarioFileName, task + kind.countKey + " " + std::to_string(count) +
+                                    " is more than scene \"" + scene_->GetName() +
+                                    "\" can place (" + std::to_string(placed_) + ")" +
+                                    (generated ? "; its level wants " + std::to_string(placed_)
+                                               : "; its level does not start"));
 }
 
 void TTavelor2SceneGenerator::ReadSceneObjects() {

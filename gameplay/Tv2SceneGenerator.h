@@ -96,6 +96,9 @@ class TTavelor2SceneGenerator : public TNamedObject, public virtual ISceneGenera
   void PickByGroup(const ListKind& kind);
   // Objects left over are shown as scenery ("ng_names") or taken out of the scene.
   void PlaceLeftovers();
+  // Says a count of Kind the scene cannot meet: the level wants fewer objects than asked
+  // for, or (not Generated) never starts.
+  void SayUnmetCount(const ListKind& kind, bool generated);
   void RemoveEntriesOf(EntryList& list, uint32_t object, EntryList* consumed);
   void AddUsedCaption(ISceneObjectDef* object);
   // The objects of the scene and their entry texts.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "foundation/NameChecks.h"
+#include "gameplay/Tv2DataFiles.h"
+#include "gameplay/Tv2Declarations.h"
 
 const std::vector<std::string_view>& CaseParamNames() {
   static const std::vector<std::string_view> names{"select_case_names", "participant_list",
@@ -72,4 +74,22 @@ void CheckStoryParams(const Ref<IHierStorage>& node) {
         CheckParams(tasks->GetChild("task", t), "task", TaskParamNames());
     }
   }
+}
+
+std::string ScenarioTaskPosition(const std::string& name) {
+  Ref<IHierStorage> scenario(LoadDataDocument(DefaultScenarioFileName, false).get());
+  Ref<IHierStorage> found;
+  for (int c = 0, cases = scenario ? scenario->GetChildCount("case") : 0; c < cases; ++c) {
+    Ref<IHierStorage> stages = Child(scenario->GetChild("case", c), "stages");
+    for (int s = 0, count = stages ? stages->GetChildCount("stage") : 0; s < count; ++s) {
+      Ref<IHierStorage> tasks = Child(stages->GetChild("stage", s), "tasks");
+      for (int t = 0, taskCount = tasks ? tasks->GetChildCount("task") : 0; t < taskCount; ++t) {
+        Ref<IHierStorage> task = tasks->GetChild("task", t);
+        if (task->GetAttr("name").ToString() != name) continue;
+        if (found) return {};  // which one is meant cannot be told
+        found = task;
+      }
+    }
+  }
+  return found ? ElementPosition(found) : std::string();
 }

@@ -162,6 +162,13 @@ bool ParseLine(const std::string& line, ScriptCommand& command, std::string& err
     if (arguments != 1) return wrongArguments("expect-screen NAME");
     command.op = ScriptOp::ExpectScreen;
     command.text = words[1];
+  } else if (name == "play-task") {
+    const size_t slash = arguments == 1 ? words[1].find('/') : std::string::npos;
+    if (slash == std::string::npos || slash == 0 || slash + 1 == words[1].size() ||
+        words[1].find('/', slash + 1) != std::string::npos)
+      return wrongArguments("play-task CASE/TASK");
+    command.op = ScriptOp::PlayTask;
+    command.text = words[1];
   } else if (name == "seed") {
     if (arguments != 1 || !ParseNumber(words[1], 0, INT64_MAX, a)) return wrongArguments("seed N");
     command.op = ScriptOp::Seed;
@@ -303,6 +310,18 @@ bool ScriptRunner::Run(const ScriptCommand& command, ScriptHost& host, bool& yie
       std::string top = host.TopScreenName();
       if (SameText(top, command.text)) return true;
       Fail(command, "expected screen \"" + command.text + "\", top is \"" + top + "\"");
+      return false;
+    }
+    case ScriptOp::PlayTask: {
+      std::string error;
+      if (host.PlayTask(command.text, error)) {
+        yield = true;  // the game shows the level first
+        return true;
+      }
+      if (error.empty() && waited < kDefaultScreenWait) return false;
+      if (error.empty())
+        error = "the game was not ready after " + std::to_string(kDefaultScreenWait) + " ms";
+      Fail(command, "play-task " + command.text + ": " + error);
       return false;
     }
     case ScriptOp::Move:

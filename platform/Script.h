@@ -13,6 +13,9 @@
 //   char TEXT                 type TEXT (the rest of the line), one character message each
 //   screenshot FILE.png       save the display's picture of the last frame
 //   expect-screen NAME        fail unless the top screen is NAME
+//   play-task CASE/TASK       open the level of that task of a new story, as the diary
+//                             starts it, once the game has loaded (30000 ms at most);
+//                             fail when the game has no such task
 //   seed N                    re-seed the random generator with N (decimal, 0 or more):
 //                             the draws that follow repeat from run to run
 //   close                     the window's close button: the game is asked first
@@ -43,6 +46,7 @@ enum class ScriptOp : uint8_t {
   Char,
   Screenshot,
   ExpectScreen,
+  PlayTask,
   Seed,
   Close,
   Quit,
@@ -66,7 +70,8 @@ struct ScriptCommand {
   uint32_t key = 0;       // Key: virtual-key code
   uint8_t modifiers = 0;  // Key: kScript* bits
   uint64_t seed = 0;      // Seed
-  std::string text;       // Char: the characters; Screenshot: the file; screen name otherwise
+  std::string text;       // Char: the characters; Screenshot: the file; PlayTask: CASE/TASK;
+                          // screen name otherwise
 };
 
 // The commands of a script's text; false with "line N: ..." for the first bad line.
@@ -84,6 +89,12 @@ class ScriptHost {
   virtual Point DesignToWindow(Point design) = 0;
   // Re-seeds the game's random generator, which lives above the platform.
   virtual void Reseed(uint64_t seed) = 0;
+  // Opens the level of the task "CASE/TASK"; false, with why, when it cannot, and false
+  // with no Error while the game is not ready for it yet (the next frame tries again).
+  virtual bool PlayTask(const std::string& task, std::string& error) {
+    error = "the game plays no task \"" + task + "\"";
+    return false;
+  }
 };
 
 // Runs a script against the platform's window (input goes in as events, the same way

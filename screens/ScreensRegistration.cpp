@@ -1,5 +1,6 @@
 #include "screens/ScreensRegistration.h"
 
+#include "engine/EngineRoutines.h"
 #include "foundation/GeneralClasses.h"
 #include "screens/Tv2DiaryPageVoodoo.h"
 #include "screens/Tv2GameScreenDiary.h"
@@ -16,12 +17,15 @@
 #include "screens/Tv2GameScreenSelectTask.h"
 #include "screens/Tv2GameScreenUsers.h"
 #include "screens/Tv2Journal.h"
+#include "screens/Tv2TaskOpener.h"
 
 // The game file names these classes in its screens' "type" attributes.
 void RegisterScreensClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  // A script's "play-task" opens a level through the play screen's own start.
+  SetTaskOpener(OpenTaskLevel);
   RegisterClassName<TTavelor2GameScreenGame>("Tavelor2GameScreenGame");
   RegisterClassName<TTavelor2GameScreenDiary>("Tavelor2GameScreenDiary");
   // The diary's pages.

@@ -8,6 +8,7 @@
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2Declarations.h"
 #include "gameplay/Tv2GameplayScreen.h"
+#include "gameplay/Tv2StoryParams.h"
 
 void TPlayWidgets::Find(TGameScreen& screen) {
   panel = Supports<IItemListPanelWidget>(
@@ -142,7 +143,9 @@ int32_t TPlayTask::GivenTime() const {
 
 void TPlayTask::Warn(const std::string& what) const {
   // Tasks are written in the scenario; a player's progress holds copies of them.
-  if (task_) ::Warn(DefaultScenarioFileName, "task \"" + task_->GetName() + "\": " + what);
+  if (task_)
+    ::Warn(DefaultScenarioFileName,
+           ScenarioTaskPosition(task_->GetName()) + "task \"" + task_->GetName() + "\": " + what);
 }
 
 // The children of a group as they are now: handlers may change the group.

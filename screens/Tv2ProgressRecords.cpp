@@ -3,6 +3,7 @@
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2Declarations.h"
+#include "gameplay/Tv2StoryParams.h"
 
 const char* const kUserGameDataParam = "user_game_data";
 
@@ -16,12 +17,12 @@ void WarnAboutUnplayableTask(const std::string& task, const std::string& scene,
   const std::string why = ownSceneRefused
                               ? "\" is no scene of the player's and \"enable_own_scene\" makes none"
                               : "\" is not in the scene list (" + ScenesFileName + ")";
-  Warn(DefaultScenarioFileName, "task \"" + task + "\": scene \"" + scene + why +
-                                    "; the task is done without play" + closest);
+  Warn(DefaultScenarioFileName, ScenarioTaskPosition(task) + "task \"" + task + "\": scene \"" +
+                                    scene + why + "; the task is done without play" + closest);
 }
 
 void WarnAboutTaskWithoutScene(const std::string& task) {
-  Warn(DefaultScenarioFileName, "task \"" + task +
+  Warn(DefaultScenarioFileName, ScenarioTaskPosition(task) + "task \"" + task +
                                     "\": no \"scenename\" names its scene; the task is done "
                                     "without play");
 }

@@ -1,5 +1,6 @@
 #include "shell/CustomSettings.h"
 
+#include "foundation/Exceptions.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -13,7 +14,7 @@ Ref<IHierStorage> ParseStorage(const std::string& text, const std::string& dataF
   try {
     return Ref<IHierStorage>(LoadXmlStorageFromText(text, dataFile).get());
   } catch (const std::exception& error) {
-    Warn(dataFile, what + " does not parse (" + error.what() + "); not used");
+    Warn(dataFile, what + " does not parse (" + ErrorText(error) + "); not used");
     return nullptr;
   }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -84,19 +85,59 @@ std::string WithMistake(std::string text, const Mistake& m) {
   return text;
 }
 
-// The lines on which an element holding the mistake opens, in the sample's own source of
-// the document (a line said must be one of them, whatever else moves in the sample).
-std::vector<int> LinesOfTheMistake(const Mistake& m) {
+// The sample's own source of the document, with the mistake made.
+std::string MistakenText(const Mistake& m) {
   std::string source = ReadBytes(NativeOf(SAMPLE_GAME_DIR, m.file));
   if (HexTextProblem(source).empty())
     source = TCipher_Xtea(SampleGameKey()).CodeString(source, kCipherDecipher, kFormatHex);
-  const std::string text = WithMistake(source, m);
-  std::vector<int> lines;
-  for (size_t at = text.find(m.to); at != std::string::npos; at = text.find(m.to, at + 1)) {
-    const size_t open = m.to[0] == '<' ? at : text.rfind('<', at);
-    lines.push_back(1 + static_cast<int>(std::count(text.begin(), text.begin() + open, '\n')));
+  return WithMistake(source, m);
+}
+
+// Where the element that opens at `open` ends: past its start tag when that closes itself,
+// else past its own end tag (elements of the same name nested in it counted).
+size_t EndOfElement(const std::string& text, size_t open) {
+  size_t nameEnd = open + 1;
+  while (nameEnd < text.size() && !std::isspace(static_cast<unsigned char>(text[nameEnd])) &&
+         text[nameEnd] != '>' && text[nameEnd] != '/')
+    ++nameEnd;
+  const std::string name = text.substr(open + 1, nameEnd - open - 1);
+  const size_t tagEnd = text.find('>', nameEnd);
+  if (tagEnd == std::string::npos) return text.size();
+  if (text[tagEnd - 1] == '/') return tagEnd + 1;
+  int depth = 1;
+  for (size_t at = tagEnd; depth > 0;) {
+    const size_t next = text.find(name, at);
+    if (next == std::string::npos) return text.size();
+    at = next + name.size();
+    const bool named = at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) ||
+                                            text[at] == '>' || text[at] == '/');
+    if (!named) continue;
+    if (next >= 2 && text.compare(next - 2, 2, "</") == 0) {
+      if (--depth == 0) return text.find('>', at) + 1;
+    } else if (next >= 1 && text[next - 1] == '<') {
+      const size_t end = text.find('>', at);
+      if (end != std::string::npos && text[end - 1] != '/') ++depth;
+    }
   }
-  return lines;
+  return text.size();
+}
+
+// Whether line:column (1-based) of the mistaken document opens an element that holds the
+// mistake: the element itself or one round it, wherever the sample's data has moved it.
+bool OpensWhatHoldsTheMistake(const Mistake& m, int line, int column) {
+  const std::string text = MistakenText(m);
+  size_t at = 0;
+  for (int l = 1; l < line; ++l) {
+    at = text.find('\n', at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  const size_t open = at + static_cast<size_t>(column - 1);
+  if (open >= text.size() || text[open] != '<') return false;
+  const size_t end = EndOfElement(text, open);
+  for (size_t q = text.find(m.to, open); q != std::string::npos; q = text.find(m.to, q + 1))
+    return q < end;
+  return false;
 }
 
 // The built program folder's documents (not its program), with Mistake made in its file:
@@ -293,23 +334,28 @@ const Mistake kMistakes[] = {
     {"a hidden object 0 wide", "data\\scenes\\atelier.xml",
      R"(resourcename="img_obj_lantern" width="48")", R"(resourcename="img_obj_lantern" width="0")",
      Reader::kScenes, "",
-     "object_def \"lantern\": width 0: it is never seen and never found, so its level cannot "
+     "line @, column @: object_def \"lantern\": width 0: it is never seen and never found, so "
+     "its level cannot "
      "be won"},
     {"a negative size", "data\\scenes\\atelier.xml", R"(resourcename="img_obj_oil_can" width="44")",
      R"(resourcename="img_obj_oil_can" width="-44")", Reader::kLevel, "c1_lantern/t1",
-     "object_def \"oil_can\": width -44 is below 0: it is never seen and never found, so its "
+     "line @, column @: object_def \"oil_can\": width -44 is below 0: it is never seen and never "
+     "found, so its "
      "level cannot be won"},
     {"an object type that is none", "data\\scenes\\atelier.xml", R"(name="teacup" objecttype="0")",
      R"(name="teacup" objecttype="9")", Reader::kScenes, "",
-     "object_def \"teacup\": objecttype 9 is no object type (0 to 7); the object is never shown"},
+     "line @, column @: object_def \"teacup\": objecttype 9 is no object type (0 to 7); the "
+     "object is never shown"},
     {"an action type that is none", "data\\scenes\\atelier.xml",
      R"(action_type="12" action_string="note_lantern")",
      R"(action_type="15" action_string="note_lantern")", Reader::kScenes, "",
-     "object_def \"lantern\": action \"note_lantern\": action_type 15 is no action (0 to 12); "
+     "line @, column @: object_def \"lantern\": action \"note_lantern\": action_type 15 is no "
+     "action (0 to 12); "
      "it does nothing"},
     {"an action opening a missing approach", "data\\scenes\\atelier.xml",
      R"(action_string="chest")", R"(action_string="chets")", Reader::kScenes, "",
-     "object_def \"door_chest\" location \"l1\": action \"chets\": no scene_approach of that "
+     "line @, column @: object_def \"door_chest\" location \"l1\": action \"chets\": no "
+     "scene_approach of that "
      "name; it opens nothing"},
     {"an action showing a missing factory", "data\\scenes\\cellar.xml",
      R"(action_type="0" action_string="bats")", R"(action_type="0" action_string="bast")",
@@ -318,16 +364,18 @@ const Mistake kMistakes[] = {
     {"an angle that is no number", "data\\scenes\\atelier.xml",
      R"(<location name="l1" anchor_left="150" anchor_top="200"/>)",
      R"(<location name="l1" anchor_left="150" anchor_top="200" angle="nan"/>)", Reader::kScenes, "",
-     "location \"l1\": angle=\"nan\" is not a number; the default is used"},
+     "line @, column @: location \"l1\": angle=\"nan\" is not a number; the default is "
+     "used"},
     {"a picture no resource gives", "data\\scenes\\atelier.xml", R"(resourcename="img_obj_teacup")",
      R"(resourcename="img_obj_teacap")", Reader::kLevel, "c1_lantern/t1",
-     "line @: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
+     "line @, column @: scene_def/object_defs/teacup: resourcename \"img_obj_teacap\" names no "
      "resource; the object is never seen and never found, so a level that wants it cannot be won; "
      "did you mean \"img_obj_teacup\"?"},
     {"a misspelt attribute of a location", "data\\scenes\\atelier.xml",
      R"(<location name="l1" anchor_left="150" anchor_top="200"/>)",
      R"(<location name="l1" anchor_lft="150" anchor_top="200"/>)", Reader::kScenes, "",
-     "line @: scene_def/object_defs/lantern/locations/l1: \"anchor_lft\" is no attribute of "
+     "line @, column @: scene_def/object_defs/lantern/locations/l1: \"anchor_lft\" is no "
+     "attribute of "
      "\"location\"; did you mean \"anchor_left\"?"},
     // Mini-games of the scenes.
     {"a jigsaw without elements", "data\\scenes\\atelier.xml",
@@ -358,57 +406,71 @@ const Mistake kMistakes[] = {
     {"a participant of no type", "data\\ini\\participants.ini",
      R"(slot="page1/client" type="client")", R"(slot="page1/client" type="Client")",
      Reader::kParticipants, "",
-     "participant \"odile\": type \"Client\" is neither \"client\" nor \"ideal_match\"; the "
+     "line @, column @: participant \"odile\": type \"Client\" is neither \"client\" nor "
+     "\"ideal_match\"; the "
      "participant is neither"},
     {"a task type that is no number", "data\\ini\\scenarios\\default.ini",
      R"(<task name="t1" tasktype="0">)", R"(<task name="t1" tasktype="x">)", Reader::kScenario, "",
-     "task \"t1\": tasktype=\"x\" is not an integer; the default is used"},
+     "line @, column @: task \"t1\": tasktype=\"x\" is not an integer; the default is used"},
     {"a task type of no level kind", "data\\ini\\scenarios\\default.ini",
      R"(<task name="t1" tasktype="0">)", R"(<task name="t1" tasktype="99">)", Reader::kLevel,
      "c1_lantern/t1",
-     "task \"t1\": tasktype 99 is no level kind (0 to 5); its level has nothing to play"},
+     "line @, column @: task \"t1\": tasktype 99 is no level kind (0 to 5); its level has "
+     "nothing to play"},
     {"a time beyond the clock", "data\\ini\\scenarios\\default.ini",
      R"(<param name="given_time" value="600000"/>)",
      R"(<param name="given_time" value="99999999999"/>)", Reader::kLevel, "c1_lantern/t1",
-     "task \"t1\": given_time 99999999999 is more than the clock shows (99:59); 99:59 is given"},
+     "line @, column @: task \"t1\": given_time 99999999999 is more than the clock shows "
+     "(99:59); 99:59 is given"},
     {"no time given", "data\\ini\\scenarios\\default.ini",
      R"(<param name="given_time" value="600000"/>)", R"(<param name="given_time" value="0"/>)",
      Reader::kLevel, "c1_lantern/t1",
-     "task \"t1\": given_time 0 is no time: the level is lost at once"},
+     "line @, column @: task \"t1\": given_time 0 is no time: the level is lost at once"},
+    {"a count the scene cannot meet", "data\\ini\\scenarios\\default.ini",
+     R"(<param name="ho_count" value="6"/>)", R"(<param name="ho_count" value="40"/>)",
+     Reader::kLevel, "c1_lantern/t1",
+     "line @, column @: task \"t1\": ho_count 40 is more than scene \"atelier\" can place (6); "
+     "its level wants 6"},
     {"a task whose scene wants nothing", "data\\ini\\scenarios\\default.ini",
      R"(<task name="t4" tasktype="3">)", R"(<task name="t4" tasktype="0">)", Reader::kLevel,
      "stylist_case/t4",
-     "task \"t4\": no object of scene \"clocktower\" that a level of kind 0 wants has a location; "
+     "line @, column @: task \"t4\": no object of scene \"clocktower\" that a level of kind 0 "
+     "wants has a location; "
      "the level is won at once"},
     {"a task whose scene is unknown", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenename" value="ateleir"/>)",
      Reader::kDiary, "",
-     "task \"t1\": scene \"ateleir\" is not in the scene list (data\\ini\\scenes.ini); the task is "
+     "line @, column @: task \"t1\": scene \"ateleir\" is not in the scene list "
+     "(data\\ini\\scenes.ini); the task is "
      "done without play; did you mean \"atelier\"?"},
     {"a misspelt task setting", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
      Reader::kScenario, "",
-     "line @: scenario/c1_lantern/stages/s1/tasks/t1/params/scenname: \"scenname\" is no "
+     "line @, column @: scenario/c1_lantern/stages/s1/tasks/t1/params/scenname: \"scenname\" is "
+     "no "
      "parameter of a task; nothing reads it; did you mean \"scenename\"?"},
     {"a task that names no scene", "data\\ini\\scenarios\\default.ini",
      R"(<param name="scenename" value="atelier"/>)", R"(<param name="scenname" value="atelier"/>)",
      Reader::kDiary, "",
-     "task \"t1\": no \"scenename\" names its scene; the task is done without play"},
+     "line @, column @: task \"t1\": no \"scenename\" names its scene; the task is done without "
+     "play"},
     // The game file.
     {"a misspelt attribute of a label", "data\\ini\\Tavelor2.ini",
      R"(textalign="center" textvertalign="middle" visible="yes"/>)",
      R"(textalign="center" textvertalign="middle" visble="yes"/>)", Reader::kScreen, "GS_Main",
-     "line @: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" is no "
+     "line @, column @: tavelor2/gamescreens/GS_Main/window/widgets/welcome_message: \"visble\" "
+     "is no "
      "attribute of \"text_widget\"; did you mean \"visible\"?"},
     {"a menu's picture no resource gives", "data\\ini\\Tavelor2.ini",
      R"(name="background" resourcename="img_harbour")",
      R"(name="background" resourcename="img_harbor")", Reader::kScreen, "GS_Main",
-     "line @: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
+     "line @, column @: tavelor2/gamescreens/GS_Main/window/widgets/background: resourcename "
      "\"img_harbor\" names no resource; nothing is drawn; did you mean \"img_harbour\"?"},
     {"a sound no resource gives", "data\\ini\\Tavelor2.ini",
      R"(<sound name="sound_show_window" resourcename="snd_whoosh"/>)",
      R"(<sound name="sound_show_window" resourcename="snd_whosh"/>)", Reader::kScreen, "GS_Main",
-     "line @: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: resourcename "
+     "line @, column @: tavelor2/gamescreens/GS_Main/window/sounds/sound_show_window: "
+     "resourcename "
      "\"snd_whosh\" names no resource; the sound does not play; did you mean \"snd_whoosh\"?"},
     {"a particle system asking for millions", "data\\ini\\Tavelor2.ini",
      R"(properties="emission_count" value="str:40")",
@@ -423,19 +485,19 @@ std::string FileOf(const std::string& line, const std::string& expected) {
   return line.rfind(head, 0) == 0 ? expected : line;
 }
 
-// A said line matches the expected one when they agree but for the line number, and the
-// number is one where the mistake stands.
+// A said line matches the expected one when they agree but for its "line @, column @", and
+// that position opens an element holding the mistake.
 bool SaysTheMistake(const std::string& said, const std::string& expected, const Mistake& m) {
-  const size_t at = expected.find("line @: ");
+  const std::string marker = "line @, column @: ";
+  const size_t at = expected.find(marker);
   if (at == std::string::npos) return said == expected;
-  if (said.compare(0, at + 5, expected, 0, at + 5) != 0) return false;
-  size_t digits = at + 5;
-  while (digits < said.size() && std::isdigit(static_cast<unsigned char>(said[digits]))) ++digits;
-  if (digits == at + 5 || said.compare(digits, std::string::npos, expected, at + 6) != 0)
+  if (said.compare(0, at, expected, 0, at) != 0) return false;
+  int line = 0, column = 0, used = 0;
+  if (std::sscanf(said.c_str() + at, "line %d, column %d: %n", &line, &column, &used) != 2 ||
+      used == 0)
     return false;
-  const int line = std::stoi(said.substr(at + 5, digits - at - 5));
-  const std::vector<int> lines = LinesOfTheMistake(m);
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
+  return said.compare(at + used, std::string::npos, expected, at + marker.size()) == 0 &&
+         OpensWhatHoldsTheMistake(m, line, column);
 }
 
 }  // namespace
@@ -449,7 +511,7 @@ TEST_F(AuthorMistakes, EachIsSaidNamingItsFile) {
     const std::string expected = "warning: " + std::string(m.file) + ": " + m.warning;
     EXPECT_TRUE(std::any_of(warnings.Lines().begin(), warnings.Lines().end(),
                             [&](const std::string& said) { return SaysTheMistake(said, expected, m); }))
-        << "wanted (@: a line where the mistake stands): " << expected << "\nsaid:\n"
+        << "wanted (@: where an element holding the mistake opens): " << expected << "\nsaid:\n"
         << [&] {
              std::string all;
              for (const std::string& line : warnings.Lines()) all += line + "\n";

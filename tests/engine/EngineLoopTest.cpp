@@ -310,8 +310,9 @@ TEST(EngineStart, AnUnreadableColourIsSaidOnceNamingTheGameFile) {
   EXPECT_EQ(h.game->color, 0xFF336699u);
   EXPECT_EQ(warnings.Lines(),
             std::vector<std::string>{"warning: " + h.gameFile +
-                                     ": game \"fake\": color=\"$FF00GG00\" is not a colour or "
-                                     "number (\"$AARRGGBB\"); the default is used"});
+                                     ": line 1, column 1: game \"fake\": color=\"$FF00GG00\" is "
+                                     "not a colour or number (\"$AARRGGBB\"); the default is "
+                                     "used"});
 }
 
 TEST(EngineStart, FinaliseTellsTheGameDoneOnce) {
@@ -347,8 +348,8 @@ TEST(EngineStart, DefaultOptionsAndCaption) {
 
 TEST(EngineStart, TheWindowTakesTheProgramsIconAndADamagedOneIsSaid) {
   TempFolder folder;
-  const uint32_t pixels[] = {0xFF102030, 0xFFA0B0C0, 0xFF405060, 0xFFFFFFFF, 0xFF000000,
-                             0xFF7F7F7F};
+  const uint32_t pixels[] = {0xFF102030, 0xFFA0B0C0, 0xFF405060,
+                             0xFFFFFFFF, 0xFF000000, 0xFF7F7F7F};
   std::string error;
   ASSERT_TRUE(platform::WritePng(folder / "icon.png", pixels, 3, 2, 3, error)) << error;
   const std::string png = folder.Read("icon.png");

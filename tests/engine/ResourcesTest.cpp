@@ -350,11 +350,13 @@ TEST(EngineResourceLists, WhatIsDroppedFromAListIsSaidOnceNamingTheList) {
                                         h.Image("ghost", "ghost.png") + "</content></resources>");
   h.engine->LoadResourcesFromFile(list, "g", false);
   h.engine->LoadResourcesFromFile(list, "g", false);  // said once only
-  EXPECT_EQ(warnings.Lines(),
-            (std::vector<std::string>{
-                "warning: " + list + ": resource \"n\": \"Nothing\" is no resource type; skipped",
-                "warning: " + list + ": resource \"ghost\": no such picture " +
-                    (h.folder / "ghost.png")}));
+  EXPECT_EQ(
+      warnings.Lines(),
+      (std::vector<std::string>{
+          "warning: " + list +
+              ": line 1, column 115: resource \"n\": \"Nothing\" is no resource type; skipped",
+          "warning: " + list + ": resource \"ghost\": no such picture " +
+              (h.folder / "ghost.png")}));
   EXPECT_EQ(h.engine->Resources().Count(), 2);
 }
 

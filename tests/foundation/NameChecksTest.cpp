@@ -42,8 +42,8 @@ TEST(NameChecks, AnElementIsPlacedByItsLineAndItsPathOfNames) {
       "data\\screens\\menu.xml");
   Ref<IHierStorage> title = root->FindPath("widgets/title");
   ASSERT_TRUE(title);
-  EXPECT_EQ(ElementPlace(title), "line 4: window/widgets/title");
-  EXPECT_EQ(ElementPlace(Ref<IHierStorage>(root.get())), "line 2: window");
+  EXPECT_EQ(ElementPlace(title), "line 4, column 5: window/widgets/title");
+  EXPECT_EQ(ElementPlace(Ref<IHierStorage>(root.get())), "line 2, column 1: window");
   // An element made in memory has no line.
   Ref<IHierStorage> added = title->AddChild("extra");
   EXPECT_EQ(ElementPlace(added), "window/widgets/title/extra");
@@ -89,14 +89,15 @@ TEST(NameChecks, AnAttributeNoReaderTakesIsSaidAtItsElement) {
     Ref<TLamp> lamp = TAbstractObject::Create<TLamp>();
     lamp->LoadFromStorage(root->GetChild("lamp", i));
   }
-  EXPECT_EQ(warnings.Lines(),
-            (std::vector<std::string>{
-                "warning: data\\ini\\lamps.xml: line 3: lamps/b: \"powr\" is no attribute of "
-                "\"lamp\"; did you mean \"power\"?",
-                "warning: data\\ini\\lamps.xml: line 3: lamps/b: \"Hue\" is no attribute of "
-                "\"lamp\"; did you mean \"hue\"?",
-                "warning: data\\ini\\lamps.xml: line 3: lamps/b: \"glow\" is no attribute of "
-                "\"lamp\""}));
+  EXPECT_EQ(
+      warnings.Lines(),
+      (std::vector<std::string>{
+          "warning: data\\ini\\lamps.xml: line 3, column 3: lamps/b: \"powr\" is no attribute of "
+          "\"lamp\"; did you mean \"power\"?",
+          "warning: data\\ini\\lamps.xml: line 3, column 3: lamps/b: \"Hue\" is no attribute of "
+          "\"lamp\"; did you mean \"hue\"?",
+          "warning: data\\ini\\lamps.xml: line 3, column 3: lamps/b: \"glow\" is no attribute of "
+          "\"lamp\""}));
 }
 
 TEST(NameChecks, AReaderWithoutATableNamesWhatItTakes) {
@@ -104,9 +105,10 @@ TEST(NameChecks, AReaderWithoutATableNamesWhatItTakes) {
   Ref<IHierStorageRoot> root =
       LoadXmlStorageFromText("<entry key=\"k\" vlaue=\"v\"/>", "data\\list.xml");
   CheckAttributes(Ref<IHierStorage>(root.get()), {"key", "value"}, "an entry");
-  EXPECT_EQ(warnings.Lines(),
-            (std::vector<std::string>{"warning: data\\list.xml: line 1: entry: \"vlaue\" is no "
-                                      "attribute of an entry; did you mean \"value\"?"}));
+  EXPECT_EQ(
+      warnings.Lines(),
+      (std::vector<std::string>{"warning: data\\list.xml: line 1, column 1: entry: \"vlaue\" is no "
+                                "attribute of an entry; did you mean \"value\"?"}));
 }
 
 // A resource name is judged the first time it is wanted once nothing is loading any more,
@@ -126,7 +128,7 @@ TEST(NameChecks, AResourceNameIsJudgedOnceTheResourcesHaveCome) {
   check.Missing("resourcename", "img_bg", "nothing is drawn", nullptr);
   check.Missing("resourcename", "img_bg", "nothing is drawn", nullptr);
   EXPECT_EQ(warnings.Lines(),
-            std::vector<std::string>{"warning: menu.xml: line 2: window/bg: resourcename "
+            std::vector<std::string>{"warning: menu.xml: line 2, column 3: window/bg: resourcename "
                                      "\"img_bg\" names no resource; nothing is drawn"});
   Ref<IHierStorageRoot> part = LoadXmlStorageFromText("<image resourcename=\"%picture%\"/>",
                                                       "menu.xml", "widget factory \"f\": ");

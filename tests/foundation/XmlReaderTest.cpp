@@ -77,6 +77,35 @@ TEST(XmlReader, SyntaxErrorsCarryTheirMessages) {
   for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { Parse(c.text); }), c.message) << c.text;
 }
 
+// A syntax error knows where the text went wrong, in characters, as an author counts them;
+// its message stays the reader's own.
+TEST(XmlReader, SyntaxErrorsSayTheirLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"<a", "line 1, column 3: Incomplete element definition"},
+      {"<a>\n  <b x='1'>\n</a>", "line 3, column 3: \"b\" expected"},
+      {"<a>\r\n<b x=1/></a>", "line 2, column 6: String literal expected"},
+      {"<\xC3\xA9t\xC3\xA9>\n  \xC3\xA9<c></c", "line 2, column 10: \">\" expected"},
+      {"<a>\n\n  &#xZ;</a>", "line 3, column 6: Hexadecimal number expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      FromBuffer(c.text);
+      ADD_FAILURE() << "parsed";
+    } catch (const EXmlError& error) {
+      EXPECT_EQ(ErrorText(error), c.said);
+      EXPECT_EQ(std::string(error.what()),
+                std::string(c.said).substr(std::string(c.said).find(": ") + 2));
+    }
+  }
+  // Any other error is said as it is.
+  EXPECT_EQ(ErrorText(EXmlError("Data reading error")), "Data reading error");
+  EXPECT_EQ(ErrorText(std::runtime_error("plain")), "plain");
+}
+
 TEST(XmlReader, NodesBeforeAnErrorStay) {
   Ref<IXmlDocument> document = CreateXmlDocument();
   EXPECT_THROW(document->LoadXML("<a><b/><c x='1'/><d y='"), EXmlError);
@@ -208,7 +237,7 @@ TEST(XmlReader, NotesComeFromEveryWayOfReadingText) {
   for (IXmlDocument* document : {parsed.get(), streamed.get()}) {
     ASSERT_EQ(XmlNotesOf(document).size(), 1u);
     EXPECT_EQ(XmlNoteText(XmlNotesOf(document)[0]),
-              "line 2: attribute \"x\" of <a> is given twice; the later value is kept");
+              "line 2, column 8: attribute \"x\" of <a> is given twice; the later value is kept");
   }
   // Among many attributes too, and in the declaration.
   std::string many = "<?xml version='1.0' version='1.1'?><a";
@@ -232,7 +261,7 @@ TEST(XmlReader, TextCutAtAZeroByteIsNoted) {
   EXPECT_EQ(document->GetXml(), "<a/><!-- -->");
   ASSERT_EQ(XmlNotesOf(document.get()).size(), 1u);
   EXPECT_EQ(XmlNoteText(XmlNotesOf(document.get())[0]),
-            "line 2: the text ends at a zero byte; nothing after it is read");
+            "line 2, column 9: the text ends at a zero byte; nothing after it is read");
   EXPECT_EQ(XmlNotesOf(document.get())[0].column, 9);
   // A text that declares another encoding is converted first; the note stays.
   text = Bytes("<?xml version='1.0' encoding='windows-1252'?><a>\xE9</a>\0");

@@ -7,6 +7,7 @@
 #include "foundation/SafeFile.h"
 #include "foundation/XMLStorage.h"
 #include "foundation/XmlAttributes.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WarningCapture.h"
 
@@ -52,16 +53,20 @@ TEST_F(XmlStorage, TheReadersNotesAreWarningsNamingTheFile) {
   Ref<TXMLStorage> storage = NewXmlStorage();
   ASSERT_TRUE(storage->LoadFromFile(folder / "z.xml"));
   OpenXmlStorage(Spec(folder / "z.xml"));
-  EXPECT_EQ(warnings.Lines(),
-            (std::vector<std::string>{
-                "warning: data\\x.xml: line 2: attribute \"x\" of <a> is given twice; the later "
-                "value is kept",
-                "warning: data\\x.xml: line 3: a second top-level element <b>; only the first, "
-                "<a>, is the document",
-                "warning: data\\y.xml: widget factory \"w\": its widget string, line 1: a second "
-                "top-level element <b>; only the first, <a>, is the document",
-                "warning: " + (folder / "z.xml") +
-                    ": line 3: end tag </b> closes no element; the rest of the text is not read"}));
+  EXPECT_EQ(
+      warnings.Lines(),
+      (std::vector<std::string>{
+          "warning: data\\x.xml: line 2, column 2: attribute \"x\" of <a> is given twice; the "
+          "later "
+          "value is kept",
+          "warning: data\\x.xml: line 3, column 1: a second top-level element <b>; only the first, "
+          "<a>, is the document",
+          "warning: data\\y.xml: widget factory \"w\": its widget string, line 1, column 5: a "
+          "second "
+          "top-level element <b>; only the first, <a>, is the document",
+          "warning: " + (folder / "z.xml") +
+              ": line 3, column 1: end tag </b> closes no element; the rest of the text is not "
+              "read"}));
 }
 
 TEST_F(XmlStorage, OverlaySuppliesWhatTheElementLacks) {
@@ -96,9 +101,9 @@ TEST_F(XmlStorage, FindAttrTellsFoundFromLeftOut) {
     TAttrLookup lookup;
     std::string_view text;
   };
-  for (const Case& c : {Case{"x", TAttrLookup::Found, "own"}, Case{"only", TAttrLookup::Found, "o"},
-                        Case{"empty", TAttrLookup::Found, ""},
-                        Case{"none", TAttrLookup::Absent, "untouched"}}) {
+  for (const Case& c :
+       {Case{"x", TAttrLookup::Found, "own"}, Case{"only", TAttrLookup::Found, "o"},
+        Case{"empty", TAttrLookup::Found, ""}, Case{"none", TAttrLookup::Absent, "untouched"}}) {
     std::string text = "untouched";
     EXPECT_EQ(storage->FindAttr(c.name, text), c.lookup) << c.name;
     EXPECT_EQ(text, c.text) << c.name;
@@ -110,6 +115,16 @@ TEST_F(XmlStorage, FindAttrTellsFoundFromLeftOut) {
   EXPECT_EQ(ReadXmlStr(storage, "none", "d"), "d");
   EXPECT_EQ(ReadXmlEnum(storage, "none", "a/b/c", 2), 2);
   EXPECT_EQ(ReadXmlEnum(storage, "none", "a/b/c", 7), 7);
+}
+
+// An overlay whose text does not parse stops the read of the element leaning on it, and
+// the error names that file with its place in it, through a chain too.
+TEST_F(XmlStorage, AnOverlayThatDoesNotParseIsNamedWithItsPlace) {
+  folder.Write("broken.xml", "<b>\n  <c></b>");
+  folder.Write("middle.xml", "<m _outstorage=\"" + Spec(folder / "broken.xml") + "\"/>");
+  const std::string said = ErrorOf(
+      [&] { LoadXmlStorageFromText("<r _outstorage=\"" + Spec(folder / "middle.xml") + "\"/>"); });
+  EXPECT_EQ(said, folder / "broken.xml" + ": line 2, column 8: \"c\" expected");
 }
 
 TEST_F(XmlStorage, OverlayCyclesAreCutInsteadOfRecursing) {

@@ -57,6 +57,13 @@ TEST(ScriptParser, ReadsEveryCommand) {
        0,
        "out/menu one.PNG"},
       {"expect-screen game", ScriptOp::ExpectScreen, 0, {}, ScriptButton::Left, 0, "game"},
+      {"play-task c1_lantern/t1",
+       ScriptOp::PlayTask,
+       0,
+       {},
+       ScriptButton::Left,
+       0,
+       "c1_lantern/t1"},
       {"close", ScriptOp::Close, 0, {}, ScriptButton::Left, 0, ""},
       {"quit", ScriptOp::Quit, 0, {}, ScriptButton::Left, 0, ""},
   };
@@ -148,6 +155,12 @@ TEST(ScriptParser, BadLinesNameTheLineAndTheUsage) {
       {"seed -1", "line 1: expected \"seed N\""},
       {"seed 7 8", "line 1: expected \"seed N\""},
       {"seed 99999999999999999999", "line 1: expected \"seed N\""},
+      {"play-task", "line 1: expected \"play-task CASE/TASK\""},
+      {"play-task t1", "line 1: expected \"play-task CASE/TASK\""},
+      {"play-task c1/", "line 1: expected \"play-task CASE/TASK\""},
+      {"play-task /t1", "line 1: expected \"play-task CASE/TASK\""},
+      {"play-task c1/s1/t1", "line 1: expected \"play-task CASE/TASK\""},
+      {"play-task c1/t1 c1/t2", "line 1: expected \"play-task CASE/TASK\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -166,8 +179,21 @@ class FakeHost : public ScriptHost {
   std::string TopScreenName() override { return screen; }
   Point DesignToWindow(Point design) override { return {design.X / 2, design.Y / 2}; }
   void Reseed(uint64_t seed) override { seeds.push_back(seed); }
+  // Ready after notReady frames; a task of case "c" other than "none" opens.
+  bool PlayTask(const std::string& task, std::string& error) override {
+    tasks.push_back(task);
+    if (notReady > 0) {
+      --notReady;
+      return false;
+    }
+    if (task.rfind("c/", 0) == 0 && task != "c/none") return true;
+    error = "no such task";
+    return false;
+  }
   std::string screen = "logo";
   std::vector<uint64_t> seeds;
+  std::vector<std::string> tasks;
+  int notReady = 0;
 };
 
 // Runs frames the way the engine does: handle every waiting event, present, step.
@@ -359,6 +385,22 @@ TEST(ScriptRunner, WaitScreenWaitsForTheScreenWithoutCase) {
   run.host.screen = "mainMENU";
   EXPECT_TRUE(run.Frames(3));
   EXPECT_FALSE(run.runner->Failed());
+}
+
+// A task opens once the game is ready for it; one the game lacks ends the run with its
+// line and the game's reason, and one never ready ends it after the screen wait.
+TEST(ScriptRunner, PlayTaskWaitsForTheGameAndSaysWhyItFails) {
+  ScriptRun run("play-task c/t1\nplay-task c/none\nquit");
+  run.host.notReady = 3;
+  ASSERT_TRUE(run.Frames(20));
+  EXPECT_EQ(run.host.tasks, (std::vector<std::string>{"c/t1", "c/t1", "c/t1", "c/t1", "c/none"}));
+  EXPECT_EQ(run.runner->Failure(), "script line 2: play-task c/none: no such task");
+
+  ScriptRun never("play-task c/t1\nquit");
+  never.host.notReady = 1 << 30;
+  ASSERT_TRUE(never.Frames(int(kDefaultScreenWait / HeadlessPlatform::kDefaultFrameInterval) + 5));
+  EXPECT_EQ(never.runner->Failure(),
+            "script line 1: play-task c/t1: the game was not ready after 30000 ms");
 }
 
 TEST(ScriptRunner, FailedChecksEndTheRunWithTheirLine) {

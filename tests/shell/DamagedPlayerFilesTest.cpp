@@ -255,7 +255,8 @@ TEST_F(DamagedPlayerFilesTest, WhatIsNotReadBesideWhatIsIsKeptInACopy) {
       << warnings.Lines()[0];
   EXPECT_TRUE(Mentions(warnings.Lines()[1], ": <extra> in <recordtable> is not read"))
       << warnings.Lines()[1];
-  EXPECT_TRUE(Mentions(warnings.Lines()[2], ": line 1: a second top-level element <highscores>"))
+  EXPECT_TRUE(Mentions(warnings.Lines()[2],
+                       ": line 1, column 163: a second top-level element <highscores>"))
       << warnings.Lines()[2];
 }
 

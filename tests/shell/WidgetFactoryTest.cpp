@@ -135,8 +135,8 @@ TEST_F(WidgetFactory, AWidgetStringOfTwoWidgetsMakesTheFirstAndSaysSo) {
   EXPECT_EQ(Create(root, "label", Params({{"id", "1"}}))->GetName(), "n1");
   EXPECT_EQ(warnings.Lines(),
             std::vector<std::string>{"warning: widget factory \"label\": its widget string, line "
-                                     "2: a second top-level element <widget>; only the first, "
-                                     "<widget>, is the document"});
+                                     "2, column 1: a second top-level element <widget>; only "
+                                     "the first, <widget>, is the document"});
 }
 
 TEST_F(WidgetFactory, ParametersCopiedWhenMacrosAreOff) {

@@ -71,8 +71,9 @@ TEST_F(WidgetGroup, AChildOfAnUnregisteredTypeIsSkippedWithOneWarningNamingTheFi
   EXPECT_EQ(Names(root->GetChildren()), "box");
   EXPECT_EQ(warnings.Lines(),
             std::vector<std::string>{"warning: " + path +
-                                     ": widget \"ghost\": type \"no_such_widget\" is not "
-                                     "registered; the element is skipped"});
+                                     ": line 2, column 7: widget \"ghost\": type "
+                                     "\"no_such_widget\" is not registered; the element is "
+                                     "skipped"});
 }
 
 TEST_F(WidgetGroup, ChildrenDrawInAscendingZ) {

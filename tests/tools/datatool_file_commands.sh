@@ -106,13 +106,30 @@ head -c 1048576 /dev/zero > zeros.xml
 # What the reader takes but an author seldom means passes, with a warning line each.
 printf '<a x="1"\n   x="2"/>\n<b/>\n' > odd.xml
 "$datatool" check odd.xml 2> err.txt || fail "check of odd.xml exit $?"
-[ "$(cat err.txt)" = 'warning: odd.xml: line 2: attribute "x" of <a> is given twice; the later value is kept
-warning: odd.xml: line 3: a second top-level element <b>; only the first, <a>, is the document' ] ||
+[ "$(cat err.txt)" = 'warning: odd.xml: line 2, column 4: attribute "x" of <a> is given twice; the later value is kept
+warning: odd.xml: line 3, column 1: a second top-level element <b>; only the first, <a>, is the document' ] ||
   fail "check of odd.xml says: $(cat err.txt)"
+
+# A syntax error is said with the file, the line and the column where the text went wrong;
+# encipher refuses such text and writes nothing, so that the game never meets it.
+printf '<a>\n  <b x="1">\n</a>\n' > unclosed.xml
+"$datatool" check unclosed.xml 2> err.txt
+[ $? -eq 1 ] || fail "check of unclosed.xml should exit 1"
+[ "$(cat err.txt)" = 'datatool check: unclosed.xml: line 3, column 3: "b" expected' ] ||
+  fail "check of unclosed.xml says: $(cat err.txt)"
+"$datatool" encipher @engine unclosed.xml refused.ini 2> err.txt
+[ $? -eq 1 ] || fail "encipher of unclosed.xml should exit 1"
+[ ! -e refused.ini ] || fail "encipher of unclosed.xml wrote a file"
+[ "$(cat err.txt)" = 'datatool encipher: unclosed.xml: line 3, column 3: "b" expected; nothing is written' ] ||
+  fail "encipher of unclosed.xml says: $(cat err.txt)"
+printf 'just words' > words.txt
+"$datatool" encipher @engine words.txt refused.ini 2> err.txt
+[ $? -eq 1 ] && [ ! -e refused.ini ] || fail "encipher of text without an element should fail"
+grep -q "words.txt: no XML element" err.txt || fail "encipher of words.txt says: $(cat err.txt)"
 
 # Every command says what went wrong on stderr, and nothing of it on stdout.
 printf '<a><b></a>' > broken.xml
-for command in "check broken.xml" "xml2bin broken.xml out.dat" "bin2xml nowhere.dat out.xml" \
+for command in "check broken.xml" "xml2bin broken.xml out.dat" "encipher @engine broken.xml -" "bin2xml nowhere.dat out.xml" \
     "eval 1/" "cat nowhere.txt" "decipher @engine plain.xml -"; do
   "$datatool" $command > out.txt 2> err.txt
   status=$?

@@ -10,9 +10,12 @@
 #include "foundation/ArchiveWriter.h"
 #include "foundation/Cipher.h"
 #include "foundation/EngineDeclarations.h"
+#include "foundation/Exceptions.h"
 #include "foundation/GameDeclarations.h"
 #include "foundation/ResourceReader.h"
+#include "foundation/SimpleXML.h"
 #include "foundation/Warnings.h"
+#include "foundation/XMLStorage.h"
 #include "gameplay/Tv2Declarations.h"
 #include "tools/datatool/Commands.h"
 #include "tools/datatool/Output.h"
@@ -25,6 +28,18 @@ std::optional<std::string> ReadFile(const std::string& path) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+// Why Bytes are no XML document the game could read ('' when they are one).
+std::string DocumentProblem(const std::string& bytes) {
+  try {
+    Ref<IXmlDocument> document = LoadXmlFromBuffer(bytes.data(), bytes.size());
+    if (document && document->GetDocumentElement()) return {};
+    std::string problem = XmlTextProblem(bytes);
+    return problem.empty() ? "no XML element" : problem;
+  } catch (const std::exception& error) {
+    return ErrorText(error);
+  }
 }
 
 // A literal key, or "@name" for one of the game's own.
@@ -63,6 +78,16 @@ int RunCipher(const Args& args, int direction) {
   if (!input) {
     std::fprintf(stderr, "datatool %s: cannot read '%s'\n", command, args[1].c_str());
     return 1;
+  }
+  if (direction == kCipherEncipher) {
+    // The game reads every enciphered file as an XML document: one that does not parse
+    // would only fail later, in the game, under the enciphered name.
+    std::string problem = DocumentProblem(*input);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "datatool encipher: %s: %s; nothing is written\n", args[1].c_str(),
+                   problem.c_str());
+      return 1;
+    }
   }
   if (direction == kCipherDecipher) {
     std::string problem = HexTextProblem(*input);

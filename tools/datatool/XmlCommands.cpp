@@ -4,6 +4,7 @@
 #include <exception>
 #include <sstream>
 
+#include "foundation/Exceptions.h"
 #include "foundation/SimpleXML.h"
 #include "foundation/XMLStorage.h"
 #include "tools/datatool/Commands.h"
@@ -43,7 +44,7 @@ Ref<IXmlDocument> LoadForTool(const char* command, const std::string& path) {
     WarnXmlNotes(document.get(), path);
     return document;
   } catch (const std::exception& e) {
-    Fail(command, path, e.what());
+    Fail(command, path, ErrorText(e));
     return nullptr;
   }
 }

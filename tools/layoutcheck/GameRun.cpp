@@ -100,13 +100,19 @@ void GameRun::Wait(uint32_t milliseconds) {
 
 void GameRun::StartStory() {
   TGame& game = Game();
-  game.SetParamValue("scene_defs",
-                     Variant(Ref<IInterface>(LoadSceneDefRefs(ScenesFileName).get())));
-  game.SetParamValue("participants",
-                     Variant(Ref<IInterface>(LoadParticipants(ParticipantsFileName).get())));
+  // A game without a story (not every game has one) lacks its documents: the game never
+  // reads them, so neither does the check.
+  const auto present = [](const std::string& file) { return bool(LoadDataDocument(file, false)); };
+  if (present(ScenesFileName))
+    game.SetParamValue("scene_defs",
+                       Variant(Ref<IInterface>(LoadSceneDefRefs(ScenesFileName).get())));
+  if (present(ParticipantsFileName))
+    game.SetParamValue("participants",
+                       Variant(Ref<IInterface>(LoadParticipants(ParticipantsFileName).get())));
   if (story_) story_->ReleaseLinks();
   story_ = TAbstractObject::Create<TUserGameData>();
-  story_->LoadCases(Ref<IHierStorage>(LoadDataDocument(DefaultScenarioFileName).get()));
+  if (present(DefaultScenarioFileName))
+    story_->LoadCases(Ref<IHierStorage>(LoadDataDocument(DefaultScenarioFileName).get()));
   game.SetParamValue("user_game_data", Variant(Ref<IInterface>(story_.get())));
 }
 

@@ -1,7 +1,8 @@
 // layoutcheck GAMEFOLDER: runs the game of a built program folder headless, shows each of
 // its screens and plays each task's scenes, and reports what a player would see wrong in
-// the layout. Exit 0 when nothing is reported, 1 when something is, 2 when the game does
-// not run.
+// the layout. It is the strict check of a program folder: the engine's own warnings on the
+// way (a name nothing knows, a file that does not parse) fail it as its reports do. Exit 0
+// when nothing is reported or warned, 1 when something is, 2 when the game does not run.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -12,7 +13,9 @@
 #include "foundation/EngineDeclarations.h"
 #include "foundation/Params.h"
 #include "foundation/Routines.h"
+#include "foundation/Warnings.h"
 #include "gameplay/Tv2Declarations.h"
+#include "gameplay/Tv2SceneDefs.h"
 #include "shell/GameScreen.h"
 #include "tools/layoutcheck/GameRun.h"
 #include "tools/layoutcheck/InternalNames.h"
@@ -124,6 +127,13 @@ struct Check {
   }
 };
 
+// Every scene of the scene list read, those no task plays too.
+void ReadEveryScene() {
+  Ref<ISceneDefRefCollection> scenes = LoadSceneDefRefs(ScenesFileName);
+  for (int i = 0; scenes && i < scenes->Count(); ++i)
+    if (Ref<ISceneDefRef> scene = scenes->GetItem(Variant(i))) scene->LoadSceneDef();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +141,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: layoutcheck GAMEFOLDER\n");
     return 2;
   }
+  // The engine's warnings still go to stderr as the game writes them, and each counts.
+  static size_t warnings = 0;
+  SetWarningHook([](const std::string& line) {
+    ++warnings;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+  });
   GameRun run(argv[1]);
   if (!run.Ready()) {
     std::fprintf(stderr, "layoutcheck: %s: %s\n", argv[1], run.Failure().c_str());
@@ -143,7 +160,11 @@ int main(int argc, char** argv) {
   check.EveryScreen();
   check.EveryOffer();
   check.EveryTask();
+  ReadEveryScene();
 
   for (const std::string& line : reports.Lines()) std::printf("%s\n", line.c_str());
-  return reports.Empty() ? 0 : 1;
+  if (warnings > 0)
+    std::fprintf(stderr, "layoutcheck: %s: the engine warned %zu time%s (above)\n", argv[1],
+                 warnings, warnings == 1 ? "" : "s");
+  return reports.Empty() && warnings == 0 ? 0 : 1;
 }

@@ -349,3 +349,19 @@ set_tests_properties(e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_fa
   e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid
   e2e_case2_door_while_closing e2e_case2_query e2e_case2_clock_closeup
   e2e_case2_parlour_closeup PROPERTIES FIXTURES_REQUIRED e2e_case2)
+
+# A task's level opened by the script straight from the start (play-task): the market of t2
+# fills the screen above the panel; a misspelt case ends the run with the closest name.
+set(play_task ${e2e_dir}/play_task)
+add_e2e_script_run(e2e_play_task_headless e2e_play_task play_task.script ${play_task} 120
+  GAME_RANDOM_SEED=9)
+add_test(NAME e2e_play_task_market
+  COMMAND e2e_check ${play_task}/market.png like ${e2e_images}/market.png 100 0 940 60 100)
+set_tests_properties(e2e_play_task_market PROPERTIES FIXTURES_REQUIRED e2e_play_task)
+file(MAKE_DIRECTORY ${e2e_dir}/play_task_unknown)
+add_test(NAME e2e_play_task_unknown
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/run_game.sh $<TARGET_FILE:tavelor2>
+          ${CMAKE_CURRENT_SOURCE_DIR}/play_task_unknown.script headless
+  WORKING_DIRECTORY ${e2e_dir}/play_task_unknown)
+set_tests_properties(e2e_play_task_unknown PROPERTIES TIMEOUT 60 ENVIRONMENT "${e2e_lsan}"
+  PASS_REGULAR_EXPRESSION "script line 2: play-task c1_lantren/t1: no case \"c1_lantren\" in data\\\\ini\\\\scenarios\\\\default.ini; did you mean \"c1_lantern\"\\?")
