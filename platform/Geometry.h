@@ -59,6 +59,12 @@ inline bool IntersectRects(const Rect& a, const Rect& b, Rect& out) {
   return true;
 }
 
+// Whether Outer holds Inner whole; equal edges count as held.
+inline bool ContainsRect(const Rect& outer, const Rect& inner) {
+  return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+         outer.Bottom >= inner.Bottom;
+}
+
 // The bounding rectangle of both.
 inline void UnionRects(const Rect& a, const Rect& b, Rect& out) {
   out = Rect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),

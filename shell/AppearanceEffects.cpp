@@ -82,6 +82,10 @@ void TAbstractEffectWidget::Draw(ISurface* surface, int32_t x, int32_t y) {
                  RoundHalfEven(effects_->GetAnchorTop() + (y + offsetY_)));
 }
 
+bool TAbstractEffectWidget::IsOpaqueOver(const TRect& rect) {
+  return !(running_ && effects_) && TVisualGroupWidget::IsOpaqueOver(rect);
+}
+
 TRect TAbstractEffectWidget::GetRect() {
   if (!running_ || !effects_) return TVisualGroupWidget::GetRect();
   TRect r = effects_->GetRect();

@@ -41,6 +41,8 @@ class TAbstractEffectWidget : public TVisualGroupWidget, public virtual IAppeara
 
   void Update(int32_t dt) override;
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
+  // Never while an effect runs: the effect's picture is what is drawn then.
+  bool IsOpaqueOver(const TRect& rect) override;
   TRect GetRect() override;
   TPoint ScreenToLocal(const TPoint& point) override;
   void UpdateDirtyRects(bool forceOld, bool forceNew) override;

@@ -22,12 +22,6 @@ namespace {
 
 const char* const kBorderScreenId = "GS_Border";
 
-// Equal edges count as contained.
-bool Contains(const TRect& outer, const TRect& inner) {
-  return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
-         outer.Bottom >= inner.Bottom;
-}
-
 // The engine option that an Alt+character shortcut toggles, or nothing.
 const char* ShortcutOption(uintptr_t character) {
   switch (character) {
@@ -391,10 +385,12 @@ void TGame::Draw(ISurface* surface, int32_t x, int32_t y) {
     IGameScreenSlave* screen = stack_->ScreenAt(i);
     if (!screen) continue;
     TRect rect = screen->GetRect();
+    // Only an opaque cover spares the drawing: under a translucent one (a dimmed layer
+    // beneath a question) the frame's old pixels would be blended over again each frame.
     bool covered = false;
     for (int j = i + 1; j < stack_->Count() && !covered; ++j)
       if (IGameScreenSlave* higher = stack_->ScreenAt(j); higher && higher->IsShown())
-        covered = Contains(higher->GetRect(), rect);
+        covered = higher->IsOpaqueOver(rect);
     if (!covered) screen->Draw(surface, x, y);
   }
   if (IGameScreenSlave* border = border_.get()) border->Draw(surface, x, y);

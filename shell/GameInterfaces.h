@@ -78,6 +78,10 @@ class IWidget : public virtual IPropertyObject {
   virtual void Draw(ISurface* surface, int32_t x, int32_t y) = 0;
   // A new surface with the widget drawn into it; nothing for widgets without looks.
   virtual Ref<ISurface> GetImage() = 0;
+  // Whether the widget, drawn by its owner, leaves nothing of what lay below showing
+  // anywhere in Rect (owner's coordinates). False when unsure: a class that draws
+  // otherwise than its base answers for itself.
+  virtual bool IsOpaqueOver(const TRect& rect) = 0;
 
   // Input.
   virtual bool IsEnabled() = 0;
@@ -338,6 +342,9 @@ class IGameScreenSlave : public virtual INamedObject {
   virtual void Update(int32_t dt) = 0;
   virtual void Draw(ISurface* surface, int32_t x, int32_t y) = 0;
   virtual TRect GetRect() = 0;
+  // Whether the screen, drawn, hides everything below it in Rect: a translucent layer
+  // does not, so the screens under it must be drawn first.
+  virtual bool IsOpaqueOver(const TRect& rect) = 0;
   // The application gained or lost the focus.
   virtual void OnActivateApp(bool active) = 0;
   virtual bool HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) = 0;

@@ -207,6 +207,10 @@ void TGameScreen::Draw(ISurface* surface, int32_t x, int32_t y) {
   if (root_ && surface && root_->IsVisible()) DrawChildAt(root_.get(), surface, x, y);
 }
 
+bool TGameScreen::IsOpaqueOver(const TRect& rect) {
+  return root_ && root_->IsVisible() && root_->IsOpaqueOver(rect);
+}
+
 TRect TGameScreen::GetRect() {
   return root_ ? root_->GetRect() : TRect{};
 }

@@ -69,6 +69,7 @@ class TGameScreen : public TPropertyObject,
   void Update(int32_t dt) override;
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
   TRect GetRect() override;
+  bool IsOpaqueOver(const TRect& rect) override;
   void OnActivateApp(bool active) override;
   bool HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) override;
   bool HandleKey(uint32_t message, uintptr_t keyCode, intptr_t keyData) override;

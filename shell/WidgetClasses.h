@@ -98,6 +98,7 @@ class TAbstractWidget : public TPropertyObject, public virtual IWidget {
   void SetTransparentLevel(int32_t) override {}
   void Draw(ISurface*, int32_t, int32_t) override {}
   Ref<ISurface> GetImage() override { return nullptr; }
+  bool IsOpaqueOver(const TRect&) override { return false; }
 
   bool IsEnabled() override { return false; }
   void SetEnabled(bool) override {}
@@ -488,6 +489,8 @@ class TVisualGroupWidget : public TGroupWidget {
   Ref<IWidget> WidgetAtPos(const TPoint& point) override;
   bool HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) override;
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
+  // When one visible child is opaque over all of Rect.
+  bool IsOpaqueOver(const TRect& rect) override;
   void Invalidate() override;
   void UpdateDirtyRects(bool forceOld, bool forceNew) override;
   void ReleaseOwner() override;

@@ -582,6 +582,18 @@ void TVisualGroupWidget::RenderCache() {
   cacheStale_ = false;
 }
 
+bool TVisualGroupWidget::IsOpaqueOver(const TRect& rect) {
+  // Through the cache the children's pixels are blended once more: not promised opaque.
+  if (!visible_ || caching_ || GetTransparentLevel() != 255) return false;
+  TRect local = platform::OffsetRect(rect, -int64_t(RoundHalfEven(anchorLeft_)),
+                                     -int64_t(RoundHalfEven(anchorTop_)));
+  // One opaque child settles every pixel of Rect; what is drawn over it later can only
+  // blend with those pixels, never with what lay below the group.
+  for (IWidget* child : children_->Widgets())
+    if (child->IsVisible() && child->IsOpaqueOver(local)) return true;
+  return false;
+}
+
 void TVisualGroupWidget::Draw(ISurface* surface, int32_t x, int32_t y) {
   if (!surface) return;
   // A group made translucent after loading is drawn through one picture as well: drawn

@@ -29,6 +29,8 @@ class THighScoresGridControl : public TControlWidget {
   };
 
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
+  // Draws rows of text, not its children as they stand.
+  bool IsOpaqueOver(const TRect&) override { return false; }
   // The grid posts its own rectangle only: what its column widgets are given while it
   // draws is no change of theirs.
   void UpdateDirtyRects(bool forceOld, bool forceNew) override;

@@ -2,6 +2,8 @@
 
 #include "widgets/RectWidget.h"
 
+#include <algorithm>
+
 #include "foundation/CheckedMath.h"
 
 const TPropertyTable& TRectWidget::Properties() {
@@ -27,6 +29,17 @@ void TRectWidget::Invalidate() {
   stencil_->SetSize(width_, height_);
   stencilWidth_ = width_;
   stencilHeight_ = height_;
+}
+
+bool TRectWidget::IsOpaqueOver(const TRect& rect) {
+  if (!IsVisible() || GetTransparentLevel() != 255 || (color_ >> 24) != 0xFF || !StencilFits())
+    return false;
+  // The fill reaches as far as the stencil, which may be smaller than asked.
+  int32_t left = RoundHalfEven(anchorLeft_);
+  int32_t top = RoundHalfEven(anchorTop_);
+  TRect filled{left, top, SaturatingAdd(left, std::min(width_, stencil_->GetWidth())),
+               SaturatingAdd(top, std::min(height_, stencil_->GetHeight()))};
+  return platform::ContainsRect(filled, rect);
 }
 
 void TRectWidget::Draw(ISurface* surface, int32_t x, int32_t y) {

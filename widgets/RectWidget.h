@@ -12,6 +12,8 @@ class TRectWidget : public TSingleWidget {
   void Invalidate() override;
   // Nothing while there is no engine to make the stencil with.
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
+  // With an opaque colour at full strength, over the rectangle it fills.
+  bool IsOpaqueOver(const TRect& rect) override;
 
   uint32_t GetColor() const { return color_; }
 

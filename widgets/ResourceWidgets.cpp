@@ -150,6 +150,29 @@ void TImageWidget::DrawImage(ISurface* surface, const TRect& source, int32_t x, 
     surface->DrawColored(fillColor_, bitmap.get(), blendingMode_, alpha, target, source);
 }
 
+bool TImageWidget::IsOpaqueOver(const TRect& rect) {
+  if (!IsVisible() || GetTransparentLevel() != 255 || drawMode_ != dmCopyRect) return false;
+  if (blendingMode_ != bmNormal && blendingMode_ != bmBltFast) return false;
+  int32_t left = RoundHalfEven(anchorLeft_);
+  int32_t top = RoundHalfEven(anchorTop_);
+  TRect target{left, top, SaturatingAdd(left, width_), SaturatingAdd(top, height_)};
+  // Most widgets lie nowhere near the whole of Rect: refused before the picture is asked.
+  if (!platform::ContainsRect(target, rect)) return false;
+  TRect source;
+  if (!SourceRect(source)) return false;
+  Ref<IImageResource> image = GetImageResource();
+  Ref<ISurface> bitmap = image ? image->GetSurface() : nullptr;
+  if (!bitmap || bitmap->GetHasAlpha()) return false;
+  // Only the part of the source that lies inside the picture is drawn.
+  TRect inside;
+  if (!platform::IntersectRects(
+          source, TRect{0, 0, bitmap->GetWidth(), bitmap->GetHeight()}, inside))
+    return false;
+  TRect drawn = platform::OffsetRect(inside, int64_t(left) - source.Left,
+                                     int64_t(top) - source.Top);
+  return platform::IntersectRects(drawn, target, drawn) && platform::ContainsRect(drawn, rect);
+}
+
 bool TImageWidget::ContainsPoint(const TPoint& point, bool ignoreVisibility) {
   if (!TResourceWidget::ContainsPoint(point, ignoreVisibility)) return false;
   Ref<IImageResource> image = GetImageResource();

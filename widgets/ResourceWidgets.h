@@ -57,6 +57,8 @@ class TImageWidget : public TResourceWidget {
   void SetWidth(int32_t value) override;
   void SetHeight(int32_t value) override;
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
+  // Copied at full strength from a picture without alpha, over the part it draws.
+  bool IsOpaqueOver(const TRect& rect) override;
   bool ContainsPoint(const TPoint& point, bool ignoreVisibility) override;
   // A changed name redraws.
   virtual void SetResourceName(const std::string& name);

@@ -53,6 +53,8 @@ class TTextWidget : public TImageWidget, public virtual ITextWidget {
   void SetOwner(IWidgetOwner* owner) override;
   void SetNeedsRedraw(bool value) override;
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
+  // Letters leave the gaps between them clear.
+  bool IsOpaqueOver(const TRect&) override { return false; }
   // The rectangle with the text: glyphs come from a shared font image, whose pixels say
   // nothing about this widget.
   bool ContainsPoint(const TPoint& point, bool ignoreVisibility) override;

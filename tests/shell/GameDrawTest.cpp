@@ -1,8 +1,10 @@
-// What the game draws and invalidates: stacked screens not wholly covered, then the border
-// screen, then the cursor; and the cursor's life with the mouse.
+// What the game draws and invalidates: stacked screens not hidden by an opaque screen above,
+// then the border screen, then the cursor; and the cursor's life with the mouse.
 
 #include "platform/InputConstants.h"
+#include "tests/support/FakeResources.h"
 #include "tests/support/GameFixture.h"
+#include "widgets/WidgetsRegistration.h"
 
 namespace {
 
@@ -54,13 +56,74 @@ TEST_F(GameDraw, CoveredScreensAreSkippedAndBorderAndCursorComeLast) {
   game->ShowScreen("B", nullptr);
   game->ShowScreen("C", nullptr);
   frame = Render();
-  EXPECT_EQ(frame->GetPixel(10, 10), 0u) << "A lies wholly inside B's rectangle";
+  EXPECT_EQ(frame->GetPixel(10, 10), kRed) << "B's rectangle holds A's, but B hides little of it";
   EXPECT_EQ(frame->GetPixel(39, 39), kBlue);
   EXPECT_EQ(frame->GetPixel(51, 51), kGreen) << "C covers nothing of B and is drawn";
 
   game->CloseScreen(Screen("C"), nullptr);
   game->CloseScreen(Screen("B"), nullptr);
   EXPECT_EQ(Render()->GetPixel(10, 10), kRed);
+}
+
+// What a screen above A must draw over the whole of A for A to be left undrawn.
+TEST_F(GameDraw, OnlyAnOpaqueScreenAboveSparesDrawingTheScreenBelow) {
+  RegisterWidgetsClasses();
+  const std::string rect = R"(<widget type="rect_widget" name="top" visible="yes" width="64"
+                               height="64" )";
+  const std::string image = R"(<widget type="image_widget" name="top" visible="yes" width="64"
+                                height="64" )";
+  struct Case {
+    const char* what;
+    std::string widgets;
+    bool hidden;
+  } cases[] = {
+      {"a dimming layer", rect + R"(color="$80000000"/>)", false},
+      {"an opaque fill", rect + R"(color="$FF000000"/>)", true},
+      {"an opaque fill made translucent", rect + R"(color="$FF000000" transparentlevel="200"/>)",
+       false},
+      {"an opaque fill short of A's edge", rect + R"(color="$FF000000" anchor_left="1"/>)", false},
+      {"a picture without alpha", image + R"(resourcename="solid"/>)", true},
+      {"a picture without alpha, added on", image + R"(resourcename="solid" blendingmode="addition"/>)",
+       false},
+      {"a picture with partial alpha", image + R"(resourcename="veiled"/>)", false},
+      {"a picture cut past its edge", image + R"(resourcename="solid" resourceleft="30"/>)", false},
+      {"an opaque fill in a translucent group",
+       R"(<widget type="group_widget" name="top" visible="yes" transparentlevel="128"><widgets>)" +
+           rect + R"(color="$FF000000"/></widgets></widget>)",
+       false},
+      {"an opaque fill in a group", R"(<widget type="group_widget" name="top" visible="yes"><widgets>)" +
+                                        rect + R"(color="$FF000000"/></widgets></widget>)",
+       true},
+  };
+  Ref<TSurface> solid = NewAlphaSurface(64, 64, 0xFF203040);
+  solid->SetHasAlpha(false);
+  engine->resources->Put("solid", MakeImage(Ref<ISurface>(solid.get())));
+  engine->resources->Put("veiled", MakeImage(Ref<ISurface>(NewAlphaSurface(64, 64, 0xC0203040).get())));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(GameXml(ScreenXml("A", Box("a", 0, 0, 40, 40, Color(kRed))) +
+                  ScreenXml("B", "<widgets>" + c.widgets + "</widgets>")));
+    Frame(16);
+    game->ShowScreen("A", nullptr);
+    game->ShowScreen("B", nullptr);
+    Frame(16);
+    auto* a = dynamic_cast<TestBoxWidget*>(Screen("A")->FindWidget("a").get());
+    ASSERT_TRUE(a);
+    // Drawn twice over one frame, as the engine does from frame to frame: where A is not
+    // drawn again, B's layer would be blended over its own last picture.
+    TSurfacePtr frame(new TSurface());
+    frame->SetSize(64, 64);
+    game->Draw(frame.get(), 0, 0);
+    uint32_t first = frame->GetPixel(10, 10);
+    size_t drawsBefore = a->drawnAt.size();
+    game->Draw(frame.get(), 0, 0);
+    EXPECT_EQ(a->drawnAt.size() == drawsBefore, c.hidden);
+    if (!c.hidden) {
+      EXPECT_EQ(frame->GetPixel(10, 10), first) << "the layer over A darkened again";
+    }
+    game->Done();
+    game = nullptr;
+  }
 }
 
 TEST_F(GameDraw, TheBorderScreenKeepsUpdatingAndPostsItsChanges) {

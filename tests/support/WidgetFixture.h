@@ -112,6 +112,9 @@ class FakeWindow : public TPropertyObject,
   void Update(int32_t dt) override;
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
   TRect GetRect() override { return root ? root->GetRect() : TRect{}; }
+  bool IsOpaqueOver(const TRect& rect) override {
+    return root && root->IsVisible() && root->IsOpaqueOver(rect);
+  }
   void OnActivateApp(bool) override {}
   void OnChildClosed(const std::string&, const Ref<IParamCollection>&) override {}
   Ref<IWidget> GetRootWidget() override { return root; }
@@ -146,6 +149,10 @@ class TestBoxWidget : public TSingleWidget {
 
   void Update(int32_t dt) override;
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
+  // Its pixels are written, not blended: nothing below shows through them.
+  bool IsOpaqueOver(const TRect& rect) override {
+    return IsVisible() && platform::ContainsRect(GetRect(), rect);
+  }
   bool HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) override;
 
  protected:

@@ -226,6 +226,20 @@ set_tests_properties(e2e_menus_letter e2e_menus_case_picker e2e_menus_map e2e_me
   e2e_menus_scene_picked e2e_menus_files
   PROPERTIES FIXTURES_REQUIRED e2e_menus)
 
+# A question over the players' list (question.script): the list waits dimmed behind it,
+# over the main menu dimmed by the list's own layer, and the pointer swept over both leaves
+# no trail: the screens below are drawn again under the translucent layers.
+set(question ${e2e_dir}/question)
+add_e2e_script_run(e2e_question_headless e2e_question question.script ${question} 120
+  ${e2e_player})
+add_test(NAME e2e_question_no_trail
+  COMMAND e2e_check ${question}/question-swept.png
+          same ${question}/question-still.png 0 100 1024 150
+          same ${question}/question-still.png 0 600 1024 650
+          bright ${harbour} 830 150 930 190 15 35
+          bright ${question}/players.png 417 512 607 556 40 60)
+set_tests_properties(e2e_question_no_trail PROPERTIES FIXTURES_REQUIRED e2e_question)
+
 # The moving, transformed and drawn widgets, headless (showcase.script): the main menu
 # early and late, then the showcase opened by its button, early, during and after the fly
 # widget's flight, and late.
