@@ -29,6 +29,21 @@
 //     outline OUT PICTURE X Y       not a check: SHOT with the outline of PICTURE's opaque
 //                                   pixels drawn round it at (X, Y), written to OUT (every
 //                                   outline of one OUT on one copy), for eyes to look at
+//     scene IMAGES DOC[@X,Y] TYPES COVERED BRIGHT SAT OUT
+//                                   a scene document drawn with its corner at (X, Y): its
+//                                   objects of the ","-separated TYPES at every location
+//                                   on the scene, their pictures from IMAGES. Each object's
+//                                   share covered by the scenery before it (type 5, a higher
+//                                   z) is at most two fifths; those named in COVERED
+//                                   (NAME or NAME/LOCATION, ","-separated, "-" for none)
+//                                   a tenth to two fifths, those named NAME=MOST at most
+//                                   MOST percent, the others less than a tenth; of the
+//                                   objects to search for (types 0 to 2) at least a third
+//                                   are a tenth to two fifths covered. The scenery shows over
+//                                   them in SHOT where it is solid; each stands no more than
+//                                   BRIGHT and SAT as "stands" ("-" for objects not looked
+//                                   for); every object is outlined on OUT as "outline" (none
+//                                   when OUT is "-")
 //     bright PICTURE L T R B LOW HIGH  the summed brightness of SHOT in [L,R) x [T,B) is
 //                                   LOW to HIGH percent of PICTURE's there (a layer dims
 //                                   the scene but lets it show, or darkens it all but)
@@ -40,15 +55,27 @@
 // line per failed check and exits 1 when any failed.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Png.h"
 
 namespace {
+
+int ToInt(const char* text) {
+  return int(std::strtol(text, nullptr, 10));
+}
+
+int ToIntText(const std::string& text) {
+  return ToInt(text.c_str());
+}
 
 constexpr int kTolerance = 4;  // per channel, for "same" and "sprite"
 constexpr int kClearly = 24;   // per channel, for "drawn"
@@ -84,6 +111,93 @@ struct Placed {
   bool Covers(int sx, int sy) const { return Inside(image, sx - x, sy - y); }
   uint32_t At(int sx, int sy) const { return image.At(sx - x, sy - y); }
 };
+
+// One object of a scene document at one of its locations, with its picture's corner on the
+// shot.
+struct SceneThing {
+  std::string name;  // NAME/LOCATION
+  int type = 5, z = 0;
+  Placed picture;
+  float Alpha(int sx, int sy) const {
+    return picture.Covers(sx, sy) ? float(picture.At(sx, sy) >> 24) / 255.0f : 0.0f;
+  }
+};
+
+std::string Attr(const std::string& tag, const std::string& key) {
+  for (size_t at = tag.find(key + "=\""); at != std::string::npos;
+       at = tag.find(key + "=\"", at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    const size_t from = at + key.size() + 2;
+    return tag.substr(from, tag.find('"', from) - from);
+  }
+  return {};
+}
+
+int IntAttr(const std::string& tag, const std::string& key, int fallback) {
+  const std::string text = Attr(tag, key);
+  return text.empty() ? fallback : ToIntText(text);
+}
+
+// The opening tags of the elements "<name ...>" in text, in order.
+std::vector<std::string> Tags(const std::string& text, const std::string& name) {
+  std::vector<std::string> tags;
+  for (size_t at = text.find("<" + name); at != std::string::npos;
+       at = text.find("<" + name, at + 1)) {
+    const char next = at + name.size() + 1 < text.size() ? text[at + name.size() + 1] : '>';
+    if (!std::isspace(static_cast<unsigned char>(next)) && next != '>' && next != '/') continue;
+    tags.push_back(text.substr(at, text.find('>', at) - at));
+  }
+  return tags;
+}
+
+// The scene's objects at their locations (a "spec" location only for an object with no
+// other, as the scene places them), placed dx, dy on the shot; false with a message when
+// the document or a picture cannot be read.
+bool ReadScene(const std::string& path, const std::string& images, int dx, int dy,
+               std::vector<SceneThing>& things) {
+  std::ifstream in(path);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string xml = buffer.str();
+  if (xml.empty()) {
+    std::fprintf(stderr, "e2e_check: %s: not read\n", path.c_str());
+    return false;
+  }
+  std::map<std::string, std::string> files;
+  for (const std::string& tag : Tags(xml, "resource_def")) {
+    const std::string file = Attr(tag, "file");
+    files[Attr(tag, "name")] = file.substr(file.find_last_of("\\/") + 1);
+  }
+  for (size_t at = xml.find("<object_def"); at != std::string::npos;
+       at = xml.find("<object_def", at + 1)) {
+    const size_t open = xml.find('>', at);
+    if (open == std::string::npos || xml[at + 11] == 's') continue;  // <object_defs>
+    const std::string def = xml.substr(at, open - at);
+    const size_t close = xml[open - 1] == '/' ? open : xml.find("</object_def>", open);
+    const std::vector<std::string> locations = Tags(xml.substr(open, close - open), "location");
+    const std::string file = files[Attr(def, "resourcename")];
+    platform::PngImage image;
+    std::string error;
+    if (file.empty() || !platform::ReadPng(images + "/" + file, image, error)) {
+      std::fprintf(stderr, "e2e_check: %s: %s has no picture (%s)\n", path.c_str(),
+                   Attr(def, "name").c_str(), error.c_str());
+      return false;
+    }
+    const int width = IntAttr(def, "width", image.width), height = IntAttr(def, "height", image.height);
+    for (const std::string& location : locations) {
+      if (Attr(location, "name") == "spec" && locations.size() > 1) continue;
+      SceneThing thing;
+      thing.name = Attr(def, "name") + "/" + Attr(location, "name");
+      thing.type = IntAttr(def, "objecttype", 5);
+      thing.z = IntAttr(location, "z", 0);
+      thing.picture.image = image;
+      thing.picture.x = dx + IntAttr(location, "anchor_left", 0) - IntAttr(def, "centerx", width / 2);
+      thing.picture.y = dy + IntAttr(location, "anchor_top", 0) - IntAttr(def, "centery", height / 2);
+      things.push_back(std::move(thing));
+    }
+  }
+  return true;
+}
 
 class Checker {
  public:
@@ -200,6 +314,43 @@ class Checker {
     return misses * 20 <= solid;
   }
 
+  // As Hidden, for an object of a scene under all its scenery with a higher z: where
+  // several pieces overlap, the topmost shows.
+  bool Covered(const SceneThing& thing, const std::vector<SceneThing>& things, int& percent,
+               std::string& found) {
+    std::vector<const SceneThing*> fronts;
+    for (const SceneThing& front : things)
+      if (front.type == 5 && front.z > thing.z) fronts.push_back(&front);
+    std::stable_sort(fronts.begin(), fronts.end(),
+                     [](const SceneThing* a, const SceneThing* b) { return a->z > b->z; });
+    const platform::PngImage& sprite = thing.picture.image;
+    double area = 0, covered = 0;
+    int solid = 0, misses = 0;
+    for (int j = 0; j < sprite.height; ++j)
+      for (int i = 0; i < sprite.width; ++i) {
+        const double a = double(sprite.At(i, j) >> 24) / 255;
+        if (a <= 0) continue;
+        area += a;
+        const int sx = thing.picture.x + i, sy = thing.picture.y + j;
+        double clear = 1;
+        const SceneThing* top = nullptr;
+        for (const SceneThing* front : fronts) {
+          const float f = front->Alpha(sx, sy);
+          if (f <= 0) continue;
+          if (!top) top = front;
+          clear *= 1 - f;
+        }
+        covered += a * (1 - clear);
+        if (!top || a < 1 || top->Alpha(sx, sy) < 1 || !Inside(shot_, sx, sy)) continue;
+        ++solid;
+        if (ChannelDistance(shot_.At(sx, sy), top->picture.At(sx, sy)) > kTolerance) ++misses;
+      }
+    percent = area > 0 ? int(covered * 100 / area + 0.5) : 0;
+    found = std::to_string(percent) + "% covered; the scenery misses " + std::to_string(misses) +
+            " of its " + std::to_string(solid) + " solid pixels over it";
+    return misses * 20 <= solid;
+  }
+
   // The mean brightness (0..255) and saturation (0..100) of the shot under the sprite's
   // opaque pixels, and those the brighter things round it reach: the band about its box,
   // at the given percentile (its walls and shelves' shadows left below).
@@ -281,16 +432,12 @@ class Checker {
   std::map<std::string, platform::PngImage> marked_;
 };
 
-int ToInt(const char* text) {
-  return int(std::strtol(text, nullptr, 10));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over|hidden|stands|outline ...]...\n");
+                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over|hidden|stands|scene|outline ...]...\n");
     return 2;
   }
   platform::PngImage shot;
@@ -420,6 +567,75 @@ int main(int argc, char** argv) {
         ++failures;
       }
       i += 6;
+    } else if (kind == "scene" && need(7)) {
+      const std::string images = argv[i + 1], out = argv[i + 7];
+      std::string doc = argv[i + 2];
+      int dx = 0, dy = 0;
+      if (const size_t at = doc.rfind('@'); at != std::string::npos) {
+        std::sscanf(doc.c_str() + at + 1, "%d,%d", &dx, &dy);
+        doc.resize(at);
+      }
+      std::set<int> types;
+      for (std::stringstream list(argv[i + 3]); std::getline(list, kind, ',');) types.insert(ToIntText(kind));
+      std::map<std::string, int> named;  // the most covered; -1: a tenth to two fifths
+      for (std::stringstream list(argv[i + 4]); std::getline(list, kind, ',');) {
+        if (kind == "-") continue;
+        const size_t equals = kind.find('=');
+        named[kind.substr(0, equals)] = equals == std::string::npos ? -1 : ToIntText(kind.substr(equals + 1));
+      }
+      const bool looked = std::string(argv[i + 5]) != "-";
+      const int maxBright = ToInt(argv[i + 5]), maxSat = ToInt(argv[i + 6]);
+      std::vector<SceneThing> things;
+      if (!ReadScene(doc, images, dx, dy, things)) return 2;
+      std::set<std::string> used;
+      int searched = 0, partly = 0;
+      for (const SceneThing& thing : things) {
+        if (!types.count(thing.type)) continue;
+        const std::string name = thing.name.substr(0, thing.name.find('/'));
+        const auto entry = named.count(thing.name) ? named.find(thing.name) : named.find(name);
+        int most = 9;  // not meant to hide: less than a tenth covered
+        if (entry != named.end()) most = entry->second, used.insert(entry->first);
+        const bool meant = most < 0;
+        int percent = 0;
+        std::string found;
+        const bool shown = checker.Covered(thing, things, percent, found);
+        const bool fair = percent >= 10 && percent <= 40;
+        if (thing.type <= 2) ++searched, partly += fair;
+        if (!shown || percent > 40 || (meant ? !fair : percent > most)) {
+          std::fprintf(stderr, "FAILED scene %s: %s %d..%d%%: %s\n", doc.c_str(), thing.name.c_str(),
+                       meant ? 10 : 0, meant ? 40 : most, found.c_str());
+          ++failures;
+        }
+        const int x = thing.picture.x, y = thing.picture.y;
+        if (looked) {
+          double bright = 0, sat = 0, roundBright = 0, roundSat = 0;
+          checker.Standing(thing.picture.image, x, y, 80, bright, sat, roundBright, roundSat);
+          const int b = roundBright > 0 ? int(bright * 100 / roundBright + 0.5) : 1000;
+          const int sa = roundSat > 0 ? int(sat * 100 / roundSat + 0.5) : 1000;
+          if (std::getenv("E2E_CHECK_SAY"))
+            std::printf("%s %s: %d%% covered, brightness %d%%, saturation %d%%\n", doc.c_str(),
+                        thing.name.c_str(), percent, b, sa);
+          if (b > maxBright || sa > maxSat) {
+            std::fprintf(stderr, "FAILED scene %s: %s stands out: brightness %d%% (at most %d%%), "
+                         "saturation %d%% (at most %d%%) of the brighter scene round it\n",
+                         doc.c_str(), thing.name.c_str(), b, maxBright, sa, maxSat);
+            ++failures;
+          }
+        }
+        if (out != "-") checker.Outline(out, thing.picture.image, x, y);
+      }
+      for (const auto& [name, most] : named) {
+        if (used.count(name)) continue;
+        std::fprintf(stderr, "FAILED scene %s: no object %s of types %s\n", doc.c_str(), name.c_str(),
+                     argv[i + 3]);
+        ++failures;
+      }
+      if (searched > 0 && partly * 3 < searched) {
+        std::fprintf(stderr, "FAILED scene %s: %d of %d objects a tenth to two fifths covered, a third expected\n",
+                     doc.c_str(), partly, searched);
+        ++failures;
+      }
+      i += 8;
     } else if (kind == "outline" && need(4)) {
       const Placed* picture = checker.Picture(argv[i + 2]);
       if (!picture) return 2;

@@ -327,16 +327,23 @@ add_test(NAME e2e_playthrough_combo_plate
           same ${e2e_images}/market.png 560 300 640 400)
 set_tests_properties(e2e_playthrough_title_plate e2e_playthrough_tutorial_plate
   e2e_playthrough_combo_plate PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
-# The market and the garden's halves with every object outlined (for eyes: the contact sheet
-# shows them), and the scenery standing before the objects measured: a third of each place's
-# objects at least hidden by a tenth to two fifths of their picture, none by more.
+# The places' objects read from their scene documents (e2e_check's "scene"): each object's
+# share behind the scenery that stands before it, that scenery drawn over it, none standing
+# out, and every object outlined for the contact sheet. The market's and the garden's halves:
+# every object a tenth to two fifths hidden. The market's shell and lamp glass, lighter than
+# the stalls round them, reach half as bright again as those.
+set(scenes ${PROJECT_SOURCE_DIR}/data/scenes)
 add_test(NAME e2e_playthrough_market_hidden
-  COMMAND sceneoutline ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/market.xml
-          --shot ${pt}/pt-market.png ${pt}/pt-market-marked.png)
+  COMMAND e2e_check ${pt}/pt-market.png
+          scene ${e2e_images} ${scenes}/market.xml 0
+                shell,anchor_charm,kettle,lamp_glass,apple_a,apple_b 160 100
+                ${pt}/pt-market-marked.png)
 add_test(NAME e2e_playthrough_garden_hidden
-  COMMAND sceneoutline ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/garden_left.xml
-          ${PROJECT_SOURCE_DIR}/data/scenes/garden_right.xml@512
-          --shot ${pt}/pt-garden.png ${pt}/pt-garden-marked.png)
+  COMMAND e2e_check ${pt}/pt-garden.png
+          scene ${e2e_images} ${scenes}/garden_left.xml 1 lamp_post,book_stack,candle 140 100
+                ${pt}/pt-garden-marked.png
+          scene ${e2e_images} ${scenes}/garden_right.xml@512,0 1 lamp_post,book_stack,candle
+                140 100 ${pt}/pt-garden-marked.png)
 set_tests_properties(e2e_playthrough_market_hidden e2e_playthrough_garden_hidden PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_places_marked)
 set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthrough_pick_won
@@ -349,30 +356,13 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
   e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
-# The atelier's objects searched for, not shown: each on its shelf or table, some partly behind
-# what the room stands before them (a tenth to two fifths of the object), that layer drawn
-# over them; none much brighter or more saturated than the things round it; the room once
-# the tutorial's plate is gone, again with every object's outline drawn, for eyes.
-set(atelier_front ${e2e_images}/atelier_front.png@140,130)
+# The atelier's objects searched for, not shown: each on its shelf or table, four partly
+# behind what the room stands before them, the wick spool wholly in sight; the room once the
+# tutorial's plate is gone.
 add_test(NAME e2e_playthrough_atelier_hidden
   COMMAND e2e_check ${pt}/pt-atelier-search.png
-          hidden ${e2e_images}/obj_lantern.png 126 168 ${atelier_front} 10 40
-          hidden ${e2e_images}/obj_oil_can.png 308 408 ${atelier_front} 10 40
-          hidden ${e2e_images}/obj_teacup.png 500 284 ${atelier_front} 10 40
-          hidden ${e2e_images}/obj_teapot.png 672 458 ${atelier_front} 10 40
-          hidden ${e2e_images}/obj_wick_spool.png 832 182 ${atelier_front} 0 0
-          stands ${e2e_images}/obj_lantern.png 126 168 140 100
-          stands ${e2e_images}/obj_oil_can.png 308 408 140 100
-          stands ${e2e_images}/obj_teacup.png 500 284 140 100
-          stands ${e2e_images}/obj_teapot.png 672 458 140 100
-          stands ${e2e_images}/obj_wick_spool.png 832 182 140 100
-          stands ${e2e_images}/obj_sugar_tin.png 600 116 140 100
-          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_lantern.png 126 168
-          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_oil_can.png 308 408
-          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_teacup.png 500 284
-          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_teapot.png 672 458
-          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_wick_spool.png 832 182
-          outline ${pt}/pt-atelier-marked.png ${e2e_images}/obj_sugar_tin.png 600 116)
+          scene ${e2e_images} ${scenes}/atelier.xml 0 lantern,oil_can,teacup,teapot,wick_spool=0
+                140 100 ${pt}/pt-atelier-marked.png)
 set_tests_properties(e2e_playthrough_atelier_hidden PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_scene_marks)
 
@@ -439,44 +429,27 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
 # The clock tower's parts among the works' spares, three of the four partly behind a can, a
-# chain, a jar, none standing out; the parlour's and the cellar's places where the gifts, the key and the lamp
-# go, the crate and the shelf that hold the key and the lamp. Each with its objects' outlines
-# drawn, for eyes.
-set(clock_front ${e2e_images}/clocktower_front.png@150,195)
+# chain, a jar, none standing out; the parlour's places where the gifts go (the vase's
+# second behind a bowl of fruit) and the cellar's crate and shelf that hold the key and the
+# lamp, outlined.
 add_test(NAME e2e_playthrough_clock_hidden
   COMMAND e2e_check ${pt}/pt-clock-doors.png
-          hidden ${e2e_images}/obj_gear_small.png 402 182 ${clock_front} 10 40
-          hidden ${e2e_images}/obj_hand_hour.png 672 513 ${clock_front} 10 40
-          hidden ${e2e_images}/obj_hand_minute.png 854 222 ${clock_front} 10 40
-          stands ${e2e_images}/obj_gear_big.png 120 420 140 100
-          stands ${e2e_images}/obj_gear_small.png 402 182 140 100
-          stands ${e2e_images}/obj_hand_hour.png 672 513 140 100
-          stands ${e2e_images}/obj_hand_minute.png 854 222 140 100
-          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_gear_big.png 120 420
-          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_gear_small.png 402 182
-          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_hand_hour.png 672 513
-          outline ${pt}/pt-clock-marked.png ${e2e_images}/obj_hand_minute.png 854 222)
+          scene ${e2e_images} ${scenes}/clocktower.xml 2 gear_small,hand_hour,hand_minute 140 100
+                ${pt}/pt-clock-marked.png)
 add_test(NAME e2e_playthrough_parlour_marked
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_vase.png 268 268
-          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_portrait.png 480 118
-          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_candlestick.png 818 388
-          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_thimble.png 406 506
-          outline ${pt}/pt-parlour-marked.png ${e2e_images}/obj_sewing_drawer.png 110 496)
+          scene ${e2e_images} ${scenes}/parlour.xml 4,6 vase/l2 - - ${pt}/pt-parlour-marked.png)
 # The parlour's gifts put back: the vase on both tables (on the second, its foot behind a
 # bowl of fruit), the portrait on its nail, the candlestick on the mantel.
 add_test(NAME e2e_playthrough_parlour_placed
   COMMAND e2e_check ${pt}/pt-parlour-placed.png
           sprite ${e2e_images}/obj_vase.png 268 268 0 part ${e2e_images}/obj_vase.png 668 268 0 0 64 46
-          hidden ${e2e_images}/obj_vase.png 668 268 ${e2e_images}/parlour_front.png@180,300 10 40
+          scene ${e2e_images} ${scenes}/parlour.xml 4 vase/l2 - - -
           sprite ${e2e_images}/obj_portrait.png 480 118 0
           sprite ${e2e_images}/obj_candlestick.png 818 388 0)
 add_test(NAME e2e_playthrough_cellar_marked
   COMMAND e2e_check ${pt}/pt-cellar-doors.png
-          outline ${pt}/pt-cellar-marked.png ${e2e_images}/crate.png 352 504
-          outline ${pt}/pt-cellar-marked.png ${e2e_images}/shelf.png 590 180
-          outline ${pt}/pt-cellar-marked.png ${e2e_images}/obj_cellar_key.png 860 288
-          outline ${pt}/pt-cellar-marked.png ${e2e_images}/obj_oil_lamp.png 182 136)
+          scene ${e2e_images} ${scenes}/cellar.xml 4,6 - - - ${pt}/pt-cellar-marked.png)
 set_tests_properties(e2e_playthrough_clock_hidden e2e_playthrough_parlour_marked
   e2e_playthrough_parlour_placed
   e2e_playthrough_cellar_marked PROPERTIES

@@ -63,7 +63,8 @@ if(XVFB_RUN)
   add_test(NAME e2e_first_level_sdl_pixels
     COMMAND e2e_check ${sdl_level}/window-atelier.png
             sprite ${e2e_images}/obj_wick_spool.png 832 182 0
-            hidden ${e2e_images}/obj_lantern.png 126 168 ${e2e_images}/atelier_front.png@140,130 10 40
+            scene ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/atelier.xml 0
+                  lantern,oil_can,teacup,teapot,wick_spool=0 - - -
             drawn ${items_well} 160 690 490 735 3000
             same ${items_well} 520 680 780 740)
   set_tests_properties(e2e_first_level_sdl_pixels PROPERTIES FIXTURES_REQUIRED e2e_sdl_level)
