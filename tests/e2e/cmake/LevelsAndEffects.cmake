@@ -10,7 +10,7 @@ add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 360 GA
 # t1's statistics: Odile's card; three shapes in the light frame's row, three in the tea
 # frame's, nothing in a third (she has two categories), against the bare panel of the
 # lost level's statistics.
-add_test(NAME e2e_levels_won
+add_e2e_check(e2e_levels_won e2e_levels
   COMMAND e2e_check ${levels}/stats-t1.png
           sprite ${e2e_images}/av_odile.png 60 540 0
           drawn ${levels}/stats-t2-lost.png 700 100 860 140 300
@@ -18,41 +18,40 @@ add_test(NAME e2e_levels_won
           same ${levels}/stats-t2-lost.png 700 240 860 280)
 # t2's six careless clicks cost 30 s of its eight minutes, and the level goes on: the
 # market as it began, its timer still running on the panel (the script checks the screen).
-add_test(NAME e2e_levels_penalty_fair
+add_e2e_check(e2e_levels_penalty_fair e2e_levels
   COMMAND e2e_check ${levels}/t2-penalty.png
           like ${levels}/t2-first.png 20 20 940 600 3000
           changed ${levels}/t2-first.png 880 690 955 722 20)
-set_tests_properties(e2e_levels_penalty_fair PROPERTIES FIXTURES_REQUIRED e2e_levels)
 # t2 lost in timed play: the consolation on the panel, and no row nor caption of a row.
-add_test(NAME e2e_levels_lost
+add_e2e_check(e2e_levels_lost e2e_levels
   COMMAND e2e_check ${levels}/stats-t2-lost.png
           drawn ${room} 250 300 780 364 500
           part ${e2e_images}/panel_stats.png 32 84 28 116 208 366)
 # t2 played again: its score text (on the status line, right of its caption) is back at
 # t1's total, as when t2 first began, and not the total of later finds.
-add_test(NAME e2e_levels_score_back
+add_e2e_check(e2e_levels_score_back e2e_levels
   COMMAND e2e_check ${levels}/t2-again.png
           changed ${levels}/t2-apples-risen.png 78 637 148 661 40
           same ${levels}/t2-first.png 10 630 148 662)
 # The timed high scores over the untimed: a fourth row, Mira's, where the untimed table
 # (three rows) ends, and nothing below it.
-add_test(NAME e2e_levels_high_scores
+add_e2e_check(e2e_levels_high_scores e2e_levels
   COMMAND e2e_check ${levels}/highscores-timed.png
           changed ${levels}/highscores-untimed.png 262 306 762 338 200
           same ${levels}/highscores-untimed.png 262 338 762 580)
 # The in-game menu's buttons over the level, the task's line below it whole, as the level
 # shows it; t2 won: Bastien's card and his third category; the two apples in his fourth
 # row (fruit), and nothing but the kettle in the tea row.
-add_test(NAME e2e_levels_menu
+add_e2e_check(e2e_levels_menu e2e_levels
   COMMAND e2e_check ${levels}/menu.png drawn ${room} 420 250 600 290 500
           like ${levels}/t2-again.png 150 622 600 652 20)
-add_test(NAME e2e_levels_won_again
+add_e2e_check(e2e_levels_won_again e2e_levels
   COMMAND e2e_check ${levels}/stats-t2.png
           sprite ${e2e_images}/av_bastien.png 60 540 0
           drawn ${levels}/stats-t2-lost.png 700 240 860 280 200
           drawn ${levels}/stats-t2-lost.png 700 310 860 350 200
           same ${levels}/stats-t2-lost.png 745 170 860 210)
-add_test(NAME e2e_levels_files
+add_e2e_check(e2e_levels_files e2e_levels
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_levels.sh $<TARGET_FILE:datatool> ${levels}/pref
   WORKING_DIRECTORY ${levels})
 # The market's games. The quest text above the game at a game's first opening of a play and
@@ -62,51 +61,42 @@ add_test(NAME e2e_levels_files
 # game won: its frame still open, the found cup faded and "Solved!" over the board (its band
 # darkens the board's lower part).
 set(quest_band 232 48 792 80)
-set(levels_market_tests)
 foreach(game stall barrel awning)
-  add_test(NAME e2e_levels_${game}_quest
+  add_e2e_check(e2e_levels_${game}_quest e2e_levels
     COMMAND e2e_check ${levels}/t2-${game}-quest.png
             changed ${levels}/t2-${game}-skip.png ${quest_band} 300)
-  add_test(NAME e2e_levels_${game}_skip
+  add_e2e_check(e2e_levels_${game}_skip e2e_levels
     COMMAND e2e_check ${levels}/t2-${game}-skip.png
             drawn ${e2e_images}/market.png 470 600 560 624 200)
-  list(APPEND levels_market_tests e2e_levels_${game}_quest e2e_levels_${game}_skip)
 endforeach()
 # The quest's band lies above the boards: the word search's letters, and the gems' board
 # down to its first row (the gems themselves fall anew meanwhile), show under it as they do
 # once it has gone.
-add_test(NAME e2e_levels_awning_board_clear
+add_e2e_check(e2e_levels_awning_board_clear e2e_levels
   COMMAND e2e_check ${levels}/t2-awning-quest.png
           like ${levels}/t2-awning-skip.png 232 110 792 420 20)
-add_test(NAME e2e_levels_stall_board_clear
+add_e2e_check(e2e_levels_stall_board_clear e2e_levels
   COMMAND e2e_check ${levels}/t2-stall-quest.png
           like ${levels}/t2-stall-skip.png 232 110 792 312 20)
-list(APPEND levels_market_tests e2e_levels_awning_board_clear e2e_levels_stall_board_clear)
 # The anchor charm found: the apples ("2 Apples", their count once) rose from the second
 # column into the first one's last line, in that column's line (its "2" where the names
 # above begin), and the second column is empty.
-add_test(NAME e2e_levels_apples_risen
+add_e2e_check(e2e_levels_apples_risen e2e_levels
   COMMAND e2e_check ${levels}/t2-apples-risen.png
           drawn ${items_well} 158 736 172 756 20
           same ${items_well} 380 680 780 760)
-list(APPEND levels_market_tests e2e_levels_apples_risen)
-add_test(NAME e2e_levels_crate_quest_once
+add_e2e_check(e2e_levels_crate_quest_once e2e_levels
   COMMAND e2e_check ${levels}/t2-crate-quest.png changed ${levels}/t2-crate-again.png ${quest_band} 300)
-add_test(NAME e2e_levels_crate_no_second_quest
+add_e2e_check(e2e_levels_crate_no_second_quest e2e_levels
   COMMAND e2e_check ${levels}/t2-crate-again.png like ${levels}/t2-crate-skip.png ${quest_band} 20)
-add_test(NAME e2e_levels_crate_quest_again
+add_e2e_check(e2e_levels_crate_quest_again e2e_levels
   COMMAND e2e_check ${levels}/t2-crate-quest-again.png
           changed ${levels}/t2-crate-skip.png ${quest_band} 300)
-add_test(NAME e2e_levels_crate_won
+add_e2e_check(e2e_levels_crate_won e2e_levels
   COMMAND e2e_check ${levels}/t2-crate-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
           changed ${levels}/t2-crate-skip.png 292 190 392 290 2000
           changed ${levels}/t2-crate-skip.png 232 426 792 502 20000)
-set_tests_properties(e2e_levels_won e2e_levels_lost e2e_levels_score_back
-  e2e_levels_high_scores e2e_levels_menu e2e_levels_won_again e2e_levels_files
-  ${levels_market_tests} e2e_levels_crate_quest_once e2e_levels_crate_no_second_quest
-  e2e_levels_crate_quest_again e2e_levels_crate_won
-  PROPERTIES FIXTURES_REQUIRED e2e_levels)
 
 # What the play screen shows when the player acts (effects_play.script, the atelier, timed,
 # a new player, seeded). fx-start.png is the scene before any of it.
@@ -118,12 +108,12 @@ add_e2e_script_run(e2e_effects_play e2e_effects_play effects_play.script ${fx} 2
 # score and of the objects left on it, the Menu and Diary buttons whole at its end, each
 # with its label; the panel's frame where nothing stands on it, the well's empty end right
 # of the silhouettes, the clock of timed play on its dial.
-add_test(NAME e2e_effects_title
+add_e2e_check(e2e_effects_title e2e_effects_play
   COMMAND e2e_check ${fx}/fx-title.png
           drawn ${e2e_images}/atelier.png 392 345 450 378 60
           drawn ${e2e_images}/atelier.png 574 345 632 378 60)
 set(panel_button ${e2e_images}/button_panel_normal.png)
-add_test(NAME e2e_effects_panel
+add_e2e_check(e2e_effects_panel e2e_effects_play
   COMMAND e2e_check ${fx_start}
           bright ${e2e_images}/atelier.png 600 622 650 672 20 70
           part ${e2e_images}/panel_play.png 0 675 4 4 18 93
@@ -137,64 +127,64 @@ add_test(NAME e2e_effects_panel
           drawn ${panel_frame} 968 686 1008 728 300)
 # A single miss at (600, 500), on the table's edge: its mark of red stars about the press
 # (left of and above the pointer, which hides the rest), then gone.
-add_test(NAME e2e_effects_miss
+add_e2e_check(e2e_effects_miss e2e_effects_play
   COMMAND e2e_check ${fx}/fx-miss.png
           changed ${fx_start} 572 474 596 526 40 changed ${fx_start} 590 474 630 496 30)
-add_test(NAME e2e_effects_miss_gone
+add_e2e_check(e2e_effects_miss_gone e2e_effects_play
   COMMAND e2e_check ${fx}/fx-miss-gone.png
           like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)
 # The hint's arrow on its way (below the oil can) with its star lines behind it; then the
 # ring of stars about the teacup (520, 300), which has grown past its own top. (Below the
 # first tip's text, which fx-start.png still shows.)
-add_test(NAME e2e_effects_hint_flight
+add_e2e_check(e2e_effects_hint_flight e2e_effects_play
   COMMAND e2e_check ${fx}/fx-hint-flight.png
           changed ${fx_start} 306 458 338 486 150
           changed ${fx_start} 200 520 260 580 100
           like ${fx_start} 466 285 574 340 20)
-add_test(NAME e2e_effects_hint_ring
+add_e2e_check(e2e_effects_hint_ring e2e_effects_play
   COMMAND e2e_check ${fx}/fx-hint-ring.png
           changed ${fx_start} 466 285 490 340 40
           changed ${fx_start} 550 285 574 340 40
           changed ${fx_start} 505 284 535 287 10)
 # A find at (150, 200): the ring about the click, the caption above the pointer.
-add_test(NAME e2e_effects_find
+add_e2e_check(e2e_effects_find e2e_effects_play
   COMMAND e2e_check ${fx}/fx-find.png
           changed ${fx_start} 100 180 125 220 30
           changed ${fx_start} 152 152 250 178 300)
 # Three finds in a row: the first combo step's label over the scene.
-add_test(NAME e2e_effects_combo
+add_e2e_check(e2e_effects_combo e2e_effects_play
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
 # Found objects go to the panel: the teacup on its way (beside the table's corner, far from
 # where it stood), the oil can landed in its place in the panel, no longer a silhouette.
-add_test(NAME e2e_effects_flight
+add_e2e_check(e2e_effects_flight e2e_effects_play
   COMMAND e2e_check ${fx}/fx-flight.png
           changed ${fx_start} 400 478 430 502 400
           changed ${fx_start} 332 695 362 725 600)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
-add_test(NAME e2e_effects_closeup
+add_e2e_check(e2e_effects_closeup e2e_effects_play
   COMMAND e2e_check ${fx}/fx-closeup.png like ${fx}/fx-skip-bar.png 745 432 800 462 20)
 # The skip button: its two ends apart about its text, its bar filled to a third (from
 # x 469) over its groove.
-add_test(NAME e2e_effects_skip_bar
+add_e2e_check(e2e_effects_skip_bar e2e_effects_play
   COMMAND e2e_check ${fx}/fx-skip-bar.png
           changed ${fx_start} 467 602 479 622 60
           changed ${fx_start} 533 602 545 622 60
           part ${e2e_images}/skip_bar.png 469 626 0 0 20 6
           part ${e2e_images}/skip_groove.png 469 626 60 0 80 6)
 # Six quick misses: the penalty's text over a scene dimmed, not blacked out.
-add_test(NAME e2e_effects_penalty
+add_e2e_check(e2e_effects_penalty e2e_effects_play
   COMMAND e2e_check ${fx}/fx-penalty.png
           changed ${fx_start} 262 305 760 345 2000
           bright ${fx_start} 760 440 900 480 20 80
           bright ${fx_start} 60 400 140 440 20 80)
 # The amulet's "ready" sign, whole; its darkness with the pointer in each corner: lit about
 # the pointer, dark in the three other corners.
-add_test(NAME e2e_effects_amulet_sign
+add_e2e_check(e2e_effects_amulet_sign e2e_effects_play
   COMMAND e2e_check ${fx}/fx-amulet-sign.png sprite ${e2e_images}/amulet_sign.png 808 708 1)
 # Under the amulet its help stands whole over the darkness: lit from its first word to its
 # last ("near."), dark after it.
-add_test(NAME e2e_effects_amulet_help
+add_e2e_check(e2e_effects_amulet_help e2e_effects_play
   COMMAND e2e_check ${fx}/fx-amulet-tr.png
           bright ${fx_start} 224 582 280 602 40 200
           bright ${fx_start} 740 582 798 602 40 200
@@ -212,50 +202,40 @@ foreach(corner tl tr bl br)
       list(APPEND checks bright ${fx_start} ${${other}} 0 12)
     endif()
   endforeach()
-  add_test(NAME e2e_effects_amulet_${corner}
+  add_e2e_check(e2e_effects_amulet_${corner} e2e_effects_play
     COMMAND e2e_check ${fx}/fx-amulet-${corner}.png ${checks})
 endforeach()
-set_tests_properties(e2e_effects_title e2e_effects_panel e2e_effects_miss e2e_effects_miss_gone e2e_effects_hint_flight e2e_effects_hint_ring e2e_effects_find
-  e2e_effects_combo e2e_effects_flight e2e_effects_closeup e2e_effects_skip_bar e2e_effects_penalty
-  e2e_effects_amulet_sign e2e_effects_amulet_help e2e_effects_amulet_tl e2e_effects_amulet_tr e2e_effects_amulet_bl
-  e2e_effects_amulet_br PROPERTIES FIXTURES_REQUIRED e2e_effects_play)
 
 # Untimed play (play_untimed.script, the atelier, a new player, seeded): the panel's frame
 # bare where the timer and the clock stand in timed play, the Menu button whole above.
 set(untimed ${e2e_dir}/untimed)
 add_e2e_script_run(e2e_play_untimed e2e_play_untimed play_untimed.script ${untimed} 180
   GAME_RANDOM_SEED=9)
-add_test(NAME e2e_play_untimed_no_clock
+add_e2e_check(e2e_play_untimed_no_clock e2e_play_untimed
   COMMAND e2e_check ${untimed}/untimed-start.png
           part ${e2e_images}/panel_play.png 0 675 878 4 1020 60
           part ${panel_button} 818 627 0 0 16 40 part ${panel_button} 818 627 80 0 96 40)
-set_tests_properties(e2e_play_untimed_no_clock PROPERTIES FIXTURES_REQUIRED e2e_play_untimed)
 # The counter at the atelier's start: 6, what the panel asks for (the hidden dolls left
 # out), as it shows in untimed play over the same scene.
-add_test(NAME e2e_effects_counter
+add_e2e_check(e2e_effects_counter "e2e_effects_play;e2e_play_untimed"
   COMMAND e2e_check ${fx_start} like ${untimed}/untimed-start.png 708 637 742 661 10)
-set_tests_properties(e2e_effects_counter
-  PROPERTIES FIXTURES_REQUIRED "e2e_effects_play;e2e_play_untimed")
 
 # The inventory's hover caption (effects_inventory.script, the parlour, for Mira after case
 # 1): shown over the candlestick, gone when the pointer leaves, shown again when it returns.
 set(inv ${e2e_dir}/effects_inventory)
 add_e2e_script_run(e2e_effects_inventory e2e_effects_inventory effects_inventory.script ${inv}
   240 ${case2_env} "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_profile.xml")
-add_test(NAME e2e_effects_inventory_caption
+add_e2e_check(e2e_effects_inventory_caption e2e_effects_inventory
   COMMAND e2e_check ${inv}/inv-caption.png changed ${inv}/inv-before.png 130 652 255 676 300)
-add_test(NAME e2e_effects_inventory_left
+add_e2e_check(e2e_effects_inventory_left e2e_effects_inventory
   COMMAND e2e_check ${inv}/inv-left.png like ${inv}/inv-before.png 100 645 300 680 10)
-add_test(NAME e2e_effects_inventory_again
+add_e2e_check(e2e_effects_inventory_again e2e_effects_inventory
   COMMAND e2e_check ${inv}/inv-again.png like ${inv}/inv-caption.png 100 645 300 680 10)
 # The candlestick placed last, taken from under its caption: no caption over the empty
 # panel, where the items stood before.
-add_test(NAME e2e_effects_inventory_last
+add_e2e_check(e2e_effects_inventory_last e2e_effects_inventory
   COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 150 645 300 674 10
           same ${items_well} 160 683 420 747)
-set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
-  e2e_effects_inventory_again e2e_effects_inventory_last
-  PROPERTIES FIXTURES_REQUIRED e2e_effects_inventory)
 
 # The second case's levels opened through the game (case2.script), for Mira right after
 # case 1 (case2_profile.xml), seeded: the clock face waiting in the panel and the big gear at
@@ -273,42 +253,42 @@ add_e2e_script_run(e2e_case2_headless e2e_case2 case2.script ${case2} 240 ${case
 # and nothing is drawn beside it on the panel's well. The big gear lands on the
 # face, at its place there.
 set(clocktower ${e2e_images}/clocktower.png)
-add_test(NAME e2e_case2_clock_face
+add_e2e_check(e2e_case2_clock_face e2e_case2
   COMMAND e2e_check ${case2}/case2-clocktower.png
           sprite ${e2e_images}/obj_gear_big.png 120 420 0
           drawn ${items_well} 213 706 219 726 60 drawn ${items_well} 283 706 289 726 60
           drawn ${items_well} 241 678 261 684 60 drawn ${items_well} 241 742 261 748 15
           same ${items_well} 200 690 211 740 same ${items_well} 292 690 305 740)
 # The clock tower's dial and the parlour's window, not the room's wall.
-add_test(NAME e2e_case2_places
+add_e2e_check(e2e_case2_places e2e_case2
   COMMAND e2e_check ${case2}/case2-clocktower.png
           part ${clocktower} 0 0 400 40 620 140 drawn ${room} 400 40 620 140 5000)
-add_test(NAME e2e_case2_parlour_place
+add_e2e_check(e2e_case2_parlour_place e2e_case2
   COMMAND e2e_check ${case2}/case2-parlour.png
           part ${e2e_images}/parlour.png 0 0 90 60 270 300 drawn ${room} 90 60 270 300 10000)
-add_test(NAME e2e_case2_quest
+add_e2e_check(e2e_case2_quest e2e_case2
   COMMAND e2e_check ${case2}/case2-gears-quest.png
           changed ${case2}/case2-gears-skip.png 232 48 792 80 300)
-add_test(NAME e2e_case2_skip_button
+add_e2e_check(e2e_case2_skip_button e2e_case2
   COMMAND e2e_check ${case2}/case2-gears-skip.png
           drawn ${e2e_images}/clocktower.png 470 600 560 624 200)
-add_test(NAME e2e_case2_part_on_face
+add_e2e_check(e2e_case2_part_on_face e2e_case2
   COMMAND e2e_check ${case2}/case2-clock-part.png
           changed ${case2}/case2-clocktower.png 235 716 265 746 200
           same ${clocktower} 120 420 180 480)
-add_test(NAME e2e_case2_inventory
+add_e2e_check(e2e_case2_inventory e2e_case2
   COMMAND e2e_check ${case2}/case2-parlour.png
           sprite ${e2e_images}/obj_candlestick.png 160 683 0
           sprite ${e2e_images}/obj_portrait.png 235 683 0
           part ${e2e_images}/obj_vase.png 310 683 40 0 64 64)
-add_test(NAME e2e_case2_packed
+add_e2e_check(e2e_case2_packed e2e_case2
   COMMAND e2e_check ${case2}/case2-packed.png sprite ${e2e_images}/mg_box.png 532 230 0
           changed ${case2}/case2-packing.png 232 426 792 502 20000)
-add_test(NAME e2e_case2_packed_done
+add_e2e_check(e2e_case2_packed_done e2e_case2
   COMMAND e2e_check ${case2}/case2-packed-done.png
           part ${e2e_images}/door.png 908 76 48 0 96 48
           same ${e2e_images}/parlour.png 300 300 400 400)
-add_test(NAME e2e_case2_pyramid
+add_e2e_check(e2e_case2_pyramid e2e_case2
   COMMAND e2e_check ${case2}/case2-pyramid.png
           sprite ${e2e_images}/mg_block_apex.png 252 122 0 sprite ${e2e_images}/mg_block_a.png 332 122 0
           sprite ${e2e_images}/mg_block_b.png 412 122 0 sprite ${e2e_images}/mg_block_c.png 492 122 0
@@ -316,12 +296,12 @@ add_test(NAME e2e_case2_pyramid
           part ${e2e_images}/button_small_normal.png 825 676 0 0 24 48)
 # The shelf's door clicked while the tea table's won close-up still showed: the shelf's
 # close-up is open, its scales' heavy weight in its place.
-add_test(NAME e2e_case2_door_while_closing
+add_e2e_check(e2e_case2_door_while_closing e2e_case2
   COMMAND e2e_check ${case2}/case2-door-while-closing.png
           sprite ${e2e_images}/mg_weight6.png 652 170 0)
 # Leaving the level asks under a title on a panel that ends above the status line; the
 # level shows dimmed around it and below it, its status line too.
-add_test(NAME e2e_case2_query
+add_e2e_check(e2e_case2_query e2e_case2
   COMMAND e2e_check ${case2}/case2-query.png
           part ${e2e_images}/panel_small.png 232 200 0 285 560 300
           part ${e2e_images}/panel_small.png 232 200 0 0 18 300
@@ -329,6 +309,3 @@ add_test(NAME e2e_case2_query
           bright ${case2}/case2-clock-part.png 20 300 200 500 30 75
           bright ${case2}/case2-clock-part.png 240 510 780 610 30 75
           bright ${case2}/case2-clock-part.png 160 624 590 670 30 75)
-set_tests_properties(e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
-  e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid
-  e2e_case2_door_while_closing e2e_case2_query PROPERTIES FIXTURES_REQUIRED e2e_case2)

@@ -12,31 +12,29 @@ add_e2e_script_run(e2e_gallery_headless e2e_gallery gallery.script
 add_e2e_script_run(e2e_gallery_skip_headless e2e_gallery_skip gallery_skip.script
   ${gallery}/skip 180 GAME_RANDOM_SEED=5 ${e2e_player})
 # No tick before anything is played; an open game covers the gallery.
-add_test(NAME e2e_gallery_start
+add_e2e_check(e2e_gallery_start e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-0.png same ${waves} 176 118 208 150
           same ${waves} 176 640 208 672
           drawn ${waves} 20 110 170 158 2000)
-add_test(NAME e2e_gallery_open
+add_e2e_check(e2e_gallery_open e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-pick-open.png drawn ${waves} 232 110 792 510 100000)
 # Escape in the gallery (gallery_escape.script): an open game shows its own "Back" and not
 # the gallery's (only the shade over the waves where that one stands); Escape leaves the
 # game for the gallery, whose "Back" shows again; Escape again leaves for the main menu.
 add_e2e_script_run(e2e_gallery_escape_headless e2e_gallery_escape gallery_escape.script
   ${gallery}/escape 120 GAME_RANDOM_SEED=5 ${e2e_player})
-add_test(NAME e2e_gallery_escape
+add_e2e_check(e2e_gallery_escape e2e_gallery_escape
   COMMAND e2e_check ${gallery}/escape/escape-open.png
           bright ${waves} 437 690 587 738 45 65
           drawn ${waves} 560 570 680 595 1000)
-add_test(NAME e2e_gallery_escape_left
+add_e2e_check(e2e_gallery_escape_left e2e_gallery_escape
   COMMAND e2e_check ${gallery}/escape/escape-left.png
           same ${waves} 232 110 792 300
           drawn ${waves} 445 697 580 728 1000)
-set_tests_properties(e2e_gallery_escape e2e_gallery_escape_left
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery_escape)
 # The refused box lies where it was dropped.
-add_test(NAME e2e_gallery_package_refused
+add_e2e_check(e2e_gallery_package_refused e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 412 380 0)
-add_test(NAME e2e_gallery_won
+add_e2e_check(e2e_gallery_won e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-won.png
           sprite ${tick} 176 118 0 sprite ${tick} 176 350 0 sprite ${tick} 176 408 0
           sprite ${tick} 176 466 0 sprite ${tick} 176 524 0 sprite ${tick} 176 582 0
@@ -44,40 +42,33 @@ add_test(NAME e2e_gallery_won
           sprite ${tick} 176 292 0 same ${waves} 232 110 792 300
           drawn ${waves} 445 697 580 728 1000)
 # The gallery's hint on one line: its words there, no word left alone on a second line.
-add_test(NAME e2e_gallery_hint
+add_e2e_check(e2e_gallery_hint e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-0.png drawn ${waves} 292 322 732 344 300
           same ${waves} 232 346 792 372)
-set_tests_properties(e2e_gallery_start e2e_gallery_open e2e_gallery_package_refused
-  e2e_gallery_won e2e_gallery_hint PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-add_test(NAME e2e_gallery_skipped
+add_e2e_check(e2e_gallery_skipped e2e_gallery_skip
   COMMAND e2e_check ${gallery}/skip/gallery-skipped.png
           sprite ${tick} 176 118 0 sprite ${tick} 176 408 0 sprite ${tick} 176 466 0
           sprite ${tick} 176 524 0 sprite ${tick} 176 582 0 sprite ${tick} 176 640 0
           sprite ${tick} 176 176 0 sprite ${tick} 176 234 0 sprite ${tick} 176 292 0
           same ${waves} 176 350 208 382 same ${waves} 232 110 792 300)
-set_tests_properties(e2e_gallery_skipped PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
 # The pyramid offers the skip the other games offer; skipped, it has its tick.
-add_test(NAME e2e_gallery_pyramid_skip
+add_e2e_check(e2e_gallery_pyramid_skip e2e_gallery_skip
   COMMAND e2e_check ${gallery}/skip/gallery-pyramid-open.png
           part ${e2e_images}/button_small_normal.png 332 560 0 0 12 48)
-add_test(NAME e2e_gallery_pyramid_skipped
+add_e2e_check(e2e_gallery_pyramid_skipped e2e_gallery_skip
   COMMAND e2e_check ${gallery}/skip/gallery-pyramid-skipped.png sprite ${tick} 176 350 0
           same ${waves} 232 110 792 300)
-set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
 # Match three: the lid over the store sits below the frame's edge, which shows as in any
 # other open game; a gem whole in its 48-pixel cell.
-add_test(NAME e2e_gallery_match3_lid
+add_e2e_check(e2e_gallery_match3_lid e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
           like ${gallery}/gallery-pick-open.png 382 90 642 118 0
           sprite ${e2e_images}/mg_gem0.png 392 310 0)
 # The winning swap counts the gems still to clear down on the lid (it showed 3 before).
-add_test(NAME e2e_gallery_match3_counted
+add_e2e_check(e2e_gallery_match3_counted e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-match3-won.png
           changed ${gallery}/gallery-match3-back.png 392 250 632 290 40)
-set_tests_properties(e2e_gallery_match3_lid e2e_gallery_match3_counted
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 
 # The gallery's games 11 to 15 with a fixed seed (gallery_11_15.script): jars, shells,
 # rhythm, gears and tiles led through a failure and won; then (gallery_11_15_skip.script)
@@ -89,24 +80,20 @@ add_e2e_script_run(e2e_gallery_11_15_headless e2e_gallery_11_15 gallery_11_15.sc
 add_e2e_script_run(e2e_gallery_11_15_skip_headless e2e_gallery_11_15_skip
   gallery_11_15_skip.script ${gallery}/g1115-skip 180 GAME_RANDOM_SEED=5 ${e2e_player})
 # The card shows the task, red then blue.
-add_test(NAME e2e_gallery_11_15_task_card
+add_e2e_check(e2e_gallery_11_15_task_card e2e_gallery_11_15
   COMMAND e2e_check ${gallery}/g1115/g1115-jars-wrong.png
           sprite ${e2e_images}/mg_jar_red.png 572 130 0 sprite ${e2e_images}/mg_jar_blue.png 672 130 0)
 # The shell, diagonal to the hole, stays where the scramble put it.
-add_test(NAME e2e_gallery_11_15_tiles_refused
+add_e2e_check(e2e_gallery_11_15_tiles_refused e2e_gallery_11_15
   COMMAND e2e_check ${gallery}/g1115/g1115-tiles-refused.png
           sprite ${e2e_images}/mg_shell.png 402 200 0 sprite ${e2e_images}/mg_bell.png 402 310 0)
 # The gears' free pin is a brass peg.
-add_test(NAME e2e_gallery_11_15_gears_pin
+add_e2e_check(e2e_gallery_11_15_gears_pin e2e_gallery_11_15
   COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 410 218 0)
-add_test(NAME e2e_gallery_11_15_won
+add_e2e_check(e2e_gallery_11_15_won e2e_gallery_11_15
   COMMAND e2e_check ${gallery}/g1115/g1115-won.png ${ticks_11_15})
-set_tests_properties(e2e_gallery_11_15_task_card e2e_gallery_11_15_tiles_refused
-  e2e_gallery_11_15_gears_pin
-  e2e_gallery_11_15_won PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
-add_test(NAME e2e_gallery_11_15_skipped
+add_e2e_check(e2e_gallery_11_15_skipped e2e_gallery_11_15_skip
   COMMAND e2e_check ${gallery}/g1115-skip/g1115-skipped.png ${ticks_11_15})
-set_tests_properties(e2e_gallery_11_15_skipped PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15_skip)
 # The rings, tokens, graphs, scales, matchmaker and words of the gallery
 # (gallery_puzzles.script): each won (the tokens skipped), then each skipped.
 set(puzzles ${e2e_dir}/gallery_puzzles)
@@ -119,30 +106,24 @@ set(puzzle_ticks sprite ${tick} 816 350 0 sprite ${tick} 816 408 0 sprite ${tick
     sprite ${tick} 816 524 0 sprite ${tick} 816 582 0 sprite ${tick} 816 640 0
     sprite ${tick} 816 698 0)
 # The match's name shows left of the matchmaker's tick; the stages are gone.
-add_test(NAME e2e_gallery_puzzles_won
+add_e2e_check(e2e_gallery_puzzles_won e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-puzzles-won.png ${puzzle_ticks}
           drawn ${waves} 622 582 812 618 40 same ${waves} 232 110 792 300)
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
-add_test(NAME e2e_gallery_puzzles_mover_dropped
+add_e2e_check(e2e_gallery_puzzles_mover_dropped e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png sprite ${e2e_images}/mg_moth.png 692 260 0)
 # The matchmaker's Start stands clear of the Pipes entry and its tick (which show through
 # the shade as under any other open game); the scales' small weight whole at its size.
-add_test(NAME e2e_gallery_puzzles_category_start
+add_e2e_check(e2e_gallery_puzzles_category_start e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-category-wrong.png
           part ${e2e_images}/button_small_normal.png 232 560 0 0 12 48
           like ${puzzles}/gallery-scales-refused.png 20 560 210 622 0)
-add_test(NAME e2e_gallery_puzzles_weight
+add_e2e_check(e2e_gallery_puzzles_weight e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-scales-refused.png
           sprite ${e2e_images}/mg_weight6.png 652 170 0)
-set_tests_properties(e2e_gallery_puzzles_category_start e2e_gallery_puzzles_weight
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
-set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
-add_test(NAME e2e_gallery_puzzles_skipped
+add_e2e_check(e2e_gallery_puzzles_skipped e2e_gallery_puzzles_skip
   COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${puzzle_ticks}
           same ${waves} 232 110 792 300)
-set_tests_properties(e2e_gallery_puzzles_skipped PROPERTIES
-  FIXTURES_REQUIRED e2e_gallery_puzzles_skip)
 
 # The voodoo page's game (voodoo.script), for Mira after case 1 with the thirteen dolls
 # found (voodoo_profile.xml): the page with every doll and the skip button; the game in
@@ -162,19 +143,18 @@ add_e2e_script_run(e2e_voodoo_kept_headless e2e_voodoo_kept voodoo_kept.script $
 set_tests_properties(e2e_voodoo_kept_headless PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_e2e_script_run(e2e_voodoo_skip_headless e2e_voodoo_skip voodoo_skip.script ${voodoo_skip} 240
   ${voodoo_env})
-add_test(NAME e2e_voodoo_page
+add_e2e_check(e2e_voodoo_page e2e_voodoo
   COMMAND e2e_check ${voodoo}/voodoo-page.png
           sprite ${e2e_images}/pg_doll_rose.png 140 230 0
           sprite ${e2e_images}/pg_doll_moth.png 440 230 0
           sprite ${e2e_images}/pg_doll_ash.png 690 360 0
           part ${e2e_images}/button_small_normal.png 770 570 0 0 12 48)
 # The dolls' tab takes the hidden people's tab's place beside the map's: no gap.
-add_test(NAME e2e_voodoo_tabs
+add_e2e_check(e2e_voodoo_tabs e2e_voodoo
   COMMAND e2e_check ${voodoo}/voodoo-page.png
           part ${e2e_images}/button_small_normal.png 190 14 0 0 12 48
           same ${e2e_images}/diary_bg.png 340 14 490 62)
-set_tests_properties(e2e_voodoo_tabs PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
-add_test(NAME e2e_voodoo_play
+add_e2e_check(e2e_voodoo_play e2e_voodoo
   COMMAND e2e_check ${voodoo}/voodoo-play.png
           part ${journal_paper} 80 100 60 130 116 202
           part ${journal_paper} 80 100 310 260 366 332
@@ -182,35 +162,29 @@ add_test(NAME e2e_voodoo_play
           sprite ${e2e_images}/pg_doll_sky.png 190 360 0)
 # The pairs counted as they are freed: one freed, five left, where the page said none and
 # six.
-add_test(NAME e2e_voodoo_pairs_counted
+add_e2e_check(e2e_voodoo_pairs_counted e2e_voodoo
   COMMAND e2e_check ${voodoo}/voodoo-play.png
           changed ${voodoo}/voodoo-page.png 296 548 336 596 100
           changed ${voodoo}/voodoo-page.png 520 548 564 596 100)
-set_tests_properties(e2e_voodoo_pairs_counted PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
-add_test(NAME e2e_voodoo_won
+add_e2e_check(e2e_voodoo_won e2e_voodoo
   COMMAND e2e_check ${voodoo}/voodoo-won.png
           sprite ${e2e_images}/pg_doll_moth.png 440 230 0
           part ${journal_paper} 80 100 160 130 216 202
           part ${journal_paper} 80 100 610 260 666 332
           changed ${voodoo}/voodoo-page.png 212 500 812 530 100
           part ${journal_paper} 80 100 690 470 840 518)
-add_test(NAME e2e_voodoo_kept
+add_e2e_check(e2e_voodoo_kept "e2e_voodoo;e2e_voodoo_kept"
   COMMAND e2e_check ${voodoo}/voodoo-kept.png like ${voodoo}/voodoo-won.png 80 100 944 640 50)
-add_test(NAME e2e_voodoo_files
+add_e2e_check(e2e_voodoo_files "e2e_voodoo;e2e_voodoo_kept"
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_voodoo.sh $<TARGET_FILE:datatool> ${voodoo}/pref won
   WORKING_DIRECTORY ${voodoo})
-set_tests_properties(e2e_voodoo_page e2e_voodoo_play e2e_voodoo_won
-  PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
-set_tests_properties(e2e_voodoo_kept e2e_voodoo_files PROPERTIES FIXTURES_REQUIRED "e2e_voodoo;e2e_voodoo_kept")
-add_test(NAME e2e_voodoo_skipped
+add_e2e_check(e2e_voodoo_skipped "e2e_voodoo_skip;e2e_voodoo"
   COMMAND e2e_check ${voodoo_skip}/voodoo-skipped.png
           part ${journal_paper} 80 100 60 130 116 202
           sprite ${e2e_images}/pg_doll_sky.png 240 230 0
           sprite ${e2e_images}/pg_doll_moth.png 440 230 0
           part ${journal_paper} 80 100 690 470 840 518
           changed ${voodoo}/voodoo-won.png 212 500 812 530 100)
-add_test(NAME e2e_voodoo_skip_files
+add_e2e_check(e2e_voodoo_skip_files e2e_voodoo_skip
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_voodoo.sh $<TARGET_FILE:datatool> ${voodoo_skip}/pref skipped
   WORKING_DIRECTORY ${voodoo_skip})
-set_tests_properties(e2e_voodoo_skip_files PROPERTIES FIXTURES_REQUIRED e2e_voodoo_skip)
-set_tests_properties(e2e_voodoo_skipped PROPERTIES FIXTURES_REQUIRED "e2e_voodoo_skip;e2e_voodoo")

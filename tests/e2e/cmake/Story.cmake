@@ -19,48 +19,42 @@ set_tests_properties(e2e_story_3 PROPERTIES FIXTURES_REQUIRED e2e_story_2)
 # Mira greeted above the title; the map's three labels in their rows and nothing below
 # them, the fixed "Play"; Odile's and Bastien's portraits on their cards, Bastien's first
 # chip ("light") on his.
-add_test(NAME e2e_story_welcome
+add_e2e_check(e2e_story_welcome e2e_story_1
   COMMAND e2e_check ${story}/story-welcome.png drawn ${bg} 212 6 812 36 200 same ${bg} 0 120 150 290)
-add_test(NAME e2e_story_map
+add_e2e_check(e2e_story_map e2e_story_1
   COMMAND e2e_check ${story}/story-map.png
           drawn ${paper} 80 120 440 264 2000
           same ${paper} 80 280 440 600
           part ${e2e_images}/button_normal.png 740 687 0 0 40 56)
 # One "Play" on the map: the page's own start button beside the rows stays hidden.
-add_test(NAME e2e_story_map_one_play
+add_e2e_check(e2e_story_map_one_play e2e_story_1
   COMMAND e2e_check ${story}/story-map.png same ${paper} 460 280 720 380)
-set_tests_properties(e2e_story_map_one_play PROPERTIES FIXTURES_REQUIRED e2e_story_1)
-add_test(NAME e2e_story_cards
+add_e2e_check(e2e_story_cards e2e_story_1
   COMMAND e2e_check ${story}/story-cards.png
           sprite ${e2e_images}/av_odile.png 232 180 0
           sprite ${e2e_images}/av_bastien.png 552 180 0
           sprite ${e2e_images}/cat_light.png 401 341 1)
-set_tests_properties(e2e_story_welcome e2e_story_map e2e_story_cards
-  PROPERTIES FIXTURES_REQUIRED e2e_story_1)
 # Greeted again; the journal's book with the lantern's note at its top and nothing below;
 # the match: Bastien's light and tea show their captions, his sea does not; the comic's
 # first panel.
-add_test(NAME e2e_story_welcome_again
+add_e2e_check(e2e_story_welcome_again e2e_story_2
   COMMAND e2e_check ${story}/story-welcome-again.png drawn ${bg} 212 6 812 36 200)
-add_test(NAME e2e_story_journal
+add_e2e_check(e2e_story_journal e2e_story_2
   COMMAND e2e_check ${story}/story-journal.png
           changed ${story}/story-map.png 120 140 440 190 300
           part ${e2e_images}/journal.png 80 100 0 120 864 540)
-add_test(NAME e2e_story_match
+add_e2e_check(e2e_story_match e2e_story_2
   COMMAND e2e_check ${story}/story-match.png
           changed ${story}/story-cards.png 430 340 600 396 100
           same ${story}/story-cards.png 400 400 600 426)
-add_test(NAME e2e_story_comic
+add_e2e_check(e2e_story_comic e2e_story_2
   COMMAND e2e_check ${story}/story-comic.png sprite ${e2e_images}/comic_match_1.png 212 100 0)
-set_tests_properties(e2e_story_welcome_again e2e_story_journal e2e_story_match e2e_story_comic
-  PROPERTIES FIXTURES_REQUIRED e2e_story_2)
 # Case 2's map: its three labels.
-add_test(NAME e2e_story_case2
+add_e2e_check(e2e_story_case2 e2e_story_3
   COMMAND e2e_check ${story}/story-case2.png drawn ${paper} 80 120 440 264 2000)
-add_test(NAME e2e_story_files
+add_e2e_check(e2e_story_files e2e_story_3
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_story.sh $<TARGET_FILE:datatool> ${story}/pref
   WORKING_DIRECTORY ${story})
-set_tests_properties(e2e_story_case2 e2e_story_files PROPERTIES FIXTURES_REQUIRED e2e_story_3)
 
 # The end of the story (case2_end.script), for Mira with only t6 left (case2_t6_profile.xml):
 # the cellar's quest text; the door opened by the key; the final comic's panels in turn, its
@@ -68,55 +62,49 @@ set_tests_properties(e2e_story_case2 e2e_story_files PROPERTIES FIXTURES_REQUIRE
 set(case2_end ${e2e_dir}/case2_end)
 add_e2e_script_run(e2e_case2_end_headless e2e_case2_end case2_end.script ${case2_end} 240
   ${case2_env} "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_t6_profile.xml")
-add_test(NAME e2e_case2_end_quest
+add_e2e_check(e2e_case2_end_quest e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-quest.png drawn ${e2e_images}/cellar.png 212 48 812 80 200)
 # The cellar's shelves of jars in the dark, not the room's bookshelf.
-add_test(NAME e2e_case2_end_cellar
+add_e2e_check(e2e_case2_end_cellar e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-quest.png
           part ${e2e_images}/cellar.png 0 0 40 240 200 500 drawn ${room} 40 240 200 500 10000)
 # The crate's key and the shelf's lamp in the hand over the dark floor: dim as the cellar is,
 # yet plain to see on it (the pointer covers their right halves).
-add_test(NAME e2e_case2_end_key_in_hand
+add_e2e_check(e2e_case2_end_key_in_hand e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-key.png
           part ${e2e_images}/obj_cellar_key.png 280 588 0 0 18 24
           drawn ${e2e_images}/cellar.png 280 588 298 612 120)
-add_test(NAME e2e_case2_end_lamp_in_hand
+add_e2e_check(e2e_case2_end_lamp_in_hand e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-lamp.png
           part ${e2e_images}/obj_oil_lamp.png 282 576 0 0 15 43
           drawn ${e2e_images}/cellar.png 282 576 297 624 120)
-add_test(NAME e2e_case2_end_door
+add_e2e_check(e2e_case2_end_door e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-door.png sprite ${e2e_images}/door_open.png 848 282 0)
-add_test(NAME e2e_case2_end_comic
+add_e2e_check(e2e_case2_end_comic e2e_case2_end
   COMMAND e2e_check ${case2_end}/comic-300.png sprite ${e2e_images}/comic_final_1.png 212 100 0
           part ${e2e_images}/button_selected.png 412 672 0 0 40 56)
-add_test(NAME e2e_case2_end_comic_later
+add_e2e_check(e2e_case2_end_comic_later e2e_case2_end
   COMMAND e2e_check ${case2_end}/comic-3600.png sprite ${e2e_images}/comic_final_2.png 212 100 0)
-add_test(NAME e2e_case2_end_comic_last
+add_e2e_check(e2e_case2_end_comic_last e2e_case2_end
   COMMAND e2e_check ${case2_end}/comic-8400.png sprite ${e2e_images}/comic_final_3.png 212 100 0)
 # The cellar's goal, step by step in the panel's title line: the crate at the start (the
 # quest text gone), the lock with the key in hand, the shelf once the door is open, the
 # hook with the lamp in hand (the last step, whole inside its box).
-add_test(NAME e2e_case2_end_goal
+add_e2e_check(e2e_case2_end_goal e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-goal.png
           bright ${e2e_images}/cellar.png 156 626 600 650 140 250
           bright ${e2e_images}/cellar.png 600 626 650 650 70 115)
-add_test(NAME e2e_case2_end_goal_steps
+add_e2e_check(e2e_case2_end_goal_steps e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 156 626 600 650 300)
-add_test(NAME e2e_case2_end_goal_door
+add_e2e_check(e2e_case2_end_goal_door e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-door.png changed ${case2_end}/case2-key.png 156 626 600 650 300)
-add_test(NAME e2e_case2_end_goal_last
+add_e2e_check(e2e_case2_end_goal_last e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-lamp.png
           changed ${case2_end}/case2-door.png 156 626 600 650 300
           bright ${e2e_images}/cellar.png 600 626 650 650 70 115)
-set_tests_properties(e2e_case2_end_goal e2e_case2_end_goal_steps e2e_case2_end_goal_door
-  e2e_case2_end_goal_last PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
-add_test(NAME e2e_case2_end_files
+add_e2e_check(e2e_case2_end_files e2e_case2_end
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_case2.sh $<TARGET_FILE:datatool> ${case2_end}/pref
   WORKING_DIRECTORY ${case2_end})
-set_tests_properties(e2e_case2_end_cellar e2e_case2_end_quest e2e_case2_end_key_in_hand
-  e2e_case2_end_lamp_in_hand e2e_case2_end_door e2e_case2_end_comic
-  e2e_case2_end_comic_later e2e_case2_end_comic_last e2e_case2_end_files
-  PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 
 # The whole sample game over three runs of the program on one fresh preference folder,
 # seeded (playthrough_1..3.script): case 1 from a new player to the match's comic; case 2
@@ -132,34 +120,34 @@ add_test(NAME e2e_playthrough_1_files COMMAND ${pt_files} case1 WORKING_DIRECTOR
 set_tests_properties(e2e_playthrough_1_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_playthrough_1_read)
 # Mira greeted above the title.
-add_test(NAME e2e_playthrough_welcome
+add_e2e_check(e2e_playthrough_welcome e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-welcome.png drawn ${bg} 212 6 812 36 200)
 # The atelier: the six shapes' silhouettes in the panel's well, nothing yet beside them.
-add_test(NAME e2e_playthrough_atelier
+add_e2e_check(e2e_playthrough_atelier e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-atelier.png
           drawn ${items_well} 160 690 490 735 3000
           same ${items_well} 520 680 780 740)
 # The cupboard's pairs: shown, then all four gone once picked in pairs.
-add_test(NAME e2e_playthrough_pick_won
+add_e2e_check(e2e_playthrough_pick_won e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-pick-won.png
           changed ${pt}/pt-pick-open.png 272 170 352 250 1000
           changed ${pt}/pt-pick-open.png 452 170 532 250 1000
           changed ${pt}/pt-pick-open.png 272 350 352 430 1000
           changed ${pt}/pt-pick-open.png 632 350 712 430 1000)
-add_test(NAME e2e_playthrough_pick_open
+add_e2e_check(e2e_playthrough_pick_open e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-pick-open.png
           sprite ${e2e_images}/mg_moth.png 272 170 0 sprite ${e2e_images}/mg_key.png 452 170 0)
 # The market played again: its names in two columns, the apples on one line with their
 # count, nothing right of the second column's longest name (whichever column the seeded
 # order gives it).
-add_test(NAME e2e_playthrough_market
+add_e2e_check(e2e_playthrough_market e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-market.png
           drawn ${items_well} 160 684 330 760 300
           drawn ${items_well} 390 684 460 734 150
           same ${items_well} 560 684 780 740)
 # The market's wares, each drawn whole where it lies: the shell on its shelf, the anchor
 # charm on its counter, the kettle at the ironmonger's, the lamp glass, both apples.
-add_test(NAME e2e_playthrough_market_wares
+add_e2e_check(e2e_playthrough_market_wares e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-market.png
           sprite ${e2e_images}/obj_shell.png 116 160 0
           sprite ${e2e_images}/obj_anchor_charm.png 280 394 0
@@ -167,39 +155,39 @@ add_test(NAME e2e_playthrough_market_wares
           sprite ${e2e_images}/obj_lamp_glass.png 642 354 0
           sprite ${e2e_images}/obj_apple.png 780 180 0 sprite ${e2e_images}/obj_apple.png 860 450 0)
 # The garden's books on their bench and its candle on its plinth, in the left half.
-add_test(NAME e2e_playthrough_garden_things
+add_e2e_check(e2e_playthrough_garden_things e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-garden.png
           sprite ${e2e_images}/obj_book_stack.png 272 398 0
           sprite ${e2e_images}/obj_candle.png 390 122 0)
 # The garden: each half shows its twin of the lamp post.
-add_test(NAME e2e_playthrough_garden
+add_e2e_check(e2e_playthrough_garden e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-garden.png
           sprite ${e2e_images}/obj_lamp_post.png 86 160 0
           sprite ${e2e_images}/obj_lamp_post.png 918 340 0)
 # The chest's quest text on its band above the jigsaw, gone when its skip button shows; the easel's mover
 # has a skip button of its own, drawn as the jigsaw's was. The crate's compare game won: its cups and bells
 # faded, the close-up (its frame's top) still open under the game's message.
-add_test(NAME e2e_playthrough_jigsaw_quest
+add_e2e_check(e2e_playthrough_jigsaw_quest e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-jigsaw-quest.png changed ${pt}/pt-jigsaw-skip.png 232 48 792 80 300)
-add_test(NAME e2e_playthrough_skip_buttons
+add_e2e_check(e2e_playthrough_skip_buttons e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-jigsaw-skip.png drawn ${e2e_images}/atelier.png 470 600 560 624 200)
-add_test(NAME e2e_playthrough_mover_skip
+add_e2e_check(e2e_playthrough_mover_skip e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-mover-skip.png like ${pt}/pt-jigsaw-skip.png 470 600 560 624 20)
 # Each place its own picture, not the room's: the market's awning, the garden's hedge in
 # both halves, the compare game's right half unlike its left where its pairs lie.
-add_test(NAME e2e_playthrough_places
+add_e2e_check(e2e_playthrough_places e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-market.png
           part ${e2e_images}/market.png 0 0 40 70 340 130 drawn ${room} 40 70 340 130 5000)
-add_test(NAME e2e_playthrough_garden_halves
+add_e2e_check(e2e_playthrough_garden_halves e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-garden.png
           part ${e2e_images}/garden_left.png 0 0 0 70 500 120
           part ${e2e_images}/garden_right.png 512 0 0 70 500 120
           drawn ${room} 0 70 1000 120 20000)
-add_test(NAME e2e_playthrough_compare_halves
+add_e2e_check(e2e_playthrough_compare_halves e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-compare-open.png
           sprite ${e2e_images}/mg_cup.png 292 190 0 sprite ${e2e_images}/mg_cup_odd.png 592 190 0
           sprite ${e2e_images}/mg_bell.png 292 350 0 sprite ${e2e_images}/mg_bell_odd.png 592 350 0)
-add_test(NAME e2e_playthrough_compare_won
+add_e2e_check(e2e_playthrough_compare_won e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-compare-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
           changed ${pt}/pt-compare-open.png 292 190 392 290 2000
@@ -212,31 +200,31 @@ set(door ${e2e_images}/door.png)
 set(solved_band 232 426 792 502 20000)
 # The atelier's table, untouched by a close-up closed over it.
 set(atelier_table same ${e2e_images}/atelier.png 640 240 730 330)
-add_test(NAME e2e_playthrough_pick_solved
+add_e2e_check(e2e_playthrough_pick_solved e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-pick-won.png changed ${pt}/pt-pick-open.png ${solved_band})
-add_test(NAME e2e_playthrough_pick_done
+add_e2e_check(e2e_playthrough_pick_done e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-pick-done.png
           part ${door} 908 76 48 0 96 48
           part ${door} 956 156 0 0 48 48
           ${atelier_table})
-add_test(NAME e2e_playthrough_jigsaw_whole
+add_e2e_check(e2e_playthrough_jigsaw_whole e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-jigsaw-skipped.png
           sprite ${e2e_images}/mg_puzzle.png 412 210 0
           changed ${pt}/pt-jigsaw-skip.png ${solved_band})
-add_test(NAME e2e_playthrough_mover_closed
+add_e2e_check(e2e_playthrough_mover_closed e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-mover-closed.png
           part ${door} 908 156 48 0 96 48
           part ${door} 908 236 48 0 96 48
           ${atelier_table})
-add_test(NAME e2e_playthrough_compare_solved
+add_e2e_check(e2e_playthrough_compare_solved e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-compare-won.png changed ${pt}/pt-compare-open.png ${solved_band})
-add_test(NAME e2e_playthrough_market_doors
+add_e2e_check(e2e_playthrough_market_doors e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-market-done.png
           part ${door} 908 76 48 0 96 48 part ${door} 908 156 48 0 96 48
           part ${door} 908 236 48 0 96 48 part ${door} 908 316 48 0 96 48)
 # The doll caught under the amulet: its sparkle where it stood (the doll itself shows only
 # under the amulet), and the diary button's blink over the button, whole on the screen.
-add_test(NAME e2e_playthrough_doll_sparkle
+add_e2e_check(e2e_playthrough_doll_sparkle e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-doll-sparkle.png
           drawn ${e2e_images}/atelier.png 396 530 444 580 150
           changed ${pt}/pt-mover-closed.png 940 620 1000 676 300)
@@ -247,38 +235,26 @@ add_test(NAME e2e_playthrough_doll_sparkle
 # last find (the garden's picture ends above the band: only the title's change is seen).
 set(title_line 156 626 600 650)
 set(atelier_past_title ${e2e_images}/atelier.png 600 626 650 650 45 75)
-add_test(NAME e2e_playthrough_goal_atelier
+add_e2e_check(e2e_playthrough_goal_atelier e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-atelier.png
           bright ${e2e_images}/atelier.png ${title_line} 85 130 bright ${atelier_past_title})
-add_test(NAME e2e_playthrough_goal_dolls
+add_e2e_check(e2e_playthrough_goal_dolls e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-atelier-dolls.png
           changed ${pt}/pt-atelier.png ${title_line} 300 bright ${atelier_past_title}
           sprite ${e2e_images}/amulet_sign.png 808 708 0)
-add_test(NAME e2e_playthrough_goal_garden
+add_e2e_check(e2e_playthrough_goal_garden e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-garden.png changed ${pt}/pt-atelier-dolls.png ${title_line} 300)
-add_test(NAME e2e_playthrough_goal_garden_last
+add_e2e_check(e2e_playthrough_goal_garden_last e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-garden-last.png like ${pt}/pt-garden.png ${title_line} 20)
-set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
-  e2e_playthrough_goal_garden e2e_playthrough_goal_garden_last
-  PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 # The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
 # dolls, where the page's paper was bare but for a lone count.
-add_test(NAME e2e_playthrough_dolls_found
+add_e2e_check(e2e_playthrough_dolls_found e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/journal.png@80,100 272 545 700 600 800)
 # The garden's lamp post found: gone from both halves (the left one above its caption).
-add_test(NAME e2e_playthrough_garden_found
+add_e2e_check(e2e_playthrough_garden_found e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-garden-found.png
           same ${e2e_images}/garden_left.png 86 160 114 200
           part ${e2e_images}/garden_right.png 512 0 406 340 434 420)
-set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthrough_pick_won
-  e2e_playthrough_pick_open e2e_playthrough_market e2e_playthrough_garden
-  e2e_playthrough_jigsaw_quest e2e_playthrough_skip_buttons e2e_playthrough_mover_skip
-  e2e_playthrough_compare_won e2e_playthrough_pick_solved e2e_playthrough_pick_done
-  e2e_playthrough_jigsaw_whole e2e_playthrough_mover_closed e2e_playthrough_compare_solved
-  e2e_playthrough_market_doors e2e_playthrough_doll_sparkle e2e_playthrough_garden_found
-  e2e_playthrough_places e2e_playthrough_garden_halves e2e_playthrough_compare_halves
-  e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
-  PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
 add_e2e_script_run(e2e_playthrough_2 e2e_playthrough_2 playthrough_2.script ${pt} 300
   GAME_RANDOM_SEED=9 E2E_KEEP_PREF=1)
@@ -291,16 +267,16 @@ set_tests_properties(e2e_playthrough_2_files PROPERTIES
 # their corners), then the game's message over it. The cellar's jars gathered into the
 # card's slots. (The clock face with its parts, the parlour's inventory, the packed box,
 # the cellar's door and the final comic are checked as the case 2 runs check theirs.)
-add_test(NAME e2e_playthrough_pipes_open
+add_e2e_check(e2e_playthrough_pipes_open e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 432 250 66 66 96 96)
-add_test(NAME e2e_playthrough_pipes_won
+add_e2e_check(e2e_playthrough_pipes_won e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-pipes-won.png
           changed ${pt}/pt-pipes-open.png 342 260 372 284 600
           changed ${pt}/pt-pipes-open.png 442 260 466 284 500
           changed ${pt}/pt-pipes-open.png 442 360 466 384 500)
-add_test(NAME e2e_playthrough_pipes_done
+add_e2e_check(e2e_playthrough_pipes_done e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-pipes-done.png changed ${pt}/pt-pipes-open.png ${solved_band})
-add_test(NAME e2e_playthrough_jars_won
+add_e2e_check(e2e_playthrough_jars_won e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-jars-won.png
           changed ${pt}/pt-jars-open.png 340 262 404 378 1000
           changed ${pt}/pt-jars-open.png 540 262 604 378 1000)
@@ -310,42 +286,35 @@ add_test(NAME e2e_playthrough_jars_won
 # hands where the panel puts them. The parlour's and the cellar's doors done.
 set(doors part ${door} 908 76 48 0 96 48 part ${door} 908 156 48 0 96 48
   part ${door} 908 236 48 0 96 48 part ${door} 908 316 48 0 96 48)
-add_test(NAME e2e_playthrough_clock_doors
+add_e2e_check(e2e_playthrough_clock_doors e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-clock-doors.png ${doors}
           drawn ${e2e_images}/clocktower.png 214 680 288 752 2000)
-add_test(NAME e2e_playthrough_clock_parts
+add_e2e_check(e2e_playthrough_clock_parts e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-clock-parts.png
           changed ${pt}/pt-clock-doors.png 214 700 290 755 100
           same ${e2e_images}/clocktower.png 120 420 180 480
           same ${e2e_images}/clocktower.png 672 513 728 527)
-add_test(NAME e2e_playthrough_clock_mended
+add_e2e_check(e2e_playthrough_clock_mended e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-clock-mended.png
           part ${e2e_images}/obj_clock_face.png 412 150 0 0 90 90
           sprite ${e2e_images}/obj_gear_big.png 458 262 0
           sprite ${e2e_images}/obj_gear_small.png 524 274 0
           part ${e2e_images}/obj_hand_hour.png 456 243 0 0 48 14
           part ${e2e_images}/obj_hand_minute.png 506 174 0 0 12 68)
-add_test(NAME e2e_playthrough_parlour_doors
+add_e2e_check(e2e_playthrough_parlour_doors e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-parlour-doors.png ${doors})
-add_test(NAME e2e_playthrough_jars_solved
+add_e2e_check(e2e_playthrough_jars_solved e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-jars-won.png changed ${pt}/pt-jars-open.png ${solved_band})
-add_test(NAME e2e_playthrough_cellar_doors
+add_e2e_check(e2e_playthrough_cellar_doors e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-cellar-doors.png ${doors})
-set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
-  e2e_playthrough_pipes_done e2e_playthrough_jars_won e2e_playthrough_clock_doors
-  e2e_playthrough_clock_parts e2e_playthrough_clock_mended e2e_playthrough_parlour_doors
-  e2e_playthrough_jars_solved e2e_playthrough_cellar_doors
-  PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
 add_e2e_script_run(e2e_playthrough_3 e2e_playthrough_3 playthrough_3.script ${pt} 180
   GAME_RANDOM_SEED=9 E2E_KEEP_PREF=1)
 set_tests_properties(e2e_playthrough_3 PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2_read)
-add_test(NAME e2e_playthrough_3_files COMMAND ${pt_files} anew WORKING_DIRECTORY ${pt})
+add_e2e_check(e2e_playthrough_3_files e2e_playthrough_3 COMMAND ${pt_files} anew WORKING_DIRECTORY ${pt})
 # Bram made and selected under Mira; the stacking game's blocks and trash.
-add_test(NAME e2e_playthrough_players
+add_e2e_check(e2e_playthrough_players e2e_playthrough_3
   COMMAND e2e_check ${pt}/pt-players.png drawn ${e2e_images}/bg_checker.png 320 250 660 330 500)
-add_test(NAME e2e_playthrough_pyramid
+add_e2e_check(e2e_playthrough_pyramid e2e_playthrough_3
   COMMAND e2e_check ${pt}/pt-pyramid.png
           sprite ${e2e_images}/mg_block_apex.png 252 122 0 sprite ${e2e_images}/mg_trash.png 252 440 0)
-set_tests_properties(e2e_playthrough_3_files e2e_playthrough_players e2e_playthrough_pyramid
-  PROPERTIES FIXTURES_REQUIRED e2e_playthrough_3)

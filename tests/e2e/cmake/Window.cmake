@@ -4,14 +4,12 @@
 # 1920 x 1080 desktop (the cursor moved by the game's offset), and the option stored.
 add_e2e_script_run(e2e_fullscreen_key_headless e2e_key fullscreen_key.script
   ${e2e_dir}/headless-key 120 ${e2e_player})
-add_test(NAME e2e_fullscreen_key_options
+add_e2e_check(e2e_fullscreen_key_options e2e_key
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_options.sh $<TARGET_FILE:datatool>
           ${e2e_dir}/headless-key/pref FullScreenMode=yes
   WORKING_DIRECTORY ${e2e_dir}/headless-key)
-add_test(NAME e2e_fullscreen_key_wide_frame
+add_e2e_check(e2e_fullscreen_key_wide_frame e2e_key
   COMMAND e2e_check ${e2e_dir}/headless-key/wide.png sprite ${e2e_images}/cursor.png 768 698 0)
-set_tests_properties(e2e_fullscreen_key_options e2e_fullscreen_key_wide_frame
-  PROPERTIES FIXTURES_REQUIRED e2e_key)
 
 # Once through a real window on a virtual display, real clock: static pixels only.
 find_program(XVFB_RUN xvfb-run)
@@ -23,12 +21,11 @@ if(XVFB_RUN)
   set_tests_properties(e2e_main_screen_sdl PROPERTIES
     FIXTURES_SETUP e2e_sdl TIMEOUT 120
     ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;${e2e_player};${e2e_lsan}")
-  add_test(NAME e2e_main_screen_sdl_pixels
+  add_e2e_check(e2e_main_screen_sdl_pixels e2e_sdl
     COMMAND e2e_check ${e2e_dir}/sdl/main-sdl.png
             same ${bg} 0 120 150 290
             drawn ${bg} 212 40 812 104 400
             drawn ${bg} 724 742 1014 764 60)
-  set_tests_properties(e2e_main_screen_sdl_pixels PROPERTIES FIXTURES_REQUIRED e2e_sdl)
 
   # The same stop requests through a window: no quit question waits for a person.
   file(MAKE_DIRECTORY ${e2e_dir}/stop-sdl)
@@ -60,13 +57,12 @@ if(XVFB_RUN)
   set_tests_properties(e2e_first_level_sdl PROPERTIES
     FIXTURES_SETUP e2e_sdl_level TIMEOUT 240
     ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;${e2e_lsan}")
-  add_test(NAME e2e_first_level_sdl_pixels
+  add_e2e_check(e2e_first_level_sdl_pixels e2e_sdl_level
     COMMAND e2e_check ${sdl_level}/window-atelier.png
             sprite ${e2e_images}/obj_lantern.png 126 168 0
             sprite ${e2e_images}/obj_oil_can.png 308 408 0
             drawn ${items_well} 160 690 490 735 3000
             same ${items_well} 520 680 780 740)
-  set_tests_properties(e2e_first_level_sdl_pixels PROPERTIES FIXTURES_REQUIRED e2e_sdl_level)
 
   # A 1280 x 720 display without a window manager: the window opens at 960 x 720 in the
   # middle, the whole picture scaled; full screen covers the display with the wide frame
@@ -85,19 +81,16 @@ if(XVFB_RUN)
     set_tests_properties(e2e_small_display_sdl PROPERTIES
       FIXTURES_SETUP e2e_small TIMEOUT 180
       ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;${e2e_player};${e2e_lsan}")
-    add_test(NAME e2e_small_display_window
+    add_e2e_check(e2e_small_display_window e2e_small
       COMMAND display_check ${small}/win.xwd picture ${small}/win.png 160 0 1120 720
               part 212 40 812 104 part 724 742 1014 764
               drawn ${bg} 212 40 812 104 400 drawn ${bg} 724 742 1014 764 60)
-    add_test(NAME e2e_small_display_full_screen
+    add_e2e_check(e2e_small_display_full_screen e2e_small
       COMMAND display_check ${small}/full.xwd picture ${small}/full.png 0 0 1280 720
               part 382 40 982 104 part 894 742 1184 764)
-    add_test(NAME e2e_small_display_window_click
+    add_e2e_check(e2e_small_display_window_click e2e_small
       COMMAND e2e_check ${small}/win.png sprite ${e2e_images}/cursor.png 598 698 0)
-    add_test(NAME e2e_small_display_full_screen_click
+    add_e2e_check(e2e_small_display_full_screen_click e2e_small
       COMMAND e2e_check ${small}/full.png sprite ${e2e_images}/cursor.png 568 598 0)
-    set_tests_properties(e2e_small_display_window e2e_small_display_full_screen
-      e2e_small_display_window_click e2e_small_display_full_screen_click
-      PROPERTIES FIXTURES_REQUIRED e2e_small)
   endif()
 endif()
