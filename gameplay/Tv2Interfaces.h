@@ -19,7 +19,8 @@
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/EngineInterfaces.h"
 #include "foundation/Params.h"
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
+#include "shell/PlayerDataInterfaces.h"
 
 class IGameManagersOwner;
 class ILevelManager;

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "functions/FunctionInterfaces.h"
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 
 // ---------------------------------------------------------------------------------------
 // The base of every widget: owner, clock, flags, sounds, properties, the function widget.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 
 // One factory. Params: a comma-separated list of "name" (keeps %name% as the property
 // "name") or "key=name" (keeps %name% as "key"). Widget: the box's name when not the

@@ -23,7 +23,7 @@
 
 #include "engine/EngineSurface.h"
 #include "functions/FunctionInterfaces.h"
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 #include "shell/WidgetClasses.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/FakeScreenOwner.h"
