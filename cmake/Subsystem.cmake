@@ -1,6 +1,7 @@
 # One static library per subsystem folder: every .cpp of the folder (and of its
 # sub-folders) belongs to it, so adding a unit needs no edit here. DEPENDS are part of its
-# interface; PRIVATE_DEPENDS only of its implementation (their headers stay inside).
+# interface; PRIVATE_DEPENDS only of its implementation (their headers stay inside). Each
+# names exactly the libraries whose headers it includes: its headers', or only its sources'.
 function(add_subsystem_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
