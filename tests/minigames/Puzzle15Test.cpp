@@ -71,13 +71,15 @@ TEST_F(Puzzle15, ScrambleUndoneBySlidesWins) {
   for (const Ref<IWidget>& s : shuffles) {
     std::string hole = s->GetProperty("n1").ToString(), tile = s->GetProperty("n2").ToString();
     ASSERT_EQ(hole, "t8");
-    ASSERT_EQ(TPoint(s->GetProperty("x1").ToInt(), s->GetProperty("y1").ToInt()), at[tile]);
-    ASSERT_EQ(TPoint(s->GetProperty("x2").ToInt(), s->GetProperty("y2").ToInt()), at[hole]);
+    const TPoint from{s->GetProperty("x1").ToInt(), s->GetProperty("y1").ToInt()};
+    const TPoint to{s->GetProperty("x2").ToInt(), s->GetProperty("y2").ToInt()};
+    ASSERT_EQ(from, at[tile]);
+    ASSERT_EQ(to, at[hole]);
     std::swap(at[hole], at[tile]);
   }
   for (int i = 0; i < 9; ++i) {
     TPoint p = at[game->At(i % 3, i / 3).widget];
-    EXPECT_EQ(p, TPoint(100 + 30 * (i % 3), 200 + 40 * (i / 3)));
+    EXPECT_EQ(p, (TPoint{100 + 30 * (i % 3), 200 + 40 * (i / 3)}));
   }
   Finish(*game, {"sh_"});
 
