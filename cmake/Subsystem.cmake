@@ -1,6 +1,7 @@
 # One static library per subsystem folder: every .cpp of the folder (and of its
 # sub-folders) belongs to it, so adding a unit needs no edit here. DEPENDS are part of its
-# interface; PRIVATE_DEPENDS only of its implementation (their headers stay inside).
+# interface; PRIVATE_DEPENDS only of its implementation (their headers stay inside). Each
+# names exactly the libraries whose headers it includes: its headers', or only its sources'.
 function(add_subsystem_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -8,6 +9,9 @@ function(add_subsystem_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    if(WARNINGS_AS_ERRORS)
+      target_compile_options(${name} PRIVATE -Werror)
+    endif()
   else()
     # Headers only, so far.
     add_library(${name} INTERFACE)

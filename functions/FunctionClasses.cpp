@@ -226,7 +226,7 @@ void TEvalFunction::SetOwner(IFunctionOwner* owner) {
   Compile();
 }
 
-void TEvalFunction::Reset(const std::string& error) {
+void TEvalFunction::DropCompiled(const std::string& error) {
   compiled_ = false;
   parser_.ClearExpressions();
   lastError_ = error;
@@ -234,7 +234,7 @@ void TEvalFunction::Reset(const std::string& error) {
 }
 
 void TEvalFunction::Compile() {
-  Reset({});
+  DropCompiled({});
   compiled_ = true;
   try {
     Ref<IParamDefCollection> defs = paramSpace_->GetParamDefs();
@@ -246,9 +246,9 @@ void TEvalFunction::Compile() {
       // fails to compile instead of reading nothing.
       if (!name.empty()) parser_.DefineVariable(name, paramSpace_->GetCellPtrByName(name));
     }
-    if (!parser_.AddExpressions(expression_)) Reset("Error in math expression: empty line");
+    if (!parser_.AddExpressions(expression_)) DropCompiled("Error in math expression: empty line");
   } catch (const std::exception& e) {
-    Reset(e.what());
+    DropCompiled(e.what());
   }
 }
 
@@ -257,11 +257,11 @@ void TEvalFunction::Calculate() {
   try {
     lastValue_ = parser_.EvaluateAll();
   } catch (const std::exception& e) {
-    Reset(e.what());
+    DropCompiled(e.what());
   }
 }
 
 void TEvalFunction::Clear() {
-  Reset({});
+  DropCompiled({});
   TFunction::Clear();
 }

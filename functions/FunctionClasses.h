@@ -306,7 +306,8 @@ class TEvalFunction : public TFunction {
   float GetLastValue() const { return lastValue_; }
 
  private:
-  void Reset(const std::string& error);
+  // Drops the compiled lines; a non-empty Error says why the function stops.
+  void DropCompiled(const std::string& error);
 
   TExpressionParser parser_;
   std::string expression_;

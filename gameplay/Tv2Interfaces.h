@@ -19,7 +19,8 @@
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/EngineInterfaces.h"
 #include "foundation/Params.h"
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
+#include "shell/PlayerDataInterfaces.h"
 
 class IGameManagersOwner;
 class ILevelManager;
@@ -38,6 +39,45 @@ enum : uint8_t {
   otInactiveProp = 5,  // "ip_names": scenery, the default type
   otActiveArea = 6,    // "aa_names": scenery that stops the mouse
   otVoodooDoll = 7,    // "vd_names"
+};
+
+// Condition types ("condition_type") of a scene action. The first four only gate by how the
+// action runs; the rest add a test on the condition string, gated the same way by type % 4
+// for the widget tests.
+enum : uint8_t {
+  ctAlways = 0,
+  ctActivating = 1,  // a real activation by the player
+  ctReplaying = 2,   // a replay at level start
+  ctByDefault = 3,   // true only when run by name
+  ctShown = 4,       // every named widget shown
+  ctShownActivating = 5,
+  ctShownReplaying = 6,
+  ctShownByDefault = 7,
+  ctHidden = 8,  // every named widget missing or hidden
+  ctHiddenActivating = 9,
+  ctHiddenReplaying = 10,
+  ctHiddenByDefault = 11,
+  ctCarrying = 12,          // nothing carried, or a named item
+  ctCurrentObject = 13,     // the current object is named
+  ctNotCurrentObject = 14,  // the current object is not named
+};
+
+// Action types ("action_type") of a scene action.
+enum : uint8_t {
+  atShowWidget = 0,    // from the scene's factory of that name
+  atOpenApproach = 1,  // the close-up view of that name
+  atTakeObject = 2,    // into the item panel, its scene widgets made clickable
+  atSwitchOn = 3,
+  atSwitchOff = 4,
+  atCarryObject = 5,        // carried; its paused scene widgets made clickable too
+  atTakeObjectOnly = 6,     // as atTakeObject, the scene widgets left as they are
+  atCarryObjectGently = 7,  // as atCarryObject, paused scene widgets left as they are
+  atHintText = 8,
+  atRunNamed = 9,  // the scene's action of that name
+  atFadeOn = 10,
+  atFadeOff = 11,
+  atJournal = 12,
+  atLast = atJournal,
 };
 
 class ISceneObjectAction : public virtual INamedObject {

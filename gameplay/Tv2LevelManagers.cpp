@@ -29,7 +29,7 @@ bool HasHintAction(const Ref<ISceneObjectActionsOwner>& owner) {
   Ref<ISceneObjectActionCollection> actions = owner->GetActions();
   for (int i = 0; actions && i < actions->Count(); ++i) {
     uint8_t type = actions->GetItem(Variant(i))->GetActionType();
-    if (type == 8 || type == 1) return true;
+    if (type == atHintText || type == atOpenApproach) return true;
   }
   return false;
 }

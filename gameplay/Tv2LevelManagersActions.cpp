@@ -14,31 +14,31 @@ bool Contains(const std::string& text, const std::string& part) {
 // The first gate of a condition, by its type.
 bool Gate(uint8_t conditionType, const TActionContext& context) {
   switch (conditionType) {
-    case 0:
-    case 4:
-    case 8:
+    case ctAlways:
+    case ctShown:
+    case ctHidden:
       return true;
-    case 1:
-    case 5:
-    case 9:
-    case 12:
-    case 13:
-    case 14:
+    case ctActivating:
+    case ctShownActivating:
+    case ctHiddenActivating:
+    case ctCarrying:
+    case ctCurrentObject:
+    case ctNotCurrentObject:
       return context.activating;
-    case 2:
-    case 6:
-    case 10:
+    case ctReplaying:
+    case ctShownReplaying:
+    case ctHiddenReplaying:
       return !context.activating;
-    case 3:
-    case 7:
-    case 11:
+    case ctByDefault:
+    case ctShownByDefault:
+    case ctHiddenByDefault:
       return context.byDefault;
     default:
       return false;
   }
 }
 
-// The switches of action types 3, 4, 10 and 11: (on, fade).
+// The switching actions: (on, fade).
 struct TSwitch {
   bool on;
   bool fade;
@@ -46,16 +46,16 @@ struct TSwitch {
 
 bool SwitchOf(uint8_t actionType, TSwitch& result) {
   switch (actionType) {
-    case 3:
+    case atSwitchOn:
       result = {true, false};
       return true;
-    case 4:
+    case atSwitchOff:
       result = {false, false};
       return true;
-    case 10:
+    case atFadeOn:
       result = {true, true};
       return true;
-    case 11:
+    case atFadeOff:
       result = {false, true};
       return true;
     default:
@@ -83,16 +83,15 @@ bool TAbstractLevelManager::EvaluateCondition(ISceneObjectAction* action,
   const uint8_t type = action->GetConditionType();
   if (!Gate(type, context)) return false;
   const std::string condition = action->GetConditionString();
-  if (type == 12) {
+  if (type == ctCarrying) {
     Ref<IWidget> carried = owner_->GetCarriedItem();
     if (condition.empty()) return !carried;
     return carried && Contains(condition, carried->GetName());
   }
   const std::vector<std::string> names = SplitString(condition, ';');
-  if (names.empty() || type < 4) return true;
-  if (type <= 11) {
-    // 4 to 7: every named widget shown; 8 to 11: every one missing or hidden.
-    const bool wantShown = type <= 7;
+  if (names.empty() || type < ctShown) return true;
+  if (type <= ctHiddenByDefault) {
+    const bool wantShown = type < ctHidden;
     for (const std::string& name : names) {
       Ref<IWidget> widget = owner_->FindSceneWidget(context.widget, name, context.approachName);
       if (widget) looked = widget;
@@ -103,7 +102,7 @@ bool TAbstractLevelManager::EvaluateCondition(ISceneObjectAction* action,
   }
   Ref<ISceneObjectDef> current = owner_->GetCurrentObject();
   const bool isCurrent = current && Contains(condition, current->GetName());
-  return type == 13 ? isCurrent : !isCurrent;
+  return type == ctCurrentObject ? isCurrent : !isCurrent;
 }
 
 void TAbstractLevelManager::PerformAction(ISceneObjectAction* action, const TActionContext& context,
@@ -119,7 +118,7 @@ void TAbstractLevelManager::PerformAction(ISceneObjectAction* action, const TAct
     return;
   }
   switch (type) {
-    case 0: {
+    case atShowWidget: {
       if (!context.sceneDef) return;
       Ref<IWidget> widget = context.sceneDef->CreateWidget(argument, params);
       if (!widget) return;
@@ -140,26 +139,26 @@ void TAbstractLevelManager::PerformAction(ISceneObjectAction* action, const TAct
       }
       return;
     }
-    case 1:
+    case atOpenApproach:
       if (context.activating) owner_->OpenApproach(argument, action->GetStartDelayTime());
       return;
-    case 2:
-    case 6:
-      TakeObjectAction(action, context, type == 2, looked);
+    case atTakeObject:
+    case atTakeObjectOnly:
+      TakeObjectAction(action, context, type == atTakeObject, looked);
       return;
-    case 5:
-    case 7: {
+    case atCarryObject:
+    case atCarryObjectGently: {
       if (!context.activating) return;
       Ref<IWidget> found = owner_->FindSceneWidget(context.widget, argument, context.approachName);
       if (found) looked = found;
-      owner_->TakeSceneObject(found, Ref<IWidget>(context.widget), type == 5, owner_->GetMousePos(),
-                              TPoint{0, 0});
+      owner_->TakeSceneObject(found, Ref<IWidget>(context.widget), type == atCarryObject,
+                              owner_->GetMousePos(), TPoint{0, 0});
       return;
     }
-    case 8:
-      if (context.activating || action->GetConditionType() == 2) ShowHintText(argument);
+    case atHintText:
+      if (context.activating || action->GetConditionType() == ctReplaying) ShowHintText(argument);
       return;
-    case 9: {
+    case atRunNamed: {
       if (!context.sceneDef) return;
       Ref<ISceneObjectActionCollection> actions = context.sceneDef->GetActions();
       if (!actions || actions->Count() == 0) return;
@@ -168,7 +167,7 @@ void TAbstractLevelManager::PerformAction(ISceneObjectAction* action, const TAct
       ExecuteAction(actions->GetItem(Variant(argument)).get(), named);
       return;
     }
-    case 12: {
+    case atJournal: {
       if (context.activating)
         if (Ref<IWidget> shine = CreateOwnerWidget("diary_shine", params))
           ReplaceInGroup(shine, gkInterface);
@@ -180,7 +179,7 @@ void TAbstractLevelManager::PerformAction(ISceneObjectAction* action, const TAct
   }
 }
 
-// Action types 2 and 6: the object of the named widget goes into the panel.
+// The object of the named widget goes into the panel.
 void TAbstractLevelManager::TakeObjectAction(ISceneObjectAction* action,
                                              const TActionContext& context, bool enable,
                                              Ref<IWidget>& looked) {

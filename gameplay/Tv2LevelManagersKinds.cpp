@@ -179,7 +179,9 @@ Ref<IWidget> TFindPlacesLevelManager::ChooseWantedHintObject() {
     Ref<ISceneObjectActionCollection> actions = owner ? owner->GetActions() : nullptr;
     for (int i = 0; actions && i < actions->Count(); ++i) {
       uint8_t type = actions->GetItem(Variant(i))->GetActionType();
-      if (type == 2 || type == 7 || type == 6 || type == 5) return true;
+      if (type == atTakeObject || type == atCarryObjectGently || type == atTakeObjectOnly ||
+          type == atCarryObject)
+        return true;
     }
     return false;
   };

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint8_t kLastObjectType = 7;
-constexpr uint8_t kLastActionType = 12;
 
 // Objects the player must find: a level waits for them.
 bool IsFound(uint8_t type) {
@@ -47,12 +46,12 @@ void TSceneDef::WarnAboutActions(const Ref<ISceneObjectActionCollection>& action
     const uint8_t type = action->GetActionType();
     const std::string argument = action->GetActionString();
     const std::string what = owner + ": " + kind + " " + Quoted(argument) + ": ";
-    if (type > kLastActionType)
+    if (type > atLast)
       Warn(dataFile_, what + "action_type " + std::to_string(type) + " is no action (0 to " +
-                          std::to_string(kLastActionType) + "); it does nothing");
-    else if (type == 0 && !factories_->GetItem(Variant(argument)))
+                          std::to_string(atLast) + "); it does nothing");
+    else if (type == atShowWidget && !factories_->GetItem(Variant(argument)))
       Warn(dataFile_, what + "no widgetfactory of that name; it shows nothing");
-    else if (type == 1 && !approaches_->GetItem(Variant(argument)))
+    else if (type == atOpenApproach && !approaches_->GetItem(Variant(argument)))
       Warn(dataFile_, what + "no scene_approach of that name; it opens nothing");
   }
 }

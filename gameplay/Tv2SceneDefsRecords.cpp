@@ -18,7 +18,7 @@ void SetIntParam(const Ref<IParamCollection>& params, const std::string& name, i
 }
 
 bool IsBaseConditionType(uint8_t type) {
-  return type < 4;
+  return type < ctShown;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void TSceneObjectAction::LoadFromXml(const Ref<IHierStorage>& node) {
 
 void TSceneObjectAction::SaveToXml(const Ref<IHierStorage>& node) {
   if (conditionString_.empty()) {
-    if (conditionType_ >= 4 && conditionType_ <= 11) conditionType_ = conditionType_ % 4;
+    if (conditionType_ >= ctShown && conditionType_ <= ctHiddenByDefault) conditionType_ %= 4;
   } else if (IsBaseConditionType(conditionType_)) {
     conditionString_.clear();
   }

@@ -8,6 +8,7 @@
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
 #include "foundation/XmlAttributes.h"
+#include "shell/GameScreenInterfaces.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 
 class T3MatchBoard {
  public:

@@ -128,7 +128,7 @@ void TSimonWidget::SetState(uint8_t state) {
 // ---------------------------------------------------------------------------------------
 // Sequences
 
-int32_t TSimonWidget::Draw(int32_t previous) const {
+int32_t TSimonWidget::DrawPosition(int32_t previous) const {
   int32_t count = int32_t(active_.size());
   int32_t entry = Random(count);
   if (entry == previous) ++entry;
@@ -150,10 +150,11 @@ void TSimonWidget::NewSequence() {
 void TSimonWidget::FitSequence() {
   int32_t count = int32_t(active_.size());
   for (size_t i = 0; i < sequence_.size(); ++i)
-    if (sequence_[i] < 0 || sequence_[i] >= count) sequence_[i] = Draw(i ? sequence_[i - 1] : -1);
+    if (sequence_[i] < 0 || sequence_[i] >= count)
+      sequence_[i] = DrawPosition(i ? sequence_[i - 1] : -1);
   sequence_.resize(std::min(sequence_.size(), size_t(length_)));
   while (int32_t(sequence_.size()) < length_)
-    sequence_.push_back(Draw(sequence_.empty() ? -1 : sequence_.back()));
+    sequence_.push_back(DrawPosition(sequence_.empty() ? -1 : sequence_.back()));
 }
 
 bool TSimonWidget::IsLocked(const std::string& name) const {

@@ -40,7 +40,8 @@ class TSimonWidget : public TMiniGameWidget {
   void NewSequence();
   // Grows or cuts the kept sequence to the current length, keeping neighbours apart.
   void FitSequence();
-  int32_t Draw(int32_t previous) const;
+  // A random position of the active list other than Previous (while there are two).
+  int32_t DrawPosition(int32_t previous) const;
   void RemoveRandomElement();
   bool IsLocked(const std::string& name) const;
   // Made from Factory and added; chained after the last queued widget or started now.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 #include "shell/WidgetClasses.h"
 
 // Every item between ";" in order, empty ones included, so that two lists read side by

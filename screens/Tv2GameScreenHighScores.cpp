@@ -1,6 +1,7 @@
 #include "screens/Tv2GameScreenHighScores.h"
 
 #include "foundation/Routines.h"
+#include "shell/PlayerDataInterfaces.h"
 
 namespace {
 

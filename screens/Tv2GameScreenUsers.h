@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/GameScreenUsers.h"
+#include "shell/PlayerDataInterfaces.h"
 
 // Writes Mode as the integer attribute "play_mode" on the root of the profile's data
 // storage (a new "gamescreen" document when it holds none; other values stay), then saves

@@ -169,7 +169,7 @@ void TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
         if (Ref<ISceneObjectActionCollection> actions = location->GetActions())
           for (int i = 0; i < actions->Count() && !opens; ++i)
             if (Ref<ISceneObjectAction> action = actions->GetItem(Variant(i)))
-              opens = action->GetActionType() == 1;
+              opens = action->GetActionType() == atOpenApproach;
       if (opens) {
         manager->ActivateAtLocation(hit, object, point, location);
         Move(point, 0);

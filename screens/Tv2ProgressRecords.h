@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gameplay/Tv2Interfaces.h"
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 
 // The record's parameter as text; Def when the record or the value is missing.
 std::string RecordText(IPersistParamsObject* record, const std::string& name,

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gameplay/Tv2Interfaces.h"
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 
 // The diary: the keeper of the story flow, as the pages that start tasks see it.
 class IGameScreenSelectTask : public virtual IInterface {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 
 template <class Screen>
 struct ControlReaction {

@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 
 // The row of the XML text a command works on.
 template <class C>

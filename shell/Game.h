@@ -31,6 +31,7 @@
 #include "foundation/NameChecks.h"
 #include "shell/GameCursors.h"
 #include "shell/GameScreen.h"
+#include "shell/PlayerDataInterfaces.h"
 #include "shell/ResourceFiles.h"
 
 class TGame : public TPersistParamsObject,

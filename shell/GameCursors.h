@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 
 class TCursor : public TPersistObject, public virtual ICursor {
  public:

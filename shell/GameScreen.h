@@ -34,7 +34,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 
 class TGameScreen : public TPropertyObject,
                     public virtual IWidgetOwner,

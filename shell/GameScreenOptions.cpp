@@ -7,6 +7,7 @@
 #include "foundation/Routines.h"
 #include "platform/InputConstants.h"
 #include "shell/ControlReactions.h"
+#include "shell/PlayerDataInterfaces.h"
 
 namespace {
 

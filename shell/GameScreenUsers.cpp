@@ -4,6 +4,7 @@
 #include "foundation/MultiLanguages.h"
 #include "foundation/Routines.h"
 #include "platform/InputConstants.h"
+#include "shell/PlayerDataInterfaces.h"
 
 namespace {
 

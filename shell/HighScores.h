@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/GameInterfaces.h"
+#include "shell/PlayerDataInterfaces.h"
 
 class TRecord : public TPersistObject, public virtual IRecord {
  public:

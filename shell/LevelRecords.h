@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/GameInterfaces.h"
+#include "shell/PlayerDataInterfaces.h"
 
 class TLevelRecord : public TPersistObject, public virtual ILevelRecord {
  public:

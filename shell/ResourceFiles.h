@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 
 // "ResourceFile"
 class TResourceFile : public TPersistObject, public virtual IResourceFile {

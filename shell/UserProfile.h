@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameInterfaces.h"
+#include "shell/PlayerDataInterfaces.h"
 
 class TUserProfile : public TPersistObject, public virtual IUserProfile {
  public:

@@ -5,6 +5,8 @@
 #include "engine/EngineSounds.h"
 #include "foundation/CheckedMath.h"
 #include "foundation/Routines.h"
+#include "foundation/Warnings.h"
+#include "foundation/XMLStorage.h"
 #include "shell/WidgetFactories.h"
 
 namespace {
@@ -366,8 +368,10 @@ void TAbstractWidget::ApplyRedefinedParams() {
     if (pair.Name.empty()) continue;
     try {
       SetProperty(pair.Name, GetProperty(pair.Value));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
       // A pair that cannot be copied is skipped; the next one follows.
+      Warn(dataFile_, "widget \"" + GetName() + "\": redefinedparams \"" + pair.Name + "=" +
+                          pair.Value + "\" cannot be copied (" + error.what() + "); skipped");
     }
   }
 }
@@ -419,13 +423,15 @@ void TAbstractWidget::PushFunctionInputs() {
   for (const TBinding& b : outputs_) {
     try {
       if (ReadBound(b, value)) function_->SetOutput(b.index, float(value));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      WarnFunctionFailed(b, "to", error);
     }
   }
   for (const TBinding& b : inputs_) {
     try {
       if (ReadBound(b, value)) function_->SetInput(b.index, float(value));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      WarnFunctionFailed(b, "to", error);
     }
   }
 }
@@ -438,9 +444,20 @@ void TAbstractWidget::PullFunctionOutputs() {
         SetProperty(b.property, Variant(value));
       else
         WriteNumber(b.writer, value);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      WarnFunctionFailed(b, "from", error);
     }
   }
+}
+
+void TAbstractWidget::WarnFunctionFailed(const TBinding& binding, const char* way,
+                                         const std::exception& error) {
+  // Every frame would fail the same way; the first time says it all.
+  if (functionWarned_) return;
+  functionWarned_ = true;
+  Warn(dataFile_, "widget \"" + GetName() + "\": property \"" + binding.property +
+                      "\" cannot be passed " + way + " its function_widget (" + error.what() +
+                      "); skipped");
 }
 
 void TAbstractWidget::RestartFunction() {
@@ -466,6 +483,7 @@ void TAbstractWidget::EvaluateFunction() {
 
 void TAbstractWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   TPropertyObject::LoadFromXml(node);
+  dataFile_ = StorageDataFile(node);
   sounds_ = nullptr;
   if (node && node->GetChildCount("sounds") > 0)
     if ((sounds_ = NewSoundCollection())) LoadObjectFromChild(sounds_, node, "sounds");

@@ -34,12 +34,13 @@
 // SaveToXml are overridden only for child elements.
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "functions/FunctionInterfaces.h"
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 
 // ---------------------------------------------------------------------------------------
 // The base of every widget: owner, clock, flags, sounds, properties, the function widget.
@@ -185,6 +186,8 @@ class TAbstractWidget : public TPropertyObject, public virtual IWidget {
   TPoint MousePos() const;
   void LoadExtraParams(const Ref<IHierStorage>& node);
   void SaveExtraParams(const Ref<IHierStorage>& node);
+  // Says once per widget that a bound value could not be passed; the frame goes on.
+  void WarnFunctionFailed(const TBinding& binding, const char* way, const std::exception& error);
 
   // Names whose aliases are being followed: aliases that lead back to one of them are
   // not followed again.
@@ -194,6 +197,8 @@ class TAbstractWidget : public TPropertyObject, public virtual IWidget {
   std::vector<TBinding> outputs_;
   std::vector<TBinding> inputs_;
   bool bindingsValid_ = false;
+  bool functionWarned_ = false;
+  std::string dataFile_;  // the file the widget was loaded from, for warnings
 
  protected:
   // What every frame reads and writes, last, next to the fields of the visual widget that

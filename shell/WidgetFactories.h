@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 
 class TWidgetFactory : public TPersistObject, public virtual IWidgetFactory {
  public:

@@ -4,6 +4,7 @@
 
 #include "foundation/Params.h"
 #include "foundation/Routines.h"
+#include "shell/GameScreenInterfaces.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "foundation/XMLStorage.h"
 #include "foundation/XmlAttributes.h"
 #include "platform/InputConstants.h"
+#include "shell/GameScreenInterfaces.h"
 
 namespace {
 

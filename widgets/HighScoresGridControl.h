@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/PlayerDataInterfaces.h"
 #include "widgets/ControlWidget.h"
 
 class THighScoresGridControl : public TControlWidget {

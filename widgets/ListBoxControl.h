@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/TMYCollection.h"
+#include "shell/GameScreenInterfaces.h"
 #include "widgets/ControlWidget.h"
 
 class TListBoxControl : public TControlWidget,

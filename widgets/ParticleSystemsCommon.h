@@ -17,7 +17,7 @@
 #include "foundation/CheckedMath.h"
 #include "functions/FunctionInterfaces.h"
 #include "functions/ParamSpaces.h"
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 
 // A system keeps at most this many live particles (all levels of a multi system counted);
 // emissions beyond it are dropped. Far above any effect, and what a frame can move and

@@ -10,17 +10,13 @@
 #include "gameplay/Tv2PanelManagers.h"
 #include "gameplay/Tv2SceneDefs.h"
 #include "tests/gameplay/GameplayTestSupport.h"
+#include "tests/support/FactoryXml.h"
 #include "tests/support/GameplayFixture.h"
 #include "tests/support/PanelFactories.h"
 
 using namespace gameplay_test;
 
 namespace {
-
-std::string Factory(const std::string& name, const std::string& widget) {
-  return "<widgetfactory type=\"WidgetFactory\" name=\"" + name + "\"><widgetstring>" + widget +
-         "</widgetstring></widgetfactory>";
-}
 
 // An object with a location "l1" at (X, 100), Extra attributes, Inner elements and
 // More locations after "l1".

@@ -74,41 +74,35 @@ class SceneActions : public GameplayFixture {
 }  // namespace
 
 TEST_F(SceneActions, GateByConditionTypeActivatingAndDefault) {
-  auto gate = [](int type, bool activating, bool byDefault) {
-    switch (type) {
-      case 0:
-      case 4:
-      case 8:
-        return true;
-      case 1:
-      case 5:
-      case 9:
-      case 12:
-      case 13:
-      case 14:
-        return activating;
-      case 2:
-      case 6:
-      case 10:
-        return !activating;
-      case 3:
-      case 7:
-      case 11:
-        return byDefault;
-      default:
-        return false;
-    }
+  // Whether the action runs: replayed or activated, each directly or by name.
+  struct Case {
+    int type;
+    bool replayed, replayedByName, activated, activatedByName;
+  } cases[] = {
+      {0, true, true, true, true},      {1, false, false, true, true},
+      {2, true, true, false, false},    {3, false, true, false, true},
+      {4, true, true, true, true},      {5, false, false, true, true},
+      {6, true, true, false, false},    {7, false, true, false, true},
+      {8, true, true, true, true},      {9, false, false, true, true},
+      {10, true, true, false, false},   {11, false, true, false, true},
+      {12, false, false, true, true},   {13, false, false, true, true},
+      {14, false, false, true, true},   {15, false, false, false, false},
+      {16, false, false, false, false}, {255, false, false, false, false},
   };
-  for (int type = 0; type <= 16; ++type)
-    for (bool activating : {false, true})
-      for (bool byDefault : {false, true}) {
-        const std::string note =
-            "n" + std::to_string(type) + (activating ? "a" : "r") + (byDefault ? "d" : "");
-        Run(Action("condition_type=\"" + std::to_string(type) +
-                   "\" action_type=\"12\" action_string=\"" + note + "\""),
-            activating, byDefault);
-        EXPECT_EQ(Journals(note), gate(type, activating, byDefault)) << note;
-      }
+  for (const Case& c : cases) {
+    const std::pair<bool, bool> runs[] = {
+        {false, false}, {false, true}, {true, false}, {true, true}};
+    const bool expected[] = {c.replayed, c.replayedByName, c.activated, c.activatedByName};
+    for (int i = 0; i < 4; ++i) {
+      const auto [activating, byDefault] = runs[i];
+      const std::string note =
+          "n" + std::to_string(c.type) + (activating ? "a" : "r") + (byDefault ? "d" : "");
+      Run(Action("condition_type=\"" + std::to_string(c.type) +
+                 "\" action_type=\"12\" action_string=\"" + note + "\""),
+          activating, byDefault);
+      EXPECT_EQ(Journals(note), expected[i]) << note;
+    }
+  }
 }
 
 TEST_F(SceneActions, WidgetConditionsOnShownHiddenAndMissingWidgets) {

@@ -6,16 +6,12 @@
 #include "gameplay/Tv2StateScenariosBaseAnim.h"
 #include "gameplay/Tv2StateScenariosHint.h"
 #include "tests/gameplay/GameplayTestSupport.h"
+#include "tests/support/FactoryXml.h"
 #include "tests/support/GameplayFixture.h"
 
 using namespace gameplay_test;
 
 namespace {
-
-std::string Factory(const std::string& name, const std::string& widget) {
-  return "<widgetfactory type=\"WidgetFactory\" name=\"" + name + "\"><widgetstring>" + widget +
-         "</widgetstring></widgetfactory>";
-}
 
 // The pictures and effects the scenarios make: boxes that live for their given time.
 const std::string kEffects =

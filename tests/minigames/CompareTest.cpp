@@ -4,6 +4,7 @@
 #include "foundation/Random.h"
 #include "minigames/MiniGameCompare.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
@@ -21,18 +22,13 @@ class Compare : public WidgetFixture {
                   "\" width=\"10\" height=\"10\" visible=\"yes\" mousestop=\"yes\"/>";
       x += 20;
     }
-    Ref<IWidget> w = Show(R"(<widget type="mg_compare_widget" name="minigame_compare" visible="yes"
+    Ref<IWidget> w =
+        Show(R"(<widget type="mg_compare_widget" name="minigame_compare" visible="yes"
         mousestop="yes" elements=")" +
-                          elements + R"(">
-      <widgetfactories>
-        <widgetfactory name="pick" type="WidgetFactory">
-          <widgetstring><widget type="test_box" name="pick_%id%" paused="yes" extraparams="\elem=%elem%\counter=%counter%"/></widgetstring>
-        </widgetfactory>
-        <widgetfactory name="win" type="WidgetFactory">
-          <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-        </widgetfactory>
-      </widgetfactories><widgets>)" +
-                          children + "</widgets></widget>");
+             elements + "\">" +
+             FeedbackFactories({{.factory = "pick", .params = "elem,counter", .chained = false},
+                                {.factory = "win", .chained = false}}) +
+             "<widgets>" + children + "</widgets></widget>");
     return dynamic_cast<TCompareWidget*>(w.get());
   }
   void Click(char element) {

@@ -1,34 +1,49 @@
 #pragma once
-// Widget factories for mini-game tests: each factory makes a paused test box named
-// "<factory>_%id%" that keeps the listed parameters as properties of the same names and
-// has an empty "next" (so the queue can chain after it); "win" makes a box named "win".
+// Widget factories for mini-game tests. By default each factory makes a paused test box
+// named "<factory>_%id%" that keeps the listed parameters as properties of the same names
+// and has an empty "next" (so the queue can chain after it); "win" makes a box named "win".
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 
-// {factory, "param1,param2"}; Extra: more "widgetfactory" elements for the same block.
-inline std::string FeedbackFactories(
-    std::initializer_list<std::pair<const char*, const char*>> factories,
-    const std::string& extra = {}) {
+// One factory. Params: a comma-separated list of "name" (keeps %name% as the property
+// "name") or "key=name" (keeps %name% as "key"). Widget: the box's name when not the
+// default. Chained: whether the box has "next". Attrs: more attributes of the box.
+struct FeedbackFactory {
+  std::string factory;
+  std::string params = {};
+  std::string widget = {};
+  bool chained = true;
+  bool paused = true;
+  std::string attrs = {};
+};
+
+// The "widgetfactories" element of Factories; Extra: more "widgetfactory" elements for it.
+inline std::string FeedbackFactories(const std::vector<FeedbackFactory>& factories,
+                                     const std::string& extra = {}) {
   std::string xml = "<widgetfactories>" + extra;
-  for (const auto& [factory, params] : factories) {
-    std::string extra = "\\next=";
-    std::string list = params;
-    for (size_t start = 0; start < list.size();) {
-      size_t comma = list.find(',', start);
-      if (comma == std::string::npos) comma = list.size();
-      std::string p = list.substr(start, comma - start);
-      extra += "\\" + p + "=%" + p + "%";
+  for (const FeedbackFactory& f : factories) {
+    std::string kept = f.chained ? "\\next=" : "";
+    for (size_t start = 0; start < f.params.size();) {
+      size_t comma = f.params.find(',', start);
+      if (comma == std::string::npos) comma = f.params.size();
+      std::string entry = f.params.substr(start, comma - start);
+      size_t equals = entry.find('=');
+      std::string key = entry.substr(0, equals);
+      std::string param = equals == std::string::npos ? entry : entry.substr(equals + 1);
+      kept += "\\" + key + "=%" + param + "%";
       start = comma + 1;
     }
-    std::string name = std::string(factory) == "win" ? "win" : std::string(factory) + "_%id%";
-    xml += std::string("<widgetfactory name=\"") + factory +
+    std::string name = !f.widget.empty()    ? f.widget
+                       : f.factory == "win" ? "win"
+                                            : f.factory + "_%id%";
+    xml += "<widgetfactory name=\"" + f.factory +
            "\" type=\"WidgetFactory\"><widgetstring><widget type=\"test_box\" name=\"" + name +
-           "\" paused=\"yes\" extraparams=\"" + extra + "\"/></widgetstring></widgetfactory>";
+           "\"" + (f.paused ? " paused=\"yes\"" : "") + (f.attrs.empty() ? "" : " " + f.attrs) +
+           (kept.empty() ? "" : " extraparams=\"" + kept + "\"") +
+           "/></widgetstring></widgetfactory>";
   }
   return xml + "</widgetfactories>";
 }

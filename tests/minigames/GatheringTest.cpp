@@ -8,6 +8,7 @@
 #include "minigames/MiniGameGathering.h"
 #include "minigames/MiniGamesRegistration.h"
 #include "tests/minigames/ChildClicks.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
@@ -16,31 +17,16 @@ namespace {
 using child_clicks::Finish;
 using child_clicks::Named;
 
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="up" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="up_%id%" paused="yes"
-        extraparams="\next=\size=%size%\gc=%group_count%\push=%push_name%\pop=%pop_name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="down" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="down_%id%" paused="yes"
-        extraparams="\next=\size=%size%\gc=%group_count%\push=%push_name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="show" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="show_%id%" paused="yes"
-        extraparams="\next=\size=%size%\gc=%group_count%\push=%push_name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="remove" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="remove" paused="yes" extraparams="\next="/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="next" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="next_%id%" paused="yes"
-        extraparams="\next=\current=%current%\tasks_left=%task_left%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "up", .params = "size,gc=group_count,push=push_name,pop=pop_name"},
+    {.factory = "down", .params = "size,gc=group_count,push=push_name"},
+    {.factory = "show", .params = "size,gc=group_count,push=push_name"},
+    {.factory = "remove", .widget = "remove"},
+    {.factory = "next", .params = "current,tasks_left=task_left"},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 // Element N has push widget pN and pop widget qN.
 std::string Element(int id, bool withId = true) {

@@ -5,6 +5,7 @@
 #include "minigames/MiniGameGear.h"
 #include "minigames/MiniGamesRegistration.h"
 #include "tests/minigames/ChildClicks.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
@@ -12,22 +13,15 @@ namespace {
 
 using child_clicks::Named;
 
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="pick_gear" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="pick_%id%" paused="yes" extraparams="\gear=%name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="unpick" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="unpick_%id%" paused="yes" extraparams="\gear=%name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="push_impulse" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="push_%pin_id%" paused="yes"
-        extraparams="\gear=%gear_name%\gid=%gear_id%\rate=%impulse%\n=%id%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "pick_gear", .params = "gear=name", .widget = "pick_%id%", .chained = false},
+    {.factory = "unpick", .params = "gear=name", .chained = false},
+    {.factory = "push_impulse", .params = "gear=gear_name,gid=gear_id,rate=impulse,n=id",
+     .widget = "push_%pin_id%", .chained = false},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 struct GearData {
   const char* name;

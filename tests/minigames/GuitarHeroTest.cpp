@@ -6,6 +6,7 @@
 #include "minigames/MiniGameGuitarHero.h"
 #include "minigames/MiniGamesRegistration.h"
 #include "tests/minigames/ChildClicks.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
@@ -14,31 +15,23 @@ namespace {
 using child_clicks::Named;
 using Game = TMiniGameGuitarHero;
 
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="blip" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="blip_%id%" paused="yes" anchor_left="%start_x%"
-        anchor_top="%start_y%" width="10" height="10" visible="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="update_blip" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="upd_%id%" paused="yes" extraparams="\blip=%name%\kind=%layer%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="success_blip" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="hit_%id%" paused="yes" extraparams="\blip=%name%\control=%widget%\lane=%layer%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="dead_blip" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="dead_%id%" paused="yes" extraparams="\blip=%name%\lane=%layer%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="check_blip" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="miss_%id%" paused="yes" extraparams="\lane=%layer%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="update_score" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="score_%id%" paused="yes" extraparams="\score=%score%\rev=%reverse_score%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "blip", .chained = false,
+     .attrs = R"(anchor_left="%start_x%" anchor_top="%start_y%" width="10" height="10" )"
+              R"(visible="yes")"},
+    {.factory = "update_blip", .params = "blip=name,kind=layer", .widget = "upd_%id%",
+     .chained = false},
+    {.factory = "success_blip", .params = "blip=name,control=widget,lane=layer",
+     .widget = "hit_%id%", .chained = false},
+    {.factory = "dead_blip", .params = "blip=name,lane=layer", .widget = "dead_%id%",
+     .chained = false},
+    {.factory = "check_blip", .params = "lane=layer", .widget = "miss_%id%", .chained = false},
+    {.factory = "update_score", .params = "score,rev=reverse_score", .widget = "score_%id%",
+     .chained = false},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 // Lane I: control widget ctlI at x = 20 I, y = 100; blips start at (20 I, 0); the check
 // zone is y 50..60, the dead zone y 90..95, both across the game.

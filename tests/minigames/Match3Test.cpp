@@ -9,6 +9,7 @@
 #include "foundation/Random.h"
 #include "minigames/MiniGame3Match.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/GameFeedback.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
@@ -16,51 +17,39 @@
 namespace {
 
 // Motion lives one frame; "_i" motions are told apart by their names.
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="desk_item" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="%name%" anchor_left="%left%" anchor_top="%top%" width="10" height="10"
-              visible="yes" extraparams="\resD=%resD%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="move_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="%name%" paused="yes" timetolive="1" extraparams="\link=%link%\valX=%valX%\valY=%valY%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="move_animation_i" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="i%name%" paused="yes" timetolive="1"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="fall_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="%name%" paused="yes" timetolive="1" extraparams="\valY=%valY%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="fall_animation_i" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="i%name%" paused="yes" timetolive="1"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="boom_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="%name%" paused="yes" timetolive="1" extraparams="\link=%link%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="boom_animation_i" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="i%name%" paused="yes" timetolive="1"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="select_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="%name%" extraparams="\link=%link%\x=%x%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="deselect_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="%name%" timetolive="1"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="begin_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="begin_%id%" paused="yes" timetolive="1"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="scoring" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="scoring_%id%" extraparams="\score=%score%\need=%score_need%\who=%score_name%\togo=%reverce_score%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="win" paused="yes"/>
-    </widgetstring></widgetfactory>
-  </widgetfactories>
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "desk_item", .params = "resD", .widget = "%name%", .chained = false,
+     .paused = false,
+     .attrs = R"(anchor_left="%left%" anchor_top="%top%" width="10" height="10" visible="yes")"},
+    {.factory = "move_animation", .params = "link,valX,valY", .widget = "%name%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "move_animation_i", .widget = "i%name%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "fall_animation", .params = "valY", .widget = "%name%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "fall_animation_i", .widget = "i%name%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "boom_animation", .params = "link", .widget = "%name%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "boom_animation_i", .widget = "i%name%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "select_animation", .params = "link,x", .widget = "%name%", .chained = false,
+     .paused = false},
+    {.factory = "deselect_animation", .widget = "%name%", .chained = false, .paused = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "begin_animation", .widget = "begin_%id%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "scoring", .params = "score,need=score_need,who=score_name,togo=reverce_score",
+     .chained = false, .paused = false},
+    {.factory = "win", .chained = false}
+}) + R"(
   <sounds>
     <sound name="select" resourcename="select"/><sound name="deselect" resourcename="deselect"/>
     <sound name="no_turn" resourcename="no_turn"/><sound name="boom" resourcename="boom"/>
     <sound name="fall" resourcename="fall"/><sound name="success" resourcename="success"/>
   </sounds>)";
+// clang-format on
 
 // A 4 x 4 board of four kinds without a run; swapping (1, 2) and (1, 3) makes a run of
 // three 0s in row 2, swapping (0, 0) and (1, 0) makes none.

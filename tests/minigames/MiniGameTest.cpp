@@ -6,6 +6,7 @@
 #include "foundation/GeneralClasses.h"
 #include "minigames/MiniGame.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
@@ -20,18 +21,13 @@ class TestMiniGame : public TMiniGameWidget {
 };
 
 // Feedback templates as the sample writes them: unique "%id%" names, created paused.
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="fx" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="fx_%id%" paused="yes" extraparams="\next="/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="plain" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="plain_%id%" paused="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "fx"},
+    {.factory = "plain", .chained = false},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 class MiniGameBase : public WidgetFixture {
  protected:

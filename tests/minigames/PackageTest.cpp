@@ -6,35 +6,24 @@
 
 #include "minigames/MiniGamePackage.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
 
-constexpr const char* kFactories = R"(
-  <sounds>
+// clang-format off
+const std::string kFactories = R"(<sounds>
     <sound name="pick" resourcename="snd_pick"/><sound name="unpick" resourcename="snd_unpick"/>
     <sound name="correct" resourcename="snd_correct"/><sound name="wrong" resourcename="snd_wrong"/>
-  </sounds>
-  <widgetfactories>
-    <widgetfactory name="pick" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="pick_%id%" paused="yes" extraparams="\next="/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="no_cell" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="no_%id%" paused="yes" extraparams="\next=\on=%widget_name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="green_cell" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="green_%id%" paused="yes" extraparams="\next=\on=%widget_name%\item=%name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="red_cell" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="red_%id%" paused="yes" extraparams="\next=\on=%widget_name%\item=%name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="full_group" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="full_%id%" paused="yes" extraparams="\next=\group=%group_id%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+  </sounds>)" + FeedbackFactories({
+    {.factory = "pick"},
+    {.factory = "no_cell", .params = "on=widget_name", .widget = "no_%id%"},
+    {.factory = "green_cell", .params = "on=widget_name,item=name", .widget = "green_%id%"},
+    {.factory = "red_cell", .params = "on=widget_name,item=name", .widget = "red_%id%"},
+    {.factory = "full_group", .params = "group=group_id", .widget = "full_%id%"},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 // Cells c1 (100, 0) and c2 (200, 0) of group 1, c3 (100, 40) of group 2. Items: "one"
 // (group 1, 10 x 10 at (0, 0)), "two" (group 1, two parts 20 apart, 30 x 10 at (0, 40)),

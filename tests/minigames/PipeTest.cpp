@@ -5,31 +5,23 @@
 #include "foundation/Random.h"
 #include "minigames/MiniGamePipe.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
 
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="element_0101" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="layer_%layer%" extraparams="\mask=0101"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="element_1100" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="layer_%layer%" extraparams="\mask=1100"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="turn" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="turn_%id%" paused="yes" extraparams="\angle=%angle%\elem=%elem%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="shuffle" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="shuffle_%id%" paused="yes" extraparams="\angle=%angle%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="pass" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="pass_%id%_%layer%" paused="yes" extraparams="\next=\code=%passcode%\elem=%elem%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes" extraparams="\next=\turns=%turns%"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "element_0101", .widget = "layer_%layer%", .chained = false, .paused = false,
+     .attrs = R"(extraparams="\mask=0101")"},
+    {.factory = "element_1100", .widget = "layer_%layer%", .chained = false, .paused = false,
+     .attrs = R"(extraparams="\mask=1100")"},
+    {.factory = "turn", .params = "angle,elem", .chained = false},
+    {.factory = "shuffle", .params = "angle", .chained = false},
+    {.factory = "pass", .params = "code=passcode,elem", .widget = "pass_%id%_%layer%"},
+    {.factory = "win", .params = "turns"}
+});
+// clang-format on
 
 // Sides: 0 up, 1 right, 2 down, 3 left. "in" e0 at (0, 0) leads right into e1 at (20, 0),
 // an elbow turned up-right that must turn twice to lead left-down into "out" e2 at (20, 20).
@@ -200,10 +192,10 @@ TEST_F(Pipe, AFactoryThatMadeNoPassIsAskedAgainUnderANewOwner) {
   EXPECT_TRUE(game->CheckWin());
   EXPECT_TRUE(game->CheckWin());
   EXPECT_EQ(Count(game, "pass_"), 0);
-  Ref<IWidget> scene = Show(R"(<widget type="group_widget" name="scene"><widgetfactories>
-      <widgetfactory name="flow" type="WidgetFactory"><widgetstring>
-        <widget type="test_box" name="pass_%id%_%layer%" paused="yes"/>
-      </widgetstring></widgetfactory></widgetfactories></widget>)");
+  Ref<IWidget> scene = Show(
+      R"(<widget type="group_widget" name="scene">)" +
+      FeedbackFactories({{.factory = "flow", .widget = "pass_%id%_%layer%", .chained = false}}) +
+      "</widget>");
   scene->GetChildren()->Add(widget);
   EXPECT_TRUE(game->CheckWin());
   EXPECT_EQ(Count(game, "pass_"), 3);

@@ -8,6 +8,7 @@
 #include "minigames/MiniGame15Puzzle.h"
 #include "minigames/MiniGamesRegistration.h"
 #include "tests/minigames/ChildClicks.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
@@ -16,26 +17,15 @@ namespace {
 using child_clicks::Finish;
 using child_clicks::Named;
 
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="shuffle" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="sh_%id%" paused="yes"
-        extraparams="\next=\n1=%name1%\n2=%name2%\x1=%x1%\y1=%y1%\x2=%x2%\y2=%y2%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="move" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="mv_%id%" paused="yes"
-        extraparams="\next=\n1=%name1%\n2=%name2%\x1=%x1%\y1=%y1%\x2=%x2%\y2=%y2%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="pick" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="pick_%id%" paused="yes" extraparams="\tile=%name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="unpick" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="unpick_%id%" paused="yes" extraparams="\tile=%name%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "shuffle", .params = "n1=name1,n2=name2,x1,y1,x2,y2", .widget = "sh_%id%"},
+    {.factory = "move", .params = "n1=name1,n2=name2,x1,y1,x2,y2", .widget = "mv_%id%"},
+    {.factory = "pick", .params = "tile=name", .chained = false},
+    {.factory = "unpick", .params = "tile=name", .chained = false},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 class Puzzle15 : public WidgetFixture {
  protected:
@@ -81,13 +71,15 @@ TEST_F(Puzzle15, ScrambleUndoneBySlidesWins) {
   for (const Ref<IWidget>& s : shuffles) {
     std::string hole = s->GetProperty("n1").ToString(), tile = s->GetProperty("n2").ToString();
     ASSERT_EQ(hole, "t8");
-    ASSERT_EQ(TPoint(s->GetProperty("x1").ToInt(), s->GetProperty("y1").ToInt()), at[tile]);
-    ASSERT_EQ(TPoint(s->GetProperty("x2").ToInt(), s->GetProperty("y2").ToInt()), at[hole]);
+    const TPoint from{s->GetProperty("x1").ToInt(), s->GetProperty("y1").ToInt()};
+    const TPoint to{s->GetProperty("x2").ToInt(), s->GetProperty("y2").ToInt()};
+    ASSERT_EQ(from, at[tile]);
+    ASSERT_EQ(to, at[hole]);
     std::swap(at[hole], at[tile]);
   }
   for (int i = 0; i < 9; ++i) {
     TPoint p = at[game->At(i % 3, i / 3).widget];
-    EXPECT_EQ(p, TPoint(100 + 30 * (i % 3), 200 + 40 * (i / 3)));
+    EXPECT_EQ(p, (TPoint{100 + 30 * (i % 3), 200 + 40 * (i / 3)}));
   }
   Finish(*game, {"sh_"});
 

@@ -5,6 +5,7 @@
 #include "foundation/Random.h"
 #include "minigames/MiniGamePuzzle.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/GameFeedback.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
@@ -12,21 +13,14 @@
 namespace {
 
 // Feedback without "next" starts at once; the "win" dies after a frame.
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="pick" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="pick_%id%" paused="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="connect" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="connect_%id%" paused="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="unpick" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="unpick_%id%" paused="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes" timetolive="1"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "pick", .chained = false},
+    {.factory = "connect", .chained = false},
+    {.factory = "unpick", .chained = false},
+    {.factory = "win", .chained = false, .attrs = R"(timetolive="1")"}
+});
+// clang-format on
 
 // 50 x 50 pieces of a picture two pieces wide: a (0,0), b (50,0), c (0,50), d (50,50).
 std::string Piece(const char* name, int x, int y) {

@@ -6,6 +6,7 @@
 #include "foundation/Random.h"
 #include "minigames/MiniGamePyramid.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
@@ -13,16 +14,13 @@ namespace {
 
 // Menu items 10 x 10 along y 0 (apex, a, b, c at x 0, 20, 40, 60; "Trash" at 100); the
 // stack grows upwards from (0, 100) by 12 pixels; two task slots.
-constexpr const char* kChildren = R"(
-  <widgetfactories>
-    <widgetfactory name="pyramiditem" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="%name%" anchor_left="%pleft%" anchor_top="%ptop%"
-        z="%z%" width="%width%" height="%height%" visible="yes" mousestop="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>
+// clang-format off
+const std::string kChildren = FeedbackFactories({
+    {.factory = "pyramiditem", .widget = "%name%", .chained = false, .paused = false,
+     .attrs = R"(anchor_left="%pleft%" anchor_top="%ptop%" z="%z%" width="%width%" )"
+              R"(height="%height%" visible="yes" mousestop="yes")"},
+    {.factory = "win", .chained = false, .paused = false}
+}) + R"(
   <widgets>
     <widget type="group_widget" name="menu" visible="yes" mousestop="yes"><widgets>
       <widget type="test_box" name="apex" width="10" height="10" visible="yes" mousestop="yes"
@@ -47,6 +45,7 @@ constexpr const char* kChildren = R"(
     <widget type="test_box" name="Trash" anchor_left="100" width="10" height="10" visible="yes"
             mousestop="yes"/>
   </widgets>)";
+// clang-format on
 
 class Pyramid : public WidgetFixture {
  protected:

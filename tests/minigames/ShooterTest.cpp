@@ -4,6 +4,7 @@
 #include "foundation/Random.h"
 #include "minigames/MiniGameShooter.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
@@ -15,25 +16,28 @@ class Shooter : public WidgetFixture {
   // where a test kills them. The pacing timer "time" too.
   TShooterWidget* ShowGame(const std::string& attributes, int cost = 1) {
     std::string c = std::to_string(cost);
-    Ref<IWidget> w = Show(R"(<widget type="shooter_widget" name="minigame_shoot" visible="yes"
+    Ref<IWidget> w =
+        Show(R"(<widget type="shooter_widget" name="minigame_shoot" visible="yes"
         mousestop="yes" targetcount="2" )" +
-                          attributes + R"(>
+             attributes + R"(>
       <target name="t1" cost=")" +
-                          c + R"(" init="anim" idle="anim" dead="anim" leave="anim"/>
+             c + R"(" init="anim" idle="anim" dead="anim" leave="anim"/>
       <target name="t2" cost=")" +
-                          c + R"(" init="anim" idle="anim" dead="anim" leave="anim"/>
-      <target name="t3" init="anim"/>
-      <widgetfactories>
-        <widgetfactory name="anim" type="WidgetFactory">
-          <widgetstring><widget type="test_box" name="anim_%name%" extraparams="\mx=%mouse_x%"/></widgetstring>
-        </widgetfactory>
-        <widgetfactory name="time" type="WidgetFactory">
-          <widgetstring><widget type="test_box" name="time" extraparams="\t=%time%"/></widgetstring>
-        </widgetfactory>
-        <widgetfactory name="shoot" type="WidgetFactory">
-          <widgetstring><widget type="test_box" name="shot_%id%"/></widgetstring>
-        </widgetfactory>
-      </widgetfactories><widgets>
+             c + R"(" init="anim" idle="anim" dead="anim" leave="anim"/>
+      <target name="t3" init="anim"/>)" +
+             FeedbackFactories(
+                 {{.factory = "anim",
+                   .params = "mx=mouse_x",
+                   .widget = "anim_%name%",
+                   .chained = false,
+                   .paused = false},
+                  {.factory = "time",
+                   .params = "t=time",
+                   .widget = "time",
+                   .chained = false,
+                   .paused = false},
+                  {.factory = "shoot", .widget = "shot_%id%", .chained = false, .paused = false}}) +
+             R"(<widgets>
         <widget type="test_box" name="t1" anchor_left="0" width="10" height="10" visible="yes" mousestop="yes"/>
         <widget type="test_box" name="t2" anchor_left="20" width="10" height="10" visible="yes" mousestop="yes"/>
         <widget type="test_box" name="bg" anchor_left="40" width="10" height="10" visible="yes" mousestop="yes"/>

@@ -7,31 +7,21 @@
 #include "foundation/Random.h"
 #include "minigames/MiniGameSimon.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
 
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="show" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="show_%id%" paused="yes" extraparams="\next=\element=%element%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="pick" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="pick_%id%" paused="yes" extraparams="\next=\element=%element%\mx=%mouse_x%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="remove" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="remove_%id%" paused="yes" extraparams="\next=\element=%element%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="wrong" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="wrong" paused="yes" extraparams="\next="/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="next" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="next_%stage_num%" paused="yes" extraparams="\next="/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "show", .params = "element"},
+    {.factory = "pick", .params = "element,mx=mouse_x"},
+    {.factory = "remove", .params = "element"},
+    {.factory = "wrong", .widget = "wrong"},
+    {.factory = "next", .widget = "next_%stage_num%"},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 class Simon : public WidgetFixture {
  protected:

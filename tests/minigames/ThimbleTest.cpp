@@ -6,6 +6,7 @@
 #include "minigames/MiniGameThimble.h"
 #include "minigames/MiniGamesRegistration.h"
 #include "tests/minigames/ChildClicks.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
@@ -14,35 +15,22 @@ namespace {
 using child_clicks::Finish;
 using child_clicks::Named;
 
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="begin_animation" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="begin_%id%" paused="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="show_ball_anim" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="ball_%id%" paused="yes"
-        extraparams="\cup=%elem_widget%\v=%show_ball_1%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="swapA" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="mv_%id%" paused="yes"
-        extraparams="\kind=A\e0=%elem_0%\e1=%elem_1%\e2=%elem_2%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="swapB" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="mv_%id%" paused="yes"
-        extraparams="\kind=B\e0=%elem_0%\e1=%elem_1%\e2=%elem_2%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="fail" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="fail_%id%" paused="yes"
-        extraparams="\cup=%elem_widget%\ball=%ball_widget%\v=%fail_1%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="success" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="ok_%id%" paused="yes"
-        extraparams="\next=\cup=%elem_widget%\v=%fail_1%\curr=%curr_task%\count=%task_count%\need=%task_need%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "begin_animation", .widget = "begin_%id%", .chained = false},
+    {.factory = "show_ball_anim", .params = "cup=elem_widget,v=show_ball_1", .widget = "ball_%id%",
+     .chained = false},
+    {.factory = "swapA", .widget = "mv_%id%", .chained = false,
+     .attrs = R"(extraparams="\kind=A\e0=%elem_0%\e1=%elem_1%\e2=%elem_2%")"},
+    {.factory = "swapB", .widget = "mv_%id%", .chained = false,
+     .attrs = R"(extraparams="\kind=B\e0=%elem_0%\e1=%elem_1%\e2=%elem_2%")"},
+    {.factory = "fail", .params = "cup=elem_widget,ball=ball_widget,v=fail_1", .chained = false},
+    {.factory = "success",
+     .params = "cup=elem_widget,v=fail_1,curr=curr_task,count=task_count,need=task_need",
+     .widget = "ok_%id%"},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 const std::vector<std::string> kFeedback = {"begin_", "ball_", "mv_", "fail_", "ok_"};
 

@@ -6,32 +6,22 @@
 #include "foundation/XMLStorage.h"
 #include "minigames/MiniGameTwainPick.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
 
 // Element animations are named after their element, as the game looks them up.
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="pick_animation" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="pick_%name%" paused="yes" extraparams="\next=\x=%x%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="unpick_animation" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="unpick_%name%" paused="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="remove_animation" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="remove_%name%" paused="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="shake" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="shake_%name%" paused="yes" extraparams="\v=%pickval1%"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="wrong" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="wrong_%id%" paused="yes"/></widgetstring>
-    </widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
-    </widgetfactory>
-  </widgetfactories>)";
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "pick_animation", .params = "x", .widget = "pick_%name%"},
+    {.factory = "unpick_animation", .widget = "unpick_%name%", .chained = false},
+    {.factory = "remove_animation", .widget = "remove_%name%", .chained = false},
+    {.factory = "shake", .params = "v=pickval1", .widget = "shake_%name%", .chained = false},
+    {.factory = "wrong", .chained = false},
+    {.factory = "win", .chained = false}
+});
+// clang-format on
 
 class TwainPick : public WidgetFixture {
  protected:

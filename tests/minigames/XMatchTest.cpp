@@ -8,42 +8,35 @@
 #include "foundation/Random.h"
 #include "minigames/MiniGameXMatch.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/GameFeedback.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
 
-constexpr const char* kFactories = R"(
-  <widgetfactories>
-    <widgetfactory name="blip_factory" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="blip_%id%" anchor_left="%anchor_left%" anchor_top="%anchor_top%"
-              width="40" height="40" visible="yes" mousestop="yes"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="move_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="move_%id%" paused="yes" timetolive="1" extraparams="\elem=%name%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="boom_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="boom_%id%" paused="yes" timetolive="1" extraparams="\elem=%name%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="select_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="select_%id%" extraparams="\elem=%name%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="deselect_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="deselect_%id%" extraparams="\elem=%name%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="score_animation" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="score_%id%" paused="yes" timetolive="1"
-              extraparams="\group=%group%\score=%score%\delta=%score_delta%\reverce=%score_reverce%"/>
-    </widgetstring></widgetfactory>
-    <widgetfactory name="win" type="WidgetFactory"><widgetstring>
-      <widget type="test_box" name="win" paused="yes"/>
-    </widgetstring></widgetfactory>
-  </widgetfactories>
+// clang-format off
+const std::string kFactories = FeedbackFactories({
+    {.factory = "blip_factory", .widget = "blip_%id%", .chained = false, .paused = false,
+     .attrs = R"(anchor_left="%anchor_left%" anchor_top="%anchor_top%" width="40" height="40" )"
+              R"(visible="yes" mousestop="yes")"},
+    {.factory = "move_animation", .params = "elem=name", .widget = "move_%id%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "boom_animation", .params = "elem=name", .widget = "boom_%id%", .chained = false,
+     .attrs = R"(timetolive="1")"},
+    {.factory = "select_animation", .params = "elem=name", .widget = "select_%id%",
+     .chained = false, .paused = false},
+    {.factory = "deselect_animation", .params = "elem=name", .widget = "deselect_%id%",
+     .chained = false, .paused = false},
+    {.factory = "score_animation", .params = "group,score,delta=score_delta,reverce=score_reverce",
+     .widget = "score_%id%", .chained = false, .attrs = R"(timetolive="1")"},
+    {.factory = "win", .chained = false}
+}) + R"(
   <sounds>
     <sound name="select" resourcename="select"/><sound name="deselect" resourcename="deselect"/>
     <sound name="no_turn" resourcename="no_turn"/><sound name="boom" resourcename="boom"/>
   </sounds>)";
+// clang-format on
 
 // Three respawn cells (0-2) above a 3 x 3 board (3-11, row by row, 50 pixels apart).
 // Direction 0 runs along rows, 1 along columns; each cell pulls from the one above it with

@@ -10,6 +10,7 @@
 #include "screens/Tv2GameScreenDiaryParticipant.h"
 #include "tests/gameplay/GameplayTestSupport.h"
 #include "tests/minigames/FeedbackFactories.h"
+#include "tests/support/FactoryXml.h"
 #include "tests/support/FakeDiary.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
@@ -37,11 +38,6 @@ std::string Progress(const std::string& stageTasks, const std::string& attrs = {
       <param name="participant_tasks" value="t1;t2"/>
     </params><stages><stage name="s1"><tasks>)" +
          stageTasks + "</tasks></stage></stages></case></cases></usergamedata>";
-}
-
-std::string Factory(const std::string& name, const std::string& widget) {
-  return R"(<widgetfactory name=")" + name + R"(" type="WidgetFactory"><widgetstring>)" + widget +
-         "</widgetstring></widgetfactory>";
 }
 
 // A participant's card: its factory's parameters kept as extra parameters, and the group

@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "foundation/XMLStorage.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
@@ -122,6 +124,39 @@ TEST_F(WidgetBase, RedefinedParametersCopyOnOwnerAndRestart) {
   root->FindWidget("src")->SetProperty("width", Variant(20));
   dst->Restart();
   EXPECT_EQ(dst->GetAnchorTop(), 20.0);
+}
+
+// A value that cannot be copied or passed is skipped and the rest goes on; the author hears
+// of it once, with the widget and its file, however many frames fail the same way.
+TEST_F(WidgetBase, FailedCopiesAndFunctionValuesAreSkippedAndSaidOnce) {
+  TempFolder folder;
+  folder.Write("screen.xml", R"(<widget type="group_widget" name="root" visible="yes"><widgets>
+      <widget type="test_box" name="src" width="12"/>
+      <widget type="test_box" name="dst" redefinedparams="refusing=../src/width\anchor_top=../src/width"/>
+      <widget type="test_box" name="f" visible="yes">
+        <function_widget type="test_function" output="anchor_left" input="currenttime"
+                         offset="3" fails="yes"/></widget>
+    </widgets></widget>)");
+  const std::string path = folder / "screen.xml";
+  WarningCapture warnings;
+  Ref<IHierStorageRoot> storage = LoadXmlStorageFromFile(path);
+  Ref<IWidget> root = Supports<IWidget>(CreateObjectFromXml(Ref<IHierStorage>(storage.get())));
+  ASSERT_TRUE(root);
+  window->SetRoot(root);
+  for (int i = 0; i < 5; ++i) Frame(16);
+  root->FindWidget("dst")->Restart();
+
+  EXPECT_EQ(root->FindWidget("dst")->GetAnchorTop(), 12.0) << "the next pair is still copied";
+  EXPECT_EQ(root->FindWidget("f")->GetAnchorLeft(), 3.0) << "the function still runs";
+  EXPECT_EQ(warnings.Lines(),
+            (std::vector<std::string>{
+                "warning: " + path +
+                    ": widget \"dst\": redefinedparams \"refusing=../src/width\" "
+                    "cannot be copied (refused); skipped",
+                "warning: " + path +
+                    ": widget \"f\": property \"currenttime\" cannot be passed to "
+                    "its function_widget (no such input); skipped",
+            }));
 }
 
 TEST_F(WidgetBase, CurrentTimeMarksRedrawOnlyWhenItChanges) {

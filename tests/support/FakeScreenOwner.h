@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
+#include "shell/PlayerDataInterfaces.h"
 
 // What a hook or a call was given: "" without parameters, else "name=value;..." in order.
 std::string DescribeParams(const Ref<IParamCollection>& params);

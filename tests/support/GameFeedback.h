@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 #include "tests/support/FakeEngine.h"
 
 // Children of Group whose names start with Prefix.

@@ -3,6 +3,7 @@
 #include "gameplay/Tv2SceneDefs.h"
 #include "platform/InputConstants.h"
 #include "screens/ScreensRegistration.h"
+#include "tests/support/FactoryXml.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ std::string Sounds() {
         "sound_level_complete_voodoo", "sound_get_from_panel", "sound_special_win"})
     sounds += std::string(R"(<sound name=")") + name + R"(" resourcename=")" + name + R"("/>)";
   return sounds + "</sounds>";
-}
-
-std::string Factory(const std::string& name, const std::string& widget) {
-  return R"(<widgetfactory type="WidgetFactory" name=")" + name + "\"><widgetstring>" + widget +
-         "</widgetstring></widgetfactory>";
 }
 
 // A visible test box named after its factory, or %name% when the factory is given one.

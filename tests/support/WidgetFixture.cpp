@@ -1,6 +1,7 @@
 #include "tests/support/WidgetFixture.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "foundation/CheckedMath.h"
 #include "foundation/XMLStorage.h"
@@ -132,8 +133,19 @@ const TPropertyTable& TestBoxWidget::Properties() {
                                         Prop("color", &B::color).Hex(0xFFFFFFFF).Redraws(),
                                         Prop("caption", &B::caption).Str(),
                                         Attr("handles", &B::handles).Bool(false),
+                                        Prop<B>(
+                                            "refusing", [](B&) { return int32_t(0); }, &B::Refuse),
                                     });
   return table;
+}
+
+void TestBoxWidget::Refuse(int32_t) {
+  throw std::invalid_argument("refused");
+}
+
+void TestFunction::SetInput(int32_t, float value) {
+  if (fails) throw std::out_of_range("no such input");
+  input = value;
 }
 
 void TestFunction::SetOutput(int32_t, float value) {
@@ -154,6 +166,7 @@ const TPropertyTable& TestFunction::Properties() {
                                         Attr("input", &F::inputName).Str(),
                                         Attr("scale", &F::scale).Float(1.0),
                                         Attr("offset", &F::offset).Float(0.0),
+                                        Attr("fails", &F::fails).Bool(false),
                                     });
   return table;
 }

@@ -23,7 +23,7 @@
 
 #include "engine/EngineSurface.h"
 #include "functions/FunctionInterfaces.h"
-#include "shell/GameInterfaces.h"
+#include "shell/GameScreenInterfaces.h"
 #include "shell/WidgetClasses.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/FakeScreenOwner.h"
@@ -129,7 +129,7 @@ class FakeWindow : public TPropertyObject,
 
 // "test_box": a single widget that fills its rectangle with "color" (ARGB), counts its
 // updates, records mouse events and answers them with "handles". "caption" is a plain
-// text property.
+// text property; "refusing" reads 0 and raises on every write.
 class TestBoxWidget : public TSingleWidget {
  public:
   uint32_t color = 0xFFFFFFFF;
@@ -154,6 +154,7 @@ class TestBoxWidget : public TSingleWidget {
     return IsVisible() && platform::ContainsRect(GetRect(), rect);
   }
   bool HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) override;
+  void Refuse(int32_t);
 
  protected:
   const TPropertyTable& Properties() override;
@@ -161,11 +162,12 @@ class TestBoxWidget : public TSingleWidget {
 
 // "test_function": output = input * "scale" + "offset", every Calculate. "output" and
 // "input" name the bound properties (either may be empty). Execute counts restarts and
-// leaves the outputs as pushed in.
+// leaves the outputs as pushed in. With "fails" set, every SetInput raises.
 class TestFunction : public TPersistObject, public virtual IFunction {
  public:
   std::string outputName, inputName;
   double scale = 1, offset = 0;
+  bool fails = false;
   float output = 0, input = 0;
   int executes = 0, calculates = 0, clears = 0;
   std::vector<float> pushedOutputs;  // start values pushed before each run
@@ -176,7 +178,7 @@ class TestFunction : public TPersistObject, public virtual IFunction {
   Ref<IParamSpace> GetParamSpace() override { return nullptr; }
   int32_t GetInputCount() override { return 1; }
   int32_t GetOutputCount() override { return 1; }
-  void SetInput(int32_t, float value) override { input = value; }
+  void SetInput(int32_t, float value) override;
   void SetOutput(int32_t, float value) override;
   float GetOutput(int32_t) override { return output; }
   float GetParamValue(const std::string&) override { return 0; }

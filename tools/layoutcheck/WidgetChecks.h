@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Geometry.h"
-#include "shell/GameInterfaces.h"
+#include "shell/WidgetInterfaces.h"
 #include "tools/layoutcheck/LayoutReports.h"
 
 struct CheckContext {
