@@ -29,7 +29,7 @@ constexpr const char* kFactories = R"(
       <widgetstring><widget type="test_box" name="plain_%id%" paused="yes"/></widgetstring>
     </widgetfactory>
     <widgetfactory name="win" type="WidgetFactory">
-      <widgetstring><widget type="test_box" name="win" paused="yes"/></widgetstring>
+      <widgetstring><widget type="test_box" name="win" paused="yes" extraparams="\said=%mg_result%"/></widgetstring>
     </widgetfactory>
   </widgetfactories>)";
 
@@ -99,6 +99,19 @@ TEST_F(MiniGameBase, ResultProtocol) {
   window->SetRoot(nullptr);
   window->SetRoot(game_);
   EXPECT_FALSE(game->GetProperty("need_skip").ToBool());
+}
+
+// A skip counts as a win but its "win" is told so: "mg_result" names the text it says, a
+// win leaves the name as written (the language file's word for solved).
+TEST_F(MiniGameBase, ASkippedGameSaysItWasSkipped) {
+  TestMiniGame* skipped = ShowGame("");
+  skipped->SetProperty("need_skip", Variant("0;"));
+  ASSERT_TRUE(skipped->FindWidget("win"));
+  EXPECT_EQ(skipped->FindWidget("win")->GetProperty("said").ToString(), "%mg_skipped%");
+  TestMiniGame* won = ShowGame("");
+  won->Win();
+  ASSERT_TRUE(won->FindWidget("win"));
+  EXPECT_EQ(won->FindWidget("win")->GetProperty("said").ToString(), "%mg_result%");
 }
 
 // Whatever "need_skip" is set to skips, also texts that are no Boolean: the play screen's

@@ -146,10 +146,11 @@ add_e2e_script_run(e2e_gallery_puzzles_skip_headless e2e_gallery_puzzles_skip
 set(puzzle_ticks sprite ${tick} 816 350 0 sprite ${tick} 816 408 0 sprite ${tick} 816 466 0
     sprite ${tick} 816 524 0 sprite ${tick} 816 582 0 sprite ${tick} 816 640 0
     sprite ${tick} 816 698 0)
-# The match's name shows left of the matchmaker's tick; the stages are gone.
+# The ticks show the matches; no client's name is left beside the matchmaker's tick; the
+# stages are gone.
 add_test(NAME e2e_gallery_puzzles_won
   COMMAND e2e_check ${puzzles}/gallery-puzzles-won.png ${puzzle_ticks}
-          drawn ${waves} 622 582 812 618 40 same ${waves} 232 110 792 300)
+          same ${waves} 622 582 812 618 same ${waves} 232 110 792 300)
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
   COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
