@@ -119,6 +119,14 @@ void TMiniGameWidget::Win(const Ref<IParamCollection>& params) {
   }
 }
 
+void TMiniGameWidget::Skip() {
+  // A game already solved (one whose data ends it through "need_skip") was not skipped.
+  if (won_) return Win();
+  Ref<IParamCollection> params = NewParams();
+  params->SetValue("mg_result", Variant(std::string("%mg_skipped%")));
+  Win(params);
+}
+
 // ---------------------------------------------------------------------------------------
 // The feedback queue
 

@@ -33,7 +33,9 @@ class TMiniGameWidget : public TVisualGroupWidget {
   virtual void Win(const Ref<IParamCollection>& params = nullptr);
   // True while the feedback queue plays; games ignore clicks meanwhile.
   virtual bool IsQueueBusy();
-  virtual void Skip() { Win(); }
+  // Counts as solved, but its "win" is told it was skipped: "mg_result" names the text to
+  // say, so a factory's "%mg_result%" reads "skipped" and, left unexpanded, "solved".
+  virtual void Skip();
 
   bool IsWon() const { return won_; }
   bool IsPlaying() const { return playing_; }

@@ -120,7 +120,10 @@ bool TPackageWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t
   if (message != input::kLeftButtonDown || !playing_) return result;
   std::string name = hovered_ ? hovered_->GetName() : std::string();
   if (!hovered_ || !FindItem(name)) {
-    dragged_.clear();
+    // The carried item lags a frame behind a quick pointer, so a press can miss it: that
+    // press drops it where it lies. A drag without a name would carry the game itself.
+    if (dragging_) EndDrag();
+    if (!dragging_) dragged_.clear();
     return result;
   }
   if (dragging_ && name == dragged_) {
@@ -146,6 +149,7 @@ void TPackageWidget::Update(int32_t dt) {
     }
   TPoint mouse = ChildMouse();
   if (IsOutsideBlock(mouse)) return EndDrag();
+  if (dragged_.empty()) return;
   if (Ref<IWidget> widget = FindWidget(dragged_)) {
     widget->SetAnchorLeft(double(int64_t(mouse.X) + dragOffset_.X));
     widget->SetAnchorTop(double(int64_t(mouse.Y) + dragOffset_.Y));

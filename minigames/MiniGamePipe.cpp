@@ -168,6 +168,15 @@ int32_t TPipeWidget::SideTowards(const TElement& element, const std::vector<int3
   return -1;
 }
 
+bool TPipeWidget::IsWhole() {
+  int32_t in = -1, out = -1;
+  for (const TElement& element : elements_) {
+    if (element.type == "in") in = element.index;
+    if (element.type == "out") out = element.index;
+  }
+  return in >= 0 && out >= 0 && TraceFlow(in, out) >= 0;
+}
+
 bool TPipeWidget::CheckWin() {
   int32_t in = -1, out = -1;
   for (const TElement& element : elements_) {
@@ -273,8 +282,11 @@ void TPipeWidget::Win(const Ref<IParamCollection>& params) {
 }
 
 void TPipeWidget::Skip() {
+  // A way already whole that its data ends through "need_skip" was solved, not skipped.
+  bool whole = IsWhole();
   // The owner may forward "turns" to a game through an alias.
   if (auto* owner = InterfaceCast<IWidget>(owner_))
     owner->SetProperty("turns", Variant(kSkipTurns));
+  if (whole) return Win();
   TMiniGameWidget::Skip();
 }

@@ -27,6 +27,8 @@ class TPipeWidget : public TMiniGameWidget {
   void ApplyTurns(const std::string& text);
   // The passage from "in" to "out" is complete: the flow is played and the answer is true.
   bool CheckWin();
+  // The passage from "in" to "out" is complete; nothing is played.
+  bool IsWhole();
   // The "in" element's neighbour through which "out" is reached, -1 when none.
   int32_t TraceFlow(int32_t in, int32_t out);
   std::string TurnsText() const;

@@ -327,7 +327,8 @@ TEST_F(GameplayLevels, SmoothActionFadesASceneWidgetInAndOut) {
 // Every approach of the story's scenes that holds a mini-game holds one, made when the
 // level starts: of the type the story gives that approach, named as a mini-game, with a
 // hint the language file translates, offering its skip and not yet won; its door opens it.
-// Skipped, it counts as won: its win says "Solved!" over the board and ticks the door,
+// Skipped, it counts as won: its win says "Skipped" (never "Solved!") over the board and
+// ticks the door,
 // which opens it no more, then hides the close-up.
 TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -429,13 +430,15 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
       game->UpdateDirtyRects(false, false);
     };
     // The win waits for what the game still shows as it begins (the tiles' scramble, the
-    // ball shown under its cup); then "Solved!" over the board, the door at once on its ticked half and shut.
+    // ball shown under its cup); then "Skipped" over the board, the door at once on its ticked
+    // half and shut.
     Ref<IWidget> win = game->FindWidget("win");
     ASSERT_TRUE(win);
     for (int waited = 0; waited < 100 && !win->IsVisible(); ++waited) frame();
     ASSERT_TRUE(win->IsVisible());
-    EXPECT_EQ(TranslateText(win->FindWidget("text")->GetProperty("text").ToString()),
-              TranslateText("%mg_solved%"));
+    const std::string said = TranslateText(win->FindWidget("text")->GetProperty("text").ToString());
+    EXPECT_EQ(said, TranslateText("%mg_skipped%"));
+    EXPECT_NE(said, TranslateText("%mg_solved%"));
     EXPECT_EQ(doorPicture->GetProperty("resourceleft").ToInt(), 48);
     EXPECT_FALSE(door->IsMouseStop());
     // The message stays for its time, then the close-up hides, which closes it.

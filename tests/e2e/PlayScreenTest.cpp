@@ -618,8 +618,8 @@ TEST_F(PlayScreen, PackingGameSolvedByAQuickDragShowsItsWin) {
 // The market's four games behind their doors: each shows its quest on its first opening
 // and none on the next of the same play, then its skip button. The crate's compare game is
 // solved by a click on the left cup and one on the right bell (the game's corner is at
-// (232, 110)); the others are skipped, each with its own button. Each win says "Solved!"
-// over its game, ticks its door, which opens it no more, and closes its close-up by itself.
+// (232, 110)); the others are skipped, each with its own button. The won game says
+// "Solved!" over its game, a skipped one "Skipped"; each ticks its door, which opens it no more, and closes its close-up by itself.
 TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   ASSERT_TRUE(run.Ok()) << run.Failure();
   run.Platform().SetFrameInterval(16);
@@ -668,14 +668,14 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
       EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
     }
     EXPECT_TRUE(Won(g.path));
-    // "Solved!" over the board, the door on its ticked half and shut; the skip gone.
+    // Its result over the board, the door on its ticked half and shut; the skip gone.
     run.Wait(300);
     ASSERT_TRUE(screen->GetOpenApproach());
     Ref<IWidget> win = Widget("approaches_group/" + std::string(g.path) + "/win");
     ASSERT_TRUE(win);
     EXPECT_TRUE(win->IsVisible());
     EXPECT_EQ(TranslateText(win->FindWidget("text")->GetProperty("text").ToString()),
-              TranslateText("%mg_solved%"));
+              TranslateText(g.solved ? "%mg_solved%" : "%mg_skipped%"));
     EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
     const std::string door = "objects_group/door_" + approach + "_l1";
     EXPECT_EQ(Widget(door + "/inner_widget/inner_widget")->GetProperty("resourceleft").ToInt(), 48);

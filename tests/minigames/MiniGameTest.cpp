@@ -25,7 +25,7 @@ class TestMiniGame : public TMiniGameWidget {
 const std::string kFactories = FeedbackFactories({
     {.factory = "fx"},
     {.factory = "plain", .chained = false},
-    {.factory = "win", .chained = false}
+    {.factory = "win", .params = "said=mg_result", .chained = false}
 });
 // clang-format on
 
@@ -95,6 +95,19 @@ TEST_F(MiniGameBase, ResultProtocol) {
   window->SetRoot(nullptr);
   window->SetRoot(game_);
   EXPECT_FALSE(game->GetProperty("need_skip").ToBool());
+}
+
+// A skip counts as a win but its "win" is told so: "mg_result" names the text it says, a
+// win leaves the name as written (the language file's word for solved).
+TEST_F(MiniGameBase, ASkippedGameSaysItWasSkipped) {
+  TestMiniGame* skipped = ShowGame("");
+  skipped->SetProperty("need_skip", Variant("0;"));
+  ASSERT_TRUE(skipped->FindWidget("win"));
+  EXPECT_EQ(skipped->FindWidget("win")->GetProperty("said").ToString(), "%mg_skipped%");
+  TestMiniGame* won = ShowGame("");
+  won->Win();
+  ASSERT_TRUE(won->FindWidget("win"));
+  EXPECT_EQ(won->FindWidget("win")->GetProperty("said").ToString(), "%mg_result%");
 }
 
 // Whatever "need_skip" is set to skips, also texts that are no Boolean: the play screen's

@@ -118,6 +118,28 @@ TEST_F(Package, RefusedDropsLeaveEveryItemOnItsCells) {
   }
 }
 
+// A press beside the carried item (which has not caught up with a quick pointer) drops it
+// where it lies; the game itself never follows the pointer.
+TEST_F(Package, APressBesideTheCarriedItemDropsIt) {
+  TPackageWidget* game = ShowGame(R"(infelicity="5")");
+  Click({5, 5});
+  ASSERT_TRUE(game->IsDragging());
+  Click({150, 150});  // no frame between: "one" still lies at (0, 0)
+  EXPECT_FALSE(game->IsDragging());
+  EXPECT_GE(Played("snd_unpick"), 1);
+  window->mouse = {250, 120};
+  Frame(16);
+  EXPECT_EQ(game->GetAnchorLeft(), 0);
+  EXPECT_EQ(game->GetAnchorTop(), 0);
+  EXPECT_EQ(At(game, "one"), (TPoint{0, 0}));
+  // Picked again, it follows the pointer as before.
+  Click({5, 5});
+  window->mouse = {108, 7};
+  Frame(16);
+  EXPECT_EQ(At(game, "one"), (TPoint{103, 2}));
+  EXPECT_EQ(game->GetAnchorLeft(), 0);
+}
+
 TEST_F(Package, TwoPartsOnOneCellAreRefused) {
   TPackageWidget* game =
       ShowGame(R"(infelicity="15")",

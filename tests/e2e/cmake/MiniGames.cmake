@@ -146,10 +146,11 @@ add_e2e_script_run(e2e_gallery_puzzles_skip_headless e2e_gallery_puzzles_skip
 set(puzzle_ticks sprite ${tick} 816 350 0 sprite ${tick} 816 408 0 sprite ${tick} 816 466 0
     sprite ${tick} 816 524 0 sprite ${tick} 816 582 0 sprite ${tick} 816 640 0
     sprite ${tick} 816 698 0)
-# The match's name shows left of the matchmaker's tick; the stages are gone.
+# The ticks show the matches; no client's name is left beside the matchmaker's tick; the
+# stages are gone.
 add_test(NAME e2e_gallery_puzzles_won
   COMMAND e2e_check ${puzzles}/gallery-puzzles-won.png ${puzzle_ticks}
-          drawn ${waves} 622 582 812 618 40 same ${waves} 232 110 792 300)
+          same ${waves} 622 582 812 618 same ${waves} 232 110 792 300)
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
   COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
@@ -170,7 +171,21 @@ add_test(NAME e2e_gallery_puzzles_scales_refused
 set_tests_properties(e2e_gallery_puzzles_category_start e2e_gallery_puzzles_weight
   e2e_gallery_puzzles_scales_refused
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
+# Two boxes on the scales: their copy lies on the left pan, which has gone down; once the
+# weight balances them, the banner stands dark over the board (not still fading in).
+add_test(NAME e2e_gallery_puzzles_scales_loaded
+  COMMAND e2e_check ${puzzles}/gs-scales-play.png sprite ${e2e_images}/mg_box.png 422 374 1)
+add_test(NAME e2e_gallery_puzzles_banner_over
+  COMMAND e2e_check ${puzzles}/gs-scales-won.png
+          bright ${puzzles}/gs-scales-play.png 240 440 400 500 0 70)
+# CAT found: its band lies over its letters and the gaps between them while OWL is dragged.
+add_test(NAME e2e_gallery_puzzles_word_kept
+  COMMAND e2e_check ${puzzles}/gs-words-play.png
+          changed ${puzzles}/gs-words-open.png 418 190 430 250 500
+          changed ${puzzles}/gs-words-open.png 498 190 510 250 500)
 set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
+  e2e_gallery_puzzles_scales_loaded e2e_gallery_puzzles_banner_over
+  e2e_gallery_puzzles_word_kept
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 add_test(NAME e2e_gallery_puzzles_skipped
   COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${puzzle_ticks}
