@@ -322,7 +322,7 @@ add_test(NAME e2e_case2_packed
           changed ${case2}/case2-packing.png 232 426 792 502 20000)
 add_test(NAME e2e_case2_packed_done
   COMMAND e2e_check ${case2}/case2-packed-done.png
-          part ${e2e_images}/door.png 908 76 48 0 96 48
+          part ${e2e_images}/door_parlour.png 908 76 48 0 96 48
           same ${e2e_images}/parlour.png 300 300 400 400)
 add_test(NAME e2e_case2_pyramid
   COMMAND e2e_check ${case2}/case2-pyramid.png
