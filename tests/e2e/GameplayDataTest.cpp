@@ -308,16 +308,16 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
     if (c.kind == 3) {
       auto* parts = dynamic_cast<THiddenPartsPanelManager*>(manager.get());
       ASSERT_TRUE(parts && parts->GetCompleteWidget());
-      // The 200 x 200 face fits the upright maxima as it stands: 84 high, then narrowed to
-      // 80 wide, so 80 x 80 (the zoom widget keeps the scale as near as it can, and the
-      // parts take what it kept). It stands centred in the lying maximum (160 wide, after
-      // the 20 of the left shift) at the panel's first place (1, 1), and the parts land on
-      // it at their places, scaled alike.
+      // The 200 x 200 face fits the upright maxima as it stands: 58 high (the parchment's
+      // height), then no wider than 80, so 58 x 58 (the zoom widget keeps the scale as near
+      // as it can, and the parts take what it kept). It stands centred in the lying maximum
+      // (160 wide, after the 20 of the left shift) at the panel's first place (1, 1), and
+      // the parts land on it at their places, scaled alike.
       const double scale = parts->GetScale();
-      EXPECT_NEAR(scale, 80.0 / 200, 0.005);
+      EXPECT_NEAR(scale, 58.0 / 200, 0.005);
       const Ref<IWidget>& face = parts->GetCompleteWidget();
-      EXPECT_NEAR(face->GetWidth(), 80, 1);
-      EXPECT_NEAR(face->GetHeight(), 80, 1);
+      EXPECT_NEAR(face->GetWidth(), 58, 1);
+      EXPECT_NEAR(face->GetHeight(), 58, 1);
       const double shift = 20 + (160 - face->GetWidth()) / 2;
       EXPECT_EQ(face->GetAnchorLeft(), shift + 1);
       EXPECT_EQ(face->GetAnchorTop(), 1);

@@ -228,6 +228,7 @@ Canvas Back() {
   Tops(c);
   Floor(c);
   Lamp(c);
+  DoorCase(c, 3, Hex(0x7a5230), Hex(0xb08d57), 17u);
   // The floor goes dark toward the room's front, away from the lamp.
   c.FillShape(Rect(0, 600, 1024, 768), Linear(0, 600, Hex(0x0a0604, 0), 0, 700, Hex(0x0a0604, 0.45f)));
   Vignette(c, 560, 330, 640, 0.5f);

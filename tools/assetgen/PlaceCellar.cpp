@@ -116,9 +116,6 @@ Canvas CellarPictureBack() {
   c.FillShape(Rect(360, 40, 440, 80), Solid(Hex(0xb8c8d0)));
   for (float x = 368; x < 440; x += 16) c.FillShape(Rect(x, 40, x + 4, 80), Solid(Hex(0x1a1a1a)));
   c.FillShape(Polygon({360, 80, 440, 80, 520, 620, 380, 620}), Solid(Hex(0xd8e0e8, 0.1f)), 30);
-  // The lamp's hook on the wall.
-  c.FillShape(Rect(180, 116, 220, 122), Solid(Hex(0x2a2a2a)));
-  c.FillShape(Capsule(200, 122, 200, 134, 2), Solid(Hex(0x2a2a2a)));
   // Shelves of jars on the left wall and beside the shelf the game shows.
   Rng rng(31);
   for (float y : {300.0f, 390.0f, 480.0f}) {
@@ -147,6 +144,16 @@ Canvas CellarPictureBack() {
     const float dx = (x - 480) / 620, dy = (y - 360) / 480;
     return Rgba{0.02f, 0.02f, 0.05f, std::min(0.8f, 0.35f + 0.6f * (dx * dx + dy * dy))};
   });
+  // The lamp's hook (its ring hangs at 200, 136): an iron bracket the shaft's light catches,
+  // drawn over the dark so the player sees where the lamp goes.
+  c.FillShape(Circle(200, 124, 26), Solid(Hex(0xd8e0e8, 0.06f)), 14);
+  Raised(c, RoundRect(192, 100, 208, 122, 3), Linear(192, 100, Hex(0x8a8680), 208, 122, Hex(0x3a3834)), 3);
+  for (float y : {105.0f, 117.0f}) c.FillShape(Circle(200, y, 1.6f), Solid(Hex(0xc8c4bc)));
+  c.FillShape(Capsule(200, 112, 200, 129, 2.2f), Linear(196, 0, Hex(0xa8a49c), 204, 0, Hex(0x4a4844)));
+  const Shape hook = Subtract(Circle(200, 132, 5), Union(Circle(200, 132, 2.8f), Rect(200, 124, 210, 131)));
+  c.FillShape(hook, Linear(194, 0, Hex(0xa8a49c), 206, 0, Hex(0x4a4844)));
+  // The rack the close-ups' doors shut, in the corner's gloom.
+  DoorCase(c, 4, Hex(0x2e2418), Hex(0x4a4a4a), 41u);
   return c;
 }
 

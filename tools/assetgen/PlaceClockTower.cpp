@@ -194,6 +194,7 @@ Canvas ClockTowerPictureBack() {
   Crate(c);
   Shelf(c);
   Floor(c);
+  room::DoorCase(c, 4, Hex(0x5a4232), Hex(0xa8843e), 37u);
   room::Glow(c, 512, 160, 420, Hex(0xffe0a0), 0.12f);
   room::Vignette(c, 512, 300, 620, 0.55f);
   return c;

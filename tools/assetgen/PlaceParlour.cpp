@@ -59,6 +59,23 @@ void Pictures(Canvas& c) {
   }
 }
 
+// A gift's place: an embroidered mat in claret and gold, as wide as `w`, lying on a top
+// whose front edge is at y; the mantel's and the tables' hang a point over that edge.
+void GiftMat(Canvas& c, float cx, float y, float w, bool point) {
+  const Rgba claret = Hex(0x8a2432), gold = Hex(0xd8b050);
+  if (point) {
+    const Shape flap = Polygon({cx - w * 0.5f, y, cx + w * 0.5f, y, cx, y + w * 0.42f});
+    c.FillShape(Offset(flap, 1.5f, 2), Solid(Hex(0x000000, 0.3f)), 2);
+    c.FillShape(Grow(flap, 1.5f), Solid(gold));
+    c.FillShape(flap, Linear(0, y, Shade(claret, 1.1f), 0, y + w * 0.42f, Shade(claret, 0.7f)));
+    c.FillShape(Circle(cx, y + w * 0.42f + 2, 2.2f), Solid(gold));
+  }
+  const Shape top = Ellipse(cx, y - 1, w * 0.5f, std::max(2.5f, w * 0.09f));
+  c.FillShape(Grow(top, 1.5f), Solid(gold));
+  c.FillShape(top, Radial(cx - w * 0.15f, y - 2, w * 0.5f, Shade(claret, 1.25f), Shade(claret, 0.8f)));
+  c.FillShape(Subtract(Grow(top, -2.5f), Grow(top, -3.5f)), Solid(Hex(0xd8b050, 0.7f)));
+}
+
 // A round table on one leg; the vase's place is its middle, things of the room round it.
 void Table(Canvas& c, float x) {
   c.FillShape(Ellipse(x, 500, 70, 11), Solid(Hex(0x000000, 0.35f)), 10);
@@ -66,6 +83,7 @@ void Table(Canvas& c, float x) {
   c.FillShape(Polygon({x - 44, 500, x + 44, 500, x + 8, 470, x - 8, 470}), Solid(Shade(kMahogany, 0.8f)));
   Cloth(c, x - 72, x + 72, 336, 40, Hex(0xd8ccb0));
   Raised(c, Ellipse(x, 336, 72, 11), Linear(0, 326, Hex(0xe0d4b8), 0, 346, Hex(0xb0a488)), 4);
+  GiftMat(c, x, 334, 50, false);
 }
 
 void TableThings(Canvas& c) {
@@ -97,6 +115,7 @@ void Fireplace(Canvas& c) {
   for (float x = 812; x <= 888; x += 12) c.FillShape(Rect(x, 588, x + 3, 608), Solid(Hex(0x1a1a1a)));
   c.FillShape(Rect(808, 596, 892, 600), Solid(Hex(0x2a2a2a)));
   Plank(c, 756, 452, 944, 466, Hex(0xe0d8c8));
+  GiftMat(c, 850, 453, 46, true);
   // The mirror over the mantel.
   Raised(c, RoundRect(782, 296, 918, 440, 18), Linear(782, 296, Hex(0xc8a050), 918, 440, Hex(0x6a4a20)), 6);
   c.FillShape(RoundRect(792, 306, 908, 430, 12), Linear(792, 306, Hex(0x7a9a8a), 908, 430, Hex(0x2a3a34)));
@@ -141,6 +160,7 @@ void SewingTable(Canvas& c) {
   for (float x : {372.0f, 462.0f})
     Raised(c, Rect(x, 540, x + 10, 606), Linear(x, 0, Shade(kMahogany, 1.1f), x + 10, 0, Shade(kMahogany, 0.5f)), 4);
   Plank(c, 356, 534, 488, 544, Shade(kMahogany, 1.2f));
+  GiftMat(c, 420, 535, 30, true);
   c.FillShape(Ellipse(384, 526, 14, 9), Radial(380, 522, 14, Hex(0xb04a4a), Hex(0x5a1a1a)));
   for (float dx : {-6.0f, 0.0f, 7.0f}) c.FillShape(Capsule(384 + dx, 520, 386 + dx * 1.3f, 510, 0.8f), Solid(Hex(0xd8d8d8)));
   Put(c, item::WickSpool, 454, 535, 18, 20, Hex(0x6a8a4a), kLamp);
@@ -179,11 +199,12 @@ Canvas ParlourPictureBack() {
   Fireplace(c);
   SewingCabinet(c);
   SewingTable(c);
+  DoorCase(c, 4, Hex(0x5a2e1a), Hex(0xc8a050), 29u);
   Vignette(c, 520, 330, 640, 0.5f);
   return c;
 }
 
-// A bowl of apricots at the front edge of the second table, before the vase's foot.
+// A bowl of apricots at the front edge of the second table, beside the vase's place.
 void FruitBowl(Canvas& c, float cx, float y) {
   c.FillShape(Offset(Ellipse(cx, y, 17, 6), 2, 2), Solid(Hex(0x000000, 0.3f)), 3);
   for (float dx : {-8.0f, 0.0f, 8.0f, -3.0f, 5.0f}) {
@@ -195,11 +216,11 @@ void FruitBowl(Canvas& c, float cx, float y) {
   c.FillShape(Ellipse(cx, y - 10, 17, 3), Solid(Hex(0xc8c0b0)));
 }
 
-// Before the places: a fern on its stand at the first table, a bowl before the vase's foot
-// on the second, the fire irons at the mantel.
+// Before the places: a fern on its stand at the first table, a bowl at the second's front
+// edge, the fire irons at the mantel.
 Canvas ParlourFront() {
   Canvas c(1024, 768);
-  FruitBowl(c, 708, 338);
+  FruitBowl(c, 746, 345);
   c.FillShape(Rect(236, 420, 246, 600), Solid(Shade(kMahogany, 0.7f)));
   for (int i = 0; i < 9; ++i) {
     const float a = -2.6f + static_cast<float>(i) * 0.36f;

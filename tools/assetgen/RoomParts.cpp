@@ -191,3 +191,40 @@ void Vignette(Canvas& c, float cx, float cy, float reach, float darkest) {
 }
 
 }  // namespace assetgen::room
+
+namespace assetgen::room {
+
+void DoorCase(Canvas& c, int doors, Rgba wood, Rgba metal, uint32_t seed) {
+  // Doors hang at x 956..1004, their middles 80 apart from y 100.
+  const float x0 = 944, x1 = 1016, top = 58;
+  const float bottom = 100 + 80 * static_cast<float>(doors - 1) + 42;
+  const Shape body = RoundRect(x0, top, x1, bottom, 3);
+  Raised(c, body, Linear(x0, 0, Shade(wood, 1.1f), x1, 0, Shade(wood, 0.7f)), 7);
+  c.FillShape(body, [=](float x, float y) {  // the grain running down the stiles
+    const float g = Fbm(x / 4, y / 70, seed, 3);
+    return Rgba{0, 0, 0, 0.25f * std::abs(g - 0.5f) * 2};
+  });
+  c.FillShape(Rect(x0, top, x0 + 2, bottom), Solid(Hex(0xffffff, 0.14f)));
+  // A cornice above and a plinth below, wider than the case.
+  Plank(c, x0 - 6, top - 10, x1 + 6, top, Shade(wood, 1.05f));
+  c.FillShape(Rect(x0 - 6, top - 1, x1 + 6, top + 2), Solid(Shade(wood, 0.45f)));
+  Plank(c, x0 - 4, bottom, x1 + 4, bottom + 8, Shade(wood, 0.95f));
+  for (int d = 0; d < doors; ++d) {
+    const float cy = 100 + 80 * static_cast<float>(d);
+    // The opening each door shuts, dark inside, and the rail between two of them.
+    c.FillShape(RoundRect(952, cy - 28, 1008, cy + 28, 4), Solid(Shade(wood, 0.3f)));
+    c.FillShape(Rect(952, cy - 28, 1008, cy - 22), Solid(Hex(0x000000, 0.35f)), 2);
+    if (d + 1 < doors) {
+      c.FillShape(Rect(x0 + 2, cy + 38, x1 - 2, cy + 42), Solid(Shade(wood, 0.55f)));
+      c.FillShape(Rect(x0 + 2, cy + 37, x1 - 2, cy + 38), Solid(Hex(0xffffff, 0.12f)));
+    }
+    // The hinges on the left, where the door swings.
+    for (float hy : {cy - 16, cy + 10}) {
+      c.FillShape(RoundRect(949, hy, 957, hy + 7, 1.5f),
+                  Linear(0, hy, Shade(metal, 1.25f), 0, hy + 7, Shade(metal, 0.6f)));
+      c.FillShape(Circle(952, hy + 3.5f, 1), Solid(Shade(metal, 0.4f)));
+    }
+  }
+}
+
+}  // namespace assetgen::room

@@ -49,6 +49,9 @@ struct CloseUpStyle {
   Rgba studs;   // studs at the corners and along the sides, transparent for none
 };
 Canvas CloseUp(const AssetArgs& args, const CloseUpStyle& style);
+// The wall case at the right edge whose openings the close-ups' doors shut (`doors` of
+// them, the scenes hang them 80 apart from y 100), in the place's wood and metal.
+void DoorCase(Canvas& c, int doors, Rgba wood, Rgba metal, uint32_t seed);
 // The box [x, x + w) x [y, y + h) of a picture.
 Canvas Crop(const Canvas& c, int x, int y, int w, int h);
 // A warm lamp's light over part of a place, and the dark of its far corners.

@@ -249,7 +249,9 @@ Canvas ObjectPicture(const AssetArgs& args) {
 }
 
 // A door to a close-up, "frames" of it side by side, each as high as the picture: the
-// door shut, then (a second frame) the same door with a green tick, its game done.
+// door shut, a small cupboard door of "color" wood (a raised panel, grain, a brass knob,
+// lit from the upper left), then (a second frame) the same door with a green tick, its
+// game done.
 Canvas DoorPicture(const AssetArgs& args) {
   const int size = args.Int("size", 48, 8, 512);
   const int frames = args.Int("frames", 2, 1, 2);
@@ -258,12 +260,27 @@ Canvas DoorPicture(const AssetArgs& args) {
   const float s = static_cast<float>(size);
   for (int f = 0; f < frames; ++f) {
     const float x = s * static_cast<float>(f);
-    const float rim = std::max(1.0f, s * 0.04f), inset = rim + 1;
-    Embossed(c, RoundRect(x + inset, inset, x + s - inset, s - inset, s * 0.12f), colour,
-             rim * 0.7f, 0);
-    c.FillShape(RoundRect(x + s * 0.22f, s * 0.18f, x + s * 0.78f, s * 0.46f, s * 0.05f),
-                Solid(Shade(colour, 0.75f)));
-    c.FillShape(Circle(x + s * 0.7f, s * 0.62f, s * 0.06f), Solid(Hex(0xe0b040)));
+    const float inset = std::max(1.0f, s * 0.03f);
+    const Shape leaf = RoundRect(x + inset, inset, x + s - inset, s - inset, s * 0.05f);
+    c.FillShape(leaf, [=](float px, float py) {  // the grain runs down the leaf
+      const float g = Fbm((px - x) / (s * 0.05f), py / (s * 0.6f), 97u, 3);
+      const float lit = 1.2f - 0.45f * ((px - x) + py) / (2 * s);
+      return Shade(colour, lit * (0.85f + 0.3f * g));
+    });
+    c.FillShape(Subtract(leaf, Offset(leaf, 1.2f, 1.2f)), Solid(Hex(0xffffff, 0.3f)));
+    c.FillShape(Subtract(leaf, Offset(leaf, -1.5f, -1.5f)), Solid(Hex(0x000000, 0.45f)));
+    // The raised panel: shadow under its top and left edges, light along the others.
+    const float l = x + s * 0.17f, t = s * 0.15f, r = x + s * 0.7f, b = s * 0.85f;
+    const Shape panel = RoundRect(l, t, r, b, s * 0.03f);
+    c.FillShape(Subtract(Grow(panel, s * 0.03f), Offset(Grow(panel, s * 0.03f), 1.5f, 1.5f)),
+                Solid(Hex(0x000000, 0.4f)));
+    c.FillShape(Subtract(Grow(panel, s * 0.03f), Offset(Grow(panel, s * 0.03f), -1.5f, -1.5f)),
+                Solid(Hex(0xffffff, 0.22f)));
+    c.FillShape(panel, Linear(l, t, Hex(0xffffff, 0.1f), r, b, Hex(0x000000, 0.12f)));
+    // The knob, brass, on the side the door opens.
+    const float kx = x + s * 0.83f, ky = s * 0.5f, kr = s * 0.06f;
+    c.FillShape(Circle(kx + 1, ky + 1.2f, kr), Solid(Hex(0x000000, 0.4f)), 1);
+    c.FillShape(Circle(kx, ky, kr), Radial(kx - kr * 0.4f, ky - kr * 0.4f, kr * 1.4f, Hex(0xf8e08a), Hex(0x8a6420)));
     if (f == 1) {
       const Shape tick = Union(Capsule(x + s * 0.24f, s * 0.52f, x + s * 0.42f, s * 0.72f, s * 0.07f),
                                Capsule(x + s * 0.42f, s * 0.72f, x + s * 0.78f, s * 0.28f, s * 0.07f));

@@ -91,7 +91,7 @@ list(APPEND levels_market_tests e2e_levels_awning_board_clear e2e_levels_stall_b
 # above begin), and the second column is empty.
 add_test(NAME e2e_levels_apples_risen
   COMMAND e2e_check ${levels}/t2-apples-risen.png
-          drawn ${items_well} 158 736 172 756 20
+          drawn ${items_well} 172 728 186 748 20
           same ${items_well} 380 680 780 760)
 list(APPEND levels_market_tests e2e_levels_apples_risen)
 add_test(NAME e2e_levels_crate_quest_once
@@ -174,7 +174,7 @@ add_test(NAME e2e_effects_combo
 add_test(NAME e2e_effects_flight
   COMMAND e2e_check ${fx}/fx-flight.png
           changed ${fx_start} 400 478 430 502 400
-          changed ${fx_start} 390 690 430 730 600)
+          changed ${fx_start} 396 700 442 744 600)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup
@@ -265,25 +265,27 @@ set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
 # The second case's levels opened through the game (case2.script), for Mira right after
 # case 1 (case2_profile.xml), seeded: the clock face waiting in the panel and the big gear at
 # its hiding place; the gearbox's quest text, then its skip button; the gear flown onto the
-# face; the parlour's inventory in its fixed order (candlestick, portrait, vase); the box
+# face; the parlour's inventory in its fixed order (a light candlestick, the portrait's dark
+# picture, the vase), shrunk to the parchment and clear of its top and bottom; the box
 # packed into its cell under "Solved!" (its band darkens the board's lower part), then the
 # close-up closed by itself and the sewing box's door ticked; the stacking game of the
 # extras, its back button above it.
 set(case2 ${e2e_dir}/case2)
 add_e2e_script_run(e2e_case2_headless e2e_case2 case2.script ${case2} 240 ${case2_env}
   "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_profile.xml")
-# The clock face (200 x 200) fits its panel box of 80 x 84, centred in the panel's lying box
-# from (211, 678): its hour marks reach the face's left and right sides and its top and
-# bottom (the light face on the light well: fewer pixels stand out than on a dark ground),
-# and nothing is drawn beside it on the panel's well. The big gear lands on the
+# The clock face (200 x 200) fits its panel box of 80 x 58, inside the parchment (from
+# 235, 694 to 292, 751): its hour marks reach the face's left and right sides and its top
+# and bottom (the light face on the light well: fewer pixels stand out than on a dark
+# ground), and nothing is drawn beside it on the panel's well. The big gear lands on the
 # face, at its place there.
 set(clocktower ${e2e_images}/clocktower.png)
 add_test(NAME e2e_case2_clock_face
   COMMAND e2e_check ${case2}/case2-clocktower.png
           sprite ${e2e_images}/obj_gear_big.png 120 420 0
-          drawn ${items_well} 213 706 219 726 60 drawn ${items_well} 283 706 289 726 60
-          drawn ${items_well} 241 678 261 684 60 drawn ${items_well} 241 742 261 748 15
-          same ${items_well} 200 690 211 740 same ${items_well} 292 690 305 740)
+          drawn ${items_well} 235 712 241 732 30 drawn ${items_well} 286 712 292 732 30
+          drawn ${items_well} 254 694 274 700 30 drawn ${items_well} 254 745 274 751 8
+          same ${items_well} 220 696 233 748 same ${items_well} 295 696 310 748
+          same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
 # The clock tower's dial and the parlour's window, not the room's wall.
 add_test(NAME e2e_case2_places
   COMMAND e2e_check ${case2}/case2-clocktower.png
@@ -310,19 +312,20 @@ add_test(NAME e2e_case2_parlour_closeup
           part ${e2e_images}/closeup_parlour.png 212 90 0 420 600 440)
 add_test(NAME e2e_case2_part_on_face
   COMMAND e2e_check ${case2}/case2-clock-part.png
-          changed ${case2}/case2-clocktower.png 235 716 265 746 200
+          changed ${case2}/case2-clocktower.png 246 724 266 744 100
           same ${clocktower} 120 420 155 480)
 add_test(NAME e2e_case2_inventory
   COMMAND e2e_check ${case2}/case2-parlour.png
-          sprite ${e2e_images}/obj_candlestick.png 160 683 0
-          sprite ${e2e_images}/obj_portrait.png 235 683 0
-          part ${e2e_images}/obj_vase.png 310 683 40 0 64 64)
+          drawn ${items_well} 185 695 217 747 300 bright ${items_well} 185 695 217 747 75 100
+          drawn ${items_well} 244 696 294 746 2000 bright ${items_well} 244 696 294 746 25 65
+          drawn ${items_well} 334 718 356 747 400
+          same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
 add_test(NAME e2e_case2_packed
   COMMAND e2e_check ${case2}/case2-packed.png sprite ${e2e_images}/mg_box.png 532 230 0
           changed ${case2}/case2-packing.png 232 426 792 502 20000)
 add_test(NAME e2e_case2_packed_done
   COMMAND e2e_check ${case2}/case2-packed-done.png
-          part ${e2e_images}/door.png 908 76 48 0 96 48
+          part ${e2e_images}/door_parlour.png 908 76 48 0 96 48
           same ${e2e_images}/parlour.png 300 300 400 400)
 add_test(NAME e2e_case2_pyramid
   COMMAND e2e_check ${case2}/case2-pyramid.png

@@ -191,8 +191,8 @@ add_test(NAME e2e_playthrough_market_wares
           part ${e2e_images}/obj_anchor_charm.png 280 394 0 0 40 26
           part ${e2e_images}/obj_kettle.png 452 226 22 0 56 48
           part ${e2e_images}/obj_lamp_glass.png 642 354 0 0 20 52
-          part ${e2e_images}/obj_apple.png 780 180 0 0 40 25
-          part ${e2e_images}/obj_apple.png 860 450 0 0 40 23)
+          part ${e2e_images}/obj_apple.png 787 187 0 0 26 19
+          part ${e2e_images}/obj_apple.png 867 457 0 0 26 17)
 # The garden's books on their bench beside the cushion and its candle on its table above
 # the flower pot, in the left half.
 add_test(NAME e2e_playthrough_garden_things
@@ -238,7 +238,7 @@ add_test(NAME e2e_playthrough_compare_won
 # part), then its close-up closes by itself and its door shows its ticked half (the door
 # picture's right 48 pixels at the door's place, 956 across); closed by the player before
 # the message ends, the door is done as well. The skipped jigsaw shows its picture whole.
-set(door ${e2e_images}/door.png)
+set(door ${e2e_images}/door_atelier.png)
 set(solved_band 232 426 792 502 20000)
 # The atelier's table, untouched by a close-up closed over it.
 set(atelier_table same ${e2e_images}/atelier.png 640 240 730 330)
@@ -248,6 +248,7 @@ add_test(NAME e2e_playthrough_pick_done
   COMMAND e2e_check ${pt}/pt-pick-done.png
           part ${door} 908 76 48 0 96 48
           part ${door} 956 156 0 0 48 48
+          same ${e2e_images}/atelier.png 938 46 956 304
           ${atelier_table})
 add_test(NAME e2e_playthrough_jigsaw_whole
   COMMAND e2e_check ${pt}/pt-jigsaw-skipped.png
@@ -262,8 +263,8 @@ add_test(NAME e2e_playthrough_compare_solved
   COMMAND e2e_check ${pt}/pt-compare-won.png changed ${pt}/pt-compare-open.png ${solved_band})
 add_test(NAME e2e_playthrough_market_doors
   COMMAND e2e_check ${pt}/pt-market-done.png
-          part ${door} 908 76 48 0 96 48 part ${door} 908 156 48 0 96 48
-          part ${door} 908 236 48 0 96 48 part ${door} 908 316 48 0 96 48)
+          part ${e2e_images}/door.png 908 76 48 0 96 48 part ${e2e_images}/door.png 908 156 48 0 96 48
+          part ${e2e_images}/door.png 908 236 48 0 96 48 part ${e2e_images}/door.png 908 316 48 0 96 48)
 # The doll caught under the amulet: its sparkle where it stood (the doll itself shows only
 # under the amulet), and the diary button's blink over the button, whole on the screen.
 add_test(NAME e2e_playthrough_doll_sparkle
@@ -396,10 +397,14 @@ add_test(NAME e2e_playthrough_jars_won
 # Three parts on it there (gone from their places in the scene); the last one on, the
 # mended clock at full size over the scene: its face's upper left quarter, its gears and
 # hands where the panel puts them. The parlour's and the cellar's doors done.
-set(doors part ${door} 908 76 48 0 96 48 part ${door} 908 156 48 0 96 48
-  part ${door} 908 236 48 0 96 48 part ${door} 908 316 48 0 96 48)
+set(clocktower_doors part ${e2e_images}/door_clocktower.png 908 76 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 156 48 0 96 48
+  part ${e2e_images}/door_clocktower.png 908 236 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 316 48 0 96 48)
+set(parlour_doors part ${e2e_images}/door_parlour.png 908 76 48 0 96 48 part ${e2e_images}/door_parlour.png 908 156 48 0 96 48
+  part ${e2e_images}/door_parlour.png 908 236 48 0 96 48 part ${e2e_images}/door_parlour.png 908 316 48 0 96 48)
+set(cellar_doors part ${e2e_images}/door_cellar.png 908 76 48 0 96 48 part ${e2e_images}/door_cellar.png 908 156 48 0 96 48
+  part ${e2e_images}/door_cellar.png 908 236 48 0 96 48 part ${e2e_images}/door_cellar.png 908 316 48 0 96 48)
 add_test(NAME e2e_playthrough_clock_doors
-  COMMAND e2e_check ${pt}/pt-clock-doors.png ${doors}
+  COMMAND e2e_check ${pt}/pt-clock-doors.png ${clocktower_doors}
           drawn ${e2e_images}/clocktower.png 214 680 288 752 2000)
 add_test(NAME e2e_playthrough_clock_parts
   COMMAND e2e_check ${pt}/pt-clock-parts.png
@@ -416,21 +421,39 @@ add_test(NAME e2e_playthrough_clock_mended
 # The vase's count (its two places) on a dark badge on the light well: half as bright as
 # the well there, the figure's light strokes in it.
 add_test(NAME e2e_playthrough_parlour_doors
-  COMMAND e2e_check ${pt}/pt-parlour-doors.png ${doors}
-          bright ${items_well} 314 687 330 703 30 70)
+  COMMAND e2e_check ${pt}/pt-parlour-doors.png ${parlour_doors}
+          bright ${items_well} 313 696 327 710 30 70)
 add_test(NAME e2e_playthrough_jars_solved
   COMMAND e2e_check ${pt}/pt-jars-won.png changed ${pt}/pt-jars-open.png ${solved_band})
 add_test(NAME e2e_playthrough_cellar_doors
-  COMMAND e2e_check ${pt}/pt-cellar-doors.png ${doors})
+  COMMAND e2e_check ${pt}/pt-cellar-doors.png ${cellar_doors})
+# The doors hang in a case of the room's own wood at the right edge: its cornice, left
+# side and hinges show beside them, whole, in each indoor place.
+add_test(NAME e2e_playthrough_door_cases
+  COMMAND e2e_check ${pt}/pt-clock-doors.png same ${e2e_images}/clocktower.png 938 46 956 384)
+add_test(NAME e2e_playthrough_door_cases_parlour
+  COMMAND e2e_check ${pt}/pt-parlour-doors.png same ${e2e_images}/parlour.png 938 46 956 384)
+add_test(NAME e2e_playthrough_door_cases_cellar
+  COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 938 46 956 384)
+# Where the parlour's gifts go before they are put there: the mats on both tables, on the
+# mantel and on the sewing table; the cellar's iron hook the lamp hangs on.
+add_test(NAME e2e_playthrough_gift_places
+  COMMAND e2e_check ${pt}/pt-parlour-doors.png
+          same ${e2e_images}/parlour.png 272 328 328 340 same ${e2e_images}/parlour.png 672 328 728 340
+          same ${e2e_images}/parlour.png 826 446 874 474 same ${e2e_images}/parlour.png 404 530 436 548)
+add_test(NAME e2e_playthrough_lamp_hook
+  COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 190 98 212 140)
 set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   e2e_playthrough_pipes_done e2e_playthrough_jars_won e2e_playthrough_clock_doors
   e2e_playthrough_clock_parts e2e_playthrough_clock_mended e2e_playthrough_parlour_doors
-  e2e_playthrough_jars_solved e2e_playthrough_cellar_doors
+  e2e_playthrough_jars_solved e2e_playthrough_cellar_doors e2e_playthrough_door_cases
+  e2e_playthrough_door_cases_parlour e2e_playthrough_door_cases_cellar
+  e2e_playthrough_gift_places e2e_playthrough_lamp_hook
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
 # The clock tower's parts among the works' spares, three of the four partly behind a can, a
-# chain, a jar, none standing out; the parlour's places where the gifts go (the vase's
-# second behind a bowl of fruit) and the cellar's crate and shelf that hold the key and the
+# chain, a jar, none standing out; the parlour's places where the gifts go (each in the
+# clear, the vase's second beside a bowl of fruit) and the cellar's crate and shelf that hold the key and the
 # lamp, outlined.
 add_test(NAME e2e_playthrough_clock_hidden
   COMMAND e2e_check ${pt}/pt-clock-doors.png
@@ -438,13 +461,13 @@ add_test(NAME e2e_playthrough_clock_hidden
                 ${pt}/pt-clock-marked.png)
 add_test(NAME e2e_playthrough_parlour_marked
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          scene ${e2e_images} ${scenes}/parlour.xml 4,6 vase/l2 - - ${pt}/pt-parlour-marked.png)
-# The parlour's gifts put back: the vase on both tables (on the second, its foot behind a
-# bowl of fruit), the portrait on its nail, the candlestick on the mantel.
+          scene ${e2e_images} ${scenes}/parlour.xml 4,6 - - - ${pt}/pt-parlour-marked.png)
+# The parlour's gifts put back: the vase on both tables (on the second, beside a bowl of
+# fruit that covers none of it), the portrait on its nail, the candlestick on the mantel.
 add_test(NAME e2e_playthrough_parlour_placed
   COMMAND e2e_check ${pt}/pt-parlour-placed.png
-          sprite ${e2e_images}/obj_vase.png 268 268 0 part ${e2e_images}/obj_vase.png 668 268 0 0 64 46
-          scene ${e2e_images} ${scenes}/parlour.xml 4 vase/l2 - - -
+          sprite ${e2e_images}/obj_vase.png 268 268 0 sprite ${e2e_images}/obj_vase.png 668 268 0
+          scene ${e2e_images} ${scenes}/parlour.xml 4 - - - -
           sprite ${e2e_images}/obj_portrait.png 480 118 0
           sprite ${e2e_images}/obj_candlestick.png 818 388 0)
 add_test(NAME e2e_playthrough_cellar_marked
