@@ -193,7 +193,7 @@ void TTavelor2GameScreenLevelStat::ShowStatistics(const Ref<IParamCollection>& p
   int32_t bonuses = FillRows();
   total_ = SaturatingAdd(total_, bonuses);
   if (progress_) progress_->SetScores(total_);
-  SetWidgetText("all_scores", std::to_string(total_));
+  SetWidgetText("all_scores", FormatThousands(total_));
   ShowWidget("all_scores", complete_);
 
   if (currentCase_) ShowLevelPart(params);
@@ -208,26 +208,26 @@ int32_t TTavelor2GameScreenLevelStat::FillRows() {
   ShowWidget("label_level_time", timed);
   SetWidgetText("level_time", FormatMinSec(levelTime_));
   ShowWidget("level_time", timed);
-  SetWidgetText("level_time_scores", std::to_string(timeBonus));
+  SetWidgetText("level_time_scores", FormatThousands(timeBonus));
   ShowWidget("level_time_scores", timed);
 
   if (progress_) levelScore_ = SaturateInt32(int64_t(total_) - progress_->GetScores());
   double top = timed ? kLevelScoreTopTimed : kLevelScoreTopUntimed;
   SetRowAnchorTop("label_level_scores", top);
   ShowWidget("label_level_scores", complete_);
-  SetWidgetText("level_scores", std::to_string(levelScore_));
+  SetWidgetText("level_scores", FormatThousands(levelScore_));
   SetRowAnchorTop("level_scores", top);
   ShowWidget("level_scores", complete_);
 
   int32_t hintsBonus = complete_ ? CountBonus(hintsUsed_) : 0;
-  SetWidgetText("level_hints", std::to_string(hintsUsed_));
-  SetWidgetText("level_hints_scores", std::to_string(hintsBonus));
+  SetWidgetText("level_hints", FormatThousands(hintsUsed_));
+  SetWidgetText("level_hints_scores", FormatThousands(hintsBonus));
   int32_t mistakesBonus = complete_ ? CountBonus(mistakes_) : 0;
-  SetWidgetText("level_mistakes", std::to_string(mistakes_));
-  SetWidgetText("level_mistakes_scores", std::to_string(mistakesBonus));
+  SetWidgetText("level_mistakes", FormatThousands(mistakes_));
+  SetWidgetText("level_mistakes_scores", FormatThousands(mistakesBonus));
 
   int32_t bonuses = timeBonus + hintsBonus + mistakesBonus;
-  SetWidgetText("total_scores", std::to_string(SaturatingAdd(levelScore_, bonuses)));
+  SetWidgetText("total_scores", FormatThousands(SaturatingAdd(levelScore_, bonuses)));
   return bonuses;
 }
 

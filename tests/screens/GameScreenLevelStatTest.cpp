@@ -145,11 +145,12 @@ TEST_F(LevelStat, CompleteLevelShowsTheTimeRowsOnlyWhenTimed) {
     int levelScore;
     const char* totalScores;
     int allScores;
+    const char* allScoresText;
   };
   // Untimed: 500 for the level, 1000 + 500 for one hint and two mistakes. Timed: 800 for
   // the level, 1000 for 75 s, 2000 for no hint, nothing for four mistakes.
-  for (const Case& c : {Case{1, 1000, 1500, 30, 1, 2, false, 245, "0", "500", 500, "2000", 3000},
-                        Case{0, 200, 1000, 75, 0, 4, true, 210, "1000", "0", 800, "3800", 4000}}) {
+  for (const Case& c : {Case{1, 1000, 1500, 30, 1, 2, false, 245, "0", "500", 500, "2,000", 3000, "3,000"},
+                        Case{0, 200, 1000, 75, 0, 4, true, 210, "1,000", "0", 800, "3,800", 4000, "4,000"}}) {
     StartPlayer(c.playMode, c.total);
     Stats stats;
     stats.scores = c.scores;
@@ -175,7 +176,7 @@ TEST_F(LevelStat, CompleteLevelShowsTheTimeRowsOnlyWhenTimed) {
     EXPECT_EQ(StatText("level_scores"), std::to_string(c.levelScore));
     EXPECT_EQ(stat->GetLevelScore(), c.levelScore);
     EXPECT_EQ(StatText("total_scores"), c.totalScores);
-    EXPECT_EQ(StatText("all_scores"), std::to_string(c.allScores));
+    EXPECT_EQ(StatText("all_scores"), c.allScoresText);
     EXPECT_EQ(progress->GetScores(), c.allScores);
     CloseStats();
   }
@@ -234,9 +235,9 @@ TEST_F(LevelStat, TotalPlusBonusesSaturates) {
   Stats stats;
   stats.scores = INT_MAX - 10;
   ShowStats(stats);
-  EXPECT_EQ(StatText("all_scores"), std::to_string(INT_MAX));
+  EXPECT_EQ(StatText("all_scores"), "2,147,483,647");
   EXPECT_EQ(StatText("level_scores"), "90");
-  EXPECT_EQ(StatText("total_scores"), "6090");
+  EXPECT_EQ(StatText("total_scores"), "6,090");
   EXPECT_EQ(progress->GetScores(), INT_MAX);
 }
 
@@ -292,7 +293,7 @@ TEST_F(LevelStat, WithoutProgressTheLevelScoreStaysAndNothingIsStored) {
   stats.participant = "odile";
   TTavelor2GameScreenLevelStat* stat = ShowStats(stats);
   EXPECT_EQ(stat->GetLevelScore(), 0);
-  EXPECT_EQ(StatText("all_scores"), "6700");
+  EXPECT_EQ(StatText("all_scores"), "6,700");
   EXPECT_EQ(Parts(), Ids{});
 }
 

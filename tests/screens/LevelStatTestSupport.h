@@ -24,6 +24,7 @@ class ScreensFixture : public GameplayFixture {
     RegisterScreensClasses();
     engine->preferenceFolder = preferences.Path().string() + "/";
     MultiLanguages()->SetString("time_separator", ":");
+    MultiLanguages()->SetString("thousand_separator", ",");
     MultiLanguages()->SetString("participant_caption_pattern", "%participant_name%");
   }
   ~ScreensFixture() override { MultiLanguages()->ClearStrings(); }
