@@ -1,6 +1,7 @@
 #include "screens/Tv2GameScreenHighScores.h"
 
 #include "foundation/Routines.h"
+#include "screens/Tv2ProgressRecords.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ void TTavelor2GameScreenHighScores::ReleaseOwner() {
 
 void TTavelor2GameScreenHighScores::OnShow(const Ref<IParamCollection>& params) {
   TGameScreen::OnShow(params);
-  if (grid_) ShowTable(1);
+  // The player's own table first: a timed player looks for the timed scores.
+  Ref<IUserGameData> progress = PublishedProgress(owner_);
+  if (grid_) ShowTable(progress && progress->GetPlayMode() == 0 ? 0 : 1);
 }
 
 void TTavelor2GameScreenHighScores::ShowTable(uint8_t mode) {

@@ -1,5 +1,5 @@
-// The high scores: the untimed table first, the mode buttons switching tables, and the
-// cleared tables after the query is answered yes.
+// The high scores: the player's own table first (the untimed one without a player), the
+// mode buttons switching tables, and the cleared tables after the query is answered yes.
 
 #include "foundation/GameDeclarations.h"
 #include "foundation/MultiLanguages.h"
@@ -76,6 +76,13 @@ TEST_F(HighScores, TheUntimedTableFirstThenTheButtonsSwitch) {
   Send("GS_HighScores", "button_relax");
   EXPECT_EQ(Shown(), Table(1));
   EXPECT_EQ(Looks(), "classic Relax");
+}
+
+TEST_F(HighScores, ATimedPlayerSeesTheTimedTableFirst) {
+  PublishProgress(R"(<usergamedata play_mode="0"/>)");
+  StartHighScores();
+  EXPECT_EQ(Shown(), Table(0));
+  EXPECT_EQ(Looks(), "relax Classic");
 }
 
 TEST_F(HighScores, AYesToTheQueryClearsAndSavesTheTables) {
