@@ -96,15 +96,16 @@ TEST_F(LevelStat, TimeBonusFallsAtOneTwoFourAndEightMinutes) {
   StartScreens();
   StartPlayer(0, 0);
   struct Case {
-    int seconds, bonus;
+    int seconds;
+    const char* bonus;
   };
-  for (Case c : {Case{59, 2000}, Case{60, 1000}, Case{119, 1000}, Case{120, 500}, Case{239, 500},
-                 Case{240, 250}, Case{479, 250}, Case{480, 0}}) {
+  for (Case c : {Case{59, "2,000"}, Case{60, "1,000"}, Case{119, "1,000"}, Case{120, "500"},
+                 Case{239, "500"}, Case{240, "250"}, Case{479, "250"}, Case{480, "0"}}) {
     Stats stats;
     stats.scores = progress->GetScores();
     stats.time = c.seconds;
     ShowStats(stats);
-    EXPECT_EQ(StatText("level_time_scores"), std::to_string(c.bonus)) << c.seconds;
+    EXPECT_EQ(StatText("level_time_scores"), c.bonus) << c.seconds;
     CloseStats();
   }
 }
@@ -113,19 +114,20 @@ TEST_F(LevelStat, HintsAndMistakesBonusesFromNoneToThreeOnly) {
   StartScreens();
   StartPlayer(1, 0);
   struct Case {
-    int count, bonus;
+    int count;
+    const char* bonus;
   };
-  for (Case c :
-       {Case{-1, 0}, Case{0, 2000}, Case{1, 1000}, Case{2, 500}, Case{3, 250}, Case{4, 0}}) {
+  for (Case c : {Case{-1, "0"}, Case{0, "2,000"}, Case{1, "1,000"}, Case{2, "500"}, Case{3, "250"},
+                 Case{4, "0"}}) {
     Stats stats;
     stats.scores = progress->GetScores();
     stats.hints = c.count;
     stats.mistakes = c.count;
     ShowStats(stats);
     EXPECT_EQ(StatText("level_hints"), std::to_string(c.count));
-    EXPECT_EQ(StatText("level_hints_scores"), std::to_string(c.bonus)) << c.count;
+    EXPECT_EQ(StatText("level_hints_scores"), c.bonus) << c.count;
     EXPECT_EQ(StatText("level_mistakes"), std::to_string(c.count));
-    EXPECT_EQ(StatText("level_mistakes_scores"), std::to_string(c.bonus)) << c.count;
+    EXPECT_EQ(StatText("level_mistakes_scores"), c.bonus) << c.count;
     CloseStats();
   }
 }

@@ -24,13 +24,15 @@ class HighScores : public MenuScreensFixture {
     MultiLanguages()->ClearStrings();
   }
 
-  void StartHighScores() {
+  // With a player's progress ("usergamedata" text) published when given.
+  void StartHighScores(const char* progress = nullptr) {
     std::string window = R"(<widgets><widget type="HighScoresGridControl"
                             name="high_scores_grid" width="100" height="100" visible="yes"/>
                             <widget type="text_widget" name="label_playmode" visible="yes"/>)" +
                          Button("button_classic") + Button("button_relax") + "</widgets>";
     StartScreens(ScreenXml("GS_HighScores", window, "Tavelor2GameScreenHighScores") +
                  ScreenXml("GS_ClearHighScores"));
+    if (progress) PublishProgress(progress);
     ShowAndSettle("GS_HighScores");
   }
   IInterface* Table(int index) {
@@ -79,8 +81,7 @@ TEST_F(HighScores, TheUntimedTableFirstThenTheButtonsSwitch) {
 }
 
 TEST_F(HighScores, ATimedPlayerSeesTheTimedTableFirst) {
-  PublishProgress(R"(<usergamedata play_mode="0"/>)");
-  StartHighScores();
+  StartHighScores(R"(<usergamedata play_mode="0"/>)");
   EXPECT_EQ(Shown(), Table(0));
   EXPECT_EQ(Looks(), "relax Classic");
 }
