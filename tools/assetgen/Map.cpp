@@ -252,11 +252,11 @@ void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
   }
   // The beam: a soft cone of lamplight out over the sea, fading with distance.
   const float bx = lx, by = ly - s * 0.078f;
-  const float ex = X(0.99f), ey = Y(0.5f), spread = s * 0.06f;
-  c.FillShape(Polygon({bx, by - s * 0.006f, ex, ey - spread, ex, ey + spread * 0.7f, bx, by + s * 0.006f}),
-              Linear(bx, by, Hex(0xfff4b8, 0.55f), ex, ey, Hex(0xfff4b8, 0.0f)), s * 0.03f);
-  c.FillShape(Polygon({bx, by - s * 0.003f, ex, ey - spread * 0.35f, ex, ey + spread * 0.2f, bx, by + s * 0.003f}),
-              Linear(bx, by, Hex(0xfffbe0, 0.5f), ex, ey, Hex(0xfffbe0, 0.0f)), s * 0.012f);
+  const float ex = X(0.995f), ey = Y(0.6f), spread = s * 0.07f;
+  c.FillShape(Polygon({bx, by - s * 0.008f, ex, ey - spread, ex, ey + spread * 0.8f, bx, by + s * 0.008f}),
+              Linear(bx, by, Hex(0xffe68a, 0.8f), ex, ey, Hex(0xffe68a, 0.12f)), s * 0.035f);
+  c.FillShape(Polygon({bx, by - s * 0.004f, ex, ey - spread * 0.35f, ex, ey + spread * 0.25f, bx, by + s * 0.004f}),
+              Linear(bx, by, Hex(0xfffbe0, 0.75f), ex, ey, Hex(0xfffbe0, 0.05f)), s * 0.014f);
   c.FillShape(Circle(lx, ly - s * 0.05f, s * 0.07f), Radial(lx, ly - s * 0.05f, s * 0.07f,
                                                             Hex(0xfff2a0, 0.8f), Hex(0xfff2a0, 0)),
               s * 0.02f);
