@@ -2,6 +2,7 @@
 // stages' and tasks' start and end screens, the next stage and case, the reset of the
 // story, and what the screens the diary opened say when they close.
 
+#include "engine/EngineRoutines.h"
 #include "foundation/CheckedMath.h"
 #include "foundation/MultiLanguages.h"
 #include "foundation/NameChecks.h"
@@ -420,8 +421,9 @@ std::string TTavelor2GameScreenDiary::ResolveOutParam(const std::string& text) {
 
 void TTavelor2GameScreenDiary::OpenPendingScreen(const std::string& name,
                                                  const Ref<IParamCollection>& params) {
-  // The story's own screens may tell the player's score (the end of the story does).
-  if (progress_) SetLanguageVariable("player_scores", std::to_string(progress_->GetScores()));
+  // The story's own screens may tell the player's score (the end of the story does),
+  // grouped as the score line and the results group it.
+  if (progress_) SetLanguageVariable("player_scores", FormatThousands(progress_->GetScores()));
   if (OpenScreen(name, params)) return;
   // The story goes on as if the screen had been shown and closed.
   pendingScreen_.clear();

@@ -116,12 +116,13 @@ void TTavelor2GameScreenSelectCase::Show(const Ref<IParamCollection>& params) {
   progress_->SetParamValue(kSelectCaseNames, Variant(accepted));
 }
 
-void TTavelor2GameScreenSelectCase::Confirm(bool byClick) {
+void TTavelor2GameScreenSelectCase::Confirm(bool /*byClick*/) {
   if (SelectionOffered()) {
     progress_->SetParamValue(kCurrentCase, Variant(selected_));
-    if (byClick)
-      if (Ref<IUGDCase> stylist = progress_->GetCases()->GetItem(Variant(kStylistCase)))
-        stylist->SetParamValue(kSelectCaseNames, Variant(""));
+    // The offer is used up however the case was chosen: a kept offer would open this
+    // picker again at once, and its OK would seem to do nothing.
+    if (Ref<IUGDCase> stylist = progress_->GetCases()->GetItem(Variant(kStylistCase)))
+      stylist->SetParamValue(kSelectCaseNames, Variant(""));
   }
   Close(nullptr);
 }

@@ -202,7 +202,9 @@ TEST_F(GameplayData, SecondCaseKeepsTheAuthorsTraps) {
   for (int i = 0; i < tasks->Count(); ++i) {
     Ref<IUGDTask> task = tasks->GetItem(Variant(i));
     SCOPED_TRACE(task->GetName());
-    EXPECT_EQ(task->GetParamValue("level_statistic").ToString(), "normal");
+    // The cellar finds no one's things: its results show the rosette, not an empty half.
+    EXPECT_EQ(task->GetParamValue("level_statistic").ToString(),
+              task->GetName() == "t6" ? "empty" : "normal");
     EXPECT_EQ(task->GetParamValue("show_start_screen").ToString(), "no");
     EXPECT_FALSE(task->GetParamValue("scenename").ToString().empty());
   }

@@ -13,7 +13,11 @@ using namespace diary_test;
 
 namespace {
 
-class DiaryFlow : public DiaryFixture {};
+// The score the story's screens tell is grouped as the game's language groups it.
+class DiaryFlow : public DiaryFixture {
+ protected:
+  DiaryFlow() { MultiLanguages()->SetString("thousand_separator", ","); }
+};
 
 const std::string kPlain =
     Story(Case("c1", Stage("s1", Task("t1", {{"scenename", "market"}}) +
@@ -266,10 +270,10 @@ TEST_F(DiaryFlow, ClosingTheFinalComicResetsOnce) {
                                              {{"end_screen_name", "GS_Comics_final"}}));
   WriteData(TTavelor2GameScreenDiary::kScenarioFile, Scenario(cases));
   SetLanguageVariable("player_scores", "");
-  ASSERT_TRUE(OpenDiary(Story(cases, "scores=\"4321\"")));
+  ASSERT_TRUE(OpenDiary(Story(cases, "scores=\"43210\"")));
   Click("button_start");
   ASSERT_EQ(Stack().back(), "GS_Comics_final");
-  EXPECT_EQ(TranslateText("%player_scores%"), "4321");
+  EXPECT_EQ(TranslateText("%player_scores%"), "43,210");
   EXPECT_EQ(diary->GetResetCount(), 0);
   CloseTop();
   EXPECT_EQ(diary->GetResetCount(), 1);

@@ -11,7 +11,6 @@
 #include "gameplay/Tv2Declarations.h"
 #include "screens/ScreensRegistration.h"
 #include "screens/Tv2GameScreenLevelStat.h"
-#include "tests/support/FactoryXml.h"
 #include "tests/support/GameplayFixture.h"
 #include "widgets/WidgetsRegistration.h"
 
@@ -29,6 +28,10 @@ class ScreensFixture : public GameplayFixture {
   }
   ~ScreensFixture() override { MultiLanguages()->ClearStrings(); }
 
+  static std::string Factory(const std::string& name, const std::string& widget) {
+    return R"(<widgetfactory type="WidgetFactory" name=")" + name + "\"><widgetstring>" + widget +
+           "</widgetstring></widgetfactory>";
+  }
   static std::string Text(const std::string& name, int top = 0) {
     return R"(<widget type="text_widget" name=")" + name + R"(" visible="yes" anchor_top=")" +
            std::to_string(top) + R"(" width="40" height="10"/>)";

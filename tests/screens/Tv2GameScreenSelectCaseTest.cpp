@@ -89,14 +89,16 @@ TEST_F(Pickers, ARightClickOnALabelDoesNothing) {
   EXPECT_EQ(Stack(), (Ids{"GS_Main", "GS_SelectCase"}));
 }
 
-TEST_F(Pickers, AControlConfirmsTheSelectionAndKeepsTheStylistsOffer) {
+// The OK takes the lit case as a second click would: the offer used up, so the picker
+// does not open again at once.
+TEST_F(Pickers, AControlConfirmsTheSelectionAndClearsTheStylistsOffer) {
   StartPickers();
   ShowAndSettle("GS_SelectCase");
   Press(5, 605);
   Send("GS_SelectCase", "button_ok", 2);  // any event code
   EXPECT_EQ(Stack(), (Ids{"GS_Main"}));
   EXPECT_EQ(Current(), "c3");
-  EXPECT_EQ(Param(Case("stylist_case"), "select_case_names"), "c1;c3");
+  EXPECT_EQ(Param(Case("stylist_case"), "select_case_names"), "");
 }
 
 TEST_F(Pickers, ASelectionKeptFromAnEarlierShowingIsNotWritten) {

@@ -142,12 +142,21 @@ void DrawPerson(Canvas& c, const Person& who, const Pose& p, float* handX = null
                         RoundRect(ex - r, hy + r * 0.2f, ex + r, hy + r, 0)),
               Solid(kInk));
   switch (who.style) {
-    case Person::kLong:
-      c.FillShape(Intersect(Circle(x, hy, r * 1.08f),
-                            Union(RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0),
-                                  Circle(x - (f < 0 ? -1.f : 1.f) * r * 0.95f, hy + r * 0.1f, r * 0.4f))),
-                  Solid(who.hair));
+    case Person::kLong: {
+      // The fringe and the locks that frame the face down to the jaw, clear of the eyes,
+      // fuller on the side turned away.
+      const float turn = f < 0 ? -1.f : 1.f;
+      const Shape fringe =
+          Intersect(Circle(x, hy, r * 1.08f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0));
+      const Shape locks =
+          Intersect(Subtract(Circle(x, hy, r * 1.1f), Ellipse(x + turn * r * 0.12f, hy + r * 0.12f, r * 0.84f, r * 0.92f)),
+                    RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy + r * 0.75f, 0));
+      c.FillShape(Union(fringe, locks),
+                  Linear(0, hy - r, Shade(who.hair, 1.25f), 0, hy + r * 0.7f, Shade(who.hair, 0.85f)));
+      c.FillShape(Capsule(x - r * 0.5f, hy - r * 0.78f, x + r * 0.1f, hy - r * 0.9f, r * 0.07f),
+                  Solid(Hex(0xffffff, 0.25f)), 2);
       break;
+    }
     case Person::kShort:
       c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.4f, 0)),
                   Solid(who.hair));

@@ -240,8 +240,23 @@ void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
   // The quay's pier and the breakwater with its lighthouse.
   c.FillShape(Capsule(X(0.75f), Y(0.72f), X(0.79f), Y(0.93f), s * 0.016f),
               Solid(Hex(0x7b5a3a)));
-  c.FillShape(Capsule(X(0.985f), Y(0.56f), X(0.86f), Y(0.74f), s * 0.014f), Solid(Hex(0x9a9488)));
   const float lx = X(0.86f), ly = Y(0.74f);
+  // The lighthouse's rock, a few boulders shaded from the top left, foam at their foot.
+  c.FillShape(Ellipse(lx + s * 0.004f, ly + s * 0.006f, s * 0.05f, s * 0.016f),
+              Solid(Hex(0xf4f8f4, 0.6f)), s * 0.008f);
+  const float rocks[][3] = {{-0.022f, 0.0f, 0.017f}, {0.02f, 0.002f, 0.016f}, {0.0f, -0.004f, 0.022f}};
+  for (const auto& r : rocks) {
+    const float rx = lx + s * r[0], ry = ly + s * r[1], rr = s * r[2];
+    c.FillShape(Ellipse(rx, ry, rr, rr * 0.62f),
+                Radial(rx - rr * 0.4f, ry - rr * 0.4f, rr * 1.4f, Hex(0xa8a294), Hex(0x5a5448)));
+  }
+  // The beam: a soft cone of lamplight out over the sea, fading with distance.
+  const float bx = lx, by = ly - s * 0.078f;
+  const float ex = X(0.995f), ey = Y(0.6f), spread = s * 0.07f;
+  c.FillShape(Polygon({bx, by - s * 0.008f, ex, ey - spread, ex, ey + spread * 0.8f, bx, by + s * 0.008f}),
+              Linear(bx, by, Hex(0xffe68a, 0.8f), ex, ey, Hex(0xffe68a, 0.12f)), s * 0.035f);
+  c.FillShape(Polygon({bx, by - s * 0.004f, ex, ey - spread * 0.35f, ex, ey + spread * 0.25f, bx, by + s * 0.004f}),
+              Linear(bx, by, Hex(0xfffbe0, 0.75f), ex, ey, Hex(0xfffbe0, 0.05f)), s * 0.014f);
   c.FillShape(Circle(lx, ly - s * 0.05f, s * 0.07f), Radial(lx, ly - s * 0.05f, s * 0.07f,
                                                             Hex(0xfff2a0, 0.8f), Hex(0xfff2a0, 0)),
               s * 0.02f);

@@ -40,6 +40,7 @@ const std::vector<PictureKind>& Kinds() {
       {"harbour", Plain<HarbourPicture>},   {"glow", Plain<GlowPicture>},
       {"boat", Plain<BoatPicture>},         {"rosette", Plain<RosettePicture>},
       {"seabird", Plain<SeabirdPicture>},
+      {"gift", Plain<GiftPicture>},
       // The diary as a book, the town's map, the letters' paper.
       {"book", Plain<BookPicture>},         {"bookmark", Plain<BookmarkPicture>},
       {"diaryentry", Plain<DiaryEntryPicture>}, {"diarycard", Plain<DiaryCardPicture>},

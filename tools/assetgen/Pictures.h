@@ -61,6 +61,8 @@ Canvas GlowPicture(const AssetArgs& args);
 Canvas BoatPicture(const AssetArgs& args);
 // A won level's rosette: pleated ribbon round a gold medal with a star, two tails below.
 Canvas RosettePicture(const AssetArgs& args);
+// A gift for the diary: a wrapped box with a bow and a tag.
+Canvas GiftPicture(const AssetArgs& args);
 // A gull in flight, a strip of one wing beat.
 Canvas SeabirdPicture(const AssetArgs& args);
 

@@ -546,6 +546,70 @@ Canvas RosettePicture(const AssetArgs& args) {
   return c;
 }
 
+// A gift for the diary: a box wrapped in patterned paper, a satin ribbon both ways and a
+// bow on the lid, a paper tag on a string; lit from the top left, a soft shadow below.
+Canvas GiftPicture(const AssetArgs& args) {
+  Canvas c(args.Int("w", 240, 32, 1024), args.Int("h", 300, 40, 1024));
+  const Rgba paper = args.Colour("color", Hex(0x8a2a3a));
+  const Rgba satin = Hex(0xe8c060);
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float u = w / 240, cx = w / 2;
+  const float bx0 = cx - 84 * u, bx1 = cx + 84 * u, by0 = h * 0.42f, by1 = h - 22 * u;
+  c.FillShape(Ellipse(cx + 6 * u, by1 + 4 * u, 100 * u, 14 * u), Solid(Hex(0, 0.45f)), 12 * u);
+  // The box: the front lit, a darker side, the paper's pattern of small diamonds.
+  const Shape box = RoundRect(bx0, by0, bx1, by1, 4 * u);
+  c.FillShape(box, Linear(bx0, by0, Shade(paper, 1.3f), bx1, by1, Shade(paper, 0.7f)));
+  for (float y = by0 + 14 * u; y < by1 - 6 * u; y += 24 * u)
+    for (float x = bx0 + 12 * u + (int((y - by0) / (24 * u)) % 2) * 12 * u; x < bx1 - 6 * u;
+         x += 24 * u)
+      c.FillShape(Polygon({x, y - 5 * u, x + 5 * u, y, x, y + 5 * u, x - 5 * u, y}),
+                  Solid(Hex(0xf4d8a0, 0.35f)));
+  c.FillShape(Subtract(box, Offset(box, 8 * u, 0)), Solid(Hex(0xffffff, 0.12f)), 3 * u);
+  c.FillShape(Subtract(box, Offset(box, -10 * u, -4 * u)), Solid(Hex(0, 0.25f)), 4 * u);
+  // The lid, wider than the box, with its own shadow on the box.
+  const float ly0 = by0 - 30 * u, ly1 = by0 + 6 * u;
+  c.FillShape(RoundRect(bx0 - 4 * u, ly1 - 2 * u, bx1 + 4 * u, ly1 + 8 * u, 3 * u),
+              Solid(Hex(0, 0.3f)), 6 * u);
+  const Shape lid = RoundRect(bx0 - 10 * u, ly0, bx1 + 10 * u, ly1, 4 * u);
+  c.FillShape(lid, Linear(0, ly0, Shade(paper, 1.45f), 0, ly1, Shade(paper, 0.85f)));
+  c.FillShape(Intersect(lid, RoundRect(bx0 - 10 * u, ly0, bx1 + 10 * u, ly0 + 6 * u, 3 * u)),
+              Solid(Hex(0xffffff, 0.22f)), 2 * u);
+  // The ribbon down the front and across the lid.
+  const Shape band = Union(RoundRect(cx - 13 * u, ly0, cx + 13 * u, by1, 1 * u),
+                           RoundRect(bx0 - 10 * u, ly0 + 10 * u, bx1 + 10 * u, ly0 + 26 * u, 1 * u));
+  c.FillShape(Offset(band, 2 * u, 2 * u), Solid(Hex(0, 0.25f)), 3 * u);
+  c.FillShape(band, Linear(cx - 13 * u, 0, Shade(satin, 1.25f), cx + 13 * u, 0, Shade(satin, 0.75f)));
+  c.FillShape(Capsule(cx - 5 * u, ly0 + 2 * u, cx - 5 * u, by1 - 2 * u, 2 * u),
+              Solid(Hex(0xffffff, 0.35f)), 2 * u);
+  // The bow: two loops and two tails about a knot.
+  const float ky = ly0 - 2 * u;
+  for (float side : {-1.0f, 1.0f}) {
+    const Shape tail = Polygon({cx, ky, cx + side * 30 * u, ky + 44 * u, cx + side * 20 * u,
+                                ky + 40 * u, cx + side * 14 * u, ky + 48 * u});
+    c.FillShape(tail, Solid(Shade(satin, 0.8f)));
+    const Shape loop = Subtract(Ellipse(cx + side * 34 * u, ky - 20 * u, 36 * u, 22 * u),
+                                Ellipse(cx + side * 34 * u, ky - 20 * u, 20 * u, 9 * u));
+    c.FillShape(Offset(loop, 3 * u, 4 * u), Solid(Hex(0, 0.3f)), 5 * u);
+    c.FillShape(loop, Linear(0, ky - 42 * u, Shade(satin, 1.3f), 0, ky, Shade(satin, 0.7f)));
+    c.FillShape(Ellipse(cx + side * 40 * u, ky - 34 * u, 14 * u, 4 * u), Solid(Hex(0xffffff, 0.4f)),
+                3 * u);
+  }
+  c.FillShape(Ellipse(cx, ky - 10 * u, 14 * u, 12 * u),
+              Radial(cx - 4 * u, ky - 15 * u, 16 * u, Shade(satin, 1.4f), Shade(satin, 0.7f)));
+  // The tag on its string, tied to the knot, hanging over the box's right side.
+  const float tx = cx + 52 * u, ty = by0 + 34 * u;
+  c.FillShape(Capsule(cx + 8 * u, ky - 4 * u, tx - 6 * u, ty - 16 * u, 1 * u), Solid(Hex(0x5a4030)));
+  const Shape tag = Polygon({tx - 14 * u, ty - 18 * u, tx + 14 * u, ty - 14 * u, tx + 18 * u,
+                             ty + 30 * u, tx - 18 * u, ty + 26 * u});
+  c.FillShape(Offset(tag, 3 * u, 4 * u), Solid(Hex(0, 0.35f)), 4 * u);
+  c.FillShape(tag, Linear(0, ty - 18 * u, Hex(0xfff4dc), 0, ty + 30 * u, Hex(0xdcc49c)));
+  c.FillShape(Circle(tx - 4 * u, ty - 10 * u, 3 * u), Solid(Hex(0x7a5a40)));
+  const Shape heart = Union(Union(Circle(tx - 4 * u, ty + 6 * u, 5 * u), Circle(tx + 5 * u, ty + 7 * u, 5 * u)),
+                            Polygon({tx - 9 * u, ty + 8 * u, tx + 10 * u, ty + 9 * u, tx, ty + 20 * u}));
+  c.FillShape(heart, Solid(Shade(paper, 1.1f)));
+  return c;
+}
+
 // A gull in flight seen from afar, facing us a little from below: the "M" of its wings
 // about a small body, in a strip of frames (one row) through one beat: up, level, down,
 // level. The sunset lights the wings' undersides.

@@ -296,7 +296,7 @@ add_test(NAME e2e_playthrough_garden_stats_over_garden
           bright ${pt}/pt-garden-last.png 0 0 230 84 36 52
           bright ${pt}/pt-garden-last.png 0 100 34 600 36 52
           bright ${pt}/pt-garden-last.png 990 100 1024 600 36 52
-          bright ${pt}/pt-garden-last.png 160 680 400 760 36 52)
+          same ${e2e_images}/panel_stats.png@32,84 100 690 400 750)
 set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
   e2e_playthrough_goal_garden e2e_playthrough_goal_garden_last
   e2e_playthrough_garden_stats_over_garden
@@ -371,6 +371,23 @@ add_e2e_script_run(e2e_playthrough_2 e2e_playthrough_2 playthrough_2.script ${pt
   GAME_RANDOM_SEED=9 E2E_KEEP_PREF=1)
 set_tests_properties(e2e_playthrough_2 PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1_read)
 add_test(NAME e2e_playthrough_2_files COMMAND ${pt_files} anew WORKING_DIRECTORY ${pt})
+# The parlour's results show the gift beside the rows, the cellar's the rosette, each panel
+# down over the play screen's bottom strip; the comic skipped, the end card waits on the
+# diary's pages with "The End", the score, the thanks and its button.
+add_test(NAME e2e_playthrough_parlour_results
+  COMMAND e2e_check ${pt}/pt-parlour-results.png sprite ${e2e_images}/gift.png 648 150 0
+          same ${e2e_images}/panel_stats.png@32,84 100 690 400 750)
+add_test(NAME e2e_playthrough_cellar_results
+  COMMAND e2e_check ${pt}/pt-cellar-results.png sprite ${e2e_images}/rosette.png 648 150 0
+          same ${e2e_images}/panel_stats.png@32,84 100 690 400 750)
+add_test(NAME e2e_playthrough_end_card
+  COMMAND e2e_check ${pt}/pt-end-card.png
+          drawn ${paper} 60 250 480 350 1500
+          drawn ${paper} 552 150 972 202 300
+          drawn ${paper} 572 240 952 400 1500
+          part ${e2e_images}/button_normal.png 662 640 0 0 20 56)
+set_tests_properties(e2e_playthrough_parlour_results e2e_playthrough_cellar_results
+  e2e_playthrough_end_card PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 set_tests_properties(e2e_playthrough_2_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_playthrough_2_read)
 # The cellar's pipes in the cellar's iron-studded planks: the middle elbow within its tile
