@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,12 +187,19 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   }
   run.Wait(800);
   // The ten coloured dolls, one amulet catch each, each after the last one's sparkle.
+  // "Left" drops with the catch itself, not once the doll's dialog has gone.
+  auto shownLeft = [&] {
+    return Widget("ui_group/ui_objects_count_text")->GetProperty("text").ToString();
+  };
+  EXPECT_EQ(shownLeft(), "11");
+  int left = 11;
   for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 300}, TPoint{440, 80}, TPoint{760, 300},
                              TPoint{880, 620}, TPoint{100, 470}, TPoint{300, 110},
                              TPoint{600, 420}, TPoint{230, 640}, TPoint{900, 400}}) {
     run.Click({824, 724});
     run.Wait(100);
     run.Click(doll);
+    EXPECT_EQ(shownLeft(), std::to_string(--left)) << "the doll at " << doll.X << ", " << doll.Y;
     run.Wait(2700);
   }
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 1) << "the moth doll is left";
@@ -216,12 +224,31 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   const uint32_t lit = run.Pixel(100, 300);
   run.Click({824, 724});
   EXPECT_TRUE(screen->Features().amulet.IsMode());
+  // The crystal beside the pointer glows in the colour mask's colour for the distance to
+  // the doll: dim far off, the mask's first colour right over it.
+  auto crystal = [&](const TPoint& at) {
+    run.Move(at);
+    run.Wait(50);
+    // The crystal's middle: the pointer's hot spot (2, 2), the crystal 16 and 18 beyond.
+    return run.Pixel(at.X - 2 + 16 + 16, at.Y - 2 + 18 + 16);
+  };
+  const Ref<IWidget>& target = screen->Features().amulet.Target();
+  const uint32_t far = crystal({900, 150});
+  const int32_t farDistance = int32_t(std::lround(
+      std::hypot(900 - target->GetAnchorLeft(), 150 - target->GetAnchorTop())));
+  const uint32_t nearGlow = ImagePixel("img_color_mask", 0, 0);
+  EXPECT_TRUE(Near(far, ImagePixel("img_color_mask", farDistance, 0), 8)) << std::hex << far;
+  EXPECT_FALSE(Near(far, nearGlow, 40)) << std::hex << far;
+  const TPoint onDoll{int32_t(target->GetAnchorLeft()), int32_t(target->GetAnchorTop())};
+  const uint32_t glow = crystal(onDoll);
+  EXPECT_TRUE(Near(glow, nearGlow, 8)) << std::hex << glow;
   run.Move({420, 560});
   EXPECT_EQ(screen->Features().amulet.Target()->GetProperty("transparentlevel").ToInt(), 255);
   run.Wait(50);
   EXPECT_GT(dollPixelsShown(), dollPixels * 9 / 10);
   EXPECT_LT(run.Pixel(100, 300) & 0xFF, lit & 0xFF) << "the darkness covers the room";
   run.Click({420, 560});
+  EXPECT_EQ(shownLeft(), "0") << "the last doll is counted when caught";
   ASSERT_TRUE(run.WaitFor([&] { return task->IsCompleted(); }, 5000));
   EXPECT_TRUE(progress->GetScenes()->GetItem(Variant("atelier"))->IsCompleted());
   const std::string dolls = progress->GetFindedVoodoo();
@@ -508,6 +535,8 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
   // Each part where the generator hid it; its flight onto the face counts it.
   Ref<IUGDScene> scene = progress->GetScenes()->GetItem(Variant("clocktower"));
   ASSERT_TRUE(scene);
+  // Every part still to find is one the hint may point at, the last one too, though the
+  // panel shows none of them before it is found.
   int clicked = 0;
   for (const std::string& entry :
        SplitString(scene->GetParamValueDef("hp_names", Variant("")).ToString(), ';')) {
@@ -516,6 +545,10 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
     const std::string name = std::string(object) + "_" + std::string(location);
     Ref<IWidget> part = Widget("objects_group/" + name);
     ASSERT_TRUE(part) << name;
+    if (clicked == 3)
+      EXPECT_EQ(screen->GetLevelManager()->ChooseWantedHintObject(), part);
+    else
+      EXPECT_TRUE(screen->GetLevelManager()->ChooseWantedHintObject()) << clicked;
     run.Click({int32_t(part->GetAnchorLeft()), int32_t(part->GetAnchorTop())});
     run.Wait(400);
     ++clicked;
