@@ -249,6 +249,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_LT(run.Pixel(100, 300) & 0xFF, lit & 0xFF) << "the darkness covers the room";
   run.Click({420, 560});
   EXPECT_EQ(shownLeft(), "0") << "the last doll is counted when caught";
+  EXPECT_EQ(run.Game()->GetCursors()->GetCurrentCursor()->GetName(), "arrow")
+      << "the crystal leaves the pointer with the amulet";
   ASSERT_TRUE(run.WaitFor([&] { return task->IsCompleted(); }, 5000));
   EXPECT_TRUE(progress->GetScenes()->GetItem(Variant("atelier"))->IsCompleted());
   const std::string dolls = progress->GetFindedVoodoo();
