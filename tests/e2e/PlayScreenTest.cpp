@@ -729,3 +729,44 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
 }
 
 }  // namespace
+
+// A press that finds nothing is answered where it happened, whether it counts as a mistake
+// or not: on the garden's painted watering can (no object of the level there), and, with
+// the parlour's vase in hand, on the place of another thing, which is no mistake there.
+class Misses : public PlayScreen {
+ protected:
+  bool Answered(const TPoint& at) {
+    Ref<IWidget> animations = Widget("animation_group");
+    for (int i = 0; i < animations->GetChildren()->Count(); ++i) {
+      Ref<IWidget> child = animations->GetChildren()->GetByIndex(i);
+      const std::string name = child->GetName();
+      if (name.starts_with("wrong_click") && !name.starts_with("wrong_clicks") &&
+          int32_t(child->GetAnchorLeft()) == at.X && int32_t(child->GetAnchorTop()) == at.Y)
+        return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(Misses, OnTheGardensPaintedCanCountsAndIsAnswered) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("c1_lantern", "t3", "odile"));
+  run.Wait(3000);
+  run.Click({470, 300});
+  EXPECT_TRUE(Answered({470, 300}));
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
+}
+
+TEST_F(Misses, AWrongPlaceWithAThingInHandIsAnsweredNotCounted) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
+  run.Wait(3000);
+  run.Click({265, 720});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  Ref<IWidget> other = Widget("objects_group/candlestick_l1");
+  ASSERT_TRUE(other);
+  const TPoint spot{int32_t(other->GetAnchorLeft()), int32_t(other->GetAnchorTop())};
+  const int32_t left = screen->GetLevelManager()->RemainingCount();
+  run.Click(spot);
+  EXPECT_TRUE(Answered(spot));
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), left) << "nothing placed";
+}
