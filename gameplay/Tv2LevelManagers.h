@@ -189,6 +189,8 @@ class TSingleSceneLevelManager : public TAbstractLevelManager {
   Ref<IWidget> ChooseWantedHintObject() override;
   Ref<IWidget> RunSceneAction(const std::string& name,
                               const Ref<IParamCollection>& params) override;
+  // Less a doll caught whose dialog still shows.
+  int32_t LeftToFindCount() override;
 
   // The amulet's find of a voodoo doll: its dialog opens and the doll's activation waits
   // until the dialog is gone.

@@ -179,8 +179,10 @@ Ref<IWidget> TSingleSceneLevelManager::ChooseWantedHintObject() {
   std::vector<Ref<IWidget>> candidates;
   for (const Ref<ISceneObjectDef>& object : objects_) {
     if (!object) continue;
+    // A part of the hidden-parts picture stays unseen in the panel until it is found, yet
+    // the panel wants it all along.
     Ref<IWidget> item = panel_->GetItemWidget(object);
-    if (!item || !item->IsVisible()) continue;
+    if (!item || !(item->IsVisible() || panel_->GetItemState(object))) continue;
     Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
     for (int i = 0; locations && i < locations->Count(); ++i) {
       Ref<IWidget> widget =
@@ -252,6 +254,19 @@ void TSingleSceneLevelManager::VoodooFound(const Ref<IWidget>& widget,
   ReplaceInGroup(CreateOwnerWidget("blink_diary", params), gkInterface);
   ReplaceInGroup(CreateOwnerWidget("diary_shine", params), gkInterface);
   if (widget) widget->SetDead(true);
+  // The player sees the doll go at the catch: "Left" drops now, not after the dialog.
+  owner_->UpdateObjectsLeftCount();
+}
+
+int32_t TSingleSceneLevelManager::LeftToFindCount() {
+  const int32_t left = TAbstractLevelManager::LeftToFindCount();
+  if (!voodooPending_ || !savedObject_) return left;
+  // Dolls count only once nothing else is left; the caught one waits for its dialog.
+  for (const Ref<ISceneObjectDef>& object : objects_)
+    if (object && object->GetObjectType() != otVoodooDoll) return left;
+  for (const Ref<ISceneObjectDef>& object : objects_)
+    if (object.get() == savedObject_.get()) return left - 1;
+  return left;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -60,6 +60,10 @@ bool TPlayAmulet::Start() {
   if (!target_) return false;
   ShowControls(true);
   mode_ = true;
+  // The amulet's cursor is the current one while the mode lasts: the one before it comes
+  // back at the end, or the crystal would stay on the pointer.
+  if (Ref<ICursor> current = cursor_.Current(); current && current->GetName() != "amulet")
+    cursorBefore_ = current->GetName();
   cursor_.Select("amulet");
   screen_.PlaySound("sound_voodoo_crystal");
   return true;
@@ -69,6 +73,7 @@ void TPlayAmulet::Stop() {
   if (!target_) return;
   ShowControls(false);
   mode_ = false;
+  if (!cursorBefore_.empty()) cursor_.Select(cursorBefore_);
   cursor_.Reselect();
   target_->SetTransparentLevel(0);
   screen_.StopSound("sound_voodoo_crystal");

@@ -5,6 +5,7 @@
 // a colour mask by the distance.
 
 #include <cstdint>
+#include <string>
 
 #include "gameplay/Tv2GameplayScreen.h"
 #include "screens/Tv2PlayParts.h"
@@ -46,4 +47,5 @@ class TPlayAmulet {
   bool mode_ = false;
   bool enabled_ = false;
   Ref<IWidget> target_;
+  std::string cursorBefore_;
 };

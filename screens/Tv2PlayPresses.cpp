@@ -70,6 +70,7 @@ Ref<IWidget> TPlayPresses::HitWithRetries(const Ref<IWidget>& container, const T
 bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   miss_ = false;
   fromPanel_ = false;
+  wrongPlace_ = false;
   bool result = false;
   if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
   const int32_t kind = screen_.LevelKind();
@@ -134,7 +135,8 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   }
 
   if (hit && screen_.GetLevelManager() && screen_.GetObjectDefs(hit, object, location)) {
-    FindAttempt(hit, point);
+    const bool place = f_.carried.IsCarrying() && object->GetObjectType() == otDisposable;
+    wrongPlace_ = !FindAttempt(hit, point) && place;
     if (f_.level.closed) return true;
     f_.miniGames.UpdateSkipButtons();
     result = true;
@@ -145,7 +147,9 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
     return true;
   } else {
     if (screen_.GetLevelManager()) screen_.GetLevelManager()->OnEmptyClick();
-    if (!hit && !f_.carried.IsCarrying()) miss_ = true;
+    // With a thing in hand a press on nothing is no mistake, yet it is answered unless
+    // the release places the thing.
+    if (!hit) (f_.carried.IsCarrying() ? wrongPlace_ : miss_) = true;
     result = true;
   }
 
@@ -155,7 +159,7 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   return result;
 }
 
-void TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
+bool TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
   Ref<ISceneObjectDef> object;
   Ref<ISceneObjectLocation> location;
   screen_.GetObjectDefs(hit, object, location);
@@ -183,12 +187,17 @@ void TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
         Found(point);
         hit->SetMouseStop(false);
         hit->SetEnabled(false);
+        return true;
       }
       break;
     default:
-      if (manager->ObjectClicked(hit, object, location, point)) Found(point);
+      if (manager->ObjectClicked(hit, object, location, point)) {
+        Found(point);
+        return true;
+      }
       break;
   }
+  return false;
 }
 
 bool TPlayPresses::PanelPress(const TPoint& point) {
@@ -237,8 +246,8 @@ bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
         Found(point);
         result = true;
       }
-    } else if (!fromPanel_ && miss_) {
-      Missed(point);
+    } else if (!fromPanel_ && (miss_ || wrongPlace_)) {
+      Missed(point, miss_);
       result = true;
     }
   } else if (!fromPanel_ && miss_) {
@@ -286,9 +295,10 @@ void TPlayPresses::Found(const TPoint& point) {
   f_.hint.OnFind();
 }
 
-void TPlayPresses::Missed(const TPoint& point) {
+void TPlayPresses::Missed(const TPoint& point, bool counts) {
   if (f_.level.noLevelRunning) return;
   // A place is found by trying spots: a try that finds none costs nothing there, and is
   // no mistake either.
-  f_.scores.Missed(point, f_.timer.Clock(), screen_.LevelKind() != 4, f_.timer.IsTimed());
+  f_.scores.Missed(point, f_.timer.Clock(), counts && screen_.LevelKind() != 4,
+                   f_.timer.IsTimed());
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,12 +187,19 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   }
   run.Wait(800);
   // The ten coloured dolls, one amulet catch each, each after the last one's sparkle.
+  // "Left" drops with the catch itself, not once the doll's dialog has gone.
+  auto shownLeft = [&] {
+    return Widget("ui_group/ui_objects_count_text")->GetProperty("text").ToString();
+  };
+  EXPECT_EQ(shownLeft(), "11");
+  int left = 11;
   for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 300}, TPoint{440, 80}, TPoint{760, 300},
                              TPoint{880, 620}, TPoint{100, 470}, TPoint{300, 110},
                              TPoint{600, 420}, TPoint{230, 640}, TPoint{900, 400}}) {
     run.Click({824, 724});
     run.Wait(100);
     run.Click(doll);
+    EXPECT_EQ(shownLeft(), std::to_string(--left)) << "the doll at " << doll.X << ", " << doll.Y;
     run.Wait(2700);
   }
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 1) << "the moth doll is left";
@@ -216,12 +224,33 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   const uint32_t lit = run.Pixel(100, 300);
   run.Click({824, 724});
   EXPECT_TRUE(screen->Features().amulet.IsMode());
+  // The crystal beside the pointer glows in the colour mask's colour for the distance to
+  // the doll: dim far off, the mask's first colour right over it.
+  auto crystal = [&](const TPoint& at) {
+    run.Move(at);
+    run.Wait(50);
+    // The crystal's middle: the pointer's hot spot (2, 2), the crystal 16 and 18 beyond.
+    return run.Pixel(at.X - 2 + 16 + 16, at.Y - 2 + 18 + 16);
+  };
+  const Ref<IWidget>& target = screen->Features().amulet.Target();
+  const uint32_t far = crystal({900, 150});
+  const int32_t farDistance = int32_t(std::lround(
+      std::hypot(900 - target->GetAnchorLeft(), 150 - target->GetAnchorTop())));
+  const uint32_t nearGlow = ImagePixel("img_color_mask", 0, 0);
+  EXPECT_TRUE(Near(far, ImagePixel("img_color_mask", farDistance, 0), 8)) << std::hex << far;
+  EXPECT_FALSE(Near(far, nearGlow, 40)) << std::hex << far;
+  const TPoint onDoll{int32_t(target->GetAnchorLeft()), int32_t(target->GetAnchorTop())};
+  const uint32_t glow = crystal(onDoll);
+  EXPECT_TRUE(Near(glow, nearGlow, 8)) << std::hex << glow;
   run.Move({420, 560});
   EXPECT_EQ(screen->Features().amulet.Target()->GetProperty("transparentlevel").ToInt(), 255);
   run.Wait(50);
   EXPECT_GT(dollPixelsShown(), dollPixels * 9 / 10);
   EXPECT_LT(run.Pixel(100, 300) & 0xFF, lit & 0xFF) << "the darkness covers the room";
   run.Click({420, 560});
+  EXPECT_EQ(shownLeft(), "0") << "the last doll is counted when caught";
+  EXPECT_EQ(run.Game()->GetCursors()->GetCurrentCursor()->GetName(), "arrow")
+      << "the crystal leaves the pointer with the amulet";
   ASSERT_TRUE(run.WaitFor([&] { return task->IsCompleted(); }, 5000));
   EXPECT_TRUE(progress->GetScenes()->GetItem(Variant("atelier"))->IsCompleted());
   const std::string dolls = progress->GetFindedVoodoo();
@@ -508,6 +537,8 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
   // Each part where the generator hid it; its flight onto the face counts it.
   Ref<IUGDScene> scene = progress->GetScenes()->GetItem(Variant("clocktower"));
   ASSERT_TRUE(scene);
+  // Every part still to find is one the hint may point at, the last one too, though the
+  // panel shows none of them before it is found.
   int clicked = 0;
   for (const std::string& entry :
        SplitString(scene->GetParamValueDef("hp_names", Variant("")).ToString(), ';')) {
@@ -516,6 +547,10 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
     const std::string name = std::string(object) + "_" + std::string(location);
     Ref<IWidget> part = Widget("objects_group/" + name);
     ASSERT_TRUE(part) << name;
+    if (clicked == 3)
+      EXPECT_EQ(screen->GetLevelManager()->ChooseWantedHintObject(), part);
+    else
+      EXPECT_TRUE(screen->GetLevelManager()->ChooseWantedHintObject()) << clicked;
     run.Click({int32_t(part->GetAnchorLeft()), int32_t(part->GetAnchorTop())});
     run.Wait(400);
     ++clicked;
@@ -694,3 +729,44 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
 }
 
 }  // namespace
+
+// A press that finds nothing is answered where it happened, whether it counts as a mistake
+// or not: on the garden's painted watering can (no object of the level there), and, with
+// the parlour's vase in hand, on the place of another thing, which is no mistake there.
+class Misses : public PlayScreen {
+ protected:
+  bool Answered(const TPoint& at) {
+    Ref<IWidget> animations = Widget("animation_group");
+    for (int i = 0; i < animations->GetChildren()->Count(); ++i) {
+      Ref<IWidget> child = animations->GetChildren()->GetByIndex(i);
+      const std::string name = child->GetName();
+      if (name.starts_with("wrong_click") && !name.starts_with("wrong_clicks") &&
+          int32_t(child->GetAnchorLeft()) == at.X && int32_t(child->GetAnchorTop()) == at.Y)
+        return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(Misses, OnTheGardensPaintedCanCountsAndIsAnswered) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("c1_lantern", "t3", "odile"));
+  run.Wait(3000);
+  run.Click({470, 300});
+  EXPECT_TRUE(Answered({470, 300}));
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
+}
+
+TEST_F(Misses, AWrongPlaceWithAThingInHandIsAnsweredNotCounted) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
+  run.Wait(3000);
+  run.Click({265, 720});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  Ref<IWidget> other = Widget("objects_group/candlestick_l1");
+  ASSERT_TRUE(other);
+  const TPoint spot{int32_t(other->GetAnchorLeft()), int32_t(other->GetAnchorTop())};
+  const int32_t left = screen->GetLevelManager()->RemainingCount();
+  run.Click(spot);
+  EXPECT_TRUE(Answered(spot));
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), left) << "nothing placed";
+}

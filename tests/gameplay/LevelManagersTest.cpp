@@ -344,7 +344,8 @@ TEST_F(Levels, AmuletCatchesOnlyDollsAndTheDollWaitsForItsDialog) {
   owner->timeSinceLastFind = 1;
   EXPECT_FALSE(manager->ObjectClicked(doll, dollDef, l1(dollDef), TPoint{300, 100}));
   EXPECT_EQ(owner->TakeCalls(),
-            (std::vector<std::string>{"DisableAmulet()", "AddScores(7071)", "StopAmulet()"}));
+            (std::vector<std::string>{"DisableAmulet()", "UpdateObjectsLeftCount()",
+                                      "AddScores(7071)", "StopAmulet()"}));
   EXPECT_EQ(progress->GetFindedVoodoo(), "doll;");
   EXPECT_TRUE(doll->IsDead());
   EXPECT_TRUE(Widget("ui_group/blink_diary"));

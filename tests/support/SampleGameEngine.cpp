@@ -104,7 +104,11 @@ TTavelor2GameScreenGame* SampleGameEngine::StartTask(const std::string& caseName
   task = stage ? stage->GetTasks()->GetItem(Variant(taskName)) : nullptr;
   if (!task) return nullptr;
   if (!givenTime.empty()) task->SetParamValue("given_time", Variant(givenTime));
-  AddTaskScene(*progress, *task, task->GetParamValueDef("scenename", Variant("")).ToString());
+  // Both halves of a two-scene task, as the diary makes them the player's.
+  for (const char* param : {"scenename", "scenename2"}) {
+    const std::string name = task->GetParamValueDef(param, Variant("")).ToString();
+    if (!name.empty()) AddTaskScene(*progress, *task, name);
+  }
   if (beforeTask) beforeTask(*game);
 
   SetRandomSeed(1);

@@ -194,7 +194,8 @@ add_test(NAME e2e_effects_penalty
           bright ${fx_start} 760 440 900 480 20 80
           bright ${fx_start} 60 400 140 440 20 80)
 # The amulet's "ready" sign, whole; its darkness with the pointer in each corner: lit about
-# the pointer, dark in the three other corners.
+# the pointer, dark in the three other corners. The pointer's corner may outshine the room
+# by the pointer and its crystal.
 add_test(NAME e2e_effects_amulet_sign
   COMMAND e2e_check ${fx}/fx-amulet-sign.png sprite ${e2e_images}/amulet_sign.png 808 708 1)
 # Under the amulet its help stands whole over the darkness: lit from its first word to its
@@ -212,7 +213,7 @@ foreach(corner tl tr bl br)
   set(checks)
   foreach(other tl tr bl br)
     if(other STREQUAL corner)
-      list(APPEND checks bright ${fx_start} ${${other}} 20 100)
+      list(APPEND checks bright ${fx_start} ${${other}} 20 130)
     else()
       list(APPEND checks bright ${fx_start} ${${other}} 0 12)
     endif()
