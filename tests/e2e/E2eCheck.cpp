@@ -17,18 +17,11 @@
 //     over PICTURE BG X Y L T R B   as "part", for a translucent picture: each of its pixels
 //                                   that is not transparent, blended over BG (a picture of
 //                                   the whole screen) at its place
-//     hidden PICTURE X Y FRONT LOW HIGH  PICTURE (an object) with its corner at (X, Y) is
-//                                   LOW to HIGH percent covered by FRONT (what the scene
-//                                   stands before its objects, FILE@X,Y where it lies), and
-//                                   FRONT shows over it in SHOT where it is solid
 //     stands PICTURE X Y BRIGHT SAT  PICTURE (an object) with its corner at (X, Y) does not
 //                                   stand out in SHOT: its mean brightness at most BRIGHT
 //                                   percent, its mean saturation at most SAT percent of what
 //                                   the brighter fifth of the scene round it (24 pixels about
 //                                   its box) reaches
-//     outline OUT PICTURE X Y       not a check: SHOT with the outline of PICTURE's opaque
-//                                   pixels drawn round it at (X, Y), written to OUT (every
-//                                   outline of one OUT on one copy), for eyes to look at
 //     scene IMAGES DOC[@X,Y] TYPES COVERED BRIGHT SAT OUT
 //                                   a scene document drawn with its corner at (X, Y): its
 //                                   objects of the ","-separated TYPES at every location
@@ -42,8 +35,9 @@
 //                                   are a tenth to two fifths covered. The scenery shows over
 //                                   them in SHOT where it is solid; each stands no more than
 //                                   BRIGHT and SAT as "stands" ("-" for objects not looked
-//                                   for); every object is outlined on OUT as "outline" (none
-//                                   when OUT is "-")
+//                                   for); not a check: every object's outline is drawn on a
+//                                   copy of SHOT written to OUT, for eyes (none when OUT is
+//                                   "-")
 //     bright PICTURE L T R B LOW HIGH  the summed brightness of SHOT in [L,R) x [T,B) is
 //                                   LOW to HIGH percent of PICTURE's there (a layer dims
 //                                   the scene but lets it show, or darkens it all but)
@@ -290,32 +284,9 @@ class Checker {
     return opaque > 0 && best * 20 <= opaque;
   }
 
-  // How much of the sprite at (x, y) the front covers, in percent of its opaque area; and
-  // whether the shot shows the front where it is solid over the sprite.
-  bool Hidden(const platform::PngImage& sprite, int x, int y, const Placed& front, int& percent,
-              std::string& found) {
-    double area = 0, covered = 0;
-    int solid = 0, misses = 0;
-    for (int j = 0; j < sprite.height; ++j)
-      for (int i = 0; i < sprite.width; ++i) {
-        const double a = double(sprite.At(i, j) >> 24) / 255;
-        if (a <= 0) continue;
-        area += a;
-        if (!front.Covers(x + i, y + j)) continue;
-        const uint32_t f = front.At(x + i, y + j);
-        covered += a * double(f >> 24) / 255;
-        if (a < 1 || (f >> 24) != 0xFF || !Inside(shot_, x + i, y + j)) continue;
-        ++solid;
-        if (ChannelDistance(shot_.At(x + i, y + j), f) > kTolerance) ++misses;
-      }
-    percent = area > 0 ? int(covered * 100 / area + 0.5) : 0;
-    found = std::to_string(percent) + "% covered; the front misses " + std::to_string(misses) +
-            " of its " + std::to_string(solid) + " solid pixels over it";
-    return misses * 20 <= solid;
-  }
-
-  // As Hidden, for an object of a scene under all its scenery with a higher z: where
-  // several pieces overlap, the topmost shows.
+  // How much of an object of a scene its scenery with a higher z covers, in percent of its
+  // opaque area (where several pieces overlap, the topmost shows); and whether the shot
+  // shows the scenery where it is solid over the object.
   bool Covered(const SceneThing& thing, const std::vector<SceneThing>& things, int& percent,
                std::string& found) {
     std::vector<const SceneThing*> fronts;
@@ -437,7 +408,7 @@ class Checker {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over|hidden|stands|scene|outline ...]...\n");
+                 "usage: e2e_check SHOT.png [same|like|drawn|changed|bright|sprite|part|over|stands|scene ...]...\n");
     return 2;
   }
   platform::PngImage shot;
@@ -533,21 +504,6 @@ int main(int argc, char** argv) {
         ++failures;
       }
       i += 8;
-    } else if (kind == "hidden" && need(6)) {
-      const Placed* picture = checker.Picture(argv[i + 1]);
-      const Placed* front = checker.Picture(argv[i + 4]);
-      int x = ToInt(argv[i + 2]), y = ToInt(argv[i + 3]);
-      int low = ToInt(argv[i + 5]), high = ToInt(argv[i + 6]);
-      int percent = 0;
-      std::string found;
-      const bool shown = picture && front &&
-                         checker.Hidden(picture->image, x, y, *front, percent, found);
-      if (!shown || percent < low || percent > high) {
-        std::fprintf(stderr, "FAILED %s at (%d, %d) under %s, %d..%d%%: %s\n", what.c_str(), x, y,
-                     argv[i + 4], low, high, found.c_str());
-        ++failures;
-      }
-      i += 7;
     } else if (kind == "stands" && need(5)) {
       const Placed* picture = checker.Picture(argv[i + 1]);
       int x = ToInt(argv[i + 2]), y = ToInt(argv[i + 3]);
@@ -636,11 +592,6 @@ int main(int argc, char** argv) {
         ++failures;
       }
       i += 8;
-    } else if (kind == "outline" && need(4)) {
-      const Placed* picture = checker.Picture(argv[i + 2]);
-      if (!picture) return 2;
-      checker.Outline(argv[i + 1], picture->image, ToInt(argv[i + 3]), ToInt(argv[i + 4]));
-      i += 5;
     } else {
       std::fprintf(stderr, "e2e_check: unknown check '%s'\n", kind.c_str());
       return 2;
