@@ -1,6 +1,7 @@
 #include "foundation/EngineDeclarations.h"
 
 std::string StartupParamsFileName = "data\\ini\\startupParams.ini";
+std::string AudioLibraryFileName = "bass.dll";
 int32_t DesignWidth = 640;
 int32_t DesignHeight = 480;
 float MinAspectRatio = 4.0f / 3.0f;
@@ -19,3 +20,4 @@ std::string MakerFolderName = "OstrelGames";
 std::string DefaultApplicationCaption = "OstrelGames";
 std::string PreferenceFolderName = "OstrelGames";
 bool WindowDoubleClicks = true;
+bool MmxAvailable = false;

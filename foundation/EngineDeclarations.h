@@ -6,6 +6,7 @@
 #include <string>
 
 extern std::string StartupParamsFileName;
+extern std::string AudioLibraryFileName;
 extern int32_t DesignWidth;
 extern int32_t DesignHeight;
 extern float MinAspectRatio;
@@ -24,3 +25,4 @@ extern std::string MakerFolderName;
 extern std::string DefaultApplicationCaption;
 extern std::string PreferenceFolderName;
 extern bool WindowDoubleClicks;
+extern bool MmxAvailable;
