@@ -459,6 +459,8 @@ void TXmlTextReader::ReadAttributes(TXmlNode* node) {
   try {
     ReadAttributeList();
   } catch (...) {
+    // Nothing is dropped: the failure goes on to the caller, who reports it; the attributes
+    // read before it stay on the node, so the author's note can name where it stopped.
     StorePendingAttrs(node);
     throw;
   }
