@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/CheckedMath.h"
+#include "shell/WidgetFactories.h"
 
 void TStateScenarioHint::Init() {
   TStateScenarioZoomRotateWidget::Init();
@@ -54,14 +55,26 @@ void TStateScenarioHint::AddToAnimationGroup(const Ref<IWidget>& widget) {
     if (Ref<IWidgetCollection> children = group->GetChildren()) children->Add(widget);
 }
 
+TPoint TStateScenarioHint::TargetCentre() {
+  if (!widget_) return TPoint{};
+  // The widget's place is its owner's: a half of a two-part scene or an open close-up
+  // stands away from the screen's corner, where the arrow and the stars are drawn.
+  const TPoint local{RoundHalfEven(widget_->GetLeft() + widget_->GetWidth() / 2.0),
+                     RoundHalfEven(widget_->GetTop() + widget_->GetHeight() / 2.0)};
+  const TPoint screen = LocalToScreen(widget_.get(), local);
+  Ref<IWidget> group = gameOwner_ ? gameOwner_->GetWidgetGroup(gkAnimation) : nullptr;
+  auto* space = dynamic_cast<IWidgetOwner*>(group.get());
+  return space ? space->ScreenToLocal(screen) : screen;
+}
+
 void TStateScenarioHint::LaunchArrow() {
   if (!widget_) return;
   Ref<IParamCollection> arrowParams = NewParamCollection();
   arrowParams->SetValue("angle", Variant(angle_));
   Ref<IWidget> arrow = CreateChildWidget("hint_arrow", arrowParams, false);
 
-  const int32_t targetX = RoundHalfEven(widget_->GetLeft() + widget_->GetWidth() / 2);
-  const int32_t targetY = RoundHalfEven(widget_->GetTop() + widget_->GetHeight() / 2);
+  const TPoint target = TargetCentre();
+  const int32_t targetX = target.X, targetY = target.Y;
   const double distance = std::hypot(double(targetX - kArrowX), double(targetY - kArrowY));
   // A target on the arrow's start still takes a moment: the star steps divide by it.
   flightTime_ = std::max(1, RoundHalfEven(distance / kArrowSpeed));
@@ -115,13 +128,9 @@ void TStateScenarioHint::ZoomIn() {
     Ref<IParamCollection> params = NewParamCollection();
     params->SetValue("radius", Variant(70));
     params->SetValue("duration", Variant(2000));
-    double x = widget_->GetAnchorLeft(), y = widget_->GetAnchorTop();
-    if (Ref<IWidget> approach = gameOwner_ ? gameOwner_->GetOpenApproach() : nullptr) {
-      x += approach->GetAnchorLeft();
-      y += approach->GetAnchorTop();
-    }
-    params->SetValue("x", Variant(RoundHalfEven(x)));
-    params->SetValue("y", Variant(RoundHalfEven(y)));
+    const TPoint target = TargetCentre();
+    params->SetValue("x", Variant(target.X));
+    params->SetValue("y", Variant(target.Y));
     params->SetValue("name", Variant(StarName(5)));
     AddToAnimationGroup(CreateWidgetFromFactory("ps_star_circle_wide", params));
   }

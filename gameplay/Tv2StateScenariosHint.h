@@ -33,6 +33,8 @@ class TStateScenarioHint : public TStateScenarioZoomRotateWidget {
   const TPropertyTable& Properties() override;
   void SetUp();
   void LaunchArrow();
+  // The hinted widget's centre in the animation group, where the arrow and stars go.
+  TPoint TargetCentre();
   void Activate();
   // The animation group's free name for the hinted widget's star N.
   std::string StarName(int n);

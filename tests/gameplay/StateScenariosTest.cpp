@@ -1,6 +1,10 @@
 // The play screen's animation scenarios: move times, flights, zooms and turns, the hint,
 // the panel item glide, and the scenarios that switch the screen's state.
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "gameplay/Tv2StateScenariosBaseAnim.h"
@@ -248,6 +252,49 @@ TEST_F(Scenarios, HintAtTheArrowsStartTakesAMoment) {
   Ref<IWidget> star = owner->FindWidget("animation_group/box_hint4");
   ASSERT_TRUE(star);
   RunUntilDead(Ref<IWidget>(scenario.get()));
+}
+
+// A widget in a group that stands away from the screen's corner (the right half of a
+// two-part scene, a close-up) is aimed at where it shows, not at its place in the group.
+TEST_F(Scenarios, HintAimsAtTheWidgetWhereItShowsOnTheScreen) {
+  struct Case {
+    int groupLeft, groupTop;
+  } cases[] = {{0, 0}, {512, 0}, {212, 90}};
+  std::string groups;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    // Centred on (100, 100) of its group.
+    const std::string box = "<widget type=\"test_box\" name=\"box" + std::to_string(i) +
+                            "\" anchor_left=\"90\" anchor_top=\"90\" width=\"20\" height=\"20\" "
+                            "visible=\"yes\"/>";
+    groups += "<widget type=\"group_widget\" name=\"half" + std::to_string(i) +
+              "\" anchor_left=\"" + std::to_string(cases[i].groupLeft) + "\" anchor_top=\"" +
+              std::to_string(cases[i].groupTop) + "\" visible=\"yes\"><widgets>" + box +
+              "</widgets></widget>";
+  }
+  Start(Factory("hint", R"(<widget type="state_scenario_hint" name="hint_%n%"
+            hint_object_widgetname="objects_group/half%n%/box%n%"/>)"),
+        groups);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const int x = 100 + c.groupLeft, y = 100 + c.groupTop;
+    auto scenario = Make<TStateScenarioHint>("hint", {{"n", Variant(int(i))}});
+    ASSERT_TRUE(scenario);
+    Step();
+    const double distance = std::hypot(double(x - TStateScenarioHint::kArrowX),
+                                       double(y - TStateScenarioHint::kArrowY));
+    EXPECT_EQ(scenario->GetFlightTime(),
+              std::max(1, int(std::lround(distance / TStateScenarioHint::kArrowSpeed))))
+        << c.groupLeft;
+    std::string ring;
+    const std::string ringName = "animation_group/box" + std::to_string(i) + "_hint5";
+    for (int frame = 0; frame < 2000 && ring.empty() && !scenario->IsDead(); ++frame) {
+      Step();
+      if (Ref<IWidget> star = owner->FindWidget(ringName))
+        ring = star->GetProperty("caption").ToString();
+    }
+    EXPECT_EQ(ring, std::to_string(x) + "," + std::to_string(y)) << c.groupLeft;
+    RunUntilDead(Ref<IWidget>(scenario.get()));
+  }
 }
 
 TEST_F(Scenarios, LevelEndWritesTheStatisticsOnce) {
