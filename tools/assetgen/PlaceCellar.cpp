@@ -50,6 +50,119 @@ void Barrel(Canvas& c, float x, float y0, float w, float h) {
   for (float u = 0.2f; u < 0.95f; u += 0.2f) c.FillShape(Rect(x + w * u, y0 + 2, x + w * u + 1.5f, y0 + h - 2), Solid(Hex(0x000000, 0.25f)));
 }
 
+// A saw hung by its handle: a toothed blade, a wooden grip.
+void Saw(Canvas& c, float x, float y, float len) {
+  Shape blade = Polygon({x, y, x + len, y + 6, x + len, y + 16, x, y + 22});
+  c.FillShape(Offset(blade, 3, 2), Solid(Hex(0x000000, 0.35f)), 4);
+  c.FillShape(blade, Linear(x, y, Hex(0xb8bcc0), x, y + 22, Hex(0x5a5e62)));
+  for (float u = x + 4; u < x + len - 2; u += 5)
+    c.FillShape(Polygon({u, y + 22 - 6 * (u - x) / len, u + 5, y + 22 - 6 * (u + 5 - x) / len,
+                         u + 2.5f, y + 26 - 6 * (u - x) / len}),
+                Solid(Hex(0x6a6e72)));
+  Raised(c, RoundRect(x - 18, y - 2, x + 2, y + 24, 6), Linear(x - 18, 0, Hex(0x8a5a30), x, 0, Hex(0x4a2a14)), 3);
+  c.FillShape(RoundRect(x - 13, y + 5, x - 4, y + 17, 3), Solid(Hex(0x1a120c)));
+}
+
+// A shovel hung blade down from a peg.
+void Shovel(Canvas& c, float x, float top, float len) {
+  c.FillShape(Capsule(x + 3, top + 2, x + 3, top + len, 3), Solid(Hex(0x000000, 0.35f)), 3);
+  c.FillShape(Capsule(x, top, x, top + len, 3), Linear(x - 3, 0, Hex(0x9a7048), x + 3, 0, Hex(0x5a3a20)));
+  c.FillShape(Subtract(RoundRect(x - 9, top - 12, x + 9, top + 4, 4), RoundRect(x - 5, top - 8, x + 5, top, 2)),
+              Solid(Hex(0x6a4a2a)));
+  const Shape blade = Polygon({x - 16, top + len - 4, x + 16, top + len - 4, x + 14, top + len + 34, x, top + len + 44,
+                               x - 14, top + len + 34});
+  c.FillShape(Offset(blade, 3, 2), Solid(Hex(0x000000, 0.35f)), 4);
+  c.FillShape(blade, Linear(x - 16, 0, Hex(0x8a8e90), x + 16, 0, Hex(0x3a3c3e)));
+}
+
+// Logs stacked end on, bark round pale cut wood and its rings.
+void Logs(Canvas& c, float x0, float x1, float base, int rows) {
+  const float r = 11;
+  for (int row = 0; row < rows; ++row) {
+    const float y = base - r - static_cast<float>(row) * r * 1.75f;
+    const float shift = row % 2 ? r : 0;
+    for (float x = x0 + r + shift; x + r <= x1 - static_cast<float>(row) * r; x += 2 * r + 1) {
+      c.FillShape(Circle(x + 2, y + 2, r), Solid(Hex(0x000000, 0.35f)), 3);
+      c.FillShape(Circle(x, y, r), Solid(Hex(0x4a3420)));
+      c.FillShape(Circle(x, y, r - 2.5f), Radial(x - 3, y - 3, r, Hex(0xc8a878), Hex(0x8a6a44)));
+      c.FillShape(Subtract(Circle(x, y, r * 0.5f), Circle(x, y, r * 0.5f - 1)), Solid(Hex(0x6a4a2a, 0.6f)));
+    }
+  }
+}
+
+// A coal scuttle with a hand shovel in it.
+void Scuttle(Canvas& c, float cx, float base) {
+  const Shape body = Polygon({cx - 26, base - 40, cx + 20, base - 46, cx + 26, base, cx - 22, base});
+  c.FillShape(Offset(body, 4, 2), Solid(Hex(0x000000, 0.4f)), 5);
+  c.FillShape(body, Linear(cx - 26, 0, Hex(0x5a5e62), cx + 26, 0, Hex(0x1e2022)));
+  c.FillShape(Ellipse(cx - 3, base - 43, 23, 6), [](float x, float y) {
+    return Shade(Hex(0x1e1e22), 0.6f + 0.8f * Fbm(x / 3, y / 3, 81u, 2));
+  });
+  c.FillShape(Capsule(cx + 4, base - 46, cx + 22, base - 78, 2.2f), Solid(Hex(0x6a4a2a)));
+  c.FillShape(Subtract(Ellipse(cx, base - 52, 16, 10), Ellipse(cx, base - 48, 14, 9)), Solid(Hex(0x3a3c3e)));
+}
+
+// More of the store: a rack of tools on the wall by the door, a shelf of bottles and tins
+// over stacked logs, a stack of crates by the barrel, wine bottles in a box, a coal
+// scuttle, garlic and herbs on a beam, a chain hung from the vault.
+void Store(Canvas& c) {
+  // Tools on pegs between the wine rack and the door.
+  Plank(c, 596, 262, 826, 272, Hex(0x5a4030));
+  for (float x : {626.0f, 700.0f, 744.0f, 800.0f}) c.FillShape(Circle(x, 268, 2.5f), Solid(Hex(0x2a2a2a)));
+  Saw(c, 626, 276, 62);
+  Shovel(c, 700, 276, 96);
+  c.FillShape(Capsule(764, 270, 764, 296, 1.6f), Solid(Hex(0x7a6a48)));
+  place::RopeCoil(c, 764, 318, 20, 26, Hex(0x9a8458));
+  c.FillShape(Capsule(800, 270, 800, 300, 1.4f), Solid(Hex(0x3a3a3a)));  // a sieve on a cord
+  c.FillShape(Circle(800, 322, 22), Solid(Hex(0x6a4a2a)));
+  c.FillShape(Circle(800, 322, 18), [](float x, float y) {
+    const bool wire = std::fmod(x + 100, 4.0f) < 1 || std::fmod(y + 100, 4.0f) < 1;
+    return wire ? Hex(0x8a8a8a) : Hex(0x1a1612);
+  });
+  c.FillShape(Capsule(632, 360, 676, 336, 2.2f), Solid(Hex(0x6a4a2a)));  // a hammer on the wall
+  Raised(c, RoundRect(668, 326, 686, 342, 2), Linear(668, 326, Hex(0x8a8a90), 686, 342, Hex(0x3a3a40)), 2);
+  // A shelf of bottles and tins between the jars and the wine rack, logs stacked below.
+  Plank(c, 326, 330, 462, 340, Hex(0x6a4a30));
+  place::Bottle(c, 342, 330, 14, 42, Hex(0x3a5a3a));
+  place::Bottle(c, 362, 330, 14, 38, Hex(0x5a2a2a));
+  place::Tin(c, 388, 330, 20, 24, Hex(0x6a5a3a), Hex(0xb8a880));
+  place::Jug(c, 418, 330, 24, 32, Hex(0x8a6a4a));
+  place::Bottle(c, 446, 330, 12, 34, Hex(0x4a5a2a));
+  Logs(c, 322, 466, 504, 3);
+  // Crates stacked by the barrel, a box of wine bottles beside them.
+  place::Crate(c, 96, 520, 196, 600, Hex(0x5a4028));
+  place::Crate(c, 108, 470, 180, 520, Hex(0x664a30));
+  c.FillShape(Rect(196, 560, 236, 602), Solid(Hex(0x5a4028)));
+  for (float x : {202.0f, 214.0f, 226.0f}) {
+    c.FillShape(Capsule(x, 560, x, 540, 3.5f), Solid(Hex(0x1e3a24)));
+    c.FillShape(Rect(x - 2, 532, x + 2, 540), Solid(Hex(0x7a5a3a)));
+  }
+  c.FillShape(Rect(196, 566, 236, 572), Solid(Hex(0x3a2818)));
+  // Bottles lying on the floor before the barrels, a scuttle by the coal.
+  for (float x : {612.0f, 660.0f}) {
+    c.FillShape(Capsule(x, 600, x + 30, 596, 5), Solid(Hex(0x000000, 0.35f)), 3);
+    c.FillShape(Capsule(x, 598, x + 26, 594, 5), Linear(0, 590, Hex(0x3a6a3a), 0, 603, Hex(0x122214)));
+    c.FillShape(Capsule(x + 26, 594, x + 36, 593, 2), Solid(Hex(0x1e3a24)));
+  }
+  Scuttle(c, 880, 604);
+  // Garlic and dried herbs on a beam over the tools, a chain hung from the vault.
+  c.FillShape(Rect(590, 96, 830, 102), Solid(Hex(0x3a2a1a)));
+  for (float x = 606; x < 826; x += 30) {
+    const bool herb = static_cast<int>((x - 606) / 30) % 2 == 1;
+    c.FillShape(Capsule(x, 102, x, 116, 1), Solid(Hex(0x8a7a50)));
+    if (herb)
+      place::Leaves(c, Polygon({x - 9, 116, x + 9, 116, x + 4, 150, x - 4, 150}), Hex(0x5a7a3a),
+                    200u + static_cast<uint32_t>(x));
+    else
+      for (int i = 0; i < 3; ++i) {
+        const float y = 122 + static_cast<float>(i) * 11;
+        c.FillShape(Circle(x + (i % 2 ? 3.0f : -3.0f), y, 6), Radial(x - 2, y - 2, 8, Hex(0xe8dcc0), Hex(0x8a7a60)));
+      }
+  }
+  for (float y = 0; y < 70; y += 9)
+    c.FillShape(Subtract(Ellipse(520, y + 4, 3, 5), Ellipse(520, y + 4, 1.5f, 3.5f)), Solid(Hex(0x4a4a4a)));
+}
+
 // The rest of the cellar's store: a wine rack, sacks, a basket of potatoes, strings of
 // onions, a broom, candles in a niche, coal in the corner, cobwebs.
 void Clutter(Canvas& c, Rng& rng) {
@@ -139,6 +252,7 @@ Canvas CellarPictureBack() {
   c.FillShape(Circle(880, 300, 7), Solid(Hex(0x3a3a3a)));
   c.FillShape(Polygon({877, 299, 883, 299, 885, 311, 875, 311}), Solid(Hex(0x111111)));
   Clutter(c, rng);
+  Store(c);
   // Dark all round but for the shaft of light: the cellar wants its lamp.
   c.Fill([](float x, float y) {
     const float dx = (x - 480) / 620, dy = (y - 360) / 480;

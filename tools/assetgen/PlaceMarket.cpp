@@ -1,7 +1,9 @@
 // The market: three stalls under awnings before the harbour's houses, crowded with the wares
 // of their trade. The hidden objects (drawn by the game) stand among wares of their kind:
-// the shell among shells, the charm on the trinket tray, the kettle among the ironmonger's
-// pots, the lamp glass among bottles, the apples in the fruit seller's crate and basket.
+// the shell among the sea stall's wares, the charm on the trinket tray, the kettle among the
+// ironmonger's pots, the lamp glass among bottles and jars, the apples in the fruit seller's
+// crate and basket. No other shell, kettle, anchor or lamp glass is drawn: the one to find
+// is never in doubt.
 // What stands before an object is a scenery piece of its own ("part="), so the object is
 // partly behind it. The strip along the right edge is a notice board the doors hang on.
 #include <cmath>
@@ -129,13 +131,13 @@ void Ladle(Canvas& c, float cx, float top, float len, Rgba metal) {
 }
 
 void ShellStall(Canvas& c) {
-  // The shelf: shells of every kind with the one the player seeks, sea glass, starfish.
+  // The shelf: the shell the player seeks among jars of sea glass, floats and starfish.
   Jar(c, 62, 200, 26, 40, Hex(0xd8f0f0), Hex(0x5ab0a8));
-  Ware(c, item::Shell, 94, 200, 30, 26, Hex(0xd8b0c8));
-  Ware(c, item::Shell, 182, 200, 38, 32, Hex(0xf0d8b8), 0.95f);
+  Float(c, 94, 190, 10, Hex(0x6a8ab0));
+  Jar(c, 182, 200, 24, 34, Hex(0xe0f0f0), Hex(0x7aa890));
   Starfish(c, 216, 188, 13, Hex(0xe07a4a), 0.3f);
   Bottle(c, 246, 200, 18, 50, Hex(0x4a8a6a));
-  Ware(c, item::Shell, 276, 200, 34, 28, Hex(0xe8c0a0), 0.9f);
+  Float(c, 276, 189, 11, Hex(0x8aa05a));
   Jar(c, 316, 200, 26, 36, Hex(0xe0f0f8), Hex(0xd0a070));
   // The back board: a net hung with floats and starfish.
   c.FillShape(Rect(64, 222, 318, 380), [](float x, float y) {
@@ -149,12 +151,12 @@ void ShellStall(Canvas& c) {
   Float(c, 230, 330, 11, Hex(0xa0b040));
   Starfish(c, 196, 258, 16, Hex(0xd86a3a), 1.0f);
   Starfish(c, 110, 340, 12, Hex(0xc89050), 0.4f);
-  // Shell chimes hung from the net's rail, and a ship's lantern.
+  // Sea-glass chimes hung from the net's rail, and a ship's lantern.
   for (float x : {128.0f, 246.0f}) {
     Cord(c, x, 224, 330);
-    const Rgba tones[] = {Hex(0xe8d0c0), Hex(0xd8b8a8), Hex(0xf0e0c8), Hex(0xc8a898)};
+    const Rgba tones[] = {Hex(0x5a9a8a), Hex(0x7a8ab8), Hex(0x8ab07a), Hex(0x6a9ab0)};
     for (int i = 0; i < 4; ++i)
-      Ware(c, item::Shell, x + (i % 2 ? 2.0f : -2.0f), 250 + static_cast<float>(i) * 24, 18, 15, tones[i]);
+      Float(c, x + (i % 2 ? 2.0f : -2.0f), 244 + static_cast<float>(i) * 24, 6, tones[i]);
   }
   Cord(c, 300, 224, 300);
   Ware(c, item::Lantern, 300, 340, 26, 36, Hex(0x6a7a6a), 0.9f);
@@ -164,9 +166,10 @@ void ShellStall(Canvas& c) {
   FruitHeap(c, 62, 118, 420, 404, Hex(0x2a3450), 6, 7);
   c.FillShape(RoundRect(196, 436, 356, 448, 3), Solid(Hex(0x000000, 0.3f)), 6);
   item::Lit(c, RoundRect(192, 432, 352, 446, 3), Hex(0x6a3a24), 2);
-  Ware(c, item::AnchorCharm, 214, 438, 22, 30, Hex(0xb89048), 0.95f);
-  Ware(c, item::AnchorCharm, 252, 438, 20, 26, Hex(0x8a9aa0), 0.9f);
-  Ware(c, item::Shell, 340, 438, 22, 18, Hex(0xf0e0d0));
+  // No other anchor among them: the one charm of its kind is the one sought.
+  Ware(c, item::CellarKey, 212, 438, 30, 18, Hex(0xb89048), 0.95f);
+  Starfish(c, 256, 428, 9, Hex(0xc87a4a), 0.6f);
+  Float(c, 340, 430, 7, Hex(0x4a8aa0));
   c.FillShape(Circle(236, 428, 7), Radial(234, 425, 10, Hex(0xf0d890), Hex(0x8a6a20)));  // a bell
   c.FillShape(Rect(235, 418, 237, 422), Solid(Hex(0x5a4a20)));
   Crate(c, 140, 416, 186, 446, Hex(0x9a7048));
@@ -175,11 +178,11 @@ void ShellStall(Canvas& c) {
 }
 
 void Ironmonger(Canvas& c) {
-  // The shelf: pots, a copper kettle, tins and jugs, the grey kettle among them.
+  // The shelf: pots, a copper oil can, tins and jugs, the one kettle among them.
   Pot(c, 426, 274, 38, 30, Hex(0x5a5a60));
   Tin(c, 530, 274, 22, 32, Hex(0x7a3a30), Hex(0xe0d0a0));
   Tin(c, 552, 274, 18, 24, Hex(0x2a5a7a), Hex(0xf0e0c0));
-  Ware(c, item::Kettle, 598, 274, 50, 42, Hex(0xb87333));
+  Ware(c, item::OilCan, 598, 274, 40, 42, Hex(0xb87333));
   Jug(c, 648, 274, 30, 40, Hex(0xc89a6a));
   Tin(c, 684, 274, 22, 28, Hex(0x4a6a3a), Hex(0xe8d8b0));
   // Pans and ladles hung from the shelf.
@@ -188,16 +191,16 @@ void Ironmonger(Canvas& c) {
   Ladle(c, 540, 286, 28, Hex(0xb87333));
   Pan(c, 590, 286, 13, Hex(0xa86a3a));
   Pan(c, 690, 286, 15, Hex(0x5a5a62));
-  // The counter: a tool box, nails in a jar; bottles, lamp chimneys and an oil lamp about
-  // the lamp glass.
+  // The counter: a tool box, nails in a jar; bottles, jars and an oil lamp about the lamp
+  // glass, the one glass chimney there.
   Crate(c, 420, 376, 500, 406, Hex(0x3a4a5a));
   c.FillShape(Capsule(432, 372, 470, 366, 2.2f), Solid(Hex(0x6a4a2a)));  // a hammer's haft
   item::Lit(c, RoundRect(466, 360, 482, 372, 2), Hex(0x5a5a60), 2);
   Jar(c, 520, 406, 24, 30, Hex(0xe0e8e8), Hex(0x6a6a70));
   Bottle(c, 550, 406, 16, 44, Hex(0x2a6a4a));
-  Ware(c, item::LampGlass, 580, 406, 24, 40, Hex(0xe8d8b0), 0.92f);
+  Jar(c, 580, 406, 24, 34, Hex(0xe8e0c8), Hex(0xb89a5a));
   Bottle(c, 608, 406, 14, 38, Hex(0x7a4a2a));
-  Ware(c, item::LampGlass, 700, 406, 28, 44, Hex(0xc8e0c8), 0.9f);
+  Jug(c, 700, 406, 26, 36, Hex(0xd8c8a8));
   Ware(c, item::OilLamp, 624, 406, 22, 30, Hex(0xb87333), 0.9f);
 }
 
@@ -327,8 +330,8 @@ Canvas MarketPicture(const AssetArgs& args) {
   Street(c);
   // The counters' fronts: a life ring, pails and a broom, crates of lemons at the foot.
   LifeRing(c, 96, 504, 24);
-  Cord(c, 200, 470, 476);
-  Ware(c, item::Shell, 200, 500, 22, 20, Hex(0xe8d0b8));
+  Cord(c, 200, 470, 484);
+  Float(c, 200, 494, 10, Hex(0x4a9a8a));
   Bucket(c, 470, 444, 34, 36);
   Bucket(c, 520, 450, 28, 30);
   c.FillShape(Capsule(676, 420, 650, 516, 2), Solid(Hex(0x8a5a30)));  // a broom

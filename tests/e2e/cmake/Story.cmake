@@ -86,12 +86,12 @@ add_test(NAME e2e_case2_end_cellar
 # yet plain to see on it (the pointer covers their right halves).
 add_test(NAME e2e_case2_end_key_in_hand
   COMMAND e2e_check ${case2_end}/case2-key.png
-          part ${e2e_images}/obj_cellar_key.png 280 588 0 0 18 24
-          drawn ${e2e_images}/cellar.png 280 588 298 612 120)
+          part ${e2e_images}/obj_cellar_key.png 270 583 0 0 28 34
+          drawn ${e2e_images}/cellar.png 270 583 298 617 120)
 add_test(NAME e2e_case2_end_lamp_in_hand
   COMMAND e2e_check ${case2_end}/case2-lamp.png
-          part ${e2e_images}/obj_oil_lamp.png 282 576 0 0 15 43
-          drawn ${e2e_images}/cellar.png 282 576 297 624 120)
+          part ${e2e_images}/obj_oil_lamp.png 275 567 0 0 23 52
+          drawn ${e2e_images}/cellar.png 275 567 298 619 120)
 add_test(NAME e2e_case2_end_door
   COMMAND e2e_check ${case2_end}/case2-door.png sprite ${e2e_images}/door_open.png 848 282 0)
 add_test(NAME e2e_case2_end_comic
@@ -326,18 +326,22 @@ add_test(NAME e2e_playthrough_combo_plate
           bright ${e2e_images}/market.png 297 432 727 484 40 95
           drawn ${e2e_images}/market.png 440 198 560 232 100
           same ${e2e_images}/market.png 560 300 640 400)
+# The garden's line of what to do on its plate as the level begins, gone before the first
+# find is seen (its panel shows nothing until a pair is found).
+add_test(NAME e2e_playthrough_garden_tutorial_plate
+  COMMAND e2e_check ${pt}/pt-garden.png bright ${pt}/pt-garden-found.png 212 256 812 304 20 80)
 set_tests_properties(e2e_playthrough_title_plate e2e_playthrough_tutorial_plate
-  e2e_playthrough_combo_plate PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
+  e2e_playthrough_combo_plate e2e_playthrough_garden_tutorial_plate
+  PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 # The places' objects read from their scene documents (e2e_check's "scene"): each object's
 # share behind the scenery that stands before it, that scenery drawn over it, none standing
 # out, and every object outlined for the contact sheet. The market's and the garden's halves:
-# every object a tenth to two fifths hidden. The market's shell and lamp glass, lighter than
-# the stalls round them, reach half as bright again as those.
+# every object a tenth to two fifths hidden.
 set(scenes ${PROJECT_SOURCE_DIR}/data/scenes)
 add_test(NAME e2e_playthrough_market_hidden
   COMMAND e2e_check ${pt}/pt-market.png
           scene ${e2e_images} ${scenes}/market.xml 0
-                shell,anchor_charm,kettle,lamp_glass,apple_a,apple_b 160 100
+                shell,anchor_charm,kettle,lamp_glass,apple_a,apple_b 140 100
                 ${pt}/pt-market-marked.png)
 add_test(NAME e2e_playthrough_garden_hidden
   COMMAND e2e_check ${pt}/pt-garden.png
