@@ -161,6 +161,20 @@ void Store(Canvas& c) {
   }
   for (float y = 0; y < 70; y += 9)
     c.FillShape(Subtract(Ellipse(520, y + 4, 3, 5), Ellipse(520, y + 4, 1.5f, 3.5f)), Solid(Hex(0x4a4a4a)));
+  // A keg on its cradle below the door, its tap toward the room.
+  for (float x : {858.0f, 916.0f})
+    c.FillShape(Polygon({x - 6, 552, x + 6, 552, x + 3, 528, x - 3, 528}), Solid(Hex(0x3a2818)));
+  Raised(c, RoundRect(846, 480, 930, 534, 22), Linear(0, 480, Hex(0x7a5434), 0, 534, Hex(0x2e1c10)), 5);
+  for (float x : {862.0f, 912.0f}) c.FillShape(Rect(x, 482, x + 5, 532), Solid(Hex(0x2a2a2a)));
+  c.FillShape(Ellipse(846, 507, 8, 26), Radial(844, 500, 20, Hex(0x9a7448), Hex(0x4a3020)));
+  c.FillShape(Rect(830, 503, 846, 509), Solid(Hex(0x8a7a5a)));
+  c.FillShape(Rect(830, 509, 834, 516), Solid(Hex(0x6a5a3a)));
+  // A small shelf by the hook: tins, a candle stub, a box of matches.
+  Plank(c, 44, 214, 160, 222, Hex(0x5a4030));
+  Box(c, 52, 190, 80, 214, Hex(0x6a5a3a));
+  Box(c, 84, 196, 104, 214, Hex(0x5a3a2a));
+  Put(c, item::Candle, 120, 214, 10, 22, Hex(0xd0c4a8), kDim);
+  Box(c, 134, 206, 154, 214, Hex(0x8a3a2a));
 }
 
 // The rest of the cellar's store: a wine rack, sacks, a basket of potatoes, strings of
