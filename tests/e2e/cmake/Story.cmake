@@ -326,6 +326,15 @@ add_test(NAME e2e_playthrough_combo_plate
           bright ${e2e_images}/market.png 297 432 727 484 40 95
           drawn ${e2e_images}/market.png 440 198 560 232 100
           same ${e2e_images}/market.png 560 300 640 400)
+# The garden's hint at a twin of its right half (seeded): its ring of stars about the candle
+# there, the same spot of the left half untouched.
+set(garden_hint ${e2e_dir}/garden_hint)
+add_e2e_script_run(e2e_garden_hint_run e2e_garden_hint garden_hint.script ${garden_hint} 120
+  GAME_RANDOM_SEED=1)
+add_e2e_check(e2e_garden_hint_right_half e2e_garden_hint
+  COMMAND e2e_check ${garden_hint}/garden-hint-ring.png
+          changed ${garden_hint}/garden-start.png 702 420 822 540 200
+          like ${garden_hint}/garden-start.png 190 420 310 540 20)
 # The garden's line of what to do on its plate as the level begins, gone before the first
 # find is seen (its panel shows nothing until a pair is found).
 add_test(NAME e2e_playthrough_garden_tutorial_plate
