@@ -108,21 +108,24 @@ void Scuttle(Canvas& c, float cx, float base) {
 void Store(Canvas& c) {
   // Tools on pegs between the wine rack and the door.
   Plank(c, 596, 262, 826, 272, Hex(0x5a4030));
-  for (float x : {626.0f, 700.0f, 744.0f, 800.0f}) c.FillShape(Circle(x, 268, 2.5f), Solid(Hex(0x2a2a2a)));
+  for (float x : {626.0f, 700.0f, 738.0f, 772.0f, 808.0f})
+    c.FillShape(Circle(x, 268, 2.5f), Solid(Hex(0x2a2a2a)));
   Saw(c, 626, 276, 62);
   Shovel(c, 700, 276, 96);
-  c.FillShape(Capsule(764, 270, 764, 296, 1.6f), Solid(Hex(0x7a6a48)));
-  place::RopeCoil(c, 764, 318, 20, 26, Hex(0x9a8458));
-  c.FillShape(Capsule(800, 270, 800, 300, 1.4f), Solid(Hex(0x3a3a3a)));  // a sieve on a cord
-  c.FillShape(Circle(800, 322, 22), Solid(Hex(0x6a4a2a)));
-  c.FillShape(Circle(800, 322, 18), [](float x, float y) {
+  c.FillShape(Capsule(772, 270, 772, 296, 1.6f), Solid(Hex(0x7a6a48)));
+  place::RopeCoil(c, 772, 318, 18, 26, Hex(0x9a8458));
+  c.FillShape(Capsule(808, 270, 808, 300, 1.4f), Solid(Hex(0x3a3a3a)));  // a sieve on a cord
+  c.FillShape(Circle(808, 320, 18), Solid(Hex(0x6a4a2a)));
+  c.FillShape(Circle(808, 320, 15), [](float x, float y) {
     const bool wire = std::fmod(x + 100, 4.0f) < 1 || std::fmod(y + 100, 4.0f) < 1;
     return wire ? Hex(0x8a8a8a) : Hex(0x1a1612);
   });
-  c.FillShape(Capsule(632, 360, 676, 336, 2.2f), Solid(Hex(0x6a4a2a)));  // a hammer on the wall
-  Raised(c, RoundRect(668, 326, 686, 342, 2), Linear(668, 326, Hex(0x8a8a90), 686, 342, Hex(0x3a3a40)), 2);
+  // A hammer hung by its head from a peg.
+  c.FillShape(Capsule(738, 284, 738, 338, 2.4f), Linear(735, 0, Hex(0x8a6038), 741, 0, Hex(0x4a2e18)));
+  Raised(c, RoundRect(726, 272, 752, 286, 2), Linear(726, 272, Hex(0x8a8a90), 752, 286, Hex(0x3a3a40)), 2);
   // A shelf of bottles and tins between the jars and the wine rack, logs stacked below.
   Plank(c, 326, 330, 462, 340, Hex(0x6a4a30));
+  for (float x : {336.0f, 440.0f}) c.FillShape(Polygon({x, 340, x + 14, 340, x, 358}), Solid(Hex(0x2a2218)));
   place::Bottle(c, 342, 330, 14, 42, Hex(0x3a5a3a));
   place::Bottle(c, 362, 330, 14, 38, Hex(0x5a2a2a));
   place::Tin(c, 388, 330, 20, 24, Hex(0x6a5a3a), Hex(0xb8a880));
@@ -171,6 +174,7 @@ void Store(Canvas& c) {
   c.FillShape(Rect(830, 509, 834, 516), Solid(Hex(0x6a5a3a)));
   // A small shelf by the hook: tins, a candle stub, a box of matches.
   Plank(c, 44, 214, 160, 222, Hex(0x5a4030));
+  for (float x : {54.0f, 138.0f}) c.FillShape(Polygon({x, 222, x + 12, 222, x, 238}), Solid(Hex(0x2a2218)));
   Box(c, 52, 190, 80, 214, Hex(0x6a5a3a));
   Box(c, 84, 196, 104, 214, Hex(0x5a3a2a));
   Put(c, item::Candle, 120, 214, 10, 22, Hex(0xd0c4a8), kDim);
