@@ -348,6 +348,14 @@ void LanternGlow(Canvas& c, const game::Args& a) {
               Radial(cx, h * 0.58f, w * 0.3f, Hex(0xffffff, 0.9f), Hex(0xfff0b0, 0.35f)), 2);
 }
 
+// A wrong pick's answer: a soft red halo, round what was picked, without the lantern's rays.
+void WrongGlow(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h;
+  c.FillShape(Ellipse(w / 2, h / 2, w * 0.5f, h * 0.5f),
+              Radial(w / 2, h / 2, std::max(w, h) * 0.5f, Fade(a.colour, 0.85f), Fade(a.colour, 0)),
+              2);
+}
+
 // --- The stacking game's cards and its box -----------------------------------------------
 
 void Card(Canvas& c, const game::Args& a, int mark) {
@@ -800,6 +808,7 @@ const GamePiece kPieces[] = {
     {"gem_round", Gem0, 0xd9534f, true},     {"gem_square", Gem1, 0x4caf50, true},
     {"gem_oval", Gem2, 0x2e6da4, true},      {"gem_trillion", Gem3, 0xd4a017, true},
     {"lantern", LanternPad, 0xc0392b, true}, {"glow", LanternGlow, 0xfff6c0, false},
+    {"wrong_glow", WrongGlow, 0xe0301c, false},
     {"card_red", CardRed, 0xc0392b, true},   {"card_blue", CardBlue, 0x2e6da4, true},
     {"card_green", CardGreen, 0x3c8a3a, true}, {"card_gold", CardGold, 0xc89a18, true},
     {"trash", Trash, 0x8a5a30, true},        {"button_tin", ButtonTin, 0x7a3a4a, true},
