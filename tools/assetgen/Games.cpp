@@ -356,6 +356,16 @@ void WrongGlow(Canvas& c, const game::Args& a) {
               2);
 }
 
+// A picked stone's mark: a warm glow inside a gold ring with a bright edge, drawn round
+// the stone and not over it.
+void SelectRing(Canvas& c, const game::Args& a) {
+  const float w = a.w, cx = w / 2, r = w / 2 - 1;
+  c.FillShape(Circle(cx, cx, r), Radial(cx, cx, r, Fade(a.colour, 0.1f), Fade(a.colour, 0.75f)),
+              2);
+  c.FillShape(Subtract(Circle(cx, cx, r), Circle(cx, cx, r - 4)), Solid(Fade(a.colour, 1.0f)), 2);
+  c.FillShape(Subtract(Circle(cx, cx, r - 1), Circle(cx, cx, r - 2)), Solid(Hex(0xfff6c8, 0.9f)));
+}
+
 // --- The stacking game's cards and its box -----------------------------------------------
 
 void Card(Canvas& c, const game::Args& a, int mark) {
@@ -808,7 +818,7 @@ const GamePiece kPieces[] = {
     {"gem_round", Gem0, 0xd9534f, true},     {"gem_square", Gem1, 0x4caf50, true},
     {"gem_oval", Gem2, 0x2e6da4, true},      {"gem_trillion", Gem3, 0xd4a017, true},
     {"lantern", LanternPad, 0xc0392b, true}, {"glow", LanternGlow, 0xfff6c0, false},
-    {"wrong_glow", WrongGlow, 0xe0301c, false},
+    {"wrong_glow", WrongGlow, 0xe0301c, false}, {"select_ring", SelectRing, 0xffc040, false},
     {"card_red", CardRed, 0xc0392b, true},   {"card_blue", CardBlue, 0x2e6da4, true},
     {"card_green", CardGreen, 0x3c8a3a, true}, {"card_gold", CardGold, 0xc89a18, true},
     {"trash", Trash, 0x8a5a30, true},        {"button_tin", ButtonTin, 0x7a3a4a, true},
