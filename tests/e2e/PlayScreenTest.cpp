@@ -563,11 +563,12 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
   EXPECT_TRUE(scene->IsCompleted());
 }
 
-// The cellar's pipes, turned at random when they load, solved by clicks: each element is
-// turned on by left clicks until the water's way is whole (the straight pipes e0 and e2 by
-// an even number of turns, the elbow e1 by whole turns). The game never ends itself; its
-// watcher sees the win, lets the water run and ends it as the other games end: "Solved!"
-// over it, no skip offered any more, its door ticked, then its close-up closed.
+// The cellar's pipes, turned at random when they load, solved by clicks: each of the nine
+// pieces between the cistern and the bucket is turned on by left clicks until the water's
+// way is whole (the straight pipes by an even number of turns, the elbows by whole turns;
+// the cistern and the bucket, first and last, take no clicks). The game never ends itself;
+// its watcher sees the win, lets the water run and ends it as the other games end:
+// "Solved!" over it, no skip offered any more, its door ticked, then its close-up closed.
 TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t6", "", "300000"));
   run.Wait(1500);
@@ -577,19 +578,22 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   Ref<IWidget> game = Widget("approaches_group/pipes/minigame_pipes");
   ASSERT_TRUE(game);
   const auto turns = SplitString(game->GetProperty("turns").ToString(), ';');
-  ASSERT_EQ(turns.size(), 3u);
+  ASSERT_EQ(turns.size(), 11u);
   struct Element {
     TPoint centre;
     int period;  // turns that give the same passage again
-  } elements[] = {{{382, 300}, 2}, {{482, 300}, 4}, {{482, 400}, 2}};
-  for (size_t i = 0; i < 3; ++i) {
+  } elements[] = {{{382, 300}, 4}, {{382, 400}, 4}, {{482, 400}, 4},
+                  {{482, 300}, 2}, {{482, 200}, 4}, {{582, 200}, 2},
+                  {{682, 200}, 4}, {{682, 300}, 2}, {{682, 400}, 2}};
+  for (size_t i = 0; i < 9; ++i) {
     const int period = elements[i].period;
-    const int clicks = (period - std::stoi(turns[i]) % period) % period;
+    const int clicks = (period - std::stoi(turns[i + 1]) % period) % period;
     for (int k = 0; k < clicks; ++k) run.Click(elements[i].centre);
   }
-  // A quarter of a second per tile. (Reading "win" plays the water: it is read only after.)
+  // The water shows in one pipe after another, 70 ms apart. (Reading "win" plays the water:
+  // it is read only after.)
   run.Wait(650);
-  Ref<IWidget> lastWater = Widget("approaches_group/pipes/minigame_pipes/desk/e2_turn/layers/water");
+  Ref<IWidget> lastWater = Widget("approaches_group/pipes/minigame_pipes/desk/e9_turn/layers/water");
   ASSERT_TRUE(lastWater);
   EXPECT_TRUE(lastWater->IsVisible())
       << "the water has reached the outlet";

@@ -348,6 +348,24 @@ void LanternGlow(Canvas& c, const game::Args& a) {
               Radial(cx, h * 0.58f, w * 0.3f, Hex(0xffffff, 0.9f), Hex(0xfff0b0, 0.35f)), 2);
 }
 
+// A wrong pick's answer: a soft red halo, round what was picked, without the lantern's rays.
+void WrongGlow(Canvas& c, const game::Args& a) {
+  const float w = a.w, h = a.h;
+  c.FillShape(Ellipse(w / 2, h / 2, w * 0.5f, h * 0.5f),
+              Radial(w / 2, h / 2, std::max(w, h) * 0.5f, Fade(a.colour, 0.85f), Fade(a.colour, 0)),
+              2);
+}
+
+// A picked stone's mark: a warm glow inside a gold ring with a bright edge, drawn round
+// the stone and not over it.
+void SelectRing(Canvas& c, const game::Args& a) {
+  const float w = a.w, cx = w / 2, r = w / 2 - 1;
+  c.FillShape(Circle(cx, cx, r), Radial(cx, cx, r, Fade(a.colour, 0.1f), Fade(a.colour, 0.75f)),
+              2);
+  c.FillShape(Subtract(Circle(cx, cx, r), Circle(cx, cx, r - 4)), Solid(Fade(a.colour, 1.0f)), 2);
+  c.FillShape(Subtract(Circle(cx, cx, r - 1), Circle(cx, cx, r - 2)), Solid(Hex(0xfff6c8, 0.9f)));
+}
+
 // --- The stacking game's cards and its box -----------------------------------------------
 
 void Card(Canvas& c, const game::Args& a, int mark) {
@@ -800,6 +818,7 @@ const GamePiece kPieces[] = {
     {"gem_round", Gem0, 0xd9534f, true},     {"gem_square", Gem1, 0x4caf50, true},
     {"gem_oval", Gem2, 0x2e6da4, true},      {"gem_trillion", Gem3, 0xd4a017, true},
     {"lantern", LanternPad, 0xc0392b, true}, {"glow", LanternGlow, 0xfff6c0, false},
+    {"wrong_glow", WrongGlow, 0xe0301c, false}, {"select_ring", SelectRing, 0xffc040, false},
     {"card_red", CardRed, 0xc0392b, true},   {"card_blue", CardBlue, 0x2e6da4, true},
     {"card_green", CardGreen, 0x3c8a3a, true}, {"card_gold", CardGold, 0xc89a18, true},
     {"trash", Trash, 0x8a5a30, true},        {"button_tin", ButtonTin, 0x7a3a4a, true},
@@ -901,11 +920,13 @@ const std::vector<PartSet>& Sets() {
         {"board_sewing", 0, 2800, 560, 400, "", false},
         {"board_table", 0, 3200, 560, 400, "", false},
         {"board_easel", 0, 3600, 560, 400, "", false}}},
-      {"waters", 400, 100,
+      {"waters", 600, 100,
        {{"pipe", 0, 0, 100, 100, "0101", true},
         {"pipe", 100, 0, 100, 100, "1010", true},
         {"pipe", 200, 0, 100, 100, "1001", true},
-        {"pipe", 300, 0, 100, 100, "0110", true}}},
+        {"pipe", 300, 0, 100, 100, "0110", true},
+        {"pipe", 400, 0, 100, 100, "1100", true},
+        {"pipe", 500, 0, 100, 100, "0011", true}}},
       {"parts", 520, 490,
        {{"pipe_source", 0, 0, 100, 100, "", false},
         {"pipe_outlet", 100, 0, 100, 60, "", false},

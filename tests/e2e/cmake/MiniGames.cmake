@@ -263,3 +263,43 @@ add_test(NAME e2e_voodoo_skip_files
   WORKING_DIRECTORY ${voodoo_skip})
 set_tests_properties(e2e_voodoo_skip_files PROPERTIES FIXTURES_REQUIRED e2e_voodoo_skip)
 set_tests_properties(e2e_voodoo_skipped PROPERTIES FIXTURES_REQUIRED "e2e_voodoo_skip;e2e_voodoo")
+
+# Wrong moves answered where they are made, selections marked, longer puzzles: a jar taken
+# out of the card's order glows red, and the card numbers its jars; the gallery's pipes
+# carry water down the way once the ninth piece turns; a mark out of the path's reach glows
+# red, and the way walked shows as a trail; a picked gem stands in a gold ring; a block
+# the card lacks turns the stack red; the studs still tangled after three of six moves
+# keep the game open; a category not the client's flushes red, one of hers is ticked.
+add_test(NAME e2e_gallery_11_15_jar_wrong
+  COMMAND e2e_check ${gallery}/g1115/g1115-jars-wrong.png
+          changed ${gallery}/g1115/gs-gathering-play.png 314 290 330 350 400
+          drawn ${e2e_images}/mg_parts.png@262,118 650 222 674 250 30)
+set_tests_properties(e2e_gallery_11_15_jar_wrong PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
+add_test(NAME e2e_gallery_pipes_flow
+  COMMAND e2e_check ${gallery}/gallery-pipes-flow.png
+          changed ${gallery}/gallery-pipes-nearly.png 378 305 386 345 100
+          changed ${gallery}/gallery-pipes-nearly.png 676 410 688 448 200)
+add_test(NAME e2e_gallery_xmatch_selected
+  COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
+          changed ${gallery}/gs-xmatch-play.png 393 240 399 266 50)
+add_test(NAME e2e_gallery_pyramid_wrong
+  COMMAND e2e_check ${gallery}/gallery-pyramid-wrong.png
+          changed ${gallery}/gallery-pyramid-emptied.png 372 340 436 398 200)
+set_tests_properties(e2e_gallery_pipes_flow e2e_gallery_xmatch_selected
+  e2e_gallery_pyramid_wrong PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+add_test(NAME e2e_gallery_puzzles_path_wrong
+  COMMAND e2e_check ${puzzles}/gallery-path-wrong.png
+          changed ${puzzles}/gs-graph_path-play.png 632 280 648 325 200)
+add_test(NAME e2e_gallery_puzzles_path_trail
+  COMMAND e2e_check ${puzzles}/gs-graph_path-play.png
+          changed ${puzzles}/gallery-path-wrong.png 384 350 404 364 60)
+add_test(NAME e2e_gallery_puzzles_ravel_open
+  COMMAND e2e_check ${puzzles}/gallery-graph-half.png drawn ${waves} 232 110 792 510 100000)
+add_test(NAME e2e_gallery_puzzles_category_marks
+  COMMAND e2e_check ${puzzles}/gallery-category-wrong.png
+          changed ${puzzles}/gs-category-play.png 300 275 460 295 1000)
+add_test(NAME e2e_gallery_puzzles_category_ticked
+  COMMAND e2e_check ${puzzles}/gallery-category-milo.png sprite ${tick} 548 229 1)
+set_tests_properties(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles_path_trail
+  e2e_gallery_puzzles_ravel_open e2e_gallery_puzzles_category_marks
+  e2e_gallery_puzzles_category_ticked PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)

@@ -403,9 +403,10 @@ set_tests_properties(e2e_playthrough_parlour_results e2e_playthrough_cellar_resu
   e2e_playthrough_end_card PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 set_tests_properties(e2e_playthrough_2_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_playthrough_2_read)
-# The cellar's pipes in the cellar's iron-studded planks: the middle elbow within its tile
-# (its lower right corner bare); once turned whole, the water in each pipe's channel, from
-# the cistern down to the bucket, then the game's message over it. The cellar's jars
+# The cellar's pipes in the cellar's iron-studded planks: the fourth pipe within its tile
+# (its lower right corner bare); once turned whole, the pipes along the way (the first's arm
+# to the cistern, the fourth and the eighth upright) and the water in the sixth's channel,
+# then the game's message over it. The cellar's jars
 # gathered into the
 # card's slots. (The clock face with its parts, the parlour's inventory, the packed box,
 # the cellar's door and the final comic are checked as the case 2 runs check theirs.)
@@ -416,7 +417,8 @@ add_test(NAME e2e_playthrough_pipes_won
   COMMAND e2e_check ${pt}/pt-pipes-won.png
           changed ${pt}/pt-pipes-open.png 342 293 372 307 300
           changed ${pt}/pt-pipes-open.png 476 310 488 345 300
-          changed ${pt}/pt-pipes-open.png 476 360 488 440 700)
+          changed ${pt}/pt-pipes-open.png 676 310 688 345 300
+          changed ${pt}/pt-pipes-open.png 545 197 570 203 100)
 add_test(NAME e2e_playthrough_pipes_done
   COMMAND e2e_check ${pt}/pt-pipes-done.png changed ${pt}/pt-pipes-open.png ${solved_band})
 add_test(NAME e2e_playthrough_jars_won
