@@ -274,13 +274,6 @@ void TPyramidWidget::StackItem(const std::string& item) {
     ++currentStage_;
     ClearStack();
     ShowTask();
-  } else if (currentStage_ < StageCount() && !StackStartsTask()) {
-    // A block the task does not have at its place is answered, as every game answers a
-    // wrong move; data without a "wrong" factory leaves it unanswered.
-    Ref<IParamCollection> params = TMiniGameWidget::NewParams();
-    params->SetValue("name", Variant(name));
-    params->SetValue("id", Variant::Integer(++wrongCount_));
-    if (Ref<IWidget> wrong = CreateWidgetFromFactory("wrong", params)) children_->Add(wrong);
   }
   if (currentStage_ == StageCount()) {
     if (Ref<IWidget> win = CreateWidgetFromFactory("win", TMiniGameWidget::NewParams()))
@@ -293,14 +286,6 @@ bool TPyramidWidget::StackMatchesTask() const {
   const std::vector<std::string>& task = stageTasks_[size_t(currentStage_)];
   if (task.size() != stack_.size()) return false;
   for (size_t i = 0; i < task.size(); ++i)
-    if (ItemOf(task[i]) != ItemOf(stack_[i])) return false;
-  return true;
-}
-
-bool TPyramidWidget::StackStartsTask() const {
-  const std::vector<std::string>& task = stageTasks_[size_t(currentStage_)];
-  if (stack_.size() > task.size()) return false;
-  for (size_t i = 0; i < stack_.size(); ++i)
     if (ItemOf(task[i]) != ItemOf(stack_[i])) return false;
   return true;
 }

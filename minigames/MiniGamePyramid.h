@@ -62,8 +62,6 @@ class TPyramidWidget : public TVisualGroupWidget {
   Ref<IWidget> MakeItemWidget(IWidget* group, const std::string& name, const std::string& item,
                               IWidget* previous, const std::string& previousItem, int32_t z);
   bool StackMatchesTask() const;
-  // Whether the stack still starts the way the current stage's task does.
-  bool StackStartsTask() const;
   // The item part of a path: its last part up to the first "_".
   static std::string ItemOf(const std::string& path);
 
@@ -73,7 +71,6 @@ class TPyramidWidget : public TVisualGroupWidget {
   int32_t currentStage_ = 0;
   int32_t largestSize_ = 0;
   int32_t copies_ = 2;  // "dubl"
-  int32_t wrongCount_ = 0;
   Ref<IWidget> hovered_;
   std::vector<std::string> stack_;
 };

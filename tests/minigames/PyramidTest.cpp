@@ -19,9 +19,7 @@ const std::string kChildren = FeedbackFactories({
     {.factory = "pyramiditem", .widget = "%name%", .chained = false, .paused = false,
      .attrs = R"(anchor_left="%pleft%" anchor_top="%ptop%" z="%z%" width="%width%" )"
               R"(height="%height%" visible="yes" mousestop="yes")"},
-    {.factory = "win", .chained = false, .paused = false},
-    {.factory = "wrong", .params = "item=name", .widget = "wrong_%id%", .chained = false,
-     .paused = false}
+    {.factory = "win", .chained = false, .paused = false}
 }) + R"(
   <widgets>
     <widget type="group_widget" name="menu" visible="yes" mousestop="yes"><widgets>
@@ -153,29 +151,18 @@ TEST_F(Pyramid, StagesAdvanceToTheWin) {
   EXPECT_FALSE(window->WidgetAtPos({25, 5}));
 }
 
-TEST_F(Pyramid, AWrongStackStaysUntilMendedAndEachWrongBlockIsAnswered) {
-  TPyramidWidget* game = ShowGame(R"(items="apex;a-b;c" stages="3;3")");
+TEST_F(Pyramid, AWrongStackStaysUntilMended) {
+  TPyramidWidget* game = ShowGame(R"(items="apex;a-b;c" stages="3")");
   std::vector<std::string> task = game->TaskItems(0);
-  auto wrongs = [&] {
-    std::vector<std::string> names;
-    for (int i = 0; i < game->GetChildren()->Count(); ++i)
-      if (Ref<IWidget> w = game->GetChildren()->GetByIndex(i); w->GetName().starts_with("wrong_"))
-        names.push_back(w->GetProperty("item").ToString());
-    return names;
-  };
   ClickItem(task[0]);
-  EXPECT_TRUE(wrongs().empty());
-  std::string other = task[1] == "a" ? "b" : "a";  // the other level-1 item
-  ClickItem(other);
-  ClickItem("apex");  // right at its place, but on a wrong stack
-  EXPECT_EQ(wrongs(), (std::vector<std::string>{other + "_2", "apex_3"}));
+  ClickItem(task[1] == "a" ? "b" : "a");  // the other level-1 item
+  ClickItem("apex");
   EXPECT_EQ(game->CurrentStage(), 0);
   ClickTop(3);
   ClickTop(2);
   ClickItem(task[1]);
   ClickItem("apex");
   EXPECT_EQ(game->CurrentStage(), 1);
-  EXPECT_EQ(wrongs().size(), 2u);  // the mended stack drew no answer
 }
 
 TEST_F(Pyramid, HitTestAnswersEverywhereOnlyWhileShownAndTakingTheMouse) {

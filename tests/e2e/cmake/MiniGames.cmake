@@ -282,11 +282,7 @@ add_test(NAME e2e_gallery_pipes_flow
 add_test(NAME e2e_gallery_xmatch_selected
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
           changed ${gallery}/gs-xmatch-play.png 393 240 399 266 50)
-add_test(NAME e2e_gallery_pyramid_wrong
-  COMMAND e2e_check ${gallery}/gallery-pyramid-wrong.png
-          changed ${gallery}/gallery-pyramid-emptied.png 372 340 436 398 200)
-set_tests_properties(e2e_gallery_pipes_flow e2e_gallery_xmatch_selected
-  e2e_gallery_pyramid_wrong PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+set_tests_properties(e2e_gallery_pipes_flow e2e_gallery_xmatch_selected PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 add_test(NAME e2e_gallery_puzzles_path_wrong
   COMMAND e2e_check ${puzzles}/gallery-path-wrong.png
           changed ${puzzles}/gs-graph_path-play.png 632 280 648 325 200)
