@@ -33,9 +33,9 @@ add_test(NAME e2e_gallery_escape_left
           drawn ${waves} 445 697 580 728 1000)
 set_tests_properties(e2e_gallery_escape e2e_gallery_escape_left
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_escape)
-# The refused box lies where it was dropped.
+# The refused tin lies where it was dropped.
 add_test(NAME e2e_gallery_package_refused
-  COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 412 380 0)
+  COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 432 430 0)
 add_test(NAME e2e_gallery_won
   COMMAND e2e_check ${gallery}/gallery-won.png
           sprite ${tick} 176 118 0 sprite ${tick} 176 350 0 sprite ${tick} 176 408 0
@@ -119,9 +119,11 @@ set(clock_face ${e2e_images}/mg_clock_face.png)
 add_test(NAME e2e_gallery_11_15_tiles_refused
   COMMAND e2e_check ${gallery}/g1115/g1115-tiles-refused.png
           part ${clock_face} 402 100 0 100 100 200 part ${clock_face} 302 310 100 0 200 100)
-# The gears' free pin is a brass peg.
+# The gears' free pin is a brass peg; the middle gear put on the pin where nothing meshes
+# glows red round its teeth (against the same board once the gears are set).
 add_test(NAME e2e_gallery_11_15_gears_pin
-  COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 410 218 0)
+  COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 445 298 0
+          changed ${gallery}/g1115/gs-gears-won.png 607 350 622 372 100)
 # A wrong cup flushes the tea table red (against the same cloth once the round is played).
 add_test(NAME e2e_gallery_11_15_shells_wrong
   COMMAND e2e_check ${gallery}/g1115/g1115-shells-wrong.png
