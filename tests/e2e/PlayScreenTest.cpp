@@ -618,11 +618,11 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   EXPECT_FALSE(Widget("approaches_group/pipes")->IsVisible());
 }
 
-// The parlour's packing game solved by a quick drag, the box dropped onto its cell while
+// The parlour's packing game solved by quick drags, each piece dropped onto its cells while
 // the pick's own step still runs: the win follows that step (which starts it again rather
 // than unpausing it) and shows as the other games' do. "Solved!" over the board for its
 // time, the door ticked as it starts; then the close-up closes by itself.
-TEST_F(PlayScreen, PackingGameSolvedByAQuickDragShowsItsWin) {
+TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
   run.Wait(1500);
   run.Click({980, 100});
@@ -634,9 +634,18 @@ TEST_F(PlayScreen, PackingGameSolvedByAQuickDragShowsItsWin) {
   ASSERT_TRUE(door);
   EXPECT_EQ(door->GetProperty("resourceleft").ToInt(), 0);
   const uint32_t board = run.Pixel(240, 440);  // where the band lies, away from its text
-  run.Click({332, 270});
-  run.Move({572, 270});
-  run.Click({572, 270});
+  // Each piece taken where it is solid and put down over its compartments at once: the
+  // reels at the box's left end, the shears along the top, the thimble and the tin below.
+  const TPoint drags[][2] = {{{402, 175}, {562, 260}},
+                             {{352, 335}, {682, 260}},
+                             {{302, 255}, {722, 340}},
+                             {{302, 170}, {642, 340}}};
+  for (const auto& [from, to] : drags) {
+    EXPECT_FALSE(Won("sewing_box/minigame_package")) << "won with a piece still out";
+    run.Click(from);
+    run.Move(to);
+    run.Click(to);
+  }
   EXPECT_TRUE(Won("sewing_box/minigame_package"));
   run.Wait(300);
   ASSERT_TRUE(screen->GetOpenApproach()) << "closed before its win showed";

@@ -486,7 +486,10 @@ void GearWheel(Canvas& c, const game::Args& a) {
   // Teeth stand round the pitch circle, where two gears meet: "pitch" pixels when the line
   // gives it (gears of one pitch step mesh at the sum of their pitches), else the picture's.
   const float rp = a.pitch > 0 ? static_cast<float>(a.pitch) : s * 0.44f;
-  const float depth = std::max(3.0f, rp * 0.1f), ro = rp + depth, ri = rp - depth;
+  // Teeth of one size on every wheel (the arc from tooth to tooth), so that wheels of
+  // different sizes mesh.
+  const float depth = std::max(3.0f, 2 * kPi * rp / static_cast<float>(teeth) * 0.26f);
+  const float ro = rp + depth, ri = rp - depth;
   std::vector<float> pts;
   for (int i = 0; i < teeth; ++i) {
     const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(teeth), d = kPi / teeth;
@@ -712,10 +715,8 @@ void Balance(Canvas& c, const game::Args& a) {
   Turned(c, Union(Ellipse(cx, h - 12, w * 0.3f, 8), Rect(cx - w * 0.3f, h - 22, cx + w * 0.3f, h - 12)),
          Hex(0x7a5230), cx - w * 0.3f, cx + w * 0.3f);
   Turned(c, Rect(cx - 5, 14, cx + 5, h - 20), a.colour, cx - 5, cx + 5);
-  Lit(c, Capsule(cx - 60, 12, cx + 60, 12, 3.5f), a.colour, 2);
-  Lit(c, Circle(cx, 12, 8), Shade(a.colour, 1.1f), 2);
-  c.FillShape(Polygon({cx - 3, 16, cx + 3, 16, cx, 44}), Solid(Hex(0x3a2a18)));
-  for (float x : {cx - 60, cx + 60}) Lit(c, Circle(x, 12, 4), Shade(a.colour, 1.2f), 1.5f);
+  // The beam is a piece of its own (game::Beam), turned on the post's top by the game.
+  Lit(c, Circle(cx, 12, 6), Shade(a.colour, 0.9f), 2);
 }
 
 // A page of the matchmaker's file on a candidate: cream paper, a ruled head, a pin.
@@ -833,6 +834,9 @@ const GamePiece kPieces[] = {
     {"card", Card, 0xeee0bc, false},         {"page", Page, 0xf4ead0, false},
     {"chip", Chip, 0x7a3a24, false},         {"balance", Balance, 0xc8a050, false},         {"shelf", Shelf, 0x7a5230, false},
     {"tag", Tag, 0x6a4020, false},           {"sign", Sign, 0x7a5a3a, false},
+    // The clock tower's and the parlour's own pieces
+    {"beam", game::Beam, 0xc8a050, false},    {"shears", game::Shears, 0xb8c0c8, false},
+    {"reels", game::Reels, 0xc0392b, false},    {"halo", game::Halo, 0xe03020, false},
 };
 
 }  // namespace
@@ -936,7 +940,8 @@ const std::vector<PartSet>& Sets() {
         {"tag", 400, 150, 100, 40, "", false},
         {"balance", 0, 190, 180, 150, "", false},
         {"page", 180, 190, 220, 300, "", false},
-        {"chip", 0, 340, 180, 30, "", false}}},
+        {"chip", 0, 340, 180, 30, "", false},
+        {"beam", 0, 380, 180, 60, "", false}}},
       {"markers", 96, 24,
        {{"marker", 0, 0, 24, 24, "gold", false},
         {"marker", 24, 0, 24, 24, "cream", false},

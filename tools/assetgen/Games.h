@@ -36,4 +36,10 @@ inline constexpr const char* kBoards[] = {"board_atelier", "board_market", "boar
                                           "harbour", "clock_face", "plate"};
 void DrawBoard(Canvas& c, const std::string& name, const Args& a);
 
+// The clock tower's and the parlour's pieces of GamesTowerParlour.cpp.
+void Beam(Canvas& c, const Args& a);
+void Shears(Canvas& c, const Args& a);
+void Reels(Canvas& c, const Args& a);
+void Halo(Canvas& c, const Args& a);
+
 }  // namespace assetgen::game

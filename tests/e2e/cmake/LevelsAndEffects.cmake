@@ -267,8 +267,8 @@ set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
 # case 1 (case2_profile.xml), seeded: the clock face waiting in the panel and the big gear at
 # its hiding place; the gearbox's quest text, then its skip button; the gear flown onto the
 # face; the parlour's inventory in its fixed order (a light candlestick, the portrait's dark
-# picture, the vase), shrunk to the parchment and clear of its top and bottom; the box
-# packed into its cell under "Solved!" (its band darkens the board's lower part), then the
+# picture, the vase), shrunk to the parchment and clear of its top and bottom; the sewing
+# box packed, its tin in the last compartment, under "Solved!" (its band darkens the board's lower part), then the
 # close-up closed by itself and the sewing box's door ticked; the stacking game of the
 # extras, its back button above it.
 set(case2 ${e2e_dir}/case2)
@@ -322,7 +322,7 @@ add_test(NAME e2e_case2_inventory
           drawn ${items_well} 334 718 356 747 400
           same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
 add_test(NAME e2e_case2_packed
-  COMMAND e2e_check ${case2}/case2-packed.png sprite ${e2e_images}/mg_box.png 532 230 0
+  COMMAND e2e_check ${case2}/case2-packed.png sprite ${e2e_images}/mg_box.png 602 300 0
           changed ${case2}/case2-packing.png 232 426 792 502 20000)
 add_test(NAME e2e_case2_packed_done
   COMMAND e2e_check ${case2}/case2-packed-done.png

@@ -33,9 +33,14 @@ add_test(NAME e2e_gallery_escape_left
           drawn ${waves} 445 697 580 728 1000)
 set_tests_properties(e2e_gallery_escape e2e_gallery_escape_left
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_escape)
-# The refused box lies where it was dropped.
+# A miss at the moth flushes the window red (against the same window later).
+add_test(NAME e2e_gallery_shooter_missed
+  COMMAND e2e_check ${gallery}/gallery-shooter-missed.png
+          changed ${gallery}/gs-shooter-play.png 650 400 720 460 2000)
+set_tests_properties(e2e_gallery_shooter_missed PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# The refused tin lies where it was dropped.
 add_test(NAME e2e_gallery_package_refused
-  COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 412 380 0)
+  COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 432 430 0)
 add_test(NAME e2e_gallery_won
   COMMAND e2e_check ${gallery}/gallery-won.png
           sprite ${tick} 176 118 0 sprite ${tick} 176 350 0 sprite ${tick} 176 408 0
@@ -113,15 +118,17 @@ add_e2e_script_run(e2e_gallery_11_15_skip_headless e2e_gallery_11_15_skip
 add_test(NAME e2e_gallery_11_15_task_card
   COMMAND e2e_check ${gallery}/g1115/g1115-jars-wrong.png
           sprite ${e2e_images}/mg_jar_red.png 572 130 0 sprite ${e2e_images}/mg_jar_blue.png 672 130 0)
-# The clock face's lower left quarter, diagonal to the hole, stays where the scramble put
-# it; its upper right quarter below it.
+# The clock face's centre, diagonal to the hole, stays in the top left corner where the
+# scramble put it; the face's left middle (the IX) at the right of the middle row.
 set(clock_face ${e2e_images}/mg_clock_face.png)
 add_test(NAME e2e_gallery_11_15_tiles_refused
   COMMAND e2e_check ${gallery}/g1115/g1115-tiles-refused.png
-          part ${clock_face} 402 100 0 100 100 200 part ${clock_face} 302 310 100 0 200 100)
-# The gears' free pin is a brass peg.
+          part ${clock_face} 252 50 100 100 200 200 part ${clock_face} 572 160 0 100 100 200)
+# The gears' free pin is a brass peg; the middle gear put on the pin where nothing meshes
+# glows red round its teeth (against the same board once the gears are set).
 add_test(NAME e2e_gallery_11_15_gears_pin
-  COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 410 218 0)
+  COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 445 298 0
+          changed ${gallery}/g1115/gs-gears-won.png 607 350 622 372 100)
 # A wrong cup flushes the tea table red (against the same cloth once the round is played).
 add_test(NAME e2e_gallery_11_15_shells_wrong
   COMMAND e2e_check ${gallery}/g1115/g1115-shells-wrong.png
@@ -175,6 +182,11 @@ set_tests_properties(e2e_gallery_puzzles_category_start e2e_gallery_puzzles_weig
 # weight balances them, the banner stands dark over the board (not still fading in).
 add_test(NAME e2e_gallery_puzzles_scales_loaded
   COMMAND e2e_check ${puzzles}/gs-scales-play.png sprite ${e2e_images}/mg_box.png 422 374 1)
+# ... and the beam tips with the pans: about its pivot, its arms and the needle hanging
+# from it stand otherwise than once it is level again.
+add_test(NAME e2e_gallery_puzzles_beam_tips
+  COMMAND e2e_check ${puzzles}/gs-scales-play.png
+          changed ${puzzles}/gs-scales-won.png 505 352 540 410 200)
 add_test(NAME e2e_gallery_puzzles_banner_over
   COMMAND e2e_check ${puzzles}/gs-scales-won.png
           bright ${puzzles}/gs-scales-play.png 240 440 400 500 0 70)
@@ -184,7 +196,7 @@ add_test(NAME e2e_gallery_puzzles_word_kept
           changed ${puzzles}/gs-words-open.png 418 190 430 250 500
           changed ${puzzles}/gs-words-open.png 498 190 510 250 500)
 set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
-  e2e_gallery_puzzles_scales_loaded e2e_gallery_puzzles_banner_over
+  e2e_gallery_puzzles_scales_loaded e2e_gallery_puzzles_beam_tips e2e_gallery_puzzles_banner_over
   e2e_gallery_puzzles_word_kept
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 add_test(NAME e2e_gallery_puzzles_skipped
