@@ -44,12 +44,13 @@ add_test(NAME e2e_levels_high_scores
   COMMAND e2e_check ${levels}/highscores-timed.png
           changed ${levels}/highscores-untimed.png 262 306 762 338 200
           same ${levels}/highscores-untimed.png 262 338 762 580)
-# The in-game menu's buttons over the level, the task's line below it whole, as the level
-# shows it; t2 won: Bastien's card and his third category; the two apples in his fourth
-# row (fruit), and nothing but the kettle in the tea row.
+# The in-game menu's buttons over the level, dimmed beside them, the task's line below it
+# whole, as the level shows it; t2 won: Bastien's card and his third category; the two
+# apples in his fourth row (fruit), and nothing but the kettle in the tea row.
 add_test(NAME e2e_levels_menu
   COMMAND e2e_check ${levels}/menu.png drawn ${room} 420 250 600 290 500
-          like ${levels}/t2-again.png 150 622 600 652 20)
+          like ${levels}/t2-again.png 150 622 600 652 20
+          bright ${levels}/t2-again.png 20 120 180 560 40 60)
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
           sprite ${e2e_images}/av_bastien.png 60 540 0

@@ -109,7 +109,7 @@ set_tests_properties(e2e_controls_menu e2e_controls_check_box e2e_controls_check
 
 # The start, the players, the options and quitting, headless (players.script): logos, the
 # splash screen's bar part grown, then its continue button; "Mira" made timed and "mira"
-# refused; a second player made untimed and deleted, the create row deleting nothing; hints
+# refused; a second player made untimed and deleted, Mira kept when "No" answers; hints
 # off and the music moved; the rules back at page 1; the extras opened and left; quit
 # cancelled, then confirmed (exit status 0).
 set(start ${e2e_dir}/players-run)
@@ -205,10 +205,10 @@ add_test(NAME e2e_menus_letter
 # between them; the town itself bare elsewhere.
 add_test(NAME e2e_menus_map
   COMMAND e2e_check ${menus}/map.png
-          part ${e2e_images}/town_label_lit.png 30 600 0 0 14 64
+          part ${e2e_images}/town_label_lit.png 30 560 0 0 14 64
           drawn ${e2e_images}/town_map.png 470 120 540 200 300
-          part ${e2e_images}/town_label.png 280 650 0 0 14 64
-          part ${e2e_images}/town_label.png 530 700 0 0 14 64
+          part ${e2e_images}/town_label.png 280 610 0 0 14 64
+          part ${e2e_images}/town_label.png 530 660 0 0 14 64
           same ${e2e_images}/town_map.png 600 300 700 400)
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)
