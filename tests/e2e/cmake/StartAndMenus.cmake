@@ -88,11 +88,11 @@ set_tests_properties(e2e_hints_kept_after_restart e2e_hints_kept_in_play
   PROPERTIES FIXTURES_REQUIRED e2e_hints_kept)
 # A page per click; clicks past the last leave it.
 add_test(NAME e2e_controls_rules_1
-  COMMAND e2e_check ${shots}/controls-rules-1.png sprite ${e2e_images}/rules_1.png 212 150 0)
+  COMMAND e2e_check ${shots}/controls-rules-1.png sprite ${e2e_images}/rules_1.png 212 134 0)
 add_test(NAME e2e_controls_rules_2
-  COMMAND e2e_check ${shots}/controls-rules-2.png sprite ${e2e_images}/rules_2.png 212 150 0)
+  COMMAND e2e_check ${shots}/controls-rules-2.png sprite ${e2e_images}/rules_2.png 212 134 0)
 add_test(NAME e2e_controls_rules_last
-  COMMAND e2e_check ${shots}/controls-rules-3.png sprite ${e2e_images}/rules_3.png 212 150 0)
+  COMMAND e2e_check ${shots}/controls-rules-3.png sprite ${e2e_images}/rules_3.png 212 134 0)
 # The name field: "Mira" typed over the placeholder, then Backspace: "Mir" stays as it was
 # drawn, the "a" and the caret behind it change.
 add_test(NAME e2e_controls_name_typed
@@ -138,9 +138,9 @@ add_test(NAME e2e_players_play_mode
           part ${e2e_images}/button_small_normal.png 547 356 0 0 14 48
           part ${e2e_images}/button_small_chosen.png 327 356 0 0 14 48)
 add_test(NAME e2e_players_rules
-  COMMAND e2e_check ${start}/rules-last.png sprite ${e2e_images}/rules_3.png 212 150 0)
+  COMMAND e2e_check ${start}/rules-last.png sprite ${e2e_images}/rules_3.png 212 134 0)
 add_test(NAME e2e_players_rules_again
-  COMMAND e2e_check ${start}/rules-again.png sprite ${e2e_images}/rules_1.png 212 150 0)
+  COMMAND e2e_check ${start}/rules-again.png sprite ${e2e_images}/rules_1.png 212 134 0)
 add_test(NAME e2e_players_quit
   COMMAND e2e_check ${start}/quit.png part ${e2e_images}/button_small_normal.png 547 432 0 0 24 48)
 add_test(NAME e2e_players_files
@@ -177,7 +177,7 @@ add_test(NAME e2e_scenarios_rules_text_partly
   COMMAND e2e_check ${anim}/rules-1700.png drawn ${room} 212 594 812 654 200)
 add_test(NAME e2e_scenarios_rules_text_clicked
   COMMAND e2e_check ${anim}/rules-clicked.png changed ${anim}/rules-1700.png 212 594 812 654 300
-          same ${anim}/rules-1700.png 212 150 812 550)
+          same ${anim}/rules-1700.png 212 134 812 534)
 add_test(NAME e2e_scenarios_rules_text_whole
   COMMAND e2e_check ${anim}/rules-later.png same ${anim}/rules-clicked.png 212 594 812 654)
 set_tests_properties(e2e_scenarios_title_early e2e_scenarios_title_late e2e_scenarios_gull
