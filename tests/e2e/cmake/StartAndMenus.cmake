@@ -174,12 +174,12 @@ add_test(NAME e2e_scenarios_rules_title_home
 # The rules' text: partly drawn, then whole at once after a click on it, which does not
 # turn the pages beside it.
 add_test(NAME e2e_scenarios_rules_text_partly
-  COMMAND e2e_check ${anim}/rules-1700.png drawn ${room} 212 594 812 654 200)
+  COMMAND e2e_check ${anim}/rules-1700.png drawn ${room} 212 570 812 630 200)
 add_test(NAME e2e_scenarios_rules_text_clicked
-  COMMAND e2e_check ${anim}/rules-clicked.png changed ${anim}/rules-1700.png 212 594 812 654 300
+  COMMAND e2e_check ${anim}/rules-clicked.png changed ${anim}/rules-1700.png 212 570 812 630 300
           same ${anim}/rules-1700.png 212 134 812 534)
 add_test(NAME e2e_scenarios_rules_text_whole
-  COMMAND e2e_check ${anim}/rules-later.png same ${anim}/rules-clicked.png 212 594 812 654)
+  COMMAND e2e_check ${anim}/rules-later.png same ${anim}/rules-clicked.png 212 570 812 630)
 set_tests_properties(e2e_scenarios_title_early e2e_scenarios_title_late e2e_scenarios_gull
   e2e_scenarios_rules_title_scrambled e2e_scenarios_rules_title_home
   e2e_scenarios_rules_text_partly e2e_scenarios_rules_text_clicked
