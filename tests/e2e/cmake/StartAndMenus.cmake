@@ -287,15 +287,18 @@ add_test(NAME e2e_motion_showcase_early
           same ${extras_bg} 640 350 646 356
           same ${extras_bg} 698 406 704 412
           drawn ${extras_bg} 398 44 418 48 10)
-# 2.6 s later: the logo shown, the pie's cut grown over the disc's right half, the ticker
-# moved inside its window and nothing drawn beside it, the movers on their way.
+# 2.6 s later: the logo shown, the pie's cut grown over the disc's right half (where the
+# disc's faint socket shows), the ticker moved inside its window, its plate round it and
+# nothing drawn beside that, the movers on their way.
 add_test(NAME e2e_motion_showcase_late
   COMMAND e2e_check ${motion}/motion-showcase-late.png
           sprite ${e2e_images}/logo.png 256 120 0
-          same ${extras_bg} 520 360 540 400
+          changed ${motion}/motion-showcase-early.png 520 360 540 400 400
+          drawn ${extras_bg} 520 360 540 400 200
           changed ${motion}/motion-showcase-early.png 262 470 762 502 300
-          same ${extras_bg} 150 470 262 502
-          same ${extras_bg} 762 470 900 502
+          part ${e2e_images}/ticker_plate.png 242 460 0 0 16 52
+          same ${extras_bg} 150 470 236 502
+          same ${extras_bg} 788 470 900 502
           changed ${motion}/motion-showcase-early.png 100 560 164 624 200)
 # The fly widget 1 s into its 2 s flight from (790, 130) to (950, 290): 0.354 of the way
 # (0.5 sin 45 degrees) at (847, 187), not half way at (870, 210); 0.1 s past its end, gone.
