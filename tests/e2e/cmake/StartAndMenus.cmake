@@ -98,11 +98,11 @@ add_test(NAME e2e_controls_rules_last
 # drawn, the "a" and the caret behind it change.
 add_test(NAME e2e_controls_name_typed
   COMMAND e2e_check ${shots}/controls-name-1.png
-          changed ${shots}/controls-name-0.png 366 306 460 342 150)
+          changed ${shots}/controls-name-0.png 366 336 460 372 150)
 add_test(NAME e2e_controls_name_backspace
   COMMAND e2e_check ${shots}/controls-name-2.png
-          same ${shots}/controls-name-1.png 356 304 396 346
-          changed ${shots}/controls-name-1.png 400 304 416 346 60)
+          same ${shots}/controls-name-1.png 356 334 396 376
+          changed ${shots}/controls-name-1.png 400 334 416 376 60)
 set_tests_properties(e2e_controls_menu e2e_controls_check_box e2e_controls_check_box_before
   e2e_controls_slider_dragged e2e_controls_rules_1 e2e_controls_rules_2 e2e_controls_rules_last
   e2e_controls_name_typed e2e_controls_name_backspace
