@@ -206,10 +206,10 @@ add_test(NAME e2e_menus_letter
 # between them; the town itself bare elsewhere.
 add_test(NAME e2e_menus_map
   COMMAND e2e_check ${menus}/map.png
-          part ${e2e_images}/town_label_lit.png 30 560 0 0 14 64
+          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
           drawn ${e2e_images}/town_map.png 470 120 540 200 300
-          part ${e2e_images}/town_label.png 280 610 0 0 14 64
-          part ${e2e_images}/town_label.png 530 660 0 0 14 64
+          part ${e2e_images}/town_label.png 290 610 0 0 14 64
+          part ${e2e_images}/town_label.png 540 660 0 0 14 64
           same ${e2e_images}/town_map.png 600 300 700 400)
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)
