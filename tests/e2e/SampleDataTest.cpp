@@ -159,7 +159,7 @@ TEST_F(SampleData, MainListGivesThePicturesAtTheirSizes) {
                         {"img_panel_menu", 640, 480},
                         // The front screens' pictures, drawn at the sizes shown.
                         {"img_harbour", 1024, 768},
-                        {"img_menu_board", 340, 456},
+                        {"img_menu_board", 380, 456},
                         {"img_boat", 128, 96},
                         {"img_beam", 420, 120},
                         {"img_lantern_glow", 56, 56},

@@ -51,8 +51,8 @@ add_test(NAME e2e_controls_menu
           part ${e2e_images}/button_normal.png 412 184 0 0 40 56
           part ${e2e_images}/button_selected.png 412 244 0 0 40 56
           part ${e2e_images}/button_normal.png 412 304 0 0 40 56
-          part ${e2e_images}/button_small_normal.png 360 428 0 0 16 48
-          part ${e2e_images}/menu_board.png 342 164 0 0 340 18)
+          part ${e2e_images}/button_menu_normal.png 334 428 0 0 16 48
+          part ${e2e_images}/menu_board.png 322 164 0 0 380 18)
 # The options as the game has them: the hints' check box checked, then unchecked (the
 # pointer gone from it); the sound slider at 70, then where the pointer let it go: pressed
 # 10 pixels into the knob, released at x 520; the music slider at 30.
@@ -254,8 +254,8 @@ add_test(NAME e2e_motion_main_early
   COMMAND e2e_check ${motion}/motion-main-early.png
           drawn ${harbour} 362 104 400 120 20
           same ${harbour} 600 104 680 128
-          part ${e2e_images}/menu_board.png 342 164 0 0 340 18
-          same ${harbour} 300 300 340 420)
+          part ${e2e_images}/menu_board.png 322 164 0 0 380 18
+          same ${harbour} 280 300 320 420)
 # 2.3 s in: the underline reaches its right end and then holds; the lighthouse's lamp
 # breathes (once in 2 s: 0.5 s later it has another size).
 add_test(NAME e2e_motion_main_late
