@@ -159,7 +159,7 @@ TEST_F(SampleData, MainListGivesThePicturesAtTheirSizes) {
                         {"img_panel_menu", 640, 480},
                         // The front screens' pictures, drawn at the sizes shown.
                         {"img_harbour", 1024, 768},
-                        {"img_menu_board", 340, 456},
+                        {"img_menu_board", 380, 456},
                         {"img_boat", 128, 96},
                         {"img_beam", 420, 120},
                         {"img_lantern_glow", 56, 56},
@@ -230,7 +230,8 @@ TEST(SampleHighScores, PresetRowsUnderTranslatedNames) {
   Ref<THighScores> scores = TAbstractObject::Create<THighScores>(HighScoreTableParams);
   scores->LoadFromFile(engine.get(), false);
   MultiLanguages()->ClearStrings();
-  const char* expected[2][3] = {{"Ada", "Barnaby", "Clementine"}, {"Dorian", "Eudora", "Felix"}};
+  const char* expected[2][3] = {{"Aunt Ysolde", "Bastien Rook", "Milo Tansey"},
+                                {"Odile Fenwarren", "Aunt Ysolde", "Bastien Rook"}};
   for (int t = 0; t < 2; ++t) {
     Ref<IRecordTable> table = scores->GetTables()->GetItem(Variant(std::to_string(t)));
     ASSERT_TRUE(table);
@@ -288,7 +289,10 @@ TEST_F(SampleData, HighScoreGridShowsTheShippedTable) {
     const char* score;
   };
   const Row rows[] = {
-      {"Mira", "1,234,567"}, {"Ada", "30,000"}, {"Barnaby", "20,000"}, {"Clementine", "10,000"}};
+      {"Mira", "1,234,567"},
+      {"Aunt Ysolde", "30,000"},
+      {"Bastien Rook", "20,000"},
+      {"Milo Tansey", "10,000"}};
   Ref<TSurface> expected = NewAlphaSurface(width, height);
   for (size_t i = 0; i < std::size(rows); ++i) {
     for (auto [name, text] : {std::pair{"player", rows[i].player}, {"score", rows[i].score}}) {

@@ -44,12 +44,13 @@ add_test(NAME e2e_levels_high_scores
   COMMAND e2e_check ${levels}/highscores-timed.png
           changed ${levels}/highscores-untimed.png 262 306 762 338 200
           same ${levels}/highscores-untimed.png 262 338 762 580)
-# The in-game menu's buttons over the level, the task's line below it whole, as the level
-# shows it; t2 won: Bastien's card and his third category; the two apples in his fourth
-# row (fruit), and nothing but the kettle in the tea row.
+# The in-game menu's buttons over the level, dimmed beside them, the task's line below it
+# whole, as the level shows it; t2 won: Bastien's card and his third category; the two
+# apples in his fourth row (fruit), and nothing but the kettle in the tea row.
 add_test(NAME e2e_levels_menu
   COMMAND e2e_check ${levels}/menu.png drawn ${room} 420 250 600 290 500
-          like ${levels}/t2-again.png 150 622 600 652 20)
+          like ${levels}/t2-again.png 150 622 600 652 20
+          bright ${levels}/t2-again.png 20 120 180 560 55 75)
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
           sprite ${e2e_images}/av_bastien.png 60 540 0
@@ -340,14 +341,14 @@ add_test(NAME e2e_case2_door_while_closing
   COMMAND e2e_check ${case2}/case2-door-while-closing.png
           sprite ${e2e_images}/mg_weight6.png 652 170 0)
 # Leaving the level asks under a title on a panel that ends above the status line; the
-# level shows dimmed around it and below it, its status line too.
+# level shows dimmed around it and below the in-game menu's panel, its status line too.
 add_test(NAME e2e_case2_query
   COMMAND e2e_check ${case2}/case2-query.png
           part ${e2e_images}/panel_small.png 232 200 0 285 560 300
           part ${e2e_images}/panel_small.png 232 200 0 0 18 300
           drawn ${e2e_images}/panel_small.png@232,200 300 220 720 276 400
           bright ${case2}/case2-clock-part.png 20 300 200 500 30 75
-          bright ${case2}/case2-clock-part.png 240 510 780 610 30 75
+          bright ${case2}/case2-clock-part.png 240 584 780 616 30 75
           bright ${case2}/case2-clock-part.png 160 624 590 670 30 75)
 set_tests_properties(e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
   e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid

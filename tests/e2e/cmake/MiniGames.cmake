@@ -19,13 +19,14 @@ add_test(NAME e2e_gallery_start
 add_test(NAME e2e_gallery_open
   COMMAND e2e_check ${gallery}/gallery-pick-open.png drawn ${waves} 232 110 792 510 100000)
 # Escape in the gallery (gallery_escape.script): an open game shows its own "Back" and not
-# the gallery's (only the shade over the waves where that one stands); Escape leaves the
+# the gallery's (where that one stands, the shade over the dark harbour is as dark as the
+# harbour: the button's face would show half as bright again); Escape leaves the
 # game for the gallery, whose "Back" shows again; Escape again leaves for the main menu.
 add_e2e_script_run(e2e_gallery_escape_headless e2e_gallery_escape gallery_escape.script
   ${gallery}/escape 120 GAME_RANDOM_SEED=5 ${e2e_player})
 add_test(NAME e2e_gallery_escape
   COMMAND e2e_check ${gallery}/escape/escape-open.png
-          bright ${waves} 437 690 587 738 45 65
+          bright ${waves} 437 690 587 738 80 115
           drawn ${waves} 560 570 680 595 1000)
 add_test(NAME e2e_gallery_escape_left
   COMMAND e2e_check ${gallery}/escape/escape-left.png

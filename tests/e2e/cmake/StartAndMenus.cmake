@@ -9,8 +9,8 @@ add_e2e_script_run(e2e_main_screen_headless e2e_headless main_screen.script
 # After 1000 ms: the harbour where nothing is drawn (the town's left edge, the sky right of
 # the lighthouse, the water by the quay, and the lower right corner: no mark there), the
 # title and the tagline the custom settings add, the boat rocked by its expression, the
-# gull on its curve just in from the left (and none at the curve's end yet), the cursor at the
-# mouse less its hot spot (2, 2).
+# gull on its curve wholly in from the left, the edge behind it bare (and none at the curve's
+# end yet), the cursor at the mouse less its hot spot (2, 2).
 add_test(NAME e2e_main_screen_pixels
   COMMAND e2e_check ${e2e_dir}/headless/main-1000.png
           same ${harbour} 0 300 80 420
@@ -20,7 +20,8 @@ add_test(NAME e2e_main_screen_pixels
           drawn ${harbour} 212 40 812 104 400
           drawn ${harbour} 262 128 762 154 60
           sprite ${e2e_images}/boat.png 448 657 3
-          drawn ${harbour} 0 150 40 190 60
+          drawn ${harbour} 40 136 90 162 60
+          same ${harbour} 0 110 36 200
           same ${harbour} 960 120 1024 200
           sprite ${e2e_images}/cursor.png 598 698 0)
 # 100 ms later: the cursor followed the mouse and left nothing behind; the glint's frame
@@ -31,7 +32,7 @@ add_test(NAME e2e_main_screen_later
           same ${harbour} 590 708 700 740
           changed ${e2e_dir}/headless/main-1000.png 708 452 772 516 20
           changed ${e2e_dir}/headless/main-1000.png 90 424 146 480 50
-          changed ${e2e_dir}/headless/main-1000.png 0 140 60 190 20)
+          changed ${e2e_dir}/headless/main-1000.png 36 130 110 176 20)
 add_test(NAME e2e_options_saved
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_options.sh $<TARGET_FILE:datatool> ${e2e_dir}/headless/pref
   WORKING_DIRECTORY ${e2e_dir}/headless)
@@ -50,8 +51,8 @@ add_test(NAME e2e_controls_menu
           part ${e2e_images}/button_normal.png 412 184 0 0 40 56
           part ${e2e_images}/button_selected.png 412 244 0 0 40 56
           part ${e2e_images}/button_normal.png 412 304 0 0 40 56
-          part ${e2e_images}/button_small_normal.png 360 428 0 0 16 48
-          part ${e2e_images}/menu_board.png 342 164 0 0 340 18)
+          part ${e2e_images}/button_menu_normal.png 334 428 0 0 16 48
+          part ${e2e_images}/menu_board.png 322 164 0 0 380 18)
 # The options as the game has them: the hints' check box checked, then unchecked (the
 # pointer gone from it); the sound slider at 70, then where the pointer let it go: pressed
 # 10 pixels into the knob, released at x 520; the music slider at 30.
@@ -88,20 +89,20 @@ set_tests_properties(e2e_hints_kept_after_restart e2e_hints_kept_in_play
   PROPERTIES FIXTURES_REQUIRED e2e_hints_kept)
 # A page per click; clicks past the last leave it.
 add_test(NAME e2e_controls_rules_1
-  COMMAND e2e_check ${shots}/controls-rules-1.png sprite ${e2e_images}/rules_1.png 212 150 0)
+  COMMAND e2e_check ${shots}/controls-rules-1.png sprite ${e2e_images}/rules_1.png 212 134 0)
 add_test(NAME e2e_controls_rules_2
-  COMMAND e2e_check ${shots}/controls-rules-2.png sprite ${e2e_images}/rules_2.png 212 150 0)
+  COMMAND e2e_check ${shots}/controls-rules-2.png sprite ${e2e_images}/rules_2.png 212 134 0)
 add_test(NAME e2e_controls_rules_last
-  COMMAND e2e_check ${shots}/controls-rules-3.png sprite ${e2e_images}/rules_3.png 212 150 0)
+  COMMAND e2e_check ${shots}/controls-rules-3.png sprite ${e2e_images}/rules_3.png 212 134 0)
 # The name field: "Mira" typed over the placeholder, then Backspace: "Mir" stays as it was
 # drawn, the "a" and the caret behind it change.
 add_test(NAME e2e_controls_name_typed
   COMMAND e2e_check ${shots}/controls-name-1.png
-          changed ${shots}/controls-name-0.png 366 306 460 342 150)
+          changed ${shots}/controls-name-0.png 366 336 460 372 150)
 add_test(NAME e2e_controls_name_backspace
   COMMAND e2e_check ${shots}/controls-name-2.png
-          same ${shots}/controls-name-1.png 356 304 396 346
-          changed ${shots}/controls-name-1.png 400 304 416 346 60)
+          same ${shots}/controls-name-1.png 356 334 396 376
+          changed ${shots}/controls-name-1.png 400 334 416 376 60)
 set_tests_properties(e2e_controls_menu e2e_controls_check_box e2e_controls_check_box_before
   e2e_controls_slider_dragged e2e_controls_rules_1 e2e_controls_rules_2 e2e_controls_rules_last
   e2e_controls_name_typed e2e_controls_name_backspace
@@ -109,7 +110,7 @@ set_tests_properties(e2e_controls_menu e2e_controls_check_box e2e_controls_check
 
 # The start, the players, the options and quitting, headless (players.script): logos, the
 # splash screen's bar part grown, then its continue button; "Mira" made timed and "mira"
-# refused; a second player made untimed and deleted, the create row deleting nothing; hints
+# refused; a second player made untimed and deleted, Mira kept when "No" answers; hints
 # off and the music moved; the rules back at page 1; the extras opened and left; quit
 # cancelled, then confirmed (exit status 0).
 set(start ${e2e_dir}/players-run)
@@ -138,9 +139,9 @@ add_test(NAME e2e_players_play_mode
           part ${e2e_images}/button_small_normal.png 547 356 0 0 14 48
           part ${e2e_images}/button_small_chosen.png 327 356 0 0 14 48)
 add_test(NAME e2e_players_rules
-  COMMAND e2e_check ${start}/rules-last.png sprite ${e2e_images}/rules_3.png 212 150 0)
+  COMMAND e2e_check ${start}/rules-last.png sprite ${e2e_images}/rules_3.png 212 134 0)
 add_test(NAME e2e_players_rules_again
-  COMMAND e2e_check ${start}/rules-again.png sprite ${e2e_images}/rules_1.png 212 150 0)
+  COMMAND e2e_check ${start}/rules-again.png sprite ${e2e_images}/rules_1.png 212 134 0)
 add_test(NAME e2e_players_quit
   COMMAND e2e_check ${start}/quit.png part ${e2e_images}/button_small_normal.png 547 432 0 0 24 48)
 add_test(NAME e2e_players_files
@@ -174,12 +175,12 @@ add_test(NAME e2e_scenarios_rules_title_home
 # The rules' text: partly drawn, then whole at once after a click on it, which does not
 # turn the pages beside it.
 add_test(NAME e2e_scenarios_rules_text_partly
-  COMMAND e2e_check ${anim}/rules-1700.png drawn ${room} 212 594 812 654 200)
+  COMMAND e2e_check ${anim}/rules-1700.png drawn ${room} 212 570 812 630 200)
 add_test(NAME e2e_scenarios_rules_text_clicked
-  COMMAND e2e_check ${anim}/rules-clicked.png changed ${anim}/rules-1700.png 212 594 812 654 300
-          same ${anim}/rules-1700.png 212 150 812 550)
+  COMMAND e2e_check ${anim}/rules-clicked.png changed ${anim}/rules-1700.png 212 570 812 630 300
+          same ${anim}/rules-1700.png 212 134 812 534)
 add_test(NAME e2e_scenarios_rules_text_whole
-  COMMAND e2e_check ${anim}/rules-later.png same ${anim}/rules-clicked.png 212 594 812 654)
+  COMMAND e2e_check ${anim}/rules-later.png same ${anim}/rules-clicked.png 212 570 812 630)
 set_tests_properties(e2e_scenarios_title_early e2e_scenarios_title_late e2e_scenarios_gull
   e2e_scenarios_rules_title_scrambled e2e_scenarios_rules_title_home
   e2e_scenarios_rules_text_partly e2e_scenarios_rules_text_clicked
@@ -205,10 +206,10 @@ add_test(NAME e2e_menus_letter
 # between them; the town itself bare elsewhere.
 add_test(NAME e2e_menus_map
   COMMAND e2e_check ${menus}/map.png
-          part ${e2e_images}/town_label_lit.png 30 600 0 0 14 64
+          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
           drawn ${e2e_images}/town_map.png 470 120 540 200 300
-          part ${e2e_images}/town_label.png 280 650 0 0 14 64
-          part ${e2e_images}/town_label.png 530 700 0 0 14 64
+          part ${e2e_images}/town_label.png 290 610 0 0 14 64
+          part ${e2e_images}/town_label.png 540 660 0 0 14 64
           same ${e2e_images}/town_map.png 600 300 700 400)
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)
@@ -253,8 +254,8 @@ add_test(NAME e2e_motion_main_early
   COMMAND e2e_check ${motion}/motion-main-early.png
           drawn ${harbour} 362 104 400 120 20
           same ${harbour} 600 104 680 128
-          part ${e2e_images}/menu_board.png 342 164 0 0 340 18
-          same ${harbour} 300 300 340 420)
+          part ${e2e_images}/menu_board.png 322 164 0 0 380 18
+          same ${harbour} 280 300 320 420)
 # 2.3 s in: the underline reaches its right end and then holds; the lighthouse's lamp
 # breathes (once in 2 s: 0.5 s later it has another size).
 add_test(NAME e2e_motion_main_late
@@ -286,15 +287,18 @@ add_test(NAME e2e_motion_showcase_early
           same ${extras_bg} 640 350 646 356
           same ${extras_bg} 698 406 704 412
           drawn ${extras_bg} 398 44 418 48 10)
-# 2.6 s later: the logo shown, the pie's cut grown over the disc's right half, the ticker
-# moved inside its window and nothing drawn beside it, the movers on their way.
+# 2.6 s later: the logo shown, the pie's cut grown over the disc's right half (where the
+# disc's faint socket shows), the ticker moved inside its window, its plate round it and
+# nothing drawn beside that, the movers on their way.
 add_test(NAME e2e_motion_showcase_late
   COMMAND e2e_check ${motion}/motion-showcase-late.png
           sprite ${e2e_images}/logo.png 256 120 0
-          same ${extras_bg} 520 360 540 400
+          changed ${motion}/motion-showcase-early.png 520 360 540 400 400
+          drawn ${extras_bg} 520 360 540 400 200
           changed ${motion}/motion-showcase-early.png 262 470 762 502 300
-          same ${extras_bg} 150 470 262 502
-          same ${extras_bg} 762 470 900 502
+          part ${e2e_images}/ticker_plate.png 242 460 0 0 16 52
+          same ${extras_bg} 150 470 236 502
+          same ${extras_bg} 788 470 900 502
           changed ${motion}/motion-showcase-early.png 100 560 164 624 200)
 # The fly widget 1 s into its 2 s flight from (790, 130) to (950, 290): 0.354 of the way
 # (0.5 sin 45 degrees) at (847, 187), not half way at (870, 210); 0.1 s past its end, gone.
