@@ -193,9 +193,9 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   };
   EXPECT_EQ(shownLeft(), "11");
   int left = 11;
-  for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 300}, TPoint{440, 80}, TPoint{760, 300},
-                             TPoint{880, 592}, TPoint{100, 470}, TPoint{300, 110},
-                             TPoint{600, 420}, TPoint{232, 564}, TPoint{900, 400}}) {
+  for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 312}, TPoint{440, 38}, TPoint{760, 402},
+                             TPoint{880, 592}, TPoint{100, 512}, TPoint{330, 118},
+                             TPoint{600, 594}, TPoint{232, 564}, TPoint{908, 458}}) {
     run.Click({824, 724});
     run.Wait(100);
     run.Click(doll);

@@ -308,7 +308,7 @@ Canvas Back() {
 // A linen polishing cloth, folded on the chest's top and hanging over its front edge at y:
 // a woven stripe along its hem, its folds shaded, their ridges lit.
 void Rag(Canvas& c, float cx, float y) {
-  const Rgba linen = Hex(0x9a8c74), stripe = Hex(0x7a3a32);
+  const Rgba linen = Hex(0xa8927a), stripe = Hex(0x7a3a32);
   // What hangs over the edge: a fall of cloth narrowing to its hem.
   const Shape fall = Polygon({cx - 22, y - 2, cx + 4, y - 2, cx + 2, y + 26, cx - 4, y + 31, cx - 12, y + 29, cx - 20, y + 32});
   // What lies on the top: the folded heap, its back edge in soft bumps.

@@ -14,16 +14,13 @@ const std::string kLamp = "lamp";
 const Rgba kMahogany = Hex(0x6a3a22);
 const Rgba kChina = Hex(0xe8e0d0);
 
-// The damask of the walls at (x, y); `fade` under 1 is the colour the sun has not bleached.
-Rgba Damask(float x, float y, float fade) {
-  const float u = std::fmod(x, 64.0f) - 32, v = std::fmod(y, 80.0f) - 40;
-  const float motif = std::fabs(u) * 0.9f + std::fabs(v) * 0.6f;
-  const Rgba base = Shade(Mix(Hex(0x2e5a40), Hex(0x3e5e4a), fade), (0.9f + 0.15f * Fbm(x / 80, y / 80, 41u, 3)) * (0.82f + 0.18f * fade));
-  return motif < 18 && motif > 12 ? Shade(base, 1.18f + 0.3f * (1 - fade)) : Shade(base, 0.95f);
-}
-
 void Walls(Canvas& c) {
-  c.Fill([](float x, float y) { return Damask(x, y, 1.0f); });  // green damask, faded
+  c.Fill([](float x, float y) {  // green damask
+    const float u = std::fmod(x, 64.0f) - 32, v = std::fmod(y, 80.0f) - 40;
+    const float motif = std::fabs(u) * 0.9f + std::fabs(v) * 0.6f;
+    const Rgba base = Shade(Hex(0x3e5e4a), 0.9f + 0.15f * Fbm(x / 80, y / 80, 41u, 3));
+    return motif < 18 && motif > 12 ? Shade(base, 1.18f) : Shade(base, 0.95f);
+  });
   c.FillShape(Rect(0, 0, 1024, 26), Solid(Hex(0xd8ccb0)));
   c.FillShape(Rect(0, 26, 1024, 32), Solid(Hex(0x000000, 0.25f)));
   // The wainscot and the floor.
@@ -91,13 +88,19 @@ void CottagePicture(Canvas& c, float x0, float y0, float x1, float y1) {
   c.FillShape(Circle(x1 - 7.5f, hy - 4, 3.5f), Solid(Hex(0x3a5a2a)));
 }
 
-// The portrait's place: where it hung the damask kept its colour, a darker square with the
-// dust of its edge; its brass hook, a claret bow on it like the gifts' other places.
+// The portrait's place: the velvet board it hangs on, claret and gold like the gifts' other
+// places, with a gilt cord round it; a bow on the brass hook above.
 void Pictures(Canvas& c) {
   const float px0 = 478, py0 = 116, px1 = 546, py1 = 184;
-  c.FillShape(RoundRect(px0, py0, px1, py1, 2), [](float x, float y) { return Damask(x, y, 0.0f); }, 2);
-  c.FillShape(Subtract(Rect(px0, py0, px1, py1), Rect(px0 + 3, py0 + 3, px1 - 3, py1 - 3)), Solid(Hex(0x1a140c, 0.3f)), 1.5f);
-  c.FillShape(Rect(px0 + 1, py0, px1 - 1, py0 + 2), Solid(Hex(0xc8c0a8, 0.45f)));  // the dust on its edge
+  const Shape board = RoundRect(px0, py0, px1, py1, 3);
+  c.FillShape(Offset(board, 3, 4), Solid(Hex(0x000000, 0.35f)), 5);
+  c.FillShape(board, [](float x, float y) {
+    const float nap = 0.9f + 0.12f * Fbm(x / 5, y / 5, 83u, 3);
+    return Shade(Mix(Hex(0x9a3040), Hex(0x4a1018), std::clamp((x - 470 + y - 110) / 150, 0.0f, 1.0f)), nap);
+  });
+  c.FillShape(Subtract(Grow(board, -3), Grow(board, -4.5f)), Linear(px0, py0, Hex(0xf0d080), px1, py1, Hex(0x8a6a28)));
+  c.FillShape(Subtract(board, Grow(board, -1)), Solid(Hex(0x000000, 0.3f)));
+  c.FillShape(Polygon({px0 + 8, py0 + 4, px0 + 30, py0 + 4, px0 + 4, py0 + 30, px0 + 4, py0 + 8}), Solid(Hex(0xffffff, 0.06f)), 4);
   const Rgba claret = Hex(0x8a2432), gold = Hex(0xd8b050);
   for (float s : {-1.0f, 1.0f}) {  // the bow's loops and tails
     const Shape loop = Ellipse(512 + s * 8, 100, 8, 4.5f);
