@@ -193,9 +193,9 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   };
   EXPECT_EQ(shownLeft(), "11");
   int left = 11;
-  for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 300}, TPoint{440, 80}, TPoint{760, 300},
-                             TPoint{880, 620}, TPoint{100, 470}, TPoint{300, 110},
-                             TPoint{600, 420}, TPoint{230, 640}, TPoint{900, 400}}) {
+  for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 312}, TPoint{440, 38}, TPoint{760, 402},
+                             TPoint{880, 592}, TPoint{100, 512}, TPoint{330, 118},
+                             TPoint{786, 594}, TPoint{232, 564}, TPoint{908, 458}}) {
     run.Click({824, 724});
     run.Wait(100);
     run.Click(doll);
@@ -205,14 +205,14 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 1) << "the moth doll is left";
   EXPECT_EQ(CountPixels(150, 675, 874, 768, kSilhouette), 0);
   ASSERT_TRUE(screen->Features().amulet.Target());
-  // The doll (28 x 36 at (420, 560)) is all but invisible until the crystal comes near it.
+  // The doll (28 x 36 at (420, 550)) is all but invisible until the crystal comes near it.
   // Its upper left part is read: the cursor covers the rest.
   auto dollPixelsShown = [&] {
     int shown = 0;
     for (int32_t y = 0; y < 16; ++y)
       for (int32_t x = 0; x < 12; ++x) {
         const uint32_t doll = ImagePixel("img_doll_moth", x, y);
-        if (doll >> 24 == 255) shown += Near(run.Pixel(406 + x, 542 + y), doll, 8);
+        if (doll >> 24 == 255) shown += Near(run.Pixel(406 + x, 532 + y), doll, 8);
       }
     return shown;
   };
@@ -242,12 +242,12 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   const TPoint onDoll{int32_t(target->GetAnchorLeft()), int32_t(target->GetAnchorTop())};
   const uint32_t glow = crystal(onDoll);
   EXPECT_TRUE(Near(glow, nearGlow, 8)) << std::hex << glow;
-  run.Move({420, 560});
+  run.Move({420, 550});
   EXPECT_EQ(screen->Features().amulet.Target()->GetProperty("transparentlevel").ToInt(), 255);
   run.Wait(50);
   EXPECT_GT(dollPixelsShown(), dollPixels * 9 / 10);
   EXPECT_LT(run.Pixel(100, 300) & 0xFF, lit & 0xFF) << "the darkness covers the room";
-  run.Click({420, 560});
+  run.Click({420, 550});
   EXPECT_EQ(shownLeft(), "0") << "the last doll is counted when caught";
   EXPECT_EQ(run.Game()->GetCursors()->GetCurrentCursor()->GetName(), "arrow")
       << "the crystal leaves the pointer with the amulet";

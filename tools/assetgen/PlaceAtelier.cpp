@@ -3,6 +3,7 @@
 // scene document puts one of the hidden objects, full of things of their kind round them.
 // "layer=front" is what stands before the objects (the scene shows it above them),
 // "layer=bench" the workbench along the bottom.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/RoomParts.h"
@@ -181,6 +182,78 @@ void Lamp(Canvas& c) {
   c.FillShape(Ellipse(600, 54, 12, 8), Solid(Hex(0xfff0c0)), 3);
 }
 
+// A pencil line on the sketch paper.
+void Pencil(Canvas& c, float x0, float y0, float x1, float y1, float weight = 0.55f, float alpha = 0.75f) {
+  c.FillShape(Capsule(x0, y0, x1, y1, weight), Solid(Hex(0x3a3026, alpha)));
+}
+
+// The outline of an ellipse in pencil, from angle a0 to a1 (radians), in short strokes.
+void PencilArc(Canvas& c, float cx, float cy, float rx, float ry, float a0, float a1, float alpha = 0.75f) {
+  const int steps = std::max(4, static_cast<int>((a1 - a0) * std::max(rx, ry) / 3));
+  for (int i = 0; i < steps; ++i) {
+    const float s = a0 + (a1 - a0) * i / steps, e = a0 + (a1 - a0) * (i + 1) / steps;
+    Pencil(c, cx + std::cos(s) * rx, cy + std::sin(s) * ry, cx + std::cos(e) * rx, cy + std::sin(e) * ry, 0.5f, alpha);
+  }
+}
+
+// Odile's design for a lamp, pinned to the wall: the lamp drawn in pencil with its centre
+// line, its font shaded, a detail of the burner and a line of measure, notes below.
+void Sketch(Canvas& c) {
+  const float x0 = 456, y0 = 356, x1 = 536, y1 = 440;
+  const Shape paper = Polygon({x0, y0, x1, y0 + 1, x1 - 1, y1 - 10, x1 - 10, y1, x0 + 1, y1 - 1});
+  c.FillShape(Offset(paper, 3, 3), Solid(Hex(0x000000, 0.28f)), 4);
+  c.FillShape(paper, [](float x, float y) {
+    return Shade(Mix(Hex(0xd8ccb0), Hex(0xbcae8e), (y - 356) / 84), 0.94f + 0.1f * Fbm(x / 9, y / 9, 71u, 3));
+  });
+  // The lower right corner curls up off the wall.
+  c.FillShape(Polygon({x1 - 1, y1 - 10, x1 - 10, y1, x1 - 12, y1 - 12}), Linear(x1 - 12, y1 - 12, Hex(0xe4d8bc), x1 - 4, y1 - 4, Hex(0xa89a7a)));
+  const float cx = 486;
+  // The centre line, dashed.
+  for (float y = 364; y < 432; y += 6) Pencil(c, cx, y, cx, y + 3, 0.35f, 0.45f);
+  // The foot and the stem.
+  PencilArc(c, cx, 428, 14, 3, 0, 6.2832f);
+  Pencil(c, cx - 14, 428, cx - 5, 418);
+  Pencil(c, cx + 14, 428, cx + 5, 418);
+  Pencil(c, cx - 5, 418, cx + 5, 418);
+  // The font: a squat globe, shaded on its right by hatching.
+  PencilArc(c, cx, 408, 12, 10, 0, 6.2832f);
+  for (float dx = 3; dx < 12; dx += 2.2f) {
+    const float h = std::sqrt(std::max(0.0f, 1 - dx * dx / 144)) * 9;
+    Pencil(c, cx + dx, 408 - h * 0.4f, cx + dx - 3, 408 + h, 0.35f, 0.45f + dx * 0.02f);
+  }
+  // The collar, the burner and the chimney's tall glass.
+  Pencil(c, cx - 6, 398, cx + 6, 398);
+  Pencil(c, cx - 6, 394, cx + 6, 394);
+  Pencil(c, cx - 6, 394, cx - 6, 398);
+  Pencil(c, cx + 6, 394, cx + 6, 398);
+  Pencil(c, cx - 5, 394, cx - 8, 384);
+  Pencil(c, cx + 5, 394, cx + 8, 384);
+  PencilArc(c, cx, 378, 8, 7, 1.5708f, 4.712f);
+  PencilArc(c, cx, 378, 8, 7, -1.5708f, 1.5708f);
+  Pencil(c, cx - 4, 372, cx - 4, 364);
+  Pencil(c, cx + 4, 372, cx + 4, 364);
+  PencilArc(c, cx, 364, 4, 1.2f, 0, 6.2832f, 0.6f);
+  Pencil(c, cx + 3, 376, cx + 5, 382, 0.35f, 0.4f);  // a light on the glass
+  // A line of measure up the left side, its ticks at the foot and the top.
+  Pencil(c, 464, 364, 464, 428, 0.4f, 0.6f);
+  for (float y : {364.0f, 428.0f}) Pencil(c, 461, y, 467, y, 0.4f, 0.6f);
+  for (float y : {392.0f, 398.0f}) Pencil(c, 462, y, 466, y - 3, 0.35f, 0.55f);
+  // The burner's detail in a circle at the upper right, a line out to it.
+  PencilArc(c, 520, 374, 10, 10, 0, 6.2832f, 0.6f);
+  Pencil(c, 515, 378, 525, 378);
+  Pencil(c, 516, 378, 518, 368);
+  Pencil(c, 524, 378, 522, 368);
+  Pencil(c, 518, 368, 522, 368, 0.5f);
+  Pencil(c, 493, 396, 511, 380, 0.3f, 0.45f);
+  // Notes in a small hand under the detail.
+  for (int i = 0; i < 4; ++i) {
+    const float y = 394 + i * 6.0f, end = 530 - (i % 2 ? 6.0f : 0.0f) - (i == 3 ? 10.0f : 0.0f);
+    for (float x = 506; x < end; x += 4)
+      Pencil(c, x, y + std::sin(x * 1.7f) * 0.8f, x + 2.6f, y - std::cos(x * 1.3f) * 0.8f, 0.3f, 0.55f);
+  }
+  c.FillShape(Circle(496, 360, 3), Radial(495, 359, 3, Hex(0xc84a3a), Hex(0x6a1a12)));
+}
+
 // On top of the bookshelf: a rolled drawing, a box, a globe of a lamp; on the wall below the
 // painting, a sketch of a lamp pinned up and an apron on its peg.
 void Tops(Canvas& c) {
@@ -189,12 +262,7 @@ void Tops(Canvas& c) {
   c.FillShape(Ellipse(196, 82, 4, 7), Solid(Hex(0x8a7a5a)));
   Put(c, item::LampGlass, 232, 97, 26, 40, Hex(0xc8d4d0), kLamp);
   Put(c, item::Candlestick, 266, 97, 26, 36, Hex(0x8a7040), kLamp);
-  c.FillShape(Offset(Rect(456, 356, 536, 440), 3, 3), Solid(Hex(0x000000, 0.25f)), 4);
-  c.FillShape(Rect(456, 356, 536, 440), Linear(0, 356, Hex(0xe4d8bc), 0, 440, Hex(0xc4b494)));
-  c.FillShape(Subtract(Circle(496, 386, 16), Circle(496, 386, 14.5f)), Solid(Hex(0x5a4a3a, 0.7f)));
-  c.FillShape(Subtract(Rect(486, 402, 506, 426), Rect(487.5f, 403.5f, 504.5f, 424.5f)),
-              Solid(Hex(0x5a4a3a, 0.7f)));
-  c.FillShape(Circle(496, 360, 3), Solid(Hex(0x8a2a22)));
+  Sketch(c);
   c.FillShape(Capsule(606, 340, 606, 348, 2), Solid(Hex(0x3a2a1a)));
   c.FillShape(Polygon({594, 348, 618, 348, 632, 462, 580, 462}), [](float x, float y) {
     return Shade(Hex(0x5a6a7a), 0.7f + 0.15f * std::sin(x * 0.3f) - 0.001f * (y - 348));
@@ -203,12 +271,14 @@ void Tops(Canvas& c) {
   c.FillShape(Capsule(596, 348, 578, 380, 1.5f), Solid(Hex(0x3a3a3a)));
 }
 
+// On the floor, clear of the status band along the bottom: a basket with a cloth over its
+// rim, two boxes and a small basket.
 void Floor(Canvas& c) {
-  Basket(c, 470, 590, 90, 40);
-  Cloth(c, 436, 500, 586, 20, Hex(0x6a4a6a));
-  Box(c, 700, 612, 760, 650, Hex(0x5a4a3a));
-  Box(c, 190, 612, 270, 660, Hex(0x7a5a3a));
-  Basket(c, 140, 622, 56, 26);
+  Basket(c, 470, 576, 90, 36);
+  Cloth(c, 436, 500, 572, 18, Hex(0x6a4a6a));
+  Box(c, 700, 580, 758, 614, Hex(0x5a4a3a));
+  Box(c, 196, 582, 268, 614, Hex(0x7a5a3a));
+  Basket(c, 130, 592, 56, 22);
 }
 
 Canvas Back() {
@@ -235,19 +305,37 @@ Canvas Back() {
   return c;
 }
 
-// A polishing rag dropped in a heap, one corner hanging over the edge it lies on.
+// A linen polishing cloth, folded on the chest's top and hanging over its front edge at y:
+// a woven stripe along its hem, its folds shaded, their ridges lit.
 void Rag(Canvas& c, float cx, float y) {
-  const Rgba cloth = Hex(0x8a7a66);
-  const Shape heap = Union(Ellipse(cx + 2, y - 7, 20, 8), Ellipse(cx - 8, y - 12, 12, 8));
-  const Shape corner = Polygon({cx - 20, y - 6, cx - 4, y - 4, cx - 10, y + 16, cx - 18, y + 12});
-  c.FillShape(Offset(Union(heap, corner), 3, 3), Solid(Hex(0x000000, 0.3f)), 5);
-  c.FillShape(corner, Linear(cx - 20, y - 6, Shade(cloth, 0.8f), cx - 10, y + 16, Shade(cloth, 0.55f)));
-  c.FillShape(heap, Radial(cx - 8, y - 16, 30, Shade(cloth, 1.05f), Shade(cloth, 0.6f)));
-  // One soft fold across the heap, and its lit edge.
-  c.FillShape(Intersect(heap, Subtract(Ellipse(cx - 2, y - 2, 16, 9), Ellipse(cx - 2, y - 4, 15, 8))),
-              Solid(Shade(cloth, 0.55f)), 1.5f);
-  c.FillShape(Intersect(heap, Subtract(Ellipse(cx - 2, y - 5, 15, 8), Ellipse(cx - 2, y - 7, 14, 7))),
-              Solid(Hex(0xffffff, 0.12f)), 1.5f);
+  const Rgba linen = Hex(0xa8927a), stripe = Hex(0x7a3a32);
+  // What hangs over the edge: a fall of cloth narrowing to its hem.
+  const Shape fall = Polygon({cx - 22, y - 2, cx + 4, y - 2, cx + 2, y + 26, cx - 4, y + 31, cx - 12, y + 29, cx - 20, y + 32});
+  // What lies on the top: the folded heap, its back edge in soft bumps.
+  const Shape heap = Union(Union(Ellipse(cx - 6, y - 6, 18, 7), Ellipse(cx + 10, y - 7, 12, 6)),
+                           Rect(cx - 24, y - 6, cx + 22, y + 1));
+  c.FillShape(Offset(Union(heap, fall), 3, 3), Solid(Hex(0x000000, 0.32f)), 5);
+  c.FillShape(fall, [=](float x, float py) {
+    const float fold = std::sin((x - cx) * 0.55f + (py - y) * 0.05f);
+    return Shade(linen, 0.62f + 0.16f * fold - 0.006f * (py - y));
+  });
+  // The hem's stripes across the fall.
+  for (float dy : {22.0f, 26.0f})
+    c.FillShape(Intersect(fall, Rect(cx - 24, y + dy, cx + 6, y + dy + 1.6f)), Solid(Shade(stripe, 0.8f)));
+  c.FillShape(heap, [=](float x, float py) {
+    const float fold = std::sin((x - cx) * 0.32f + 0.8f) * 0.5f + 0.5f;
+    return Shade(linen, 0.7f + 0.3f * fold - 0.012f * (py - (y - 12)));
+  });
+  // Folds: dark creases and the lit ridges beside them.
+  for (float x : {cx - 14, cx - 2, cx + 10}) {
+    c.FillShape(Intersect(heap, Capsule(x, y - 10, x + 3, y + 1, 0.9f)), Solid(Shade(linen, 0.45f)), 1.5f);
+    c.FillShape(Intersect(heap, Capsule(x - 3, y - 11, x - 1, y, 0.8f)), Solid(Hex(0xfff4dc, 0.18f)), 1.5f);
+  }
+  c.FillShape(Intersect(fall, Capsule(cx - 10, y, cx - 12, y + 28, 0.9f)), Solid(Shade(linen, 0.42f)), 1.5f);
+  c.FillShape(Intersect(fall, Capsule(cx - 4, y, cx - 3, y + 26, 0.7f)), Solid(Hex(0xfff4dc, 0.14f)), 1.5f);
+  // The woven stripe along the folded edge on top.
+  c.FillShape(Intersect(heap, Rect(cx - 24, y - 2, cx + 22, y - 0.6f)), Solid(stripe));
+  c.FillShape(Intersect(heap, Rect(cx - 24, y - 4.6f, cx + 22, y - 3.6f)), Solid(Shade(stripe, 0.9f)));
 }
 
 // What stands before the objects: a brush pot by the lantern, a rag by the oil can, a bottle

@@ -88,12 +88,13 @@ void Workbench(Canvas& c) {
     c.FillShape(Capsule(x, 408, x + 2, 436 + std::fmod(x, 7.0f) * 2, 2), Solid(Shade(kIron, 0.9f + std::fmod(x, 3.0f) * 0.1f)));
 }
 
-// On the tie beam by the small gear (402..438 above 218): pinions, a can, a roosting pigeon.
+// On the tie beam by the small gear (334..370 above 218), either side of the dial:
+// pinions, a box, a can, a roosting pigeon.
 void Beam(Canvas& c) {
-  Put(c, item::Gear, 364, 219, 24, 24, kIron, kLamp);
-  Box(c, 448, 200, 476, 218, Hex(0x5a4a3a));
-  Put(c, item::Gear, 572, 219, 20, 20, kBrass, kLamp);
-  Put(c, item::OilCan, 600, 219, 26, 26, Hex(0x6a6a5a), kLamp);
+  Put(c, item::Gear, 312, 219, 24, 24, kIron, kLamp);
+  Box(c, 236, 200, 264, 218, Hex(0x5a4a3a));
+  Put(c, item::Gear, 664, 219, 20, 20, kBrass, kLamp);
+  Put(c, item::OilCan, 692, 219, 26, 26, Hex(0x6a6a5a), kLamp);
   // A pigeon at the beam's far end.
   c.FillShape(Ellipse(880, 204, 20, 12), Linear(0, 192, Hex(0x8a8a94), 0, 216, Hex(0x4a4a54)));
   c.FillShape(Circle(898, 192, 7), Solid(Hex(0x7a7a84)));
@@ -132,9 +133,48 @@ void Floor(Canvas& c) {
                 Solid(Shade(Hex(0xb89a6a), 0.8f + 0.08f * static_cast<float>(i))));
   Raised(c, Polygon({880, 560, 930, 560, 924, 610, 886, 610}), Linear(880, 0, Shade(kIron, 1.3f), 930, 0, Shade(kIron, 0.6f)), 5);
   c.FillShape(Subtract(Ellipse(905, 556, 26, 22), Ellipse(905, 556, 23, 19)), Solid(kIron));
-  Raised(c, Ellipse(200, 594, 44, 32), Linear(0, 560, Hex(0xb8a07a), 0, 626, Hex(0x7a6444)), 6);
-  c.FillShape(Capsule(176, 566, 226, 566, 3), Solid(Hex(0x6a5a3a)));
+  Raised(c, Ellipse(200, 582, 44, 30), Linear(0, 550, Hex(0xb8a07a), 0, 612, Hex(0x7a6444)), 6);
+  c.FillShape(Capsule(176, 556, 226, 556, 3), Solid(Hex(0x6a5a3a)));
   c.FillShape(Capsule(850, 330, 880, 600, 3), Solid(Hex(0x8a6a40)));
+}
+
+// The clock's dial seen from inside the tower, its middle at (cx, cy): light through its
+// glass, the hour marks, the pin. Mended, it has its wheels below the pin and its hands
+// back, telling nine o'clock, as the panel's face shows them.
+void Dial(Canvas& c, float cx, float cy, bool mended) {
+  c.FillShape(Offset(Circle(cx, cy, 130), 4, 6), Solid(Hex(0x000000, 0.35f)), 10);
+  c.FillShape(Circle(cx, cy, 130), Radial(cx - 40, cy - 50, 200, Hex(0x5a4634), Hex(0x2a2018)));
+  c.FillShape(Subtract(Circle(cx, cy, 128), Circle(cx, cy, 125)), Solid(Hex(0xa8843e, 0.6f)));
+  c.FillShape(Circle(cx, cy, 118), Radial(cx, cy - 30, 130, Hex(0xf4e4b8), Hex(0xc8a870)));
+  c.FillShape(Subtract(Circle(cx, cy, 118), Circle(cx, cy, 112)), Solid(Hex(0x000000, 0.12f)), 4);
+  for (int i = 0; i < 12; ++i) {
+    const float a = i * kPi / 6;
+    c.FillShape(Capsule(cx + std::cos(a) * 92, cy + std::sin(a) * 92, cx + std::cos(a) * 108,
+                        cy + std::sin(a) * 108, 4),
+                Solid(Hex(0x3a2e24)));
+  }
+  if (mended) {
+    Gear(c, cx - 30, cy + 50, 34, 12, kBrass, 0.2f);
+    Gear(c, cx + 30, cy + 58, 20, 9, Hex(0x8a7a6a), 0.1f);
+    const Rgba iron = Hex(0x2a221c);
+    // The hour hand to the nine, the minute hand to the twelve, each with a spade at its tip.
+    c.FillShape(Offset(Union(Capsule(cx, cy, cx - 64, cy, 4), Capsule(cx, cy, cx, cy - 92, 3)), 2, 3),
+                Solid(Hex(0x000000, 0.3f)), 3);
+    c.FillShape(Capsule(cx + 12, cy, cx - 60, cy, 4), Linear(0, cy - 4, Shade(iron, 1.8f), 0, cy + 4, iron));
+    c.FillShape(Polygon({cx - 56, cy - 8, cx - 72, cy, cx - 56, cy + 8, cx - 50, cy}), Solid(iron));
+    c.FillShape(Capsule(cx, cy + 16, cx, cy - 88, 3), Linear(cx - 3, 0, Shade(iron, 1.8f), cx + 3, 0, iron));
+    c.FillShape(Polygon({cx - 7, cy - 82, cx, cy - 100, cx + 7, cy - 82, cx, cy - 76}), Solid(iron));
+    c.FillShape(Circle(cx, cy, 9), Radial(cx - 3, cy - 3, 10, Shade(kBrass, 1.4f), Shade(kBrass, 0.6f)));
+  }
+  c.FillShape(Circle(cx, cy, mended ? 4.0f : 10.0f), Solid(Hex(0x3a2e24)));
+}
+
+// The mended clock alone, the size of the dial and its case, for the scene to show over
+// the dial once every part is back.
+Canvas MendedClock() {
+  Canvas c(280, 280);
+  Dial(c, 130, 130, true);
+  return c;
 }
 
 Canvas ClockTowerPictureBack() {
@@ -146,34 +186,27 @@ Canvas ClockTowerPictureBack() {
     if (u < 3 || v < 3) stone = Shade(stone, 0.55f);
     return stone;
   });
-  // The back of the dial: light through its glass numbers.
+  // The light through the dial's glass on the stone round it.
   c.FillShape(Circle(512, 160, 200), Radial(512, 160, 200, Hex(0xfff0c0, 0.35f), Hex(0xfff0c0, 0)));
-  c.FillShape(Circle(512, 160, 130), Solid(Hex(0x3a2e24)));
-  c.FillShape(Circle(512, 160, 118), Radial(512, 130, 130, Hex(0xf4e4b8), Hex(0xc8a870)));
-  for (int i = 0; i < 12; ++i) {
-    const float a = i * kPi / 6;
-    c.FillShape(Capsule(512 + std::cos(a) * 92, 160 + std::sin(a) * 92, 512 + std::cos(a) * 108,
-                        160 + std::sin(a) * 108, 4),
-                Solid(Hex(0x3a2e24)));
-  }
-  c.FillShape(Circle(512, 160, 10), Solid(Hex(0x3a2e24)));
   // The works: big bronze wheels turning on the wall, their teeth meshed.
   Gear(c, 300, 290, 110, 24, Hex(0xa8783a), 0.1f);
   Gear(c, 438, 372, 52, 12, Hex(0x9a6a30), 0.3f);
   Gear(c, 720, 330, 90, 20, Hex(0xa8783a), 0.2f);
   Gear(c, 620, 450, 40, 10, Hex(0x8a5a28), 0.0f);
-  // The shaft from the works up to the hands.
-  c.FillShape(Rect(506, 160, 518, 440), Solid(Hex(0x4a4038)));
+  // The shaft from the works up to the hands, behind the dial.
+  c.FillShape(Rect(506, 280, 518, 440), Linear(506, 0, Hex(0x5a5048), 518, 0, Hex(0x2a221c)));
   // Beams: two posts, a tie beam under the small gear, a brace, the floor joists.
   const Rgba oak = Hex(0x8a6038);
   for (float x : {60.0f, 930.0f})
     Raised(c, Rect(x, 0, x + 34, 768), Linear(x, 0, Shade(oak, 1.1f), x + 34, 0, Shade(oak, 0.6f)));
-  Plank(c, 0, 218, 940, 240, oak);  // the small gear lies on it
+  Plank(c, 0, 218, 940, 240, oak);  // the small gear lies on it, left of the clock
   Raised(c, Polygon({94, 560, 120, 560, 360, 240, 334, 240}), Solid(Shade(oak, 0.9f)));
   // A shelf on brackets for the minute hand, a workbench for the big gear.
   Plank(c, 810, 298, 910, 308, Hex(0xa07040));
   c.FillShape(Polygon({830, 308, 846, 308, 830, 330}), Solid(Hex(0x5a3a20)));
   c.FillShape(Polygon({874, 308, 890, 308, 890, 330}), Solid(Hex(0x5a3a20)));
+  // The dial before the tie beam: the beam runs into the wall behind it.
+  Dial(c, 512, 160, false);
   // The floor: boards from 548, where the hour hand leans; a bench for the big gear.
   c.FillShape(Rect(0, 548, 1024, 768), [](float x, float y) {
     const int row = static_cast<int>((y - 548) / 30);
@@ -184,8 +217,8 @@ Canvas ClockTowerPictureBack() {
   });
   c.FillShape(Rect(0, 544, 1024, 550), Solid(Hex(0x2a1e14)));
   // The pendulum swinging down the middle, and the rope of the bell.
-  c.FillShape(Rect(509, 440, 515, 640), Solid(Hex(0x3a3a3a)));
-  c.FillShape(Circle(512, 650, 30), Radial(502, 640, 40, Hex(0xe8c060), Hex(0x8a6020)));
+  c.FillShape(Rect(509, 440, 515, 572), Solid(Hex(0x3a3a3a)));
+  c.FillShape(Circle(512, 586, 26), Radial(502, 576, 36, Hex(0xe8c060), Hex(0x8a6020)));
   c.FillShape(Capsule(780, 0, 780, 500, 3), Solid(Hex(0xc8b088)));
   Window(c);
   Ladder(c);
@@ -205,7 +238,7 @@ Canvas ClockTowerPictureBack() {
 Canvas ClockTowerFront() {
   Canvas c(1024, 768);
   Put(c, item::OilCan, 174, 486, 34, 34, Hex(0x6a5a4a), kLamp);
-  Chain(c, 414, 222);
+  Chain(c, 346, 222);
   Put(c, item::OilCan, 722, 532, 30, 30, Hex(0x5a6a6a), kLamp);
   Jar(c, 848, 300, 20, 24, Hex(0x6a5a3a));
   return c;
@@ -214,7 +247,8 @@ Canvas ClockTowerFront() {
 }  // namespace
 
 Canvas ClockTowerPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "front", "closeup"});
+  const std::string layer = args.Choice("layer", {"back", "front", "closeup", "mended"});
+  if (layer == "mended") return MendedClock();
   if (layer == "closeup") return CloseUp(args, {Hex(0x4a4a50), Hex(0xcfc8b8), 0.0f, Hex(0x000000, 0), Hex(0xa8843e)});
   // Cut to the box the scene document gives its front (150, 195, 730 x 346).
   if (layer == "front") return Crop(ClockTowerFront(), 150, 195, 730, 346);

@@ -35,20 +35,97 @@ void Walls(Canvas& c) {
               Solid(Hex(0xc8a060, 0.7f)));
 }
 
-// The portrait's place: a paler square where a picture hung, its nail, and the small
-// pictures round it.
+// The little pictures round the portrait's place, each painted at the size it hangs:
+// a lady in an oval mat, the harbour under sail, flowers in a jug, a cottage on a hill.
+void LadyPicture(Canvas& c, float x0, float y0, float x1, float y1) {
+  c.FillShape(Rect(x0, y0, x1, y1), Solid(Hex(0xd8ccb0)));
+  const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const Shape oval = Ellipse(cx, cy, (x1 - x0) / 2 - 3, (y1 - y0) / 2 - 3);
+  c.FillShape(oval, Radial(cx - 4, cy - 8, 30, Hex(0x5a4a3a), Hex(0x2a2018)));
+  c.FillShape(Intersect(oval, Ellipse(cx, y1 - 4, 13, 12)), Linear(0, cy + 4, Hex(0x3a4a6a), 0, y1, Hex(0x1a2234)));
+  c.FillShape(Intersect(oval, Polygon({cx - 4, cy + 6, cx + 4, cy + 6, cx, cy + 14})), Solid(Hex(0xe8d8c0)));
+  c.FillShape(Ellipse(cx, cy - 3, 6, 8), Radial(cx - 2, cy - 6, 9, Hex(0xecc8a8), Hex(0xa8785a)));
+  c.FillShape(Subtract(Ellipse(cx, cy - 6, 8, 9), Ellipse(cx, cy - 1, 6, 8)), Solid(Hex(0x4a2a1a)));
+  c.FillShape(Circle(cx, cy - 15, 4), Solid(Hex(0x4a2a1a)));
+}
+
+void HarbourPicture(Canvas& c, float x0, float y0, float x1, float y1) {
+  const float h = y1 - y0, w = x1 - x0, sea = y0 + h * 0.6f;
+  c.FillShape(Rect(x0, y0, x1, sea), Linear(0, y0, Hex(0x6a8ab0), 0, sea, Hex(0xe8c898)));
+  c.FillShape(Rect(x0, sea, x1, y1), Linear(0, sea, Hex(0x3a5a7a), 0, y1, Hex(0x1a3048)));
+  c.FillShape(Polygon({x0, sea, x0 + w * 0.3f, sea - 4, x0 + w * 0.45f, sea}), Solid(Hex(0x4a5a6a)));
+  for (float dy : {3.0f, 7.0f}) c.FillShape(Rect(x0 + 4, sea + dy, x1 - 6, sea + dy + 0.8f), Solid(Hex(0xffffff, 0.25f)));
+  const float bx = x0 + w * 0.62f;
+  c.FillShape(Polygon({bx - 6, sea - 1, bx + 7, sea - 1, bx + 5, sea + 2, bx - 4, sea + 2}), Solid(Hex(0x2a1a14)));
+  c.FillShape(Polygon({bx, sea - 1, bx, sea - 14, bx + 6, sea - 2}), Solid(Hex(0xf0e8d8)));
+  c.FillShape(Polygon({bx - 1, sea - 2, bx - 1, sea - 11, bx - 6, sea - 2}), Solid(Hex(0xd8ccb8)));
+}
+
+void FlowersPicture(Canvas& c, float x0, float y0, float x1, float y1) {
+  const float w = x1 - x0, h = y1 - y0, cx = (x0 + x1) / 2, table = y0 + h * 0.78f;
+  c.FillShape(Rect(x0, y0, x1, table), Linear(x0, 0, Hex(0x4a3a2a), x1, 0, Hex(0x2a2018)));
+  c.FillShape(Rect(x0, table, x1, y1), Linear(0, table, Hex(0x7a4a2a), 0, y1, Hex(0x4a2a18)));
+  c.FillShape(Polygon({cx - 6, table, cx + 6, table, cx + 7, table - 12, cx + 4, table - 16, cx - 4, table - 16, cx - 7, table - 12}),
+              Linear(cx - 7, 0, Hex(0xd8d4c8), cx + 7, 0, Hex(0x7a7a78)));
+  const struct { float dx, dy; uint32_t colour; } blooms[] = {
+      {-8, -24, 0xc83a3a}, {0, -30, 0xe8d070}, {8, -25, 0xd87aa0}, {-3, -21, 0xf0f0e8}, {5, -19, 0xc8502a}};
+  for (const auto& f : blooms) {
+    c.FillShape(Capsule(cx, table - 15, cx + f.dx, table + f.dy + 3, 0.6f), Solid(Hex(0x3a5a2a)));
+    c.FillShape(Circle(cx + f.dx, table + f.dy, 3.6f), Radial(cx + f.dx - 1, table + f.dy - 1, 4, Shade(Hex(f.colour), 1.2f), Shade(Hex(f.colour), 0.7f)));
+  }
+  c.FillShape(Ellipse(cx - w * 0.3f, table + 2, 3, 1.5f), Solid(Hex(0xc89a3a)));
+}
+
+void CottagePicture(Canvas& c, float x0, float y0, float x1, float y1) {
+  const float w = x1 - x0, h = y1 - y0;
+  c.FillShape(Rect(x0, y0, x1, y1), Linear(0, y0, Hex(0x9ab8c8), 0, y1, Hex(0xe8dcb8)));
+  c.FillShape(Intersect(Ellipse(x0 + w * 0.35f, y1 + 2, w * 0.8f, h * 0.5f), Rect(x0, y0, x1, y1)), Linear(0, y1 - h * 0.5f, Hex(0x6a8a4a), 0, y1, Hex(0x3a5a2a)));
+  const float hx = x0 + w * 0.42f, hy = y1 - h * 0.42f;
+  c.FillShape(Rect(hx - 4, hy - 4, hx + 4, hy + 3), Solid(Hex(0xe8dcc8)));
+  c.FillShape(Polygon({hx - 6, hy - 4, hx, hy - 9, hx + 6, hy - 4}), Solid(Hex(0x8a3a2a)));
+  c.FillShape(Rect(hx - 1, hy, hx + 1, hy + 3), Solid(Hex(0x4a3a2a)));
+  c.FillShape(Rect(x1 - 8, hy - 2, x1 - 7, hy + 6), Solid(Hex(0x4a3a2a)));
+  c.FillShape(Circle(x1 - 7.5f, hy - 4, 3.5f), Solid(Hex(0x3a5a2a)));
+}
+
+// The portrait's place: the velvet board it hangs on, claret and gold like the gifts' other
+// places, with a gilt cord round it; a bow on the brass hook above.
 void Pictures(Canvas& c) {
-  c.FillShape(Rect(476, 114, 548, 186), Solid(Hex(0x5e7e66)), 4);
-  c.FillShape(Capsule(494, 114, 512, 96, 1.5f), Solid(Hex(0x2a2a2a)));
-  c.FillShape(Capsule(530, 114, 512, 96, 1.5f), Solid(Hex(0x2a2a2a)));
-  c.FillShape(Circle(512, 96, 4), Solid(Hex(0xc8a040)));
-  const struct { float x, y, w, h; uint32_t inside; } frames[] = {
-      {400, 100, 50, 62, 0x8a7a5a}, {404, 180, 42, 34, 0x5a6a7a}, {574, 104, 46, 58, 0x7a5a4a},
-      {580, 180, 36, 36, 0x6a7a5a}};
+  const float px0 = 478, py0 = 116, px1 = 546, py1 = 184;
+  const Shape board = RoundRect(px0, py0, px1, py1, 3);
+  c.FillShape(Offset(board, 3, 4), Solid(Hex(0x000000, 0.35f)), 5);
+  c.FillShape(board, [](float x, float y) {
+    const float nap = 0.9f + 0.12f * Fbm(x / 5, y / 5, 83u, 3);
+    return Shade(Mix(Hex(0x9a3040), Hex(0x4a1018), std::clamp((x - 470 + y - 110) / 150, 0.0f, 1.0f)), nap);
+  });
+  c.FillShape(Subtract(Grow(board, -3), Grow(board, -4.5f)), Linear(px0, py0, Hex(0xf0d080), px1, py1, Hex(0x8a6a28)));
+  c.FillShape(Subtract(board, Grow(board, -1)), Solid(Hex(0x000000, 0.3f)));
+  c.FillShape(Polygon({px0 + 8, py0 + 4, px0 + 30, py0 + 4, px0 + 4, py0 + 30, px0 + 4, py0 + 8}), Solid(Hex(0xffffff, 0.06f)), 4);
+  const Rgba claret = Hex(0x8a2432), gold = Hex(0xd8b050);
+  for (float s : {-1.0f, 1.0f}) {  // the bow's loops and tails
+    const Shape loop = Ellipse(512 + s * 8, 100, 8, 4.5f);
+    c.FillShape(Offset(loop, 1, 2), Solid(Hex(0x000000, 0.3f)), 2);
+    c.FillShape(loop, Linear(512 + s * 16, 96, Shade(claret, 1.25f), 512, 104, Shade(claret, 0.7f)));
+    c.FillShape(Ellipse(512 + s * 9, 100, 4, 1.8f), Solid(Shade(claret, 0.45f)));
+    const Shape tail = Polygon({512 + s * 2, 102, 512 + s * 6, 102, 512 + s * 12, 118, 512 + s * 8, 115, 512 + s * 5, 119});
+    c.FillShape(Offset(tail, 1, 2), Solid(Hex(0x000000, 0.3f)), 2);
+    c.FillShape(tail, Linear(0, 102, Shade(claret, 1.0f), 0, 119, Shade(claret, 0.65f)));
+  }
+  c.FillShape(Circle(512, 100, 4), Radial(511, 99, 4, Shade(gold, 1.3f), Shade(gold, 0.6f)));
+  // The small frames, gilt, each holding its painting behind a glint of glass.
+  const struct { float x, y, w, h; int kind; } frames[] = {
+      {400, 100, 50, 62, 0}, {404, 180, 42, 34, 1}, {574, 104, 46, 58, 2}, {580, 180, 36, 36, 3}};
   for (const auto& f : frames) {
-    Raised(c, Rect(f.x, f.y, f.x + f.w, f.y + f.h), Linear(f.x, f.y, Hex(0xc8a050), f.x + f.w, f.y + f.h, Hex(0x6a4a20)), 4);
-    c.FillShape(Rect(f.x + 5, f.y + 5, f.x + f.w - 5, f.y + f.h - 5),
-                Radial(f.x + f.w / 2, f.y + f.h * 0.4f, f.w * 0.6f, Shade(Hex(f.inside), 1.2f), Shade(Hex(f.inside), 0.6f)));
+    Raised(c, Rect(f.x, f.y, f.x + f.w, f.y + f.h), Linear(f.x, f.y, Hex(0xd8b060), f.x + f.w, f.y + f.h, Hex(0x6a4a20)), 4);
+    c.FillShape(Subtract(Rect(f.x + 2, f.y + 2, f.x + f.w - 2, f.y + f.h - 2), Rect(f.x + 3, f.y + 3, f.x + f.w - 3, f.y + f.h - 3)),
+                Solid(Hex(0xf0d890, 0.5f)));
+    const float x0 = f.x + 5, y0 = f.y + 5, x1 = f.x + f.w - 5, y1 = f.y + f.h - 5;
+    if (f.kind == 0) LadyPicture(c, x0, y0, x1, y1);
+    if (f.kind == 1) HarbourPicture(c, x0, y0, x1, y1);
+    if (f.kind == 2) FlowersPicture(c, x0, y0, x1, y1);
+    if (f.kind == 3) CottagePicture(c, x0, y0, x1, y1);
+    c.FillShape(Subtract(Rect(x0, y0, x1, y1), Rect(x0 + 1, y0 + 1, x1, y1)), Solid(Hex(0x000000, 0.45f)));
+    c.FillShape(Intersect(Rect(x0, y0, x1, y1), Polygon({x0, y0 + 10, x0 + 10, y0, x0 + 16, y0, x0, y0 + 16})), Solid(Hex(0xffffff, 0.1f)));
   }
   // Sconces either side, lit.
   for (float x : {436.0f, 574.0f}) {
@@ -216,18 +293,38 @@ void FruitBowl(Canvas& c, float cx, float y) {
   c.FillShape(Ellipse(cx, y - 10, 17, 3), Solid(Hex(0xc8c0b0)));
 }
 
+// A tall stand of turned mahogany whose round top (at y) holds a pot: a column on three
+// splayed feet standing on the floor.
+void PlantStand(Canvas& c, float cx, float top) {
+  const Rgba wood = kMahogany;
+  c.FillShape(Ellipse(cx + 6, 603, 34, 6), Solid(Hex(0x000000, 0.35f)), 6);
+  for (float s : {-1.0f, 1.0f})
+    c.FillShape(Polygon({cx - 3, 570, cx + 3, 570, cx + s * 30 + 3, 600, cx + s * 30 - 3, 602}),
+                Linear(cx - 30, 0, Shade(wood, 1.2f), cx + 30, 0, Shade(wood, 0.55f)));
+  c.FillShape(Capsule(cx, 572, cx + 3, 598, 3), Solid(Shade(wood, 0.5f)));  // the back foot
+  c.FillShape(Rect(cx - 4, top + 6, cx + 4, 576), Linear(cx - 4, 0, Shade(wood, 1.3f), cx + 4, 0, Shade(wood, 0.5f)));
+  for (float y : {top + 40, top + 96, 566.0f})  // the turnings
+    c.FillShape(Ellipse(cx, y, 7, 4), Linear(cx - 7, 0, Shade(wood, 1.4f), cx + 7, 0, Shade(wood, 0.5f)));
+  c.FillShape(Ellipse(cx, top + 4, 24, 5), Solid(Shade(wood, 0.5f)));
+  c.FillShape(Ellipse(cx, top + 1, 24, 5), Linear(cx - 24, 0, Shade(wood, 1.35f), cx + 24, 0, Shade(wood, 0.7f)));
+}
+
 // Before the places: a fern on its stand at the first table, a bowl at the second's front
 // edge, the fire irons at the mantel.
 Canvas ParlourFront() {
   Canvas c(1024, 768);
   FruitBowl(c, 746, 345);
-  c.FillShape(Rect(236, 420, 246, 600), Solid(Shade(kMahogany, 0.7f)));
+  PlantStand(c, 242, 412);
   for (int i = 0; i < 9; ++i) {
     const float a = -2.6f + static_cast<float>(i) * 0.36f;
     const float tx = 242 + std::cos(a) * 48, ty = 390 + std::sin(a) * 40;
     c.FillShape(Capsule(242, 392, tx, ty, 5), Solid(Shade(Hex(0x3a6a34), 0.7f + 0.05f * static_cast<float>(i % 3))));
+    c.FillShape(Capsule(242, 392, (242 + tx) / 2, (392 + ty) / 2 - 1, 1), Solid(Hex(0x8ab070, 0.35f)));
   }
-  c.FillShape(Polygon({222, 380, 262, 380, 256, 412, 228, 412}), Linear(222, 0, Hex(0xb06a4a), 262, 0, Hex(0x6a3a24)));
+  // The pot: a terracotta bowl with a rolled rim, lit from the left.
+  c.FillShape(Polygon({224, 384, 260, 384, 255, 411, 229, 411}), Linear(224, 0, Hex(0xb86e4a), 260, 0, Hex(0x5a3020)));
+  c.FillShape(RoundRect(221, 378, 263, 387, 3), Linear(221, 0, Hex(0xc87a52), 263, 0, Hex(0x6a3a24)));
+  c.FillShape(Rect(222, 378, 262, 379.5f), Solid(Hex(0xffe0c0, 0.25f)));
   c.FillShape(Capsule(930, 470, 940, 600, 2), Solid(Hex(0x2a2a2a)));
   c.FillShape(Capsule(942, 476, 948, 600, 2), Solid(Hex(0x3a3a3a)));
   return c;

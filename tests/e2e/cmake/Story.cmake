@@ -427,8 +427,7 @@ add_test(NAME e2e_playthrough_jars_won
           changed ${pt}/pt-jars-open.png 540 262 604 378 1000)
 # The clock tower's games done, each door ticked; the face, not its shape, in the panel.
 # Three parts on it there (gone from their places in the scene); the last one on, the
-# mended clock at full size over the scene: its face's upper left quarter, its gears and
-# hands where the panel puts them. The parlour's and the cellar's doors done.
+# tower's clock whole, its wheels and hands back, over its own dial at the same size. The parlour's and the cellar's doors done.
 set(clocktower_doors part ${e2e_images}/door_clocktower.png 908 76 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 156 48 0 96 48
   part ${e2e_images}/door_clocktower.png 908 236 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 316 48 0 96 48)
 set(parlour_doors part ${e2e_images}/door_parlour.png 908 76 48 0 96 48 part ${e2e_images}/door_parlour.png 908 156 48 0 96 48
@@ -445,11 +444,7 @@ add_test(NAME e2e_playthrough_clock_parts
           same ${e2e_images}/clocktower.png 672 513 705 527)
 add_test(NAME e2e_playthrough_clock_mended
   COMMAND e2e_check ${pt}/pt-clock-mended.png
-          part ${e2e_images}/obj_clock_face.png 412 150 0 0 90 90
-          sprite ${e2e_images}/obj_gear_big.png 458 262 0
-          sprite ${e2e_images}/obj_gear_small.png 524 274 0
-          part ${e2e_images}/obj_hand_hour.png 456 243 0 0 48 14
-          part ${e2e_images}/obj_hand_minute.png 506 174 0 0 12 68)
+          part ${e2e_images}/clocktower_mended.png 382 30 0 0 280 280)
 # The vase's count (its two places) on a dark badge on the light well: half as bright as
 # the well there, the figure's light strokes in it.
 add_test(NAME e2e_playthrough_parlour_doors
