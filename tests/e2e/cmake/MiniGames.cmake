@@ -43,16 +43,30 @@ add_test(NAME e2e_gallery_won
           sprite ${tick} 176 640 0 sprite ${tick} 176 176 0 sprite ${tick} 176 234 0
           sprite ${tick} 176 292 0 same ${waves} 232 110 792 300
           drawn ${waves} 445 697 580 728 1000)
-# An open game keeps its goal in view on a plate under its frame; a moth clicked is ringed
-# in gold (left of it, where the board showed before); a moth and a key that do not pair
-# flash the board red.
+# An open game keeps its goal in view on a plate under its frame. The pairs' cards lie
+# face down (their backs); the moth's card clicked turns up (its face, ringed in gold); a
+# moth and a teacup that do not pair flash the board red and both turn back after a look.
 add_test(NAME e2e_gallery_goal_and_feedback
   COMMAND e2e_check ${gallery}/gallery-pick-open.png changed ${gallery}/gallery-0.png 240 536 780 558 5000)
+add_test(NAME e2e_gallery_pick_face_down
+  COMMAND e2e_check ${gallery}/gallery-pick-open.png
+          part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
+          part ${e2e_images}/mg_pair_cards.png 638 376 0 0 84 112)
 add_test(NAME e2e_gallery_pick_selected
-  COMMAND e2e_check ${gallery}/gs-pick-play.png changed ${gallery}/gallery-pick-open.png 268 180 282 240 150)
+  COMMAND e2e_check ${gallery}/gs-pick-play.png
+          part ${e2e_images}/mg_pair_cards.png 290 12 0 112 84 224
+          like ${gallery}/gallery-pick-open.png 406 124 490 236 0)
 add_test(NAME e2e_gallery_pick_wrong
   COMMAND e2e_check ${gallery}/gallery-pick-wrong.png
-          changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000)
+          changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000
+          changed ${gallery}/gallery-pick-open.png 300 140 364 220 1000
+          changed ${gallery}/gallery-pick-open.png 416 140 480 220 1000)
+add_test(NAME e2e_gallery_pick_turned_back
+  COMMAND e2e_check ${gallery}/gallery-pick-back.png
+          part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
+          part ${e2e_images}/mg_pair_cards.png 406 124 0 0 84 112)
+set_tests_properties(e2e_gallery_pick_face_down e2e_gallery_pick_turned_back
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The sequence's lantern lights up: its halo round it, its glass ablaze.
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png
