@@ -168,7 +168,17 @@ add_test(NAME e2e_gallery_puzzles_won
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
   COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
-          part ${e2e_images}/mg_moth.png 692 260 0 0 80 80)
+          part ${e2e_images}/mg_moth.png 692 170 0 0 80 80)
+# The tokens' outlines painted faintly where each thing goes; the moth and the key put on
+# theirs; the cup and the bell not yet (their outlines as at the start); all four put, the
+# game is won.
+add_test(NAME e2e_gallery_puzzles_mover_arranged
+  COMMAND e2e_check ${puzzles}/gallery-mover-two.png
+          part ${e2e_images}/mg_moth.png 292 170 0 0 80 80
+          part ${e2e_images}/mg_key.png 292 360 0 0 80 80
+          like ${puzzles}/gallery-mover-open.png 412 150 512 250 0
+          like ${puzzles}/gallery-mover-open.png 412 340 512 440 0
+          changed ${puzzles}/gs-mover-won.png 412 150 512 250 1000)
 # The matchmaker's Start stands clear of the Pipes entry and its tick (which show through
 # the shade as under any other open game); the scales' small weight whole at its size.
 add_test(NAME e2e_gallery_puzzles_category_start
@@ -198,6 +208,7 @@ add_test(NAME e2e_gallery_puzzles_word_kept
           changed ${puzzles}/gs-words-open.png 418 190 430 250 500
           changed ${puzzles}/gs-words-open.png 498 190 510 250 500)
 set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
+  e2e_gallery_puzzles_mover_arranged
   e2e_gallery_puzzles_scales_loaded e2e_gallery_puzzles_banner_over
   e2e_gallery_puzzles_word_kept
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
