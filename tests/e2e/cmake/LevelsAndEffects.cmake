@@ -104,12 +104,16 @@ add_test(NAME e2e_levels_crate_quest_again
 add_test(NAME e2e_levels_crate_won
   COMMAND e2e_check ${levels}/t2-crate-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
-          changed ${levels}/t2-crate-skip.png 292 190 392 290 2000
+          changed ${levels}/t2-crate-skip.png 252 130 332 210 2000
           changed ${levels}/t2-crate-skip.png 232 426 792 502 20000)
+# A click on the compare game's board beside its differences is a miss, answered where it
+# happened with the play screen's red stars.
+add_test(NAME e2e_levels_crate_miss
+  COMMAND e2e_check ${levels}/t2-crate-miss.png changed ${levels}/t2-crate-skip.png 332 190 412 270 40)
 set_tests_properties(e2e_levels_won e2e_levels_lost e2e_levels_score_back
   e2e_levels_high_scores e2e_levels_menu e2e_levels_won_again e2e_levels_files
   ${levels_market_tests} e2e_levels_crate_quest_once e2e_levels_crate_no_second_quest
-  e2e_levels_crate_quest_again e2e_levels_crate_won
+  e2e_levels_crate_quest_again e2e_levels_crate_won e2e_levels_crate_miss
   PROPERTIES FIXTURES_REQUIRED e2e_levels)
 
 # What the play screen shows when the player acts (effects_play.script, the atelier, timed,

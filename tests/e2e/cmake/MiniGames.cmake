@@ -67,6 +67,18 @@ add_test(NAME e2e_gallery_pick_turned_back
           part ${e2e_images}/mg_pair_cards.png 406 124 0 0 84 112)
 set_tests_properties(e2e_gallery_pick_face_down e2e_gallery_pick_turned_back
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# The compare game: a click beside its differences buzzes and flashes the board red;
+# each difference found is ringed on both sides.
+add_test(NAME e2e_gallery_compare_miss
+  COMMAND e2e_check ${gallery}/gallery-compare-miss.png
+          changed ${gallery}/gallery-compare-open.png 560 240 780 340 20000)
+add_test(NAME e2e_gallery_compare_found
+  COMMAND e2e_check ${gallery}/gs-compare-play.png
+          part ${e2e_images}/mg_cmp_cup.png 252 50 0 80 80 160
+          part ${e2e_images}/mg_cmp_cup_odd.png 536 50 0 80 80 160
+          like ${gallery}/gallery-compare-open.png 412 410 492 490 0)
+set_tests_properties(e2e_gallery_compare_miss e2e_gallery_compare_found
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The sequence's lantern lights up: its halo round it, its glass ablaze.
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png

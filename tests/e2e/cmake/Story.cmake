@@ -226,15 +226,17 @@ add_test(NAME e2e_playthrough_garden_halves
           drawn ${room} 0 70 1000 120 20000)
 add_test(NAME e2e_playthrough_compare_halves
   COMMAND e2e_check ${pt}/pt-compare-open.png
-          part ${e2e_images}/mg_cup.png 292 190 0 0 100 100
-          part ${e2e_images}/mg_cup_odd.png 592 190 0 0 100 100
-          part ${e2e_images}/mg_bell.png 292 350 0 0 100 100
-          part ${e2e_images}/mg_bell_odd.png 592 350 0 0 100 100)
+          part ${e2e_images}/mg_cmp_cup.png 252 130 0 0 80 80
+          part ${e2e_images}/mg_cmp_cup_odd.png 536 130 0 0 80 80
+          part ${e2e_images}/mg_cmp_bell.png 402 150 0 0 80 80
+          part ${e2e_images}/mg_cmp_bell_odd.png 686 150 0 0 80 80
+          part ${e2e_images}/mg_moth.png 252 400 0 0 80 80
+          part ${e2e_images}/mg_key.png 536 400 0 0 80 80)
 add_test(NAME e2e_playthrough_compare_won
   COMMAND e2e_check ${pt}/pt-compare-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
-          changed ${pt}/pt-compare-open.png 292 190 392 290 2000
-          changed ${pt}/pt-compare-open.png 592 350 692 450 2000)
+          changed ${pt}/pt-compare-open.png 252 130 332 210 2000
+          changed ${pt}/pt-compare-open.png 696 410 776 490 1000)
 # A game won or skipped says so over its board (the band of "Solved!" darkens its lower
 # part), then its close-up closes by itself and its door shows its ticked half (the door
 # picture's right 48 pixels at the door's place, 956 across); closed by the player before
