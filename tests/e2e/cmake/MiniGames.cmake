@@ -214,15 +214,21 @@ add_test(NAME e2e_gallery_puzzles_scales_loaded
 add_test(NAME e2e_gallery_puzzles_banner_over
   COMMAND e2e_check ${puzzles}/gs-scales-won.png
           bright ${puzzles}/gs-scales-play.png 240 440 400 500 0 70)
-# CAT found: its band lies over its letters and the gaps between them while OWL is dragged.
+# CAT found: its band lies over its letters and the gaps between them while FOX is dragged;
+# DOG's band down its column too.
 add_test(NAME e2e_gallery_puzzles_word_kept
   COMMAND e2e_check ${puzzles}/gs-words-play.png
-          changed ${puzzles}/gs-words-open.png 418 190 430 250 500
-          changed ${puzzles}/gs-words-open.png 498 190 510 250 500)
+          changed ${puzzles}/gs-words-open.png 365 140 371 190 150
+          changed ${puzzles}/gs-words-open.png 437 140 443 190 150
+          changed ${puzzles}/gs-words-open.png 306 342 356 348 150)
+# Letters that make no word let go: the grid flashes red (over a letter never selected).
+add_test(NAME e2e_gallery_puzzles_word_miss
+  COMMAND e2e_check ${puzzles}/gallery-words-miss.png
+          changed ${puzzles}/gs-words-open.png 660 422 724 486 2000)
 set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
   e2e_gallery_puzzles_mover_arranged
   e2e_gallery_puzzles_scales_loaded e2e_gallery_puzzles_banner_over
-  e2e_gallery_puzzles_word_kept
+  e2e_gallery_puzzles_word_kept e2e_gallery_puzzles_word_miss
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 add_test(NAME e2e_gallery_puzzles_skipped
   COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${puzzle_ticks}
