@@ -83,7 +83,13 @@ set_tests_properties(e2e_gallery_compare_miss e2e_gallery_compare_found
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png
           changed ${gallery}/gallery-simon-wrong.png 350 150 470 270 2000)
-set_tests_properties(e2e_gallery_simon_lit PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# Opened, the sequence waits with its words over the board, no lantern lit yet.
+add_test(NAME e2e_gallery_simon_waits
+  COMMAND e2e_check ${gallery}/gallery-simon-watch.png
+          like ${gallery}/gallery-simon-wrong.png 350 150 470 270 0
+          like ${gallery}/gallery-simon-wrong.png 550 330 670 450 0
+          changed ${gallery}/gallery-simon-wrong.png 312 278 712 342 500)
+set_tests_properties(e2e_gallery_simon_lit e2e_gallery_simon_waits PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Won, a game says so over its board before the gallery ticks it.
 add_test(NAME e2e_gallery_pick_solved
   COMMAND e2e_check ${gallery}/gs-pick-won.png
