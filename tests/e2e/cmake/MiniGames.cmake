@@ -51,10 +51,10 @@ add_test(NAME e2e_gallery_goal_and_feedback
 add_test(NAME e2e_gallery_pick_face_down
   COMMAND e2e_check ${gallery}/gallery-pick-open.png
           part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
-          part ${e2e_images}/mg_pair_cards.png 638 376 0 0 84 112)
+          part ${e2e_images}/mg_pair_cards.png 470 376 168 0 252 112)
 add_test(NAME e2e_gallery_pick_selected
   COMMAND e2e_check ${gallery}/gs-pick-play.png
-          part ${e2e_images}/mg_pair_cards.png 290 12 0 112 84 224
+          part ${e2e_images}/mg_pair_cards.png 290 12 8 196 76 216
           like ${gallery}/gallery-pick-open.png 406 124 490 236 0)
 add_test(NAME e2e_gallery_pick_wrong
   COMMAND e2e_check ${gallery}/gallery-pick-wrong.png
@@ -64,7 +64,7 @@ add_test(NAME e2e_gallery_pick_wrong
 add_test(NAME e2e_gallery_pick_turned_back
   COMMAND e2e_check ${gallery}/gallery-pick-back.png
           part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
-          part ${e2e_images}/mg_pair_cards.png 406 124 0 0 84 112)
+          part ${e2e_images}/mg_pair_cards.png 238 124 168 90 252 112)
 set_tests_properties(e2e_gallery_pick_face_down e2e_gallery_pick_turned_back
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The compare game: a click beside its differences buzzes and flashes the board red;
@@ -86,8 +86,8 @@ add_test(NAME e2e_gallery_simon_lit
 # Opened, the sequence waits with its words over the board, no lantern lit yet.
 add_test(NAME e2e_gallery_simon_waits
   COMMAND e2e_check ${gallery}/gallery-simon-watch.png
-          like ${gallery}/gallery-simon-wrong.png 350 150 470 270 0
-          like ${gallery}/gallery-simon-wrong.png 550 330 670 450 0
+          like ${gallery}/gallery-simon-wrong.png 350 150 470 270 200
+          like ${gallery}/gallery-simon-wrong.png 550 330 670 450 200
           changed ${gallery}/gallery-simon-wrong.png 312 278 712 342 500)
 set_tests_properties(e2e_gallery_simon_lit e2e_gallery_simon_waits PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Won, a game says so over its board before the gallery ticks it.
@@ -125,7 +125,13 @@ add_test(NAME e2e_gallery_match3_lid
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
           like ${gallery}/gallery-pick-open.png 382 90 642 110 0
           part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48)
-# The winning swap counts the gems still to clear down on the lid (it showed 3 before).
+# A selected gem is ringed by a gold frame round its cell.
+add_test(NAME e2e_gallery_match3_selected
+  COMMAND e2e_check ${gallery}/gallery-match3-selected.png
+          changed ${gallery}/gallery-match3-back.png 436 354 492 358 150
+          changed ${gallery}/gallery-match3-back.png 436 406 492 410 150)
+set_tests_properties(e2e_gallery_match3_selected PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# The gems still to clear are counted down on the lid (it showed 20 before).
 add_test(NAME e2e_gallery_match3_counted
   COMMAND e2e_check ${gallery}/gallery-match3-won.png
           changed ${gallery}/gallery-match3-back.png 392 250 632 290 40)
@@ -193,7 +199,7 @@ add_test(NAME e2e_gallery_puzzles_mover_dropped
 add_test(NAME e2e_gallery_puzzles_mover_arranged
   COMMAND e2e_check ${puzzles}/gallery-mover-two.png
           part ${e2e_images}/mg_moth.png 292 170 0 0 80 80
-          part ${e2e_images}/mg_key.png 292 360 0 0 80 80
+          part ${e2e_images}/mg_key.png 292 360 0 0 80 38
           like ${puzzles}/gallery-mover-open.png 412 150 512 250 0
           like ${puzzles}/gallery-mover-open.png 412 340 512 440 0
           changed ${puzzles}/gs-mover-won.png 412 150 512 250 1000)

@@ -171,7 +171,7 @@ add_test(NAME e2e_playthrough_pick_won
 add_test(NAME e2e_playthrough_pick_open
   COMMAND e2e_check ${pt}/pt-pick-open.png
           part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
-          part ${e2e_images}/mg_pair_cards.png 638 376 0 0 84 112
+          part ${e2e_images}/mg_pair_cards.png 470 376 168 0 252 112
           part ${e2e_images}/closeup_atelier.png 212 90 0 0 600 20
           part ${e2e_images}/closeup_atelier.png 212 90 0 420 600 440)
 # The market played again: its names in two columns, the apples on one line with their
