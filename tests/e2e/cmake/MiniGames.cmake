@@ -198,11 +198,11 @@ add_test(NAME e2e_gallery_puzzles_mover_dropped
 # game is won.
 add_test(NAME e2e_gallery_puzzles_mover_arranged
   COMMAND e2e_check ${puzzles}/gallery-mover-two.png
-          part ${e2e_images}/mg_moth.png 292 170 0 0 80 80
-          part ${e2e_images}/mg_key.png 292 360 0 0 80 38
-          like ${puzzles}/gallery-mover-open.png 412 150 512 250 0
-          like ${puzzles}/gallery-mover-open.png 412 340 512 440 0
-          changed ${puzzles}/gs-mover-won.png 412 150 512 250 1000)
+          part ${e2e_images}/mg_moth.png 282 150 0 0 80 80
+          part ${e2e_images}/mg_key.png 282 360 0 0 80 38
+          like ${puzzles}/gallery-mover-open.png 272 250 372 350 0
+          like ${puzzles}/gallery-mover-open.png 382 350 482 450 0
+          changed ${puzzles}/gs-mover-won.png 272 250 372 350 1000)
 # The matchmaker's Start stands clear of the Pipes entry and its tick (which show through
 # the shade as under any other open game); the scales' small weight whole at its size.
 add_test(NAME e2e_gallery_puzzles_category_start
