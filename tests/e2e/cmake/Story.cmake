@@ -255,7 +255,7 @@ add_test(NAME e2e_playthrough_pick_done
           ${atelier_table})
 add_test(NAME e2e_playthrough_jigsaw_whole
   COMMAND e2e_check ${pt}/pt-jigsaw-skipped.png
-          sprite ${e2e_images}/mg_puzzle.png 262 190 0
+          sprite ${e2e_images}/mg_puzzle.png 248 190 0
           changed ${pt}/pt-jigsaw-skip.png ${solved_band})
 add_test(NAME e2e_playthrough_mover_closed
   COMMAND e2e_check ${pt}/pt-mover-closed.png
