@@ -366,6 +366,16 @@ add_e2e_script_run(e2e_play_task_headless e2e_play_task play_task.script ${play_
 add_test(NAME e2e_play_task_market
   COMMAND e2e_check ${play_task}/market.png like ${e2e_images}/market.png 100 0 940 60 100)
 set_tests_properties(e2e_play_task_market PROPERTIES FIXTURES_REQUIRED e2e_play_task)
+# The atelier's easel (easel.script): its things on their outlines win it. Three placed,
+# no message shows over the board; the fourth placed, the message's band does.
+set(easel ${e2e_dir}/easel)
+add_e2e_script_run(e2e_easel_headless e2e_easel easel.script ${easel} 120 GAME_RANDOM_SEED=9)
+add_test(NAME e2e_easel_arranged
+  COMMAND e2e_check ${easel}/easel-three.png
+          like ${easel}/easel-open.png 500 470 640 500 0
+          part ${e2e_images}/mg_moth.png 282 150 0 0 80 80
+          changed ${easel}/easel-solved.png 500 470 640 500 1000)
+set_tests_properties(e2e_easel_arranged PROPERTIES FIXTURES_REQUIRED e2e_easel)
 file(MAKE_DIRECTORY ${e2e_dir}/play_task_unknown)
 add_test(NAME e2e_play_task_unknown
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/run_game.sh $<TARGET_FILE:tavelor2>
