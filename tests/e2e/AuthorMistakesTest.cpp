@@ -379,18 +379,18 @@ const Mistake kMistakes[] = {
      "\"location\"; did you mean \"anchor_left\"?"},
     // Mini-games of the scenes.
     {"a jigsaw without elements", "data\\scenes\\atelier.xml",
-     R"(elements="piece_a:piece_b,piece_c;piece_b:piece_a,piece_d;piece_c:piece_a,piece_d;piece_d:piece_b,piece_c")",
+     R"(elements="p00:p01,p10;p01:p00,p02,p11;p02:p01,p12;p10:p00,p11,p20;p11:p01,p10,p12,p21;p12:p02,p11,p22;p20:p10,p21;p21:p11,p20,p22;p22:p12,p21")",
      R"(elements="")", Reader::kSceneWidget, "atelier/mg_chest",
      "puzzle_widget \"minigame_jigsaw\": no \"elements\": only its skip ends the game"},
     {"a jigsaw piece's neighbour that is none", "data\\scenes\\atelier.xml",
-     R"(piece_d:piece_b,piece_c")", R"(piece_d:piece_b,piece_e")", Reader::kSceneWidget,
+     R"(p22:p12,p21")", R"(p22:p12,p23")", Reader::kSceneWidget,
      "atelier/mg_chest",
-     "puzzle_widget \"minigame_jigsaw\": neighbour \"piece_e\" of \"piece_d\" is no other piece; "
+     "puzzle_widget \"minigame_jigsaw\": neighbour \"p23\" of \"p22\" is no other piece; "
      "it is left out"},
     {"a ring puzzle without rings", "data\\scenes\\clocktower.xml", "rings>", "rigns>",
      Reader::kSceneWidget, "clocktower/mg_dial",
      "mg_ring_widget \"minigame_rings\": no \"ring\" in \"rings\": only its skip ends the game"},
-    {"a word search without words", "data\\scenes\\market.xml", R"(list="TEA;SEA")", R"(list="")",
+    {"a word search without words", "data\\scenes\\market.xml", R"(list="SALT;SEA;FISH;ROPE;NET;TEA")", R"(list="")",
      Reader::kSceneWidget, "market/mg_awning",
      "mg_FindWords_widget \"minigame_words\": no word in \"list\": only its skip ends the game"},
     {"a match-three board of one kind", "data\\scenes\\market.xml", R"(itemcount="4")",

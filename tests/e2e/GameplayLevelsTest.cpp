@@ -403,7 +403,19 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
           (piece->IsMouseStop() && piece->GetAnchorLeft() == 0 && piece->GetAnchorTop() == 0 &&
            piece->GetWidth() == insideWidth && piece->GetHeight() == insideHeight);
     }
-    EXPECT_TRUE(background) << "no full-area background";
+    // The compare game lets a press beside its differences fall through to its close-up's
+    // background, which takes it over the same area: the play screen's miss.
+    if (std::string_view(c.type) == "mg_compare_widget") {
+      EXPECT_FALSE(background) << "a press beside the differences would be no miss";
+      Ref<IWidget> underneath;
+      for (int i = 0; i < children->Count(); ++i)
+        if (children->GetByIndex(i)->GetName() == "background_widget")
+          underneath = children->GetByIndex(i);
+      ASSERT_TRUE(underneath);
+      EXPECT_TRUE(underneath->ContainsPoint(TPoint{20 + 140, 20 + 120}, false));
+    } else {
+      EXPECT_TRUE(background) << "no full-area background";
+    }
 
     owner->TakeCalls();
     Place(At(std::string("door_") + c.approach, "l1"));

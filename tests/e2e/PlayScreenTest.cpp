@@ -150,17 +150,20 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(quest->GetProperty("text").ToString(), TranslateText("%mg_hint_pick%"));
   run.Wait(1800);
   EXPECT_EQ(run.Pixel(222, 100), ImagePixel("img_approach_frame", 10, 10));
-  const uint32_t moth = ImagePixel("img_mg_moth", 40, 40);
-  EXPECT_EQ(run.Pixel(312, 210), moth);
+  // Twelve cards face down, each pair found one after the other.
+  const uint32_t back = ImagePixel("img_mg_pair_cards", 40, 40);
+  EXPECT_EQ(run.Pixel(330, 164), back);
   EXPECT_FALSE(Won("cupboard/minigame_pick"));
-  for (const TPoint& token :
-       {TPoint{312, 210}, TPoint{672, 390}, TPoint{492, 210}, TPoint{312, 390}}) {
-    run.Click(token);
-    run.Wait(300);
+  for (const TPoint& card :
+       {TPoint{332, 180}, TPoint{680, 306}, TPoint{448, 180}, TPoint{680, 432},
+        TPoint{564, 180}, TPoint{448, 306}, TPoint{680, 180}, TPoint{332, 432},
+        TPoint{564, 306}, TPoint{448, 432}, TPoint{332, 306}, TPoint{564, 432}}) {
+    run.Click(card);
+    run.Wait(150);
   }
-  run.Wait(1000);
+  run.Wait(600);
   EXPECT_TRUE(Won("cupboard/minigame_pick"));
-  EXPECT_NE(run.Pixel(312, 210), moth) << "the solved pairs have left the board";
+  EXPECT_NE(run.Pixel(330, 164), back) << "the solved pairs have left the board";
   run.Click({40, 600});
   EXPECT_FALSE(screen->GetOpenApproach());
 
@@ -664,9 +667,10 @@ TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
 }
 
 // The market's four games behind their doors: each shows its quest on its first opening
-// and none on the next of the same play, then its skip button. The crate's compare game is
-// solved by a click on the left cup and one on the right bell (the game's corner is at
-// (232, 110)); the others are skipped, each with its own button. The won game says
+// and none on the next of the same play, then its skip button. The crate's compare game
+// takes a press beside its differences as a miss and is solved by a click on each of its
+// five differences, on either side (the game's corner is at (232, 110)); the others are
+// skipped, each with its own button. The won game says
 // "Solved!" over its game, a skipped one "Skipped"; each ticks its door, which opens it no more, and closes its close-up by itself.
 TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   ASSERT_TRUE(run.Ok()) << run.Failure();
@@ -707,10 +711,20 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
     EXPECT_TRUE(Widget("ui_group/button_skip")->IsVisible());
     EXPECT_FALSE(Won(g.path));
     if (g.solved) {
-      run.Click({342, 240});
-      run.Wait(300);
+      // A press on the board beside every difference is a miss; the close-up stays.
+      const int32_t wrong = screen->Features().scores.WrongClicks();
+      run.Click({372, 230});
+      run.Wait(100);
+      EXPECT_EQ(screen->Features().scores.WrongClicks(), wrong + 1);
+      ASSERT_TRUE(screen->GetOpenApproach());
       EXPECT_FALSE(Won(g.path));
-      run.Click({642, 400});
+      for (const TPoint& difference :
+           {TPoint{292, 170}, TPoint{726, 190}, TPoint{387, 300}, TPoint{292, 440}}) {
+        run.Click(difference);
+        run.Wait(100);
+      }
+      EXPECT_FALSE(Won(g.path));
+      run.Click({736, 450});
     } else {
       run.Click({512, 615});
       EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());

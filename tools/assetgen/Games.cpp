@@ -897,6 +897,53 @@ Canvas DrawPiece(const std::string& name, game::Args a, const Rgba* colour) {
   return c;
 }
 
+// The atelier's pairs: six playing cards, 84 x 112 pixels each, side by side. The first row
+// holds their common back, the second each card's face with what it pairs (a moth, a key, a
+// teacup, a bell, a thimble, a paint jar), lit gold as turned up.
+Canvas PairCards(const game::Args& a) {
+  constexpr int kW = 84, kH = 112;
+  static const std::pair<const char*, uint32_t> kFaces[] = {
+      {"moth", 0x8e6bbf}, {"key", 0xe0b040}, {"cup", 0xd9534f},
+      {"bell", 0x5b9bd5}, {"thimble", 0xc0c8d0}, {"jar", 0x2e6da4}};
+  Canvas sheet(kW * 6, kH * 2);
+  for (int i = 0; i < 6; ++i)
+    for (int row = 0; row < 2; ++row) {
+      const float x0 = static_cast<float>(i * kW), y0 = static_cast<float>(row * kH);
+      const Shape card = RoundRect(x0 + 4, y0 + 3, x0 + kW - 6, y0 + kH - 7, 7);
+      sheet.FillShape(Offset(card, 2, 4), Solid(Hex(0, 0.5f)), 4);
+      if (row == 0) {
+        // The back: oxblood cloth with a gilt border and a lattice of small diamonds.
+        sheet.FillShape(card, [=](float x, float y) {
+          const float g = Fbm(x * 0.08f, y * 0.08f, 21, 3);
+          const float u = std::fmod(std::fabs((x - x0) + (y - y0)), 14.0f);
+          const float v = std::fmod(std::fabs((x - x0) - (y - y0) + 140.0f), 14.0f);
+          const float lattice = (u < 1.4f || v < 1.4f) ? 1.25f : 1.0f;
+          return Shade(Hex(0x7a2030), (0.8f + 0.3f * g) * lattice - (y - y0) * 0.002f);
+        });
+        const Shape border = Subtract(Grow(card, -5), Grow(card, -7.5f));
+        sheet.FillShape(border, Solid(Hex(0xd8b050)));
+        const float cx = x0 + (kW - 2) / 2.0f, cy = y0 + (kH - 4) / 2.0f;
+        const Shape medal = Polygon({cx, cy - 16, cx + 12, cy, cx, cy + 16, cx - 12, cy});
+        Lit(sheet, medal, Hex(0xd8b050), 2);
+        sheet.FillShape(Subtract(card, Offset(card, 1.5f, 1.5f)), Solid(Hex(0xffffff, 0.35f)), 1);
+        continue;
+      }
+      // The face: cream card turned up, ringed gold so that the turned card stands out.
+      sheet.FillShape(Grow(card, 3), Solid(Hex(0xffd040, 0.6f)), 3);
+      sheet.FillShape(card, [=](float x, float y) {
+        const float n = Fbm(x * 0.04f, y * 0.04f, 5, 3);
+        return Shade(Hex(0xf6ecd2), 0.9f + 0.12f * n - (y - y0) * 0.0015f);
+      });
+      sheet.FillShape(Subtract(Grow(card, -4), Grow(card, -5.5f)), Solid(Hex(0xb08d57)));
+      game::Args pa = a;
+      pa.w = pa.h = 64;
+      const Rgba colour = Hex(kFaces[i].second);
+      sheet.Draw(DrawPiece(kFaces[i].first, pa, &colour), static_cast<int>(x0) + 9,
+                 static_cast<int>(y0) + 20);
+    }
+  return sheet;
+}
+
 // Pictures that hold several parts, cut apart by the widgets that show them: a game's
 // parts load as one resource.
 struct Part {
@@ -963,6 +1010,7 @@ Canvas GamePicture(const AssetArgs& args, const PictureContext& context) {
   for (const char* board : game::kBoards) names.push_back(board);
   for (const PartSet& set : Sets()) names.push_back(set.name);
   names.push_back("letters");
+  names.push_back("pair_cards");
   if (!args.Has("piece")) throw AssetError("'piece' must name what to draw");
   const std::string name = args.Choice("piece", names);
   game::Args a;
@@ -974,6 +1022,7 @@ Canvas GamePicture(const AssetArgs& args, const PictureContext& context) {
   a.pitch = args.Int("pitch", 0, 0, 512);
   a.seed = static_cast<uint32_t>(args.Int("seed", 1, 0, 1 << 30));
   if (name == "letters") return Letters(a);
+  if (name == "pair_cards") return PairCards(a);
   for (const PartSet& set : Sets())
     if (name == set.name) {
       Canvas sheet(set.w, set.h);

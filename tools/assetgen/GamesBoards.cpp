@@ -343,8 +343,8 @@ void Frame(Canvas& c, const Args& a) {
 }
 
 // Saltmarrow's harbour at noon: the quay's houses, the lighthouse, a boat. Its lines run
-// across the middle, so the pieces' edges show where each belongs; each quarter carries a
-// bevel, so a piece reads as a piece.
+// across the seams, so the pieces' edges show where each belongs; each of the nine pieces
+// carries a bevel, so a piece reads as a piece.
 void Harbour(Canvas& c, const Args&) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   c.Fill(Linear(0, 0, Hex(0x6ab0e0), 0, h * 0.55f, Hex(0xe8f0e8)));
@@ -396,11 +396,11 @@ void Harbour(Canvas& c, const Args&) {
   // A gull.
   c.FillShape(Capsule(w * 0.3f, h * 0.22f, w * 0.33f, h * 0.2f, 0.9f), Solid(Hex(0x3a3a3a)));
   c.FillShape(Capsule(w * 0.33f, h * 0.2f, w * 0.36f, h * 0.22f, 0.9f), Solid(Hex(0x3a3a3a)));
-  // Each quarter's bevel.
-  const float half = w / 2;
-  for (float px : {0.0f, half})
-    for (float py : {0.0f, half}) {
-      const Shape q = Rect(px, py, px + half, py + half);
+  // Each piece's bevel: the picture is cut three by three.
+  const float third = w / 3;
+  for (float px : {0.0f, third, 2 * third})
+    for (float py : {0.0f, third, 2 * third}) {
+      const Shape q = Rect(px, py, px + third, py + third);
       c.FillShape(Subtract(q, Offset(q, 2, 2)), Solid(Hex(0xffffff, 0.35f)), 1.5f);
       c.FillShape(Subtract(q, Offset(q, -2, -2)), Solid(Hex(0, 0.35f)), 1.5f);
     }

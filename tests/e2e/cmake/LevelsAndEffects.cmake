@@ -105,12 +105,16 @@ add_test(NAME e2e_levels_crate_quest_again
 add_test(NAME e2e_levels_crate_won
   COMMAND e2e_check ${levels}/t2-crate-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
-          changed ${levels}/t2-crate-skip.png 292 190 392 290 2000
+          changed ${levels}/t2-crate-skip.png 252 130 332 210 2000
           changed ${levels}/t2-crate-skip.png 232 426 792 502 20000)
+# A click on the compare game's board beside its differences is a miss, answered where it
+# happened with the play screen's red stars.
+add_test(NAME e2e_levels_crate_miss
+  COMMAND e2e_check ${levels}/t2-crate-miss.png changed ${levels}/t2-crate-skip.png 332 190 412 270 40)
 set_tests_properties(e2e_levels_won e2e_levels_lost e2e_levels_score_back
   e2e_levels_high_scores e2e_levels_menu e2e_levels_won_again e2e_levels_files
   ${levels_market_tests} e2e_levels_crate_quest_once e2e_levels_crate_no_second_quest
-  e2e_levels_crate_quest_again e2e_levels_crate_won
+  e2e_levels_crate_quest_again e2e_levels_crate_won e2e_levels_crate_miss
   PROPERTIES FIXTURES_REQUIRED e2e_levels)
 
 # What the play screen shows when the player acts (effects_play.script, the atelier, timed,
@@ -363,6 +367,16 @@ add_e2e_script_run(e2e_play_task_headless e2e_play_task play_task.script ${play_
 add_test(NAME e2e_play_task_market
   COMMAND e2e_check ${play_task}/market.png like ${e2e_images}/market.png 100 0 940 60 100)
 set_tests_properties(e2e_play_task_market PROPERTIES FIXTURES_REQUIRED e2e_play_task)
+# The atelier's easel (easel.script): its things on their outlines win it. Three placed,
+# no message shows over the board; the fourth placed, the message's band does.
+set(easel ${e2e_dir}/easel)
+add_e2e_script_run(e2e_easel_headless e2e_easel easel.script ${easel} 120 GAME_RANDOM_SEED=9)
+add_test(NAME e2e_easel_arranged
+  COMMAND e2e_check ${easel}/easel-three.png
+          like ${easel}/easel-open.png 500 470 640 500 0
+          part ${e2e_images}/mg_moth.png 282 150 0 0 80 80
+          changed ${easel}/easel-solved.png 500 470 640 500 1000)
+set_tests_properties(e2e_easel_arranged PROPERTIES FIXTURES_REQUIRED e2e_easel)
 file(MAKE_DIRECTORY ${e2e_dir}/play_task_unknown)
 add_test(NAME e2e_play_task_unknown
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/run_game.sh $<TARGET_FILE:tavelor2>

@@ -49,21 +49,53 @@ add_test(NAME e2e_gallery_won
           sprite ${tick} 176 640 0 sprite ${tick} 176 176 0 sprite ${tick} 176 234 0
           sprite ${tick} 176 292 0 same ${waves} 232 110 792 300
           drawn ${waves} 445 697 580 728 1000)
-# An open game keeps its goal in view on a plate under its frame; a moth clicked is ringed
-# in gold (left of it, where the board showed before); a moth and a key that do not pair
-# flash the board red.
+# An open game keeps its goal in view on a plate under its frame. The pairs' cards lie
+# face down (their backs); the moth's card clicked turns up (its face, ringed in gold); a
+# moth and a teacup that do not pair flash the board red and both turn back after a look.
 add_test(NAME e2e_gallery_goal_and_feedback
   COMMAND e2e_check ${gallery}/gallery-pick-open.png changed ${gallery}/gallery-0.png 240 536 780 558 5000)
+add_test(NAME e2e_gallery_pick_face_down
+  COMMAND e2e_check ${gallery}/gallery-pick-open.png
+          part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
+          part ${e2e_images}/mg_pair_cards.png 470 376 168 0 252 112)
 add_test(NAME e2e_gallery_pick_selected
-  COMMAND e2e_check ${gallery}/gs-pick-play.png changed ${gallery}/gallery-pick-open.png 268 180 282 240 150)
+  COMMAND e2e_check ${gallery}/gs-pick-play.png
+          part ${e2e_images}/mg_pair_cards.png 290 12 8 196 76 216
+          like ${gallery}/gallery-pick-open.png 406 124 490 236 0)
 add_test(NAME e2e_gallery_pick_wrong
   COMMAND e2e_check ${gallery}/gallery-pick-wrong.png
-          changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000)
+          changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000
+          changed ${gallery}/gallery-pick-open.png 300 140 364 220 1000
+          changed ${gallery}/gallery-pick-open.png 416 140 480 220 1000)
+add_test(NAME e2e_gallery_pick_turned_back
+  COMMAND e2e_check ${gallery}/gallery-pick-back.png
+          part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
+          part ${e2e_images}/mg_pair_cards.png 238 124 168 90 252 112)
+set_tests_properties(e2e_gallery_pick_face_down e2e_gallery_pick_turned_back
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# The compare game: a click beside its differences buzzes and flashes the board red;
+# each difference found is ringed on both sides.
+add_test(NAME e2e_gallery_compare_miss
+  COMMAND e2e_check ${gallery}/gallery-compare-miss.png
+          changed ${gallery}/gallery-compare-open.png 560 240 780 340 20000)
+add_test(NAME e2e_gallery_compare_found
+  COMMAND e2e_check ${gallery}/gs-compare-play.png
+          part ${e2e_images}/mg_cmp_cup.png 252 50 0 80 80 160
+          part ${e2e_images}/mg_cmp_cup_odd.png 536 50 0 80 80 160
+          like ${gallery}/gallery-compare-open.png 412 410 492 490 0)
+set_tests_properties(e2e_gallery_compare_miss e2e_gallery_compare_found
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The sequence's lantern lights up: its halo round it, its glass ablaze.
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png
           changed ${gallery}/gallery-simon-wrong.png 350 150 470 270 2000)
-set_tests_properties(e2e_gallery_simon_lit PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# Opened, the sequence waits with its words over the board, no lantern lit yet.
+add_test(NAME e2e_gallery_simon_waits
+  COMMAND e2e_check ${gallery}/gallery-simon-watch.png
+          like ${gallery}/gallery-simon-wrong.png 350 150 470 270 200
+          like ${gallery}/gallery-simon-wrong.png 550 330 670 450 200
+          changed ${gallery}/gallery-simon-wrong.png 312 278 712 342 500)
+set_tests_properties(e2e_gallery_simon_lit e2e_gallery_simon_waits PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Won, a game says so over its board before the gallery ticks it.
 add_test(NAME e2e_gallery_pick_solved
   COMMAND e2e_check ${gallery}/gs-pick-won.png
@@ -99,7 +131,13 @@ add_test(NAME e2e_gallery_match3_lid
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
           like ${gallery}/gallery-pick-open.png 382 90 642 110 0
           part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48)
-# The winning swap counts the gems still to clear down on the lid (it showed 3 before).
+# A selected gem is ringed by a gold frame round its cell.
+add_test(NAME e2e_gallery_match3_selected
+  COMMAND e2e_check ${gallery}/gallery-match3-selected.png
+          changed ${gallery}/gallery-match3-back.png 436 354 492 358 150
+          changed ${gallery}/gallery-match3-back.png 436 406 492 410 150)
+set_tests_properties(e2e_gallery_match3_selected PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# The gems still to clear are counted down on the lid (it showed 20 before).
 add_test(NAME e2e_gallery_match3_counted
   COMMAND e2e_check ${gallery}/gallery-match3-won.png
           changed ${gallery}/gallery-match3-back.png 392 250 632 290 40)
@@ -162,7 +200,17 @@ add_test(NAME e2e_gallery_puzzles_won
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
   COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
-          part ${e2e_images}/mg_moth.png 692 260 0 0 80 80)
+          part ${e2e_images}/mg_moth.png 692 170 0 0 80 80)
+# The tokens' outlines painted faintly where each thing goes; the moth and the key put on
+# theirs; the cup and the bell not yet (their outlines as at the start); all four put, the
+# game is won.
+add_test(NAME e2e_gallery_puzzles_mover_arranged
+  COMMAND e2e_check ${puzzles}/gallery-mover-two.png
+          part ${e2e_images}/mg_moth.png 282 150 0 0 80 80
+          part ${e2e_images}/mg_key.png 282 360 0 0 80 38
+          like ${puzzles}/gallery-mover-open.png 272 250 372 350 0
+          like ${puzzles}/gallery-mover-open.png 382 350 482 450 0
+          changed ${puzzles}/gs-mover-won.png 272 250 372 350 1000)
 # The matchmaker's Start stands clear of the Pipes entry and its tick (which show through
 # the shade as under any other open game); the scales' small weight whole at its size.
 add_test(NAME e2e_gallery_puzzles_category_start
@@ -191,14 +239,21 @@ add_test(NAME e2e_gallery_puzzles_beam_tips
 add_test(NAME e2e_gallery_puzzles_banner_over
   COMMAND e2e_check ${puzzles}/gs-scales-won.png
           bright ${puzzles}/gs-scales-play.png 240 440 400 500 0 70)
-# CAT found: its band lies over its letters and the gaps between them while OWL is dragged.
+# CAT found: its band lies over its letters and the gaps between them while FOX is dragged;
+# DOG's band down its column too.
 add_test(NAME e2e_gallery_puzzles_word_kept
   COMMAND e2e_check ${puzzles}/gs-words-play.png
-          changed ${puzzles}/gs-words-open.png 418 190 430 250 500
-          changed ${puzzles}/gs-words-open.png 498 190 510 250 500)
+          changed ${puzzles}/gs-words-open.png 365 140 371 190 150
+          changed ${puzzles}/gs-words-open.png 437 140 443 190 150
+          changed ${puzzles}/gs-words-open.png 306 342 356 348 150)
+# Letters that make no word let go: the grid flashes red (over a letter never selected).
+add_test(NAME e2e_gallery_puzzles_word_miss
+  COMMAND e2e_check ${puzzles}/gallery-words-miss.png
+          changed ${puzzles}/gs-words-open.png 660 422 724 486 2000)
 set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
+  e2e_gallery_puzzles_mover_arranged
   e2e_gallery_puzzles_scales_loaded e2e_gallery_puzzles_beam_tips e2e_gallery_puzzles_banner_over
-  e2e_gallery_puzzles_word_kept
+  e2e_gallery_puzzles_word_kept e2e_gallery_puzzles_word_miss
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 add_test(NAME e2e_gallery_puzzles_skipped
   COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${puzzle_ticks}

@@ -160,17 +160,18 @@ add_test(NAME e2e_playthrough_atelier
   COMMAND e2e_check ${pt}/pt-atelier.png
           drawn ${items_well} 160 690 490 735 3000
           same ${items_well} 520 680 780 740)
-# The cupboard's pairs: shown, then all four gone once picked in pairs.
+# The cupboard's pairs: twelve cards face down, then all gone once picked in pairs.
 add_test(NAME e2e_playthrough_pick_won
   COMMAND e2e_check ${pt}/pt-pick-won.png
-          changed ${pt}/pt-pick-open.png 272 170 352 250 1000
-          changed ${pt}/pt-pick-open.png 452 170 532 250 1000
-          changed ${pt}/pt-pick-open.png 272 350 352 430 1000
-          changed ${pt}/pt-pick-open.png 632 350 712 430 1000)
+          changed ${pt}/pt-pick-open.png 300 140 364 220 1000
+          changed ${pt}/pt-pick-open.png 648 140 712 220 1000
+          changed ${pt}/pt-pick-open.png 300 392 364 472 1000
+          changed ${pt}/pt-pick-open.png 648 392 712 472 1000)
 # The cupboard's close-up in the atelier's oak frame (its top and bottom edges whole).
 add_test(NAME e2e_playthrough_pick_open
   COMMAND e2e_check ${pt}/pt-pick-open.png
-          part ${e2e_images}/mg_moth.png 272 170 0 0 80 80 part ${e2e_images}/mg_key.png 452 170 0 0 80 80
+          part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
+          part ${e2e_images}/mg_pair_cards.png 470 376 168 0 252 112
           part ${e2e_images}/closeup_atelier.png 212 90 0 0 600 20
           part ${e2e_images}/closeup_atelier.png 212 90 0 420 600 440)
 # The market played again: its names in two columns, the apples on one line with their
@@ -225,15 +226,17 @@ add_test(NAME e2e_playthrough_garden_halves
           drawn ${room} 0 70 1000 120 20000)
 add_test(NAME e2e_playthrough_compare_halves
   COMMAND e2e_check ${pt}/pt-compare-open.png
-          part ${e2e_images}/mg_cup.png 292 190 0 0 100 100
-          part ${e2e_images}/mg_cup_odd.png 592 190 0 0 100 100
-          part ${e2e_images}/mg_bell.png 292 350 0 0 100 100
-          part ${e2e_images}/mg_bell_odd.png 592 350 0 0 100 100)
+          part ${e2e_images}/mg_cmp_cup.png 252 130 0 0 80 80
+          part ${e2e_images}/mg_cmp_cup_odd.png 536 130 0 0 80 80
+          part ${e2e_images}/mg_cmp_bell.png 402 150 0 0 80 80
+          part ${e2e_images}/mg_cmp_bell_odd.png 686 150 0 0 80 80
+          part ${e2e_images}/mg_moth.png 252 400 0 0 80 80
+          part ${e2e_images}/mg_key.png 536 400 0 0 80 80)
 add_test(NAME e2e_playthrough_compare_won
   COMMAND e2e_check ${pt}/pt-compare-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
-          changed ${pt}/pt-compare-open.png 292 190 392 290 2000
-          changed ${pt}/pt-compare-open.png 592 350 692 450 2000)
+          changed ${pt}/pt-compare-open.png 252 130 332 210 2000
+          changed ${pt}/pt-compare-open.png 696 410 776 490 1000)
 # A game won or skipped says so over its board (the band of "Solved!" darkens its lower
 # part), then its close-up closes by itself and its door shows its ticked half (the door
 # picture's right 48 pixels at the door's place, 956 across); closed by the player before
@@ -252,7 +255,7 @@ add_test(NAME e2e_playthrough_pick_done
           ${atelier_table})
 add_test(NAME e2e_playthrough_jigsaw_whole
   COMMAND e2e_check ${pt}/pt-jigsaw-skipped.png
-          sprite ${e2e_images}/mg_puzzle.png 412 210 0
+          sprite ${e2e_images}/mg_puzzle.png 248 190 0
           changed ${pt}/pt-jigsaw-skip.png ${solved_band})
 add_test(NAME e2e_playthrough_mover_closed
   COMMAND e2e_check ${pt}/pt-mover-closed.png
