@@ -118,7 +118,7 @@ set(fx ${e2e_dir}/effects)
 set(fx_start ${fx}/fx-start.png)
 add_e2e_script_run(e2e_effects_play e2e_effects_play effects_play.script ${fx} 240 GAME_RANDOM_SEED=9)
 # The level opens under its place's name, wider than a short one ("The atelier" would end
-# inside 452..572). The scene dimmed under the status line's band, the captions of the
+# inside 452..572). The status line's board, solid over the scene's foot, the captions of the
 # score and of the objects left on it, the Menu and Diary buttons whole at its end, each
 # with its label; the panel's frame where nothing stands on it, the well's empty end right
 # of the silhouettes, the clock of timed play on its dial.
@@ -127,12 +127,13 @@ add_test(NAME e2e_effects_title
           drawn ${e2e_images}/atelier.png 392 345 450 378 60
           drawn ${e2e_images}/atelier.png 574 345 632 378 60)
 set(panel_button ${e2e_images}/button_panel_normal.png)
+set(status_board ${e2e_images}/status_band.png@0,619)
 add_test(NAME e2e_effects_panel
   COMMAND e2e_check ${fx_start}
-          bright ${e2e_images}/atelier.png 600 622 650 672 20 70
+          same ${status_board} 632 622 656 672
           part ${e2e_images}/panel_play.png 0 675 4 4 18 93
-          drawn ${e2e_images}/atelier.png 12 637 60 657 60
-          drawn ${e2e_images}/atelier.png 660 637 700 657 40
+          drawn ${status_board} 12 637 60 657 60
+          drawn ${status_board} 660 637 700 657 40
           part ${panel_button} 818 627 3 8 9 30 part ${panel_button} 818 627 86 8 93 30
           part ${panel_button} 920 627 3 8 9 30 part ${panel_button} 920 627 86 8 93 30
           drawn ${panel_button}@818,627 842 634 890 652 40
