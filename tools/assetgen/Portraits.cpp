@@ -273,7 +273,7 @@ void PaintHairFront(Canvas& c, float cx, float cy, float u, const Sitter& s) {
 // Shoulders and clothes, the neck and the chin's shadow on it.
 void PaintBust(Canvas& c, float cx, float cy, float u, const Sitter& s) {
   const float h = static_cast<float>(c.Height());
-  const float neckTop = cy + 14 * u, shoulders = cy + 40 * u;
+  const float neckTop = cy + 14 * u, shoulders = cy + 37 * u;
   c.FillShape(RoundRect(cx - 8 * u, neckTop, cx + 8 * u, shoulders + 6 * u, 4 * u),
               Modelled(Shade(s.skin, 0.92f), cx - 8 * u, neckTop, cx + 8 * u, shoulders, s.seed + 60), 1.2f * u);
   c.FillShape(Ellipse(cx + 1 * u, neckTop + 9 * u, 9 * u, 5 * u), Solid(Fade(Shade(s.skin, 0.5f), 0.5f)), 4 * u);
@@ -321,8 +321,9 @@ void PaintBust(Canvas& c, float cx, float cy, float u, const Sitter& s) {
     }
     case HairStyle::kShort: {  // shirt, dark tie, green waistcoat and his coat's sleeves
       c.FillShape(body, Modelled(Hex(0x4a3a2e), cx - 46 * u, shoulders, cx + 46 * u, h, s.seed + 61, 0.5f), 1.2f * u);
-      const Shape vest = Polygon({cx - 22 * u, shoulders + 4 * u, cx + 22 * u, shoulders + 4 * u, cx + 24 * u, h + 2,
-                                  cx - 24 * u, h + 2});
+      const Shape vest = Polygon({cx - 24 * u, shoulders + 6 * u, cx - 9 * u, shoulders + 1 * u, cx, shoulders + 30 * u,
+                                  cx + 9 * u, shoulders + 1 * u, cx + 24 * u, shoulders + 6 * u, cx + 26 * u, h + 2,
+                                  cx - 26 * u, h + 2});
       c.FillShape(vest, Modelled(s.coat, cx - 22 * u, shoulders, cx + 22 * u, h, s.seed + 62, 0.45f), 1.2f * u);
       const Shape shirt = Polygon({cx - 10 * u, shoulders - 2 * u, cx + 10 * u, shoulders - 2 * u, cx + 2 * u,
                                    shoulders + 30 * u, cx - 2 * u, shoulders + 30 * u});
@@ -334,12 +335,14 @@ void PaintBust(Canvas& c, float cx, float cy, float u, const Sitter& s) {
                            shoulders + 26 * u, cx, shoulders + 30 * u, cx - 3.5f * u, shoulders + 26 * u}),
                   Solid(Hex(0x5a1a20)), 0.8f * u);
       for (int k = 0; k < 3; ++k)
-        c.FillShape(Circle(cx + 8 * u, shoulders + (22 + k * 9) * u, 1.4f * u), Solid(Hex(0xd8c080)), 0.6f * u);
+        c.FillShape(Circle(cx + 1.5f * u, shoulders + (35 + k * 8) * u, 1.4f * u), Solid(Hex(0xd8c080)), 0.6f * u);
       break;
     }
     case HairStyle::kBun: {  // the mauve dress and the green shawl
       c.FillShape(body, Modelled(s.coat, cx - 46 * u, shoulders, cx + 46 * u, h, s.seed + 61, 0.5f), 1.2f * u);
-      c.FillShape(Polygon({cx - 46 * u, shoulders + 8 * u, cx + 46 * u, shoulders + 8 * u, cx + 6 * u, h + 2, cx - 6 * u, h + 2}),
+      c.FillShape(Intersect(Grow(body, 1.5f * u), Polygon({cx - 48 * u, shoulders + 10 * u, cx - 14 * u, shoulders - 1 * u, cx, shoulders + 22 * u,
+                           cx + 14 * u, shoulders - 1 * u, cx + 48 * u, shoulders + 10 * u, cx + 48 * u, shoulders + 34 * u,
+                           cx, h + 2, cx - 48 * u, shoulders + 34 * u})),
                   Modelled(s.trim, cx - 46 * u, shoulders, cx + 46 * u, h, s.seed + 63, 0.4f), 1.2f * u);
       c.FillShape(Circle(cx, shoulders + 6 * u, 3 * u), Radial(cx - u, shoulders + 5 * u, 4 * u, Hex(0xf0e0ff), Hex(0x8a6aa0)), 0.6f * u);
       break;
