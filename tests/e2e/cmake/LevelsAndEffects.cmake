@@ -12,7 +12,7 @@ add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 360 GA
 set(stats_panel ${e2e_images}/panel_stats.png@32,84)
 add_test(NAME e2e_levels_won
   COMMAND e2e_check ${levels}/stats-t1.png
-          sprite ${e2e_images}/av_odile.png 60 540 0
+          sprite ${e2e_images}/av_odile.png 60 506 0
           drawn ${stats_panel} 700 100 860 140 300
           drawn ${stats_panel} 700 170 860 210 300
           same ${stats_panel} 700 240 860 280)
@@ -52,7 +52,7 @@ add_test(NAME e2e_levels_menu
           like ${levels}/t2-again.png 150 622 600 652 20)
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
-          sprite ${e2e_images}/av_bastien.png 60 540 0
+          sprite ${e2e_images}/av_bastien.png 60 506 0
           drawn ${stats_panel} 700 240 860 280 200
           drawn ${stats_panel} 700 310 860 350 200
           same ${stats_panel} 745 170 860 210)

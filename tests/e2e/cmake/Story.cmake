@@ -127,8 +127,8 @@ add_test(NAME e2e_case2_end_card
 # hook with the lamp in hand (the last step, whole inside its box).
 add_test(NAME e2e_case2_end_goal
   COMMAND e2e_check ${case2_end}/case2-goal.png
-          bright ${e2e_images}/cellar.png 188 626 628 650 140 250
-          bright ${e2e_images}/cellar.png 628 626 656 650 70 115)
+          drawn ${e2e_images}/status_band.png@0,619 188 626 628 650 900
+          same ${e2e_images}/status_band.png@0,619 632 626 656 650)
 add_test(NAME e2e_case2_end_goal_steps
   COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 188 626 628 650 300)
 # The key put in the lock near the right edge: its caption ends at the press, clear of the
@@ -140,7 +140,7 @@ add_test(NAME e2e_case2_end_goal_door
 add_test(NAME e2e_case2_end_goal_last
   COMMAND e2e_check ${case2_end}/case2-lamp.png
           changed ${case2_end}/case2-door.png 188 626 628 650 300
-          bright ${e2e_images}/cellar.png 628 626 656 650 70 115)
+          same ${e2e_images}/status_band.png@0,619 632 626 656 650)
 set_tests_properties(e2e_case2_end_goal e2e_case2_end_goal_steps e2e_case2_end_goal_door
   e2e_case2_end_goal_last PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 add_test(NAME e2e_case2_end_files
