@@ -66,7 +66,7 @@ struct Person {
   bool skirt;
 };
 const Person kOdile{Hex(0xe0a030), Hex(0x654815), Person::kLong, true};
-const Person kBastien{Hex(0x3a78c8), Hex(0x1a3660), Person::kCap, false};
+const Person kBastien{Hex(0x2e5a9a), Hex(0x1e3458), Person::kCap, false};
 const Person kYsolde{Hex(0x7a4a6a), Hex(0xd8d4cc), Person::kBun, true};
 
 enum class Arm { kDown, kUp, kForward };
@@ -160,12 +160,17 @@ void DrawPerson(Canvas& c, const Person& who, const Pose& p, float* handX = null
       c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.4f, 0)),
                   Solid(who.hair));
       break;
-    case Person::kCap:
-      Inked(c, Intersect(Circle(x, hy - r * 0.1f, r * 1.05f), RoundRect(x - r * 1.2f, hy - r * 1.3f, x + r * 1.2f, hy - r * 0.35f, 0)),
+    case Person::kCap: {
+      // His knit cap, as his portrait shows it: a dome over a rolled band, and a red scarf.
+      Inked(c, Intersect(Circle(x, hy - r * 0.15f, r * 1.08f), RoundRect(x - r * 1.2f, hy - r * 1.4f, x + r * 1.2f, hy - r * 0.4f, 0)),
             Solid(who.hair));
-      Inked(c, RoundRect(std::min(x, x + f * r * 1.55f), hy - r * 0.5f, std::max(x, x + f * r * 1.55f), hy - r * 0.3f, r * 0.1f),
-            Solid(Shade(who.hair, 0.8f)));
+      Inked(c, RoundRect(x - r * 1.1f, hy - r * 0.62f, x + r * 1.1f, hy - r * 0.3f, r * 0.14f), Solid(Shade(who.hair, 1.2f)));
+      for (int k = -4; k <= 4; ++k)
+        c.FillShape(Capsule(x + k * r * 0.24f, hy - r * 0.58f, x + k * r * 0.24f, hy - r * 0.34f, r * 0.035f),
+                    Solid(Hex(0x0a1428, 0.5f)));
+      Inked(c, RoundRect(x - r * 0.75f, neck - r * 0.05f, x + r * 0.75f, neck + r * 0.4f, r * 0.2f), Solid(Hex(0xa8322a)));
       break;
+    }
     case Person::kBun:
       Inked(c, Circle(x - f * r * 0.35f, hy - r * 1.05f, r * 0.45f), Solid(who.hair));
       c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0)),
