@@ -194,8 +194,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(shownLeft(), "11");
   int left = 11;
   for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 300}, TPoint{440, 80}, TPoint{760, 300},
-                             TPoint{880, 620}, TPoint{100, 470}, TPoint{300, 110},
-                             TPoint{600, 420}, TPoint{230, 640}, TPoint{900, 400}}) {
+                             TPoint{880, 576}, TPoint{100, 470}, TPoint{300, 110},
+                             TPoint{600, 420}, TPoint{230, 576}, TPoint{900, 400}}) {
     run.Click({824, 724});
     run.Wait(100);
     run.Click(doll);

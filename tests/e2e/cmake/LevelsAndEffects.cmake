@@ -370,3 +370,15 @@ add_test(NAME e2e_play_task_unknown
   WORKING_DIRECTORY ${e2e_dir}/play_task_unknown)
 set_tests_properties(e2e_play_task_unknown PROPERTIES TIMEOUT 60 ENVIRONMENT "${e2e_lsan}"
   PASS_REGULAR_EXPRESSION "script line 2: play-task c1_lantren/t1: no case \"c1_lantren\" in data\\\\ini\\\\scenarios\\\\default.ini; did you mean \"c1_lantern\"\\?")
+
+# Presses on the status board over the scene's foot (status_board.script): the board takes
+# them, so that six in a row are no careless clicks: the scene's middle, where the
+# penalty's text would stand, and the board about the presses, where a miss's stars would
+# be, as they were before them.
+set(board ${e2e_dir}/status_board)
+add_e2e_script_run(e2e_status_board e2e_status_board status_board.script ${board} 120)
+add_test(NAME e2e_status_board_no_miss
+  COMMAND e2e_check ${board}/board-pressed.png
+          like ${board}/board-start.png 240 290 790 360 20
+          like ${board}/board-start.png 560 622 700 672 20)
+set_tests_properties(e2e_status_board_no_miss PROPERTIES FIXTURES_REQUIRED e2e_status_board)
