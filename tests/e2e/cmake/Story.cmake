@@ -43,7 +43,7 @@ set_tests_properties(e2e_story_map_one_play PROPERTIES FIXTURES_REQUIRED e2e_sto
 add_test(NAME e2e_story_cards
   COMMAND e2e_check ${story}/story-cards.png
           bright ${paper} 496 90 528 620 95 108
-          sprite ${e2e_images}/av_odile.png 64 130 0
+          sprite ${e2e_images}/av_odile.png 64 190 0
           sprite ${e2e_images}/av_bastien.png 562 116 0
           sprite ${e2e_images}/av_milo.png 562 386 0
           sprite ${e2e_images}/cat_light.png 719 203 1)
