@@ -249,6 +249,32 @@ TEST_F(GameplayData, SecondCaseKeepsTheAuthorsTraps) {
   EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
 }
 
+// The play screen's status board hides the scene's foot, from y 619 down: everything a
+// player looks for or uses (every object but the props of type 5, at every place but the
+// panel's own "spec" one) ends above it, zoom and all.
+TEST_F(GameplayData, NothingToFindLiesUnderTheStatusBoard) {
+  constexpr double kBoardTop = 619;
+  Ref<ISceneDefRefCollection> scenes = LoadSceneDefRefs(ScenesFileName);
+  ASSERT_TRUE(scenes);
+  for (int s = 0; s < scenes->Count(); ++s) {
+    Ref<ISceneDef> scene = scenes->GetItem(Variant(s))->LoadSceneDef();
+    SCOPED_TRACE(scenes->GetItem(Variant(s))->GetName());
+    Ref<ISceneObjectDefCollection> objects = scene->GetObjectDefs();
+    for (int i = 0; i < objects->Count(); ++i) {
+      Ref<ISceneObjectDef> object = objects->GetItem(Variant(i));
+      if (object->GetObjectType() == 5) continue;
+      Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
+      for (int j = 0; locations && j < locations->Count(); ++j) {
+        Ref<ISceneObjectLocation> place = locations->GetItem(Variant(j));
+        if (place->GetName() == "spec") continue;
+        const double zoom = place->GetZoomY() > 0 ? place->GetZoomY() : 1;
+        EXPECT_LE(place->GetAnchorTop() + object->GetHeight() * zoom, kBoardTop)
+            << object->GetName() << "/" << place->GetName();
+      }
+    }
+  }
+}
+
 // Each kind's panel of the play window holds its sample scene's objects, as a level adds
 // them: within the panel's extent, one line for the market's two apples, the identical
 // objects of both garden halves as pairs, the clock's parts at their places on the face.

@@ -147,7 +147,7 @@ TEST_F(SampleData, MainListGivesThePicturesAtTheirSizes) {
                         {"img_comic_final", 600, 1200},
                         {"img_diary_map", 432, 586},
                         {"img_town_map", 1024, 768},
-                        {"img_av_odile", 96, 96},
+                        {"img_av_odile", 128, 160},
                         {"img_cat_tea", 24, 24},
                         // The play screen's panel shows these whole, at these sizes.
                         {"img_panel_play", 1024, 93},

@@ -141,7 +141,8 @@ TEST_F(DiaryPagesData, OdileIsMatchedWithBastienOnTheParticipantPage) {
   page->ShowParticipants(story);
   page->ShowCandidates(stage, progress);
   EXPECT_EQ(page->GetTaskParticipant("t2"), "bastien");
-  EXPECT_EQ(root->FindWidget("page1/bastien")->GetAnchorLeft(), 380);
+  // His card on the right-hand page, clear of the fold at x 512.
+  EXPECT_EQ(root->FindWidget("page1/bastien")->GetAnchorLeft(), 542);
   EXPECT_EQ(root->FindWidget("client")->GetProperty("task").ToString(), "t1");
   EXPECT_TRUE(root->FindWidget("page1/odile/category/tea"));
   EXPECT_FALSE(page->IsMatchReady(progress->GetMatchedClients())) << "no task is played yet";
@@ -152,8 +153,8 @@ TEST_F(DiaryPagesData, OdileIsMatchedWithBastienOnTheParticipantPage) {
   page->MatchClient();
   Frame(16);
   // Bastien's light and tea, where the playthrough clicks them.
-  Click({500, 353});
-  Click({500, 383});
+  Click({818, 215});
+  Click({818, 245});
   auto* game = dynamic_cast<TMiniGameCategoryWidget*>(root->FindWidget("page1").get());
   ASSERT_TRUE(game);
   EXPECT_EQ(game->IdealMatch(), "bastien");

@@ -66,9 +66,8 @@ struct Person {
   bool skirt;
 };
 const Person kOdile{Hex(0xe0a030), Hex(0x654815), Person::kLong, true};
-const Person kBastien{Hex(0x3a78c8), Hex(0x1a3660), Person::kCap, false};
+const Person kBastien{Hex(0x2e5a9a), Hex(0x1e3458), Person::kCap, false};
 const Person kYsolde{Hex(0x7a4a6a), Hex(0xd8d4cc), Person::kBun, true};
-const Person kMilo{Hex(0x3c9a4a), Hex(0x4a2e1a), Person::kShort, false};
 
 enum class Arm { kDown, kUp, kForward };
 
@@ -161,12 +160,17 @@ void DrawPerson(Canvas& c, const Person& who, const Pose& p, float* handX = null
       c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.4f, 0)),
                   Solid(who.hair));
       break;
-    case Person::kCap:
-      Inked(c, Intersect(Circle(x, hy - r * 0.1f, r * 1.05f), RoundRect(x - r * 1.2f, hy - r * 1.3f, x + r * 1.2f, hy - r * 0.35f, 0)),
+    case Person::kCap: {
+      // His knit cap, as his portrait shows it: a dome over a rolled band, and a red scarf.
+      Inked(c, Intersect(Circle(x, hy - r * 0.15f, r * 1.08f), RoundRect(x - r * 1.2f, hy - r * 1.4f, x + r * 1.2f, hy - r * 0.4f, 0)),
             Solid(who.hair));
-      Inked(c, RoundRect(std::min(x, x + f * r * 1.55f), hy - r * 0.5f, std::max(x, x + f * r * 1.55f), hy - r * 0.3f, r * 0.1f),
-            Solid(Shade(who.hair, 0.8f)));
+      Inked(c, RoundRect(x - r * 1.1f, hy - r * 0.62f, x + r * 1.1f, hy - r * 0.3f, r * 0.14f), Solid(Shade(who.hair, 1.2f)));
+      for (int k = -4; k <= 4; ++k)
+        c.FillShape(Capsule(x + k * r * 0.24f, hy - r * 0.58f, x + k * r * 0.24f, hy - r * 0.34f, r * 0.035f),
+                    Solid(Hex(0x0a1428, 0.5f)));
+      Inked(c, RoundRect(x - r * 0.75f, neck - r * 0.05f, x + r * 0.75f, neck + r * 0.4f, r * 0.2f), Solid(Hex(0xa8322a)));
       break;
+    }
     case Person::kBun:
       Inked(c, Circle(x - f * r * 0.35f, hy - r * 1.05f, r * 0.45f), Solid(who.hair));
       c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0)),
@@ -255,19 +259,23 @@ void Room(Canvas& c, float w, float h, float floor, uint32_t wall) {
   });
 }
 
-// The match of case 1: Odile at her lamp, Bastien on his ferry, the two at one tea table.
+// The match of case 1: Odile shows Bastien her lamp, Bastien on his ferry, the two at one
+// tea table.
 void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
-  if (panel == 1) {  // the atelier at dusk: Odile lifts the lamp she made
+  if (panel == 1) {  // the atelier at dusk: Odile lifts the lamp she made, Bastien comes to see
     Room(c, w, h, h * 0.78f, 0xd8a868);
-    Window(c, w * 0.62f, h * 0.14f, w * 0.86f, h * 0.5f, 0xf7b26b, 0x9c4f6b);
-    Inked(c, RoundRect(w * 0.08f, h * 0.36f, w * 0.42f, h * 0.38f, 1), Solid(Hex(0x5a3420)));
+    Window(c, w * 0.64f, h * 0.12f, w * 0.9f, h * 0.5f, 0xf7b26b, 0x9c4f6b);
+    Inked(c, RoundRect(w * 0.04f, h * 0.36f, w * 0.34f, h * 0.38f, 1), Solid(Hex(0x5a3420)));
     for (int k = 0; k < 4; ++k)  // her lanterns on the shelf
-      HandLamp(c, w * 0.12f + k * 42.f, h * 0.36f - 26, 11);
-    Inked(c, RoundRect(w * 0.05f, h * 0.62f, w * 0.45f, h * 0.66f, 3), Solid(Hex(0x7b4a2a)));
-    Inked(c, RoundRect(w * 0.08f, h * 0.66f, w * 0.1f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
-    Inked(c, RoundRect(w * 0.4f, h * 0.66f, w * 0.42f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
+      HandLamp(c, w * 0.07f + k * 40.f, h * 0.36f - 26, 11);
+    Inked(c, RoundRect(w * 0.02f, h * 0.62f, w * 0.3f, h * 0.66f, 3), Solid(Hex(0x7b4a2a)));
+    Inked(c, RoundRect(w * 0.04f, h * 0.66f, w * 0.06f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
+    Inked(c, RoundRect(w * 0.26f, h * 0.66f, w * 0.28f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
+    // The lamp's warmth on the two faces, then the two of them turned to each other.
+    Glow(c, w * 0.52f, h * 0.3f, 230, 0xffd880, 0.55f);
+    DrawPerson(c, kBastien, Pose{w * 0.7f, h * 0.93f, h * 0.74f, -1, Arm::kForward, Arm::kDown});
     float hx = 0, hy = 0;
-    DrawPerson(c, kOdile, Pose{w * 0.5f, h * 0.92f, h * 0.72f, 1, Arm::kUp, Arm::kDown}, &hx, &hy);
+    DrawPerson(c, kOdile, Pose{w * 0.42f, h * 0.93f, h * 0.7f, 1, Arm::kUp, Arm::kDown}, &hx, &hy);
     HandLamp(c, hx, hy - 10, 28);
   } else if (panel == 2) {  // the ferry on the evening water, Bastien at the tiller
     c.Fill(Linear(0, 0, Hex(0x9fd3e8), 0, h * 0.6f, Hex(0xf7c6a0)));
@@ -405,33 +413,6 @@ Canvas ComicPanel(int width, int height, int panel, bool match) {
   const Shape inside = RoundRect(10, 10, w - 10, h - 10, 6);
   c.FillShape(Subtract(RoundRect(-1, -1, w + 1, h + 1, 0), Grow(inside, 4)), Solid(Hex(0xf7f3e8)));
   c.FillShape(Subtract(Grow(inside, 4), inside), Solid(Hex(0x1a1a1a)));
-  return c;
-}
-
-// A portrait of one of the diary's people, head and shoulders in a frame, drawn as the
-// comics draw them.
-Canvas PersonPicture(const AssetArgs& args) {
-  const int size = args.Int("size", 96, 16, 1024);
-  const std::string who = args.Choice("who", {"odile", "bastien", "milo", "ysolde"});
-  const Rgba back = args.Colour("back", Hex(0xf3e6c8));
-  Canvas c(size, size);
-  const float s = static_cast<float>(size);
-  c.Fill(Solid(Hex(0x6a4a2a)));
-  const Shape inside = RoundRect(s * 0.06f, s * 0.06f, s * 0.94f, s * 0.94f, s * 0.03f);
-  c.FillShape(inside, Radial(s * 0.45f, s * 0.35f, s * 0.8f, Shade(back, 1.08f), Shade(back, 0.82f)));
-  Canvas figure(size, size);
-  const Person& person = who == "odile"     ? kOdile
-                         : who == "bastien" ? kBastien
-                         : who == "milo"    ? kMilo
-                                            : kYsolde;
-  DrawPerson(figure, person, Pose{s * 0.5f, s * 2.76f, s * 2.6f, 0.35f, Arm::kDown, Arm::kDown});
-  // Only what lies inside the frame.
-  Canvas framed(size, size);
-  framed.FillShape(inside, [&](float x, float y) {
-    return figure.Pixel(static_cast<int>(x), static_cast<int>(y));
-  }, 0.5f);
-  c.Draw(framed, 0, 0);
-  c.FillShape(Subtract(Grow(inside, 1.5f), inside), Solid(Hex(0x3a2414)));
   return c;
 }
 

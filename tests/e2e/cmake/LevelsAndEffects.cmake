@@ -12,7 +12,7 @@ add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 360 GA
 set(stats_panel ${e2e_images}/panel_stats.png@32,84)
 add_test(NAME e2e_levels_won
   COMMAND e2e_check ${levels}/stats-t1.png
-          sprite ${e2e_images}/av_odile.png 60 540 0
+          sprite ${e2e_images}/av_odile.png 60 506 0
           drawn ${stats_panel} 700 100 860 140 300
           drawn ${stats_panel} 700 170 860 210 300
           same ${stats_panel} 700 240 860 280)
@@ -53,7 +53,7 @@ add_test(NAME e2e_levels_menu
           bright ${levels}/t2-again.png 20 120 180 560 55 75)
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
-          sprite ${e2e_images}/av_bastien.png 60 540 0
+          sprite ${e2e_images}/av_bastien.png 60 506 0
           drawn ${stats_panel} 700 240 860 280 200
           drawn ${stats_panel} 700 310 860 350 200
           same ${stats_panel} 745 170 860 210)
@@ -123,7 +123,7 @@ set(fx ${e2e_dir}/effects)
 set(fx_start ${fx}/fx-start.png)
 add_e2e_script_run(e2e_effects_play e2e_effects_play effects_play.script ${fx} 240 GAME_RANDOM_SEED=9)
 # The level opens under its place's name, wider than a short one ("The atelier" would end
-# inside 452..572). The scene dimmed under the status line's band, the captions of the
+# inside 452..572). The status line's board, solid over the scene's foot, the captions of the
 # score and of the objects left on it, the Menu and Diary buttons whole at its end, each
 # with its label; the panel's frame where nothing stands on it, the well's empty end right
 # of the silhouettes, the clock of timed play on its dial.
@@ -132,12 +132,13 @@ add_test(NAME e2e_effects_title
           drawn ${e2e_images}/atelier.png 392 345 450 378 60
           drawn ${e2e_images}/atelier.png 574 345 632 378 60)
 set(panel_button ${e2e_images}/button_panel_normal.png)
+set(status_board ${e2e_images}/status_band.png@0,619)
 add_test(NAME e2e_effects_panel
   COMMAND e2e_check ${fx_start}
-          bright ${e2e_images}/atelier.png 600 622 650 672 20 70
+          same ${status_board} 632 622 656 672
           part ${e2e_images}/panel_play.png 0 675 4 4 18 93
-          drawn ${e2e_images}/atelier.png 12 637 60 657 60
-          drawn ${e2e_images}/atelier.png 660 637 700 657 40
+          drawn ${status_board} 12 637 60 657 60
+          drawn ${status_board} 660 637 700 657 40
           part ${panel_button} 818 627 3 8 9 30 part ${panel_button} 818 627 86 8 93 30
           part ${panel_button} 920 627 3 8 9 30 part ${panel_button} 920 627 86 8 93 30
           drawn ${panel_button}@818,627 842 634 890 652 40
@@ -384,3 +385,15 @@ add_test(NAME e2e_play_task_unknown
   WORKING_DIRECTORY ${e2e_dir}/play_task_unknown)
 set_tests_properties(e2e_play_task_unknown PROPERTIES TIMEOUT 60 ENVIRONMENT "${e2e_lsan}"
   PASS_REGULAR_EXPRESSION "script line 2: play-task c1_lantren/t1: no case \"c1_lantren\" in data\\\\ini\\\\scenarios\\\\default.ini; did you mean \"c1_lantern\"\\?")
+
+# Presses on the status board over the scene's foot (status_board.script): the board takes
+# them, so that six in a row are no careless clicks: the scene's middle, where the
+# penalty's text would stand, and the board about the presses, where a miss's stars would
+# be, as they were before them.
+set(board ${e2e_dir}/status_board)
+add_e2e_script_run(e2e_status_board e2e_status_board status_board.script ${board} 120)
+add_test(NAME e2e_status_board_no_miss
+  COMMAND e2e_check ${board}/board-pressed.png
+          like ${board}/board-start.png 240 290 790 360 20
+          like ${board}/board-start.png 560 622 700 672 20)
+set_tests_properties(e2e_status_board_no_miss PROPERTIES FIXTURES_REQUIRED e2e_status_board)

@@ -214,12 +214,12 @@ add_test(NAME e2e_menus_map
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)
 # The cellar picked there starts at once: its room where the picker stood, the play
-# screen's panel below it with the level's goal in its title line.
+# screen's panel below it with the level's goal in its title line on the solid status board.
 add_test(NAME e2e_menus_scene_picked
   COMMAND e2e_check ${menus}/picked-cellar.png
           like ${e2e_images}/cellar.png 20 20 340 110 50
-          bright ${e2e_images}/cellar.png 610 625 650 650 70 115
-          bright ${e2e_images}/cellar.png 188 626 528 650 140 250)
+          same ${e2e_images}/status_band.png@0,619 632 625 656 650
+          drawn ${e2e_images}/status_band.png@0,619 188 626 528 650 900)
 add_test(NAME e2e_menus_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_menus.sh $<TARGET_FILE:datatool> ${menus}/pref
   WORKING_DIRECTORY ${menus})

@@ -37,11 +37,16 @@ set_tests_properties(e2e_story_map_pick PROPERTIES FIXTURES_REQUIRED e2e_story_1
 add_test(NAME e2e_story_map_one_play
   COMMAND e2e_check ${story}/story-map.png same ${paper} 460 280 538 380)
 set_tests_properties(e2e_story_map_one_play PROPERTIES FIXTURES_REQUIRED e2e_story_1)
+# The people's cards, each whole on its page: the fold between the pages bare from the
+# tabs to the foot of the lowest card; Odile's portrait on the left-hand page, Bastien's and
+# Milo's on the right, Bastien's light on his card.
 add_test(NAME e2e_story_cards
   COMMAND e2e_check ${story}/story-cards.png
-          sprite ${e2e_images}/av_odile.png 232 180 0
-          sprite ${e2e_images}/av_bastien.png 552 180 0
-          sprite ${e2e_images}/cat_light.png 401 341 1)
+          bright ${paper} 496 90 528 620 95 108
+          sprite ${e2e_images}/av_odile.png 64 190 0
+          sprite ${e2e_images}/av_bastien.png 562 116 0
+          sprite ${e2e_images}/av_milo.png 562 386 0
+          sprite ${e2e_images}/cat_light.png 719 203 1)
 set_tests_properties(e2e_story_welcome e2e_story_map e2e_story_cards
   PROPERTIES FIXTURES_REQUIRED e2e_story_1)
 # Greeted again; the journal: the lantern's note written at the top of the page, nothing below;
@@ -56,11 +61,18 @@ add_test(NAME e2e_story_journal
           same ${paper} 110 260 480 600)
 add_test(NAME e2e_story_match
   COMMAND e2e_check ${story}/story-match.png
-          changed ${story}/story-cards.png 430 340 600 396 100
-          same ${story}/story-cards.png 400 400 600 426)
+          changed ${story}/story-cards.png 750 204 900 256 100
+          same ${story}/story-cards.png 750 264 900 286)
 add_test(NAME e2e_story_comic
   COMMAND e2e_check ${story}/story-comic.png part ${e2e_images}/comic_match.png 212 100 0 0 600 400)
+# Its last panel still shown long after the others, with the button that closes it.
+add_test(NAME e2e_story_comic_last
+  COMMAND e2e_check ${story}/story-comic-last.png
+          part ${e2e_images}/comic_match.png 212 -700 0 800 600 1200
+          part ${e2e_images}/button_normal.png 412 600 0 0 16 56
+          part ${e2e_images}/button_normal.png 412 600 184 0 200 56)
 set_tests_properties(e2e_story_welcome_again e2e_story_journal e2e_story_match e2e_story_comic
+  e2e_story_comic_last
   PROPERTIES FIXTURES_REQUIRED e2e_story_2)
 # Case 2's map: its three labels.
 add_test(NAME e2e_story_case2
@@ -115,8 +127,8 @@ add_test(NAME e2e_case2_end_card
 # hook with the lamp in hand (the last step, whole inside its box).
 add_test(NAME e2e_case2_end_goal
   COMMAND e2e_check ${case2_end}/case2-goal.png
-          bright ${e2e_images}/cellar.png 188 626 628 650 140 250
-          bright ${e2e_images}/cellar.png 628 626 656 650 70 115)
+          drawn ${e2e_images}/status_band.png@0,619 188 626 628 650 900
+          same ${e2e_images}/status_band.png@0,619 632 626 656 650)
 add_test(NAME e2e_case2_end_goal_steps
   COMMAND e2e_check ${case2_end}/case2-key.png changed ${case2_end}/case2-goal.png 188 626 628 650 300)
 # The key put in the lock near the right edge: its caption ends at the press, clear of the
@@ -128,7 +140,7 @@ add_test(NAME e2e_case2_end_goal_door
 add_test(NAME e2e_case2_end_goal_last
   COMMAND e2e_check ${case2_end}/case2-lamp.png
           changed ${case2_end}/case2-door.png 188 626 628 650 300
-          bright ${e2e_images}/cellar.png 628 626 656 650 70 115)
+          same ${e2e_images}/status_band.png@0,619 632 626 656 650)
 set_tests_properties(e2e_case2_end_goal e2e_case2_end_goal_steps e2e_case2_end_goal_door
   e2e_case2_end_goal_last PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 add_test(NAME e2e_case2_end_files
@@ -274,19 +286,19 @@ add_test(NAME e2e_playthrough_doll_sparkle
   COMMAND e2e_check ${pt}/pt-doll-sparkle.png
           drawn ${e2e_images}/atelier.png 396 530 444 580 150
           changed ${pt}/pt-mover-closed.png 940 620 1000 676 300)
-# Each level's goal in the title line of the status band over the scene, whole inside its
-# box: the line lit by the text, and the band between the box and "Left" as dim as the band
-# alone makes the scene there. The atelier's shapes at the start, then, no shape left, the
+# Each level's goal in the title line of the status board over the scene's foot, whole
+# inside its box: the line lit by the text on the board, and the board between the box and
+# "Left" solid, the scene nowhere through it. The atelier's shapes at the start, then, no shape left, the
 # dolls, with the amulet's sign lit; the garden's twins at the start and still after its
 # last find (the garden's picture ends above the band: only the title's change is seen).
 set(title_line 188 626 628 650)
-set(atelier_past_title ${e2e_images}/atelier.png 628 626 656 650 45 75)
+set(atelier_past_title ${e2e_images}/status_band.png@0,619 632 626 656 650)
 add_test(NAME e2e_playthrough_goal_atelier
   COMMAND e2e_check ${pt}/pt-atelier.png
-          bright ${e2e_images}/atelier.png ${title_line} 85 130 bright ${atelier_past_title})
+          drawn ${e2e_images}/status_band.png@0,619 ${title_line} 900 same ${atelier_past_title})
 add_test(NAME e2e_playthrough_goal_dolls
   COMMAND e2e_check ${pt}/pt-atelier-dolls.png
-          changed ${pt}/pt-atelier.png ${title_line} 300 bright ${atelier_past_title}
+          changed ${pt}/pt-atelier.png ${title_line} 300 same ${atelier_past_title}
           sprite ${e2e_images}/amulet_sign.png 808 708 0)
 add_test(NAME e2e_playthrough_goal_garden
   COMMAND e2e_check ${pt}/pt-garden.png changed ${pt}/pt-atelier-dolls.png ${title_line} 300)
