@@ -197,8 +197,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(shownLeft(), "11");
   int left = 11;
   for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 312}, TPoint{440, 38}, TPoint{760, 402},
-                             TPoint{880, 592}, TPoint{100, 512}, TPoint{330, 118},
-                             TPoint{786, 594}, TPoint{232, 564}, TPoint{908, 458}}) {
+                             TPoint{880, 580}, TPoint{100, 512}, TPoint{330, 118},
+                             TPoint{786, 582}, TPoint{232, 564}, TPoint{908, 458}}) {
     run.Click({824, 724});
     run.Wait(100);
     run.Click(doll);
