@@ -192,6 +192,19 @@ add_e2e_script_run(e2e_gallery_puzzles_skip_headless e2e_gallery_puzzles_skip
 set(puzzle_ticks sprite ${tick} 816 350 0 sprite ${tick} 816 408 0 sprite ${tick} 816 466 0
     sprite ${tick} 816 524 0 sprite ${tick} 816 582 0 sprite ${tick} 816 640 0
     sprite ${tick} 816 698 0)
+# The rings: key 1 turned, its rod turns key 2 with it while key 3 stays; key 3 turned
+# last moves only itself (key 2 as before).
+add_test(NAME e2e_gallery_puzzles_rings_linked
+  COMMAND e2e_check ${puzzles}/gallery-rings-first.png
+          changed ${puzzles}/gs-rings-play.png 272 260 372 360 300
+          changed ${puzzles}/gs-rings-play.png 402 260 502 360 300
+          like ${puzzles}/gs-rings-play.png 532 260 632 360 0)
+add_test(NAME e2e_gallery_puzzles_rings_last
+  COMMAND e2e_check ${puzzles}/gs-rings-won.png
+          changed ${puzzles}/gallery-rings-turned.png 532 260 632 360 300
+          like ${puzzles}/gallery-rings-turned.png 402 260 502 360 0)
+set_tests_properties(e2e_gallery_puzzles_rings_linked e2e_gallery_puzzles_rings_last
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 # The ticks show the matches; no client's name is left beside the matchmaker's tick; the
 # stages are gone.
 add_test(NAME e2e_gallery_puzzles_won
