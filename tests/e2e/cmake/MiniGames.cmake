@@ -366,10 +366,15 @@ add_test(NAME e2e_gallery_xmatch_selected
 set_tests_properties(e2e_gallery_pipes_flow e2e_gallery_xmatch_selected PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 add_test(NAME e2e_gallery_puzzles_path_wrong
   COMMAND e2e_check ${puzzles}/gallery-path-wrong.png
-          changed ${puzzles}/gs-graph_path-play.png 632 280 648 325 200)
+          changed ${puzzles}/gs-graph_path-play.png 752 380 772 400 200)
 add_test(NAME e2e_gallery_puzzles_path_trail
   COMMAND e2e_check ${puzzles}/gs-graph_path-play.png
-          changed ${puzzles}/gallery-path-wrong.png 384 350 404 364 60)
+          changed ${puzzles}/gallery-path-wrong.png 330 348 348 366 60)
+# A step onto the plain mark above shows its trail; the click back on the start takes it
+# away again.
+add_test(NAME e2e_gallery_puzzles_path_step_back
+  COMMAND e2e_check ${puzzles}/gallery-path-stepped.png
+          changed ${puzzles}/gallery-path-back.png 333 241 345 253 40)
 add_test(NAME e2e_gallery_puzzles_ravel_open
   COMMAND e2e_check ${puzzles}/gallery-graph-half.png drawn ${waves} 232 110 792 510 100000)
 add_test(NAME e2e_gallery_puzzles_category_marks
@@ -378,5 +383,6 @@ add_test(NAME e2e_gallery_puzzles_category_marks
 add_test(NAME e2e_gallery_puzzles_category_ticked
   COMMAND e2e_check ${puzzles}/gallery-category-milo.png sprite ${tick} 548 229 1)
 set_tests_properties(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles_path_trail
+  e2e_gallery_puzzles_path_step_back
   e2e_gallery_puzzles_ravel_open e2e_gallery_puzzles_category_marks
   e2e_gallery_puzzles_category_ticked PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
