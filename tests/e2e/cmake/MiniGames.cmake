@@ -153,10 +153,19 @@ add_e2e_script_run(e2e_gallery_11_15_headless e2e_gallery_11_15 gallery_11_15.sc
   ${gallery}/g1115 180 GAME_RANDOM_SEED=5 ${e2e_player})
 add_e2e_script_run(e2e_gallery_11_15_skip_headless e2e_gallery_11_15_skip
   gallery_11_15_skip.script ${gallery}/g1115-skip 180 GAME_RANDOM_SEED=5 ${e2e_player})
-# The card shows the task, red then blue.
+# The card shows the task, four jars at half size in a row over their numbers, the card
+# bare right of them; the shelf's five jars stand whole.
 add_test(NAME e2e_gallery_11_15_task_card
   COMMAND e2e_check ${gallery}/g1115/g1115-jars-wrong.png
-          sprite ${e2e_images}/mg_jar_red.png 572 130 0 sprite ${e2e_images}/mg_jar_blue.png 672 130 0)
+          drawn ${e2e_images}/mg_parts.png@262,118 582 140 612 190 400
+          drawn ${e2e_images}/mg_parts.png@262,118 632 140 662 190 400
+          drawn ${e2e_images}/mg_parts.png@262,118 682 140 712 190 400
+          drawn ${e2e_images}/mg_parts.png@262,118 732 140 762 190 400
+          same ${e2e_images}/mg_parts.png@262,118 600 240 770 256
+          sprite ${e2e_images}/mg_jar_plum.png 252 290 0
+          sprite ${e2e_images}/mg_jar_apricot.png 357 290 0
+          sprite ${e2e_images}/mg_jar_gooseberry.png 567 290 0
+          sprite ${e2e_images}/mg_jar_blue.png 672 290 0)
 # The clock face's centre, diagonal to the hole, stays in the top left corner where the
 # scramble put it; the face's left middle (the IX) at the right of the middle row.
 set(clock_face ${e2e_images}/mg_clock_face.png)
@@ -346,16 +355,22 @@ set_tests_properties(e2e_voodoo_skip_files PROPERTIES FIXTURES_REQUIRED e2e_vood
 set_tests_properties(e2e_voodoo_skipped PROPERTIES FIXTURES_REQUIRED "e2e_voodoo_skip;e2e_voodoo")
 
 # Wrong moves answered where they are made, selections marked, longer puzzles: a jar taken
-# out of the card's order glows red, and the card numbers its jars; the gallery's pipes
+# out of the card's order glows red till put back, and the card numbers its jars; the gallery's pipes
 # carry water down the way once the ninth piece turns; a mark out of the path's reach glows
 # red, and the way walked shows as a trail; a picked gem stands in a gold ring; a block
 # the card lacks turns the stack red; the studs still tangled after three of six moves
 # keep the game open; a category not the client's flushes red, one of hers is ticked.
 add_test(NAME e2e_gallery_11_15_jar_wrong
   COMMAND e2e_check ${gallery}/g1115/g1115-jars-wrong.png
-          changed ${gallery}/g1115/gs-gathering-play.png 314 290 330 350 400
-          drawn ${e2e_images}/mg_parts.png@262,118 650 222 674 250 30)
-set_tests_properties(e2e_gallery_11_15_jar_wrong PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
+          changed ${gallery}/g1115/gs-gathering-play.png 446 320 460 380 200
+          drawn ${e2e_images}/mg_parts.png@262,118 587 200 607 228 30)
+# The glow stays on the jar taken out of order until it is put back (a while later it
+# is there in full).
+add_test(NAME e2e_gallery_11_15_jar_wrong_stays
+  COMMAND e2e_check ${gallery}/g1115/g1115-jars-still.png
+          changed ${gallery}/g1115/gs-gathering-play.png 446 320 460 380 600)
+set_tests_properties(e2e_gallery_11_15_jar_wrong e2e_gallery_11_15_jar_wrong_stays
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
 add_test(NAME e2e_gallery_pipes_flow
   COMMAND e2e_check ${gallery}/gallery-pipes-flow.png
           changed ${gallery}/gallery-pipes-nearly.png 378 305 386 345 100

@@ -438,8 +438,10 @@ add_test(NAME e2e_playthrough_pipes_done
   COMMAND e2e_check ${pt}/pt-pipes-done.png changed ${pt}/pt-pipes-open.png ${solved_band})
 add_test(NAME e2e_playthrough_jars_won
   COMMAND e2e_check ${pt}/pt-jars-won.png
-          changed ${pt}/pt-jars-open.png 340 262 404 378 1000
-          changed ${pt}/pt-jars-open.png 540 262 604 378 1000)
+          changed ${pt}/pt-jars-open.png 377 300 417 390 1000
+          changed ${pt}/pt-jars-open.png 482 300 522 390 1000
+          changed ${pt}/pt-jars-open.png 587 300 627 390 1000
+          changed ${pt}/pt-jars-open.png 692 300 732 390 1000)
 # The clock tower's games done, each door ticked; the face, not its shape, in the panel.
 # Three parts on it there (gone from their places in the scene); the last one on, the
 # tower's clock whole, its wheels and hands back, over its own dial at the same size. The parlour's and the cellar's doors done.
