@@ -371,6 +371,19 @@ add_test(NAME e2e_gallery_11_15_jar_wrong_stays
           changed ${gallery}/g1115/gs-gathering-play.png 446 320 460 380 600)
 set_tests_properties(e2e_gallery_11_15_jar_wrong e2e_gallery_11_15_jar_wrong_stays
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
+# The rhythm: a click with no light on the line flushes the board red (beside the lanes);
+# each key is marked with the click it takes; the count, caught and to go, moves on.
+add_test(NAME e2e_gallery_11_15_rhythm_missed
+  COMMAND e2e_check ${gallery}/g1115/g1115-rhythm-missed.png
+          changed ${gallery}/g1115/gs-rhythm-play.png 240 130 295 200 1500)
+add_test(NAME e2e_gallery_11_15_rhythm_keys
+  COMMAND e2e_check ${gallery}/g1115/gs-rhythm-play.png
+          drawn ${e2e_images}/mg_rhythm.png@242,415 312 462 352 488 30
+          drawn ${e2e_images}/mg_rhythm.png@382,415 452 462 492 488 30
+          changed ${gallery}/g1115/gs-rhythm-won.png 690 258 760 290 50
+          changed ${gallery}/g1115/gs-rhythm-won.png 690 322 760 354 50)
+set_tests_properties(e2e_gallery_11_15_rhythm_missed e2e_gallery_11_15_rhythm_keys
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
 add_test(NAME e2e_gallery_pipes_flow
   COMMAND e2e_check ${gallery}/gallery-pipes-flow.png
           changed ${gallery}/gallery-pipes-nearly.png 378 305 386 345 100
