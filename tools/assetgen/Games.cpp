@@ -837,6 +837,9 @@ const GamePiece kPieces[] = {
     // The clock tower's and the parlour's own pieces
     {"beam", game::Beam, 0xc8a050, false},    {"shears", game::Shears, 0xb8c0c8, false},
     {"reels", game::Reels, 0xc0392b, false},    {"halo", game::Halo, 0xe03020, false},
+    // The stacking game's things
+    {"stack_box", game::StackBox, 0x8a5a30, true}, {"stack_jar", game::StackJar, 0x2e6da4, true},
+    {"stack_cup", game::StackCup, 0xc0392b, true}, {"stack_bell", game::StackBell, 0xc0392b, true},
 };
 
 }  // namespace

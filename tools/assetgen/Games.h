@@ -42,4 +42,10 @@ void Shears(Canvas& c, const Args& a);
 void Reels(Canvas& c, const Args& a);
 void Halo(Canvas& c, const Args& a);
 
+// The stacking game's things of GamesShort.cpp.
+void StackBox(Canvas& c, const Args& a);
+void StackJar(Canvas& c, const Args& a);
+void StackCup(Canvas& c, const Args& a);
+void StackBell(Canvas& c, const Args& a);
+
 }  // namespace assetgen::game

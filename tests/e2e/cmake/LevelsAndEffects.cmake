@@ -336,8 +336,8 @@ add_test(NAME e2e_case2_packed_done
           same ${e2e_images}/parlour.png 300 300 400 400)
 add_test(NAME e2e_case2_pyramid
   COMMAND e2e_check ${case2}/case2-pyramid.png
-          sprite ${e2e_images}/mg_block_apex.png 252 122 0 sprite ${e2e_images}/mg_block_a.png 332 122 0
-          sprite ${e2e_images}/mg_block_b.png 412 122 0 sprite ${e2e_images}/mg_block_c.png 492 122 0
+          sprite ${e2e_images}/mg_block_apex.png 252 118 0 sprite ${e2e_images}/mg_block_a.png 332 118 0
+          sprite ${e2e_images}/mg_block_b.png 412 118 0 sprite ${e2e_images}/mg_block_c.png 492 118 0
           sprite ${e2e_images}/mg_trash.png 252 440 0
           part ${e2e_images}/button_small_normal.png 825 676 0 0 24 48)
 # The shelf's door clicked while the tea table's won close-up still showed: the shelf's

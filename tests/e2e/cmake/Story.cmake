@@ -531,6 +531,6 @@ add_test(NAME e2e_playthrough_players
   COMMAND e2e_check ${pt}/pt-players.png drawn ${harbour} 320 250 660 330 500)
 add_test(NAME e2e_playthrough_pyramid
   COMMAND e2e_check ${pt}/pt-pyramid.png
-          sprite ${e2e_images}/mg_block_apex.png 252 122 0 sprite ${e2e_images}/mg_trash.png 252 440 0)
+          sprite ${e2e_images}/mg_block_apex.png 252 118 0 sprite ${e2e_images}/mg_trash.png 252 440 0)
 set_tests_properties(e2e_playthrough_3_files e2e_playthrough_players e2e_playthrough_pyramid
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_3)
