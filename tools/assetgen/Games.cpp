@@ -840,6 +840,7 @@ const GamePiece kPieces[] = {
     // The stacking game's things
     {"stack_box", game::StackBox, 0x8a5a30, true}, {"stack_jar", game::StackJar, 0x2e6da4, true},
     {"stack_cup", game::StackCup, 0xc0392b, true}, {"stack_bell", game::StackBell, 0xc0392b, true},
+    {"link_rod", game::LinkRod, 0xc8a050, false}, {"plaque", game::Plaque, 0x4a2e1a, false},
 };
 
 }  // namespace

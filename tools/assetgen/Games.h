@@ -47,5 +47,8 @@ void StackBox(Canvas& c, const Args& a);
 void StackJar(Canvas& c, const Args& a);
 void StackCup(Canvas& c, const Args& a);
 void StackBell(Canvas& c, const Args& a);
+// ... and the ring game's rods and the plaques over the short games' boards.
+void LinkRod(Canvas& c, const Args& a);
+void Plaque(Canvas& c, const Args& a);
 
 }  // namespace assetgen::game

@@ -130,4 +130,35 @@ void StackBell(Canvas& c, const Args& a) {
   Gloss(c, cx - w * 0.14f, h * 0.62f, w * 0.04f, h * 0.14f, 0.55f);
 }
 
+// The brass rod that links one key's dial to the next: a turned bar between two pinned
+// collars, so the link reads as a part of the mechanism.
+void LinkRod(Canvas& c, const Args& a) {
+  const float w = a.w, h = a.h, cy = h / 2;
+  const Shape bar = Capsule(4, cy, w - 4, cy, h * 0.24f);
+  Shadow(c, bar, 1.5f, 2, 2, 0.45f);
+  c.FillShape(bar, Linear(0, cy - h * 0.24f, Shade(a.colour, 1.45f), 0, cy + h * 0.24f,
+                          Shade(a.colour, 0.55f)));
+  c.FillShape(Capsule(6, cy - h * 0.1f, w - 6, cy - h * 0.1f, h * 0.05f), Solid(Hex(0xfff2c0, 0.6f)));
+  for (float x : {8.0f, w - 8}) {
+    Lit(c, Circle(x, cy, h * 0.42f), Shade(a.colour, 0.9f), 1.5f);
+    c.FillShape(Circle(x, cy, h * 0.14f), Solid(Hex(0x2a1c10)));
+    Gloss(c, x - h * 0.12f, cy - h * 0.14f, h * 0.1f, h * 0.06f, 0.6f);
+  }
+}
+
+// A small dark wooden plaque in a brass rim, for a caption and a count over a board.
+void Plaque(Canvas& c, const Args& a) {
+  const float w = a.w, h = a.h;
+  const Shape rim = RoundRect(2, 2, w - 2, h - 2, 8);
+  Shadow(c, rim, 2, 3, 4, 0.45f);
+  Lit(c, rim, Hex(0xc8a050), 2);
+  const Shape wood = Grow(rim, -4);
+  c.FillShape(wood, Linear(0, 0, Shade(a.colour, 1.25f), 0, h, Shade(a.colour, 0.75f)));
+  for (float v = 14; v < h - 8; v += 11)
+    c.FillShape(Rect(8, v, w - 8, v + 0.8f), Solid(Hex(0, 0.12f)));
+  c.FillShape(Subtract(wood, Offset(wood, 1.5f, 2)), Solid(Hex(0, 0.35f)), 2);
+  for (float x : {10.0f, w - 10})
+    for (float y : {10.0f, h - 10}) Lit(c, Circle(x, y, 2.6f), Hex(0xd8b060), 1);
+}
+
 }  // namespace assetgen::game

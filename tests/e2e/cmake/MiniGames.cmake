@@ -391,8 +391,8 @@ add_test(NAME e2e_gallery_11_15_rhythm_keys
   COMMAND e2e_check ${gallery}/g1115/gs-rhythm-play.png
           drawn ${e2e_images}/mg_rhythm.png@242,415 312 462 352 488 30
           drawn ${e2e_images}/mg_rhythm.png@382,415 452 462 492 488 30
-          changed ${gallery}/g1115/gs-rhythm-won.png 690 258 760 290 50
-          changed ${gallery}/g1115/gs-rhythm-won.png 690 322 760 354 50)
+          changed ${gallery}/g1115/gs-rhythm-won.png 685 258 755 290 50
+          changed ${gallery}/g1115/gs-rhythm-won.png 685 322 755 354 50)
 set_tests_properties(e2e_gallery_11_15_rhythm_missed e2e_gallery_11_15_rhythm_keys
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
 add_test(NAME e2e_gallery_pipes_flow
