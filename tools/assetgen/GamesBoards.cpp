@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tools/assetgen/Games.h"
@@ -182,10 +183,11 @@ void BoardMap(Canvas& c, const Args& a) {
   });
   for (auto [x, y, r] : {std::tuple{120.0f, 330.0f, 50.0f}, {470.0f, 70.0f, 36.0f}, {360.0f, 250.0f, 24.0f}})
     c.FillShape(Circle(x, y, r), Solid(Hex(0x8a6a30, 0.12f)), r * 0.6f);
-  // The vaults' walls, faded.
+  // The vaults' walls, faded: three vaults round the map game's marks (two, three, two,
+  // the start outside them on the left), the trails crossing the walls as doors.
   const Rgba ink = Hex(0x5a4028, 0.35f);
-  for (float x0 : {30.0f, 200.0f, 380.0f}) {
-    const Shape room = RoundRect(x0, 40, x0 + 150, 350, 20);
+  for (auto [x0, x1] : {std::pair{100.0f, 220.0f}, {230.0f, 360.0f}, {390.0f, 540.0f}}) {
+    const Shape room = RoundRect(x0, 40, x1, 350, 20);
     c.FillShape(Subtract(room, Grow(room, -2)), Solid(ink));
   }
   // The compass rose in the corner.
