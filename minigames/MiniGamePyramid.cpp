@@ -270,16 +270,6 @@ void TPyramidWidget::StackItem(const std::string& item) {
   Ref<IWidget> group = FindWidget("pyramid");
   if (group)
     MakeItemWidget(group.get(), name, item, n == 1 ? nullptr : previous.get(), previousItem, n);
-  // A thing the card does not have at that height is answered where it lands.
-  if (currentStage_ < StageCount()) {
-    const std::vector<std::string>& task = stageTasks_[size_t(currentStage_)];
-    if (size_t(n) > task.size() || ItemOf(task[size_t(n) - 1]) != item) {
-      Ref<IParamCollection> params = TMiniGameWidget::NewParams();
-      params->SetValue("id", Variant::Integer(++wrongCount_));
-      params->SetValue("name", Variant(name));
-      if (Ref<IWidget> wrong = CreateWidgetFromFactory("wrong", params)) children_->Add(wrong);
-    }
-  }
   if (currentStage_ < StageCount() && StackMatchesTask()) {
     ++currentStage_;
     ClearStack();

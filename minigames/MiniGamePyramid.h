@@ -70,7 +70,6 @@ class TPyramidWidget : public TVisualGroupWidget {
   std::vector<std::vector<std::string>> stageTasks_;
   int32_t currentStage_ = 0;
   int32_t largestSize_ = 0;
-  int32_t wrongCount_ = 0;  // numbers the "wrong" answers
   int32_t copies_ = 2;  // "dubl"
   Ref<IWidget> hovered_;
   std::vector<std::string> stack_;

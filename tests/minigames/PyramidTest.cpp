@@ -19,8 +19,7 @@ const std::string kChildren = FeedbackFactories({
     {.factory = "pyramiditem", .widget = "%name%", .chained = false, .paused = false,
      .attrs = R"(anchor_left="%pleft%" anchor_top="%ptop%" z="%z%" width="%width%" )"
               R"(height="%height%" visible="yes" mousestop="yes")"},
-    {.factory = "win", .chained = false, .paused = false},
-    {.factory = "wrong", .params = "name", .chained = false, .paused = false}
+    {.factory = "win", .chained = false, .paused = false}
 }) + R"(
   <widgets>
     <widget type="group_widget" name="menu" visible="yes" mousestop="yes"><widgets>
@@ -155,31 +154,15 @@ TEST_F(Pyramid, StagesAdvanceToTheWin) {
 TEST_F(Pyramid, AWrongStackStaysUntilMended) {
   TPyramidWidget* game = ShowGame(R"(items="apex;a-b;c" stages="3")");
   std::vector<std::string> task = game->TaskItems(0);
-  // The answers to wrong things, by the name of the item each was made for.
-  auto wrongs = [&] {
-    std::vector<std::string> names;
-    Ref<IWidgetCollection> children = game->GetChildren();
-    for (int i = 0; i < children->Count(); ++i) {
-      Ref<IWidget> child = children->GetByIndex(i);
-      if (child->GetName().rfind("wrong_", 0) == 0)
-        names.push_back(child->GetProperty("name").ToString());
-    }
-    return names;
-  };
   ClickItem(task[0]);
-  EXPECT_TRUE(wrongs().empty());
-  std::string other = task[1] == "a" ? "b" : "a";  // the other level-1 item
-  ClickItem(other);
-  EXPECT_EQ(wrongs(), std::vector<std::string>{other + "_2"});
-  ClickItem("apex");  // right at its height, though on a wrong stack
-  EXPECT_EQ(wrongs().size(), 1u);
+  ClickItem(task[1] == "a" ? "b" : "a");  // the other level-1 item
+  ClickItem("apex");
   EXPECT_EQ(game->CurrentStage(), 0);
   ClickTop(3);
   ClickTop(2);
   ClickItem(task[1]);
   ClickItem("apex");
   EXPECT_EQ(game->CurrentStage(), 1);
-  EXPECT_EQ(wrongs().size(), 1u);
 }
 
 TEST_F(Pyramid, HitTestAnswersEverywhereOnlyWhileShownAndTakingTheMouse) {

@@ -124,16 +124,12 @@ add_test(NAME e2e_gallery_pyramid_skipped
           same ${waves} 232 110 792 300)
 set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
-# The stacking game's things drawn whole along its top (bell, cup, jar, box); the cup put
-# where the card has a jar flushes the board red (beside the stack, against the board later).
-add_test(NAME e2e_gallery_pyramid_wrong
-  COMMAND e2e_check ${gallery}/gallery-pyramid-wrong.png
-          changed ${gallery}/gallery-pyramid-emptied.png 240 200 330 260 1000)
+# The stacking game's things drawn whole along its top (bell, cup, jar, box).
 add_test(NAME e2e_gallery_pyramid_things
   COMMAND e2e_check ${gallery}/gallery-pyramid-emptied.png
           sprite ${e2e_images}/mg_block_apex.png 252 118 0 sprite ${e2e_images}/mg_block_a.png 332 118 0
           sprite ${e2e_images}/mg_block_b.png 412 118 0 sprite ${e2e_images}/mg_block_c.png 492 118 0)
-set_tests_properties(e2e_gallery_pyramid_wrong e2e_gallery_pyramid_things
+set_tests_properties(e2e_gallery_pyramid_things
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Match three: the lid over the store sits below the frame's edge, which shows as in any
 # other open game; a gem whole in its 48-pixel cell.
