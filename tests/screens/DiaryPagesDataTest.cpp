@@ -85,14 +85,16 @@ TEST_F(DiaryPagesData, TheJournalHasAPageForEveryNoteOfTheStory) {
   Ref<IWidget> root = Show(R"(<widget _outstorage="file={data\screens\diary_journal.xml}"/>)");
   auto journal = Supports<IDiaryJournal>(root);
   ASSERT_TRUE(journal);
-  journal->SetNotes("note_lantern;note_garden;note_clock;note_cellar;");
-  EXPECT_TRUE(root->FindWidget("left_page/note_clock"));
-  EXPECT_TRUE(root->FindWidget("right_page/note_cellar"));
+  journal->SetNotes("note_lantern;note_garden;note_clock;note_parlour;note_cellar;");
+  EXPECT_TRUE(root->FindWidget("left_page/note_cellar"));
   EXPECT_TRUE(root->FindWidget("button_prev")->IsVisible());
+  journal->PrevPage();
+  EXPECT_TRUE(root->FindWidget("left_page/note_clock"));
+  EXPECT_TRUE(root->FindWidget("right_page/note_parlour"));
   journal->PrevPage();
   EXPECT_TRUE(root->FindWidget("left_page/note_lantern"));
   EXPECT_TRUE(root->FindWidget("right_page/note_garden"));
-  EXPECT_EQ(engine->playedSounds, (std::vector<std::string>{"snd_page"}));
+  EXPECT_EQ(engine->playedSounds, (std::vector<std::string>{"snd_page", "snd_page"}));
   EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
 }
 

@@ -25,12 +25,13 @@ add_test(NAME e2e_levels_penalty_fair
 set_tests_properties(e2e_levels_penalty_fair PROPERTIES FIXTURES_REQUIRED e2e_levels)
 # t2 lost in timed play: the consolation on a board of its own over the market just lost,
 # darkened (its stalls and its awnings alike), and no results panel, row nor caption of a
-# row above it.
+# row above it; the board stands clear of the panel below, its list of what was left.
 add_test(NAME e2e_levels_lost
   COMMAND e2e_check ${levels}/stats-t2-lost.png
-          part ${e2e_images}/panel_lost.png 192 556 0 0 640 22
-          drawn ${e2e_images}/panel_lost.png@192,556 212 584 812 648 300
-          bright ${levels}/t2-first.png 40 90 990 500 36 52
+          part ${e2e_images}/panel_lost.png 192 214 0 0 640 22
+          drawn ${e2e_images}/panel_lost.png@192,214 212 242 812 306 300
+          bright ${levels}/t2-first.png 40 90 990 206 36 52
+          bright ${levels}/t2-first.png 40 414 990 600 36 52
           bright ${levels}/t2-first.png 30 70 330 130 36 52)
 # t2 played again: its score text (on the status line, right of its caption) is back at
 # t1's total, as when t2 first began, and not the total of later finds.

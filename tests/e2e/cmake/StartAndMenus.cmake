@@ -92,8 +92,10 @@ add_test(NAME e2e_controls_rules_1
   COMMAND e2e_check ${shots}/controls-rules-1.png sprite ${e2e_images}/rules_1.png 212 134 0)
 add_test(NAME e2e_controls_rules_2
   COMMAND e2e_check ${shots}/controls-rules-2.png sprite ${e2e_images}/rules_2.png 212 134 0)
+add_test(NAME e2e_controls_rules_4
+  COMMAND e2e_check ${shots}/controls-rules-4.png sprite ${e2e_images}/rules_4.png 212 134 0)
 add_test(NAME e2e_controls_rules_last
-  COMMAND e2e_check ${shots}/controls-rules-3.png sprite ${e2e_images}/rules_3.png 212 134 0)
+  COMMAND e2e_check ${shots}/controls-rules-3.png sprite ${e2e_images}/rules_6.png 212 134 0)
 # The name field: "Mira" typed over the placeholder, then Backspace: "Mir" stays as it was
 # drawn, the "a" and the caret behind it change.
 add_test(NAME e2e_controls_name_typed
@@ -104,7 +106,8 @@ add_test(NAME e2e_controls_name_backspace
           same ${shots}/controls-name-1.png 356 334 396 376
           changed ${shots}/controls-name-1.png 400 334 416 376 60)
 set_tests_properties(e2e_controls_menu e2e_controls_check_box e2e_controls_check_box_before
-  e2e_controls_slider_dragged e2e_controls_rules_1 e2e_controls_rules_2 e2e_controls_rules_last
+  e2e_controls_slider_dragged e2e_controls_rules_1 e2e_controls_rules_2 e2e_controls_rules_4
+  e2e_controls_rules_last
   e2e_controls_name_typed e2e_controls_name_backspace
   PROPERTIES FIXTURES_REQUIRED e2e_controls)
 
@@ -139,7 +142,7 @@ add_test(NAME e2e_players_play_mode
           part ${e2e_images}/button_small_normal.png 547 356 0 0 14 48
           part ${e2e_images}/button_small_chosen.png 327 356 0 0 14 48)
 add_test(NAME e2e_players_rules
-  COMMAND e2e_check ${start}/rules-last.png sprite ${e2e_images}/rules_3.png 212 134 0)
+  COMMAND e2e_check ${start}/rules-last.png sprite ${e2e_images}/rules_6.png 212 134 0)
 add_test(NAME e2e_players_rules_again
   COMMAND e2e_check ${start}/rules-again.png sprite ${e2e_images}/rules_1.png 212 134 0)
 add_test(NAME e2e_players_quit
