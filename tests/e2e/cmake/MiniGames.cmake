@@ -326,6 +326,13 @@ add_test(NAME e2e_voodoo_play
           part ${journal_paper} 80 100 310 260 366 332
           sprite ${e2e_images}/pg_doll_sky.png 240 230 0
           sprite ${e2e_images}/pg_doll_sky.png 190 360 0)
+# A wrong pair answered in words under the dolls, both dolls back in their places.
+add_test(NAME e2e_voodoo_wrong
+  COMMAND e2e_check ${voodoo}/voodoo-wrong.png
+          drawn ${voodoo}/voodoo-page.png 212 436 812 464 300
+          sprite ${e2e_images}/pg_doll_rose.png 140 230 0
+          sprite ${e2e_images}/pg_doll_sky.png 240 230 0)
+set_tests_properties(e2e_voodoo_wrong PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 # The pairs counted as they are freed: one freed, five left, where the page said none and
 # six.
 add_test(NAME e2e_voodoo_pairs_counted
