@@ -52,10 +52,14 @@ void DrawGull(Canvas& c, float x, float y, float w, float h, float lift, float w
 const Rgba kInk = {0.1f, 0.07f, 0.05f, 1};
 const Rgba kSkin = {0.91f, 0.72f, 0.58f, 1};
 
-// A comic's shapes are inked: a dark rim round the colour.
+// A comic's shapes are painted: a soft umber edge rather than a hard line, and the colour
+// laid on in strokes that catch the light.
 void Inked(Canvas& c, const Shape& s, const Paint& p, float rim = 1.8f) {
-  c.FillShape(Grow(s, rim), Solid(kInk));
-  c.FillShape(s, p);
+  c.FillShape(Grow(s, rim * 0.7f), Solid(Hex(0x2a1a10, 0.75f)), rim * 0.8f);
+  c.FillShape(s, [p](float x, float y) {
+    const float n = Fbm(x / 14 + y / 40, y / 9, 21, 3);
+    return Shade(p(x, y), 0.96f + 0.08f * n);
+  });
 }
 
 // The people of the diary as their portraits show them.
@@ -76,8 +80,13 @@ struct Pose {
   Arm front, back;
 };
 
+// Cloth lit from the upper left: light on the near side, the folds in shade.
 Paint Shaded(Rgba colour, float x0, float x1) {
-  return Linear(x0, 0, Shade(colour, 1.15f), x1, 0, Shade(colour, 0.75f));
+  return [=](float x, float y) {
+    const float t = std::clamp((x - x0) / (x1 - x0), 0.f, 1.f);
+    const float fold = 0.06f * std::sin(x * 0.35f + Fbm(x / 20, y / 30, 4, 2) * 4);
+    return Shade(colour, 1.2f - 0.45f * t * t + fold);
+  };
 }
 
 // The hand's place for an arm from the shoulder.
@@ -97,6 +106,8 @@ void DrawPerson(Canvas& c, const Person& who, const Pose& p, float* handX = null
   const float neck = hy + r * 1.05f, waist = hy + h * 0.42f;
   const float sw = r * 1.25f;  // half the shoulders
   const float armW = r * 0.32f;
+  // The soft shadow the person casts on the floor.
+  c.FillShape(Ellipse(x + r * 0.8f, p.feet, sw * 2.2f, r * 0.35f), Solid(Hex(0x1a0e06, 0.35f)), r * 0.5f);
   // The back arm first, behind the body.
   float bx = 0, by = 0;
   ArmAt(p.back, x - f * sw * 0.6f, neck + r * 0.4f, h, f, bx, by);
@@ -133,8 +144,19 @@ void DrawPerson(Canvas& c, const Person& who, const Pose& p, float* handX = null
   Inked(c, RoundRect(x - r * 0.28f, hy + r * 0.6f, x + r * 0.28f, neck + r * 0.35f, 2), Solid(Shade(kSkin, 0.9f)));
   Inked(c, Circle(x, hy, r), Radial(x - f * r * 0.3f, hy - r * 0.3f, r * 1.6f, Shade(kSkin, 1.08f), Shade(kSkin, 0.86f)));
   const float ex = x + f * r * 0.35f;
-  c.FillShape(Ellipse(ex - r * 0.28f, hy - r * 0.05f, r * 0.09f, r * 0.14f), Solid(kInk));
-  c.FillShape(Ellipse(ex + r * 0.28f, hy - r * 0.05f, r * 0.09f, r * 0.14f), Solid(kInk));
+  // Painted eyes, as the portraits have them: the white, the iris, the light in it.
+  for (float side : {-1.f, 1.f}) {
+    const float px = ex + side * r * 0.28f, py = hy - r * 0.05f;
+    c.FillShape(Ellipse(px, py, r * 0.17f, r * 0.11f), Solid(Hex(0xf6eee6)), r * 0.03f);
+    c.FillShape(Circle(px + f * r * 0.03f, py, r * 0.085f), Solid(Hex(0x3a2a1a)), r * 0.02f);
+    c.FillShape(Circle(px + f * r * 0.01f, py - r * 0.03f, r * 0.03f), Solid(Hex(0xffffff, 0.9f)));
+    c.FillShape(Intersect(Ellipse(px, py - r * 0.02f, r * 0.19f, r * 0.13f),
+                          RoundRect(px - r * 0.3f, py - r * 0.3f, px + r * 0.3f, py - r * 0.06f, 0)),
+                Solid(Hex(0x2a1410, 0.85f)), r * 0.02f);
+  }
+  // The nose's shade on the side away from the light.
+  c.FillShape(Ellipse(ex + f * r * 0.06f, hy + r * 0.16f, r * 0.07f, r * 0.12f),
+              Solid(Fade(Shade(kSkin, 0.7f), 0.6f)), r * 0.05f);
   c.FillShape(Circle(ex - r * 0.4f, hy + r * 0.3f, r * 0.16f), Solid(Hex(0xe87a6a, 0.45f)), 3);
   c.FillShape(Circle(ex + r * 0.4f, hy + r * 0.3f, r * 0.16f), Solid(Hex(0xe87a6a, 0.45f)), 3);
   c.FillShape(Intersect(Subtract(Circle(ex, hy + r * 0.18f, r * 0.3f), Circle(ex, hy + r * 0.1f, r * 0.3f)),
@@ -410,9 +432,17 @@ Canvas ComicPanel(int width, int height, int panel, bool match) {
     DrawMatchPanel(c, panel, w, h);
   else
     DrawFinalPanel(c, panel, w, h);
-  const Shape inside = RoundRect(10, 10, w - 10, h - 10, 6);
-  c.FillShape(Subtract(RoundRect(-1, -1, w + 1, h + 1, 0), Grow(inside, 4)), Solid(Hex(0xf7f3e8)));
-  c.FillShape(Subtract(Grow(inside, 4), inside), Solid(Hex(0x1a1a1a)));
+  // The light of a painting: warm from the upper left, the corners sunk in shade.
+  c.FillShape(RoundRect(-2, -2, w + 2, h + 2, 0), [=](float x, float y) {
+    const float d = std::hypot((x - w * 0.35f) / w, (y - h * 0.3f) / h);
+    return d < 0.45f ? Hex(0xfff0c8, 0.12f * (1 - d / 0.45f)) : Hex(0x140a04, std::min(0.4f, (d - 0.45f) * 0.9f));
+  });
+  // A gilt frame in a paper margin, like the portraits'.
+  const Shape inside = RoundRect(12, 12, w - 12, h - 12, 3);
+  c.FillShape(Subtract(RoundRect(-1, -1, w + 1, h + 1, 0), Grow(inside, 6)), Solid(Hex(0xf4eddc)));
+  c.FillShape(Subtract(Grow(inside, 6), inside),
+              Linear(0, 0, Hex(0xf0d070), w, h, Hex(0x8a5a1a)));
+  c.FillShape(Subtract(Grow(inside, 2), inside), Solid(Hex(0x4a2e10)));
   return c;
 }
 

@@ -7,14 +7,16 @@
 # gallery's own "Back" shows again.
 set(gallery ${e2e_dir}/gallery)
 set(tick ${e2e_images}/check_normal.png)
+set(board ${e2e_images}/gallery_board.png)
+set(plate ${e2e_images}/gallery_plate.png)
 add_e2e_script_run(e2e_gallery_headless e2e_gallery gallery.script
   ${gallery} 180 GAME_RANDOM_SEED=5 ${e2e_player})
 add_e2e_script_run(e2e_gallery_skip_headless e2e_gallery_skip gallery_skip.script
   ${gallery}/skip 180 GAME_RANDOM_SEED=5 ${e2e_player})
 # No tick before anything is played; an open game covers the gallery.
 add_test(NAME e2e_gallery_start
-  COMMAND e2e_check ${gallery}/gallery-0.png same ${waves} 176 118 208 150
-          same ${waves} 176 640 208 672
+  COMMAND e2e_check ${gallery}/gallery-0.png part ${board} 2 94 174 24 206 56
+          part ${board} 2 94 174 546 206 578
           drawn ${waves} 20 110 170 158 2000)
 add_test(NAME e2e_gallery_open
   COMMAND e2e_check ${gallery}/gallery-pick-open.png drawn ${waves} 232 110 792 510 100000)
@@ -30,7 +32,7 @@ add_test(NAME e2e_gallery_escape
           drawn ${waves} 560 570 680 595 1000)
 add_test(NAME e2e_gallery_escape_left
   COMMAND e2e_check ${gallery}/escape/escape-left.png
-          same ${waves} 232 110 792 300
+          same ${waves} 232 100 792 196
           drawn ${waves} 445 697 580 728 1000)
 set_tests_properties(e2e_gallery_escape e2e_gallery_escape_left
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_escape)
@@ -47,7 +49,7 @@ add_test(NAME e2e_gallery_won
           sprite ${tick} 176 118 0 sprite ${tick} 176 350 0 sprite ${tick} 176 408 0
           sprite ${tick} 176 466 0 sprite ${tick} 176 524 0 sprite ${tick} 176 582 0
           sprite ${tick} 176 640 0 sprite ${tick} 176 176 0 sprite ${tick} 176 234 0
-          sprite ${tick} 176 292 0 same ${waves} 232 110 792 300
+          sprite ${tick} 176 292 0 same ${waves} 232 100 792 196
           drawn ${waves} 445 697 580 728 1000)
 # An open game keeps its goal in view on a plate under its frame. The pairs' cards lie
 # face down (their backs); the moth's card clicked turns up (its face, ringed in gold); a
@@ -102,10 +104,15 @@ add_test(NAME e2e_gallery_pick_solved
           changed ${gallery}/gs-pick-play.png 250 430 780 500 15000)
 set_tests_properties(e2e_gallery_goal_and_feedback e2e_gallery_pick_selected
   e2e_gallery_pick_wrong e2e_gallery_pick_solved PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# The gallery's hint on one line: its words there, no word left alone on a second line.
+# The gallery's page: the hint on one line on its plate (its words there, no word left alone
+# on a second line), the greeting between the two portraits, the title on its plaque.
 add_test(NAME e2e_gallery_hint
-  COMMAND e2e_check ${gallery}/gallery-0.png drawn ${waves} 292 322 732 344 300
-          same ${waves} 232 346 792 372)
+  COMMAND e2e_check ${gallery}/gallery-0.png drawn ${plate}@232,200 292 452 732 474 300
+          part ${plate} 232 200 16 276 544 300
+          part ${e2e_images}/av_odile.png 262 236 0 0 128 160
+          part ${e2e_images}/av_bastien.png 634 236 0 0 128 160
+          drawn ${plate}@232,200 400 240 624 400 300
+          part ${e2e_images}/title_plaque.png 232 16 0 0 40 80)
 set_tests_properties(e2e_gallery_start e2e_gallery_open e2e_gallery_package_refused
   e2e_gallery_won e2e_gallery_hint PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 add_test(NAME e2e_gallery_skipped
@@ -113,7 +120,7 @@ add_test(NAME e2e_gallery_skipped
           sprite ${tick} 176 118 0 sprite ${tick} 176 408 0 sprite ${tick} 176 466 0
           sprite ${tick} 176 524 0 sprite ${tick} 176 582 0 sprite ${tick} 176 640 0
           sprite ${tick} 176 176 0 sprite ${tick} 176 234 0 sprite ${tick} 176 292 0
-          same ${waves} 176 350 208 382 same ${waves} 232 110 792 300)
+          part ${board} 2 94 174 256 206 288 same ${waves} 232 100 792 196)
 set_tests_properties(e2e_gallery_skipped PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
 # The pyramid offers the skip the other games offer; skipped, it has its tick.
 add_test(NAME e2e_gallery_pyramid_skip
@@ -121,7 +128,7 @@ add_test(NAME e2e_gallery_pyramid_skip
           part ${e2e_images}/button_small_normal.png 332 560 0 0 12 48)
 add_test(NAME e2e_gallery_pyramid_skipped
   COMMAND e2e_check ${gallery}/skip/gallery-pyramid-skipped.png sprite ${tick} 176 350 0
-          same ${waves} 232 110 792 300)
+          same ${waves} 232 100 792 196)
 set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
 # The stacking game's things drawn whole along its top (bell, cup, jar, box).
@@ -155,7 +162,7 @@ set_tests_properties(e2e_gallery_match3_lid e2e_gallery_match3_counted
 # rhythm, gears and tiles led through a failure and won; then (gallery_11_15_skip.script)
 # each skipped. The ticks stand beside the buttons, the stages are gone.
 set(ticks_11_15 sprite ${tick} 176 698 0 sprite ${tick} 816 118 0 sprite ${tick} 816 176 0
-    sprite ${tick} 816 234 0 sprite ${tick} 816 292 0 same ${waves} 232 110 792 300)
+    sprite ${tick} 816 234 0 sprite ${tick} 816 292 0 same ${waves} 232 100 792 196)
 add_e2e_script_run(e2e_gallery_11_15_headless e2e_gallery_11_15 gallery_11_15.script
   ${gallery}/g1115 180 GAME_RANDOM_SEED=5 ${e2e_player})
 add_e2e_script_run(e2e_gallery_11_15_skip_headless e2e_gallery_11_15_skip
@@ -225,7 +232,7 @@ set_tests_properties(e2e_gallery_puzzles_rings_linked e2e_gallery_puzzles_rings_
 # stages are gone.
 add_test(NAME e2e_gallery_puzzles_won
   COMMAND e2e_check ${puzzles}/gallery-puzzles-won.png ${puzzle_ticks}
-          same ${waves} 622 582 812 618 same ${waves} 232 110 792 300)
+          same ${waves} 622 582 800 618 part ${board} 802 94 0 488 10 524 same ${waves} 232 100 792 196)
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
   COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
@@ -286,7 +293,7 @@ set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 add_test(NAME e2e_gallery_puzzles_skipped
   COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${puzzle_ticks}
-          same ${waves} 232 110 792 300)
+          same ${waves} 232 100 792 196)
 set_tests_properties(e2e_gallery_puzzles_skipped PROPERTIES
   FIXTURES_REQUIRED e2e_gallery_puzzles_skip)
 

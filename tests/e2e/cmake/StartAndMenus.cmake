@@ -9,8 +9,8 @@ add_e2e_script_run(e2e_main_screen_headless e2e_headless main_screen.script
 # After 1000 ms: the harbour where nothing is drawn (the town's left edge, the sky right of
 # the lighthouse, the water by the quay, and the lower right corner: no mark there), the
 # title and the tagline the custom settings add, the boat rocked by its expression, the
-# gull on its curve wholly in from the left, the edge behind it bare (and none at the curve's
-# end yet), the cursor at the mouse less its hot spot (2, 2).
+# gull on its curve coming in from the left over the roofs at (9, 143), the sky above it
+# bare (none at the curve's end yet), the cursor at the mouse less its hot spot (2, 2).
 add_test(NAME e2e_main_screen_pixels
   COMMAND e2e_check ${e2e_dir}/headless/main-1000.png
           same ${harbour} 0 300 80 420
@@ -20,8 +20,8 @@ add_test(NAME e2e_main_screen_pixels
           drawn ${harbour} 212 40 812 104 400
           drawn ${harbour} 262 128 762 154 60
           sprite ${e2e_images}/boat.png 448 657 3
-          drawn ${harbour} 40 136 90 162 60
-          same ${harbour} 0 110 36 200
+          drawn ${harbour} 14 148 52 174 60
+          same ${harbour} 0 40 36 128
           same ${harbour} 960 120 1024 200
           sprite ${e2e_images}/cursor.png 598 698 0)
 # 100 ms later: the cursor followed the mouse and left nothing behind; the glint's frame
