@@ -174,6 +174,23 @@ TEST(AssetGenImage, GardenHalvesAreTwoGardensBelowOneHedge) {
   EXPECT_GT(moved, 0.3) << "the share of the things' colours not found in the other half";
 }
 
+// The market's street wares stand whole above the status board (its top at y 619): the
+// rows just above it are bare cobbles, grey stone with no barrel, sack or fruit cut there.
+TEST(AssetGenImage, MarketStreetWaresEndAboveTheBoard) {
+  ScratchDir dir;
+  const DecodedImage market =
+      DecodePng(ReadBytes(Generate("image", dir.Path(), {"m.png", "place", "place=market"}).at(0)));
+  ASSERT_TRUE(market.ok);
+  int coloured = 0;
+  for (int y = 614; y < 620; ++y)
+    for (int x = 0; x < 960; ++x) {  // left of the notice board's post
+      const uint8_t* p = &market.rgba[(static_cast<size_t>(y) * market.width + x) * 4];
+      const int spread = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+      if (spread > 40) ++coloured;  // the cobbles' own tint stays below
+    }
+  EXPECT_EQ(coloured, 0);
+}
+
 TEST(AssetGenImage, CursorTipIsItsHotSpot) {
   ScratchDir dir;
   const DecodedImage cursor =

@@ -280,7 +280,7 @@ void Street(Canvas& c) {
   // above the status board's edge.
   Barrel(c, 160, 612, 70, 84, Hex(0x8a5a2e));
   Sack(c, 300, 612, 80, 72, Hex(0xcdb58a));
-  Sack(c, 362, 614, 66, 56, Hex(0xbfa57a));
+  Sack(c, 362, 612, 66, 56, Hex(0xbfa57a));
   FruitHeap(c, 426, 514, 578, 548, Hex(0x5a8a3a), 11, 31);  // cabbages
   Crate(c, 420, 568, 520, 612, Hex(0x9a7048));
   Barrel(c, 640, 612, 70, 84, Hex(0x7a4a26));
