@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/tools/AssetGenTestSupport.h"
 #include "tools/assetgen/AssetArgs.h"
@@ -134,6 +135,60 @@ TEST(AssetGenImage, MapPlaceStandsWhereItsPictureIsLaidAndShowsItsState) {
   EXPECT_GT(redAdded(done, plain), 40u);
   EXPECT_EQ(redAdded(lit, plain), 0u);
   EXPECT_LT(topRow(lit), topRow(plain)) << "the lit place's glow reaches above it";
+}
+
+// The garden's two halves share their hedge and nothing below it: the right is neither the
+// left again nor its mirror, so a player looking for what both hold finds only the twins.
+TEST(AssetGenImage, GardenHalvesAreTwoGardensBelowOneHedge) {
+  auto half = [](const std::string& places) {
+    ScratchDir dir;
+    std::vector<std::string> words = {"g.png", "place", "place=garden", "w=512", "h=620"};
+    for (size_t at = 0; at < places.size();) {
+      const size_t space = std::min(places.find(' ', at), places.size());
+      words.push_back(places.substr(at, space - at));
+      at = space + 1;
+    }
+    return DecodePng(ReadBytes(Generate("image", dir.Path(), words).at(0)));
+  };
+  const DecodedImage left = half("post=100,240 bench=300,442 plinth=400,178");
+  const DecodedImage right = half("post=420,420 bench=120,182 plinth=250,508");
+  ASSERT_TRUE(left.ok && right.ok);
+  // The front of the lawn holds different things in each half, not the same things moved
+  // about: their colours, counted in coarse bins, differ for a good share of the pixels.
+  auto colours = [](const DecodedImage& image) {
+    std::vector<double> bins(512, 0.0);
+    for (int y = 540; y < 620; ++y)
+      for (int x = 0; x < 512; ++x) {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 512 + x) * 4];
+        bins[(p[0] >> 5) * 64 + (p[1] >> 5) * 8 + (p[2] >> 5)] += 1.0 / (80.0 * 512);
+      }
+    return bins;
+  };
+  // The lawn's and the path's own colours (bins holding a twentieth of either half) left out.
+  std::vector<double> a = colours(left), b = colours(right);
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] > 0.05 || b[i] > 0.05) a[i] = b[i] = 0;
+  double sumA = 0, sumB = 0, moved = 0;
+  for (size_t i = 0; i < a.size(); ++i) sumA += a[i], sumB += b[i];
+  for (size_t i = 0; i < a.size(); ++i) moved += std::abs(a[i] / sumA - b[i] / sumB) / 2;
+  EXPECT_GT(moved, 0.3) << "the share of the things' colours not found in the other half";
+}
+
+// The market's street wares stand whole above the status board (its top at y 619): the
+// rows just above it are bare cobbles, grey stone with no barrel, sack or fruit cut there.
+TEST(AssetGenImage, MarketStreetWaresEndAboveTheBoard) {
+  ScratchDir dir;
+  const DecodedImage market =
+      DecodePng(ReadBytes(Generate("image", dir.Path(), {"m.png", "place", "place=market"}).at(0)));
+  ASSERT_TRUE(market.ok);
+  int coloured = 0;
+  for (int y = 614; y < 620; ++y)
+    for (int x = 0; x < 960; ++x) {  // left of the notice board's post
+      const uint8_t* p = &market.rgba[(static_cast<size_t>(y) * market.width + x) * 4];
+      const int spread = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+      if (spread > 40) ++coloured;  // the cobbles' own tint stays below
+    }
+  EXPECT_EQ(coloured, 0);
 }
 
 TEST(AssetGenImage, CursorTipIsItsHotSpot) {

@@ -1,11 +1,15 @@
-// The garden: one hedge, lawn and path in both halves, kept by someone who sits out in it. Each
-// half lays the settings of its own twins of the objects: a flower bed the lamp post stands
-// in, a bench the books lie on among cushions and a hat, a garden table the candle stands on
-// among jars, cups and other candles. Nothing is left that only made sense with the object on
-// it: found and gone, the bed, the bench and the table stay a garden's. What stands before an
-// object (a shrub, a flower pot, a cushion) is a piece of its own ("part=").
+// The garden: one hedge before the trees in both halves, but two gardens below it, kept by
+// different hands. The left is a family's lawn (a bench, a laid table, a picnic, a
+// wheelbarrow, tools and tulips); the right a quieter one (a stone wall, a pedestal, a
+// deckchair, a beehive, croquet hoops, a lily pond, sunflowers). Only the twins to find
+// stand in both. Each half lays the settings of its own twins: a bed the lamp post stands
+// in, a seat the books lie on, a stand the candle is on. Nothing is left that only made sense
+// with the object on it. What stands before an object (a shrub, a flower pot, a cushion) is
+// a piece of its own ("part=").
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "tools/assetgen/PlaceParts.h"
 
@@ -100,20 +104,20 @@ void Bench(Canvas& c, float cx, float seat) {
   Plank(c, cx - 70, seat, cx + 70, seat + 10, wood);
 }
 
-void Hedge(Canvas& c, float w) {
+void Hedge(Canvas& c, float w, bool left) {
   const Shape hedge = BelowCurve([](float x) { return 70 + 14 * std::sin(x / 37) + 8 * std::sin(x / 11); }, 0, w, 262);
   c.FillShape(hedge, [](float x, float y) {
     const float n = Fbm(x / 9, y / 9, 5u, 4);
     const float lit = 1.1f - 0.35f * (y - 60) / 200;
     return Shade(Hex(0x3f6e35), (0.55f + 0.7f * n) * lit);
   });
-  Rng rng(23);
+  Rng rng(left ? 23 : 29);
   for (int i = 0; i < 260; ++i) {  // leaves catching the light
     const float x = static_cast<float>(rng.Range(0, w)), y = static_cast<float>(rng.Range(84, 250));
     c.FillShape(Ellipse(x, y, 3.5f, 2), Solid(Hex(0x9ac070, 0.3f)), 1.5f);
   }
   // Climbing roses on the hedge.
-  const Rgba roses[] = {Hex(0xe05a6a), Hex(0xf0a0b0), Hex(0xffffff)};
+  const Rgba roses[] = {left ? Hex(0xe05a6a) : Hex(0xf4d070), Hex(0xf0a0b0), Hex(0xffffff)};
   for (int i = 0; i < 40; ++i) {
     const float x = static_cast<float>(rng.Range(4, w - 4)), y = static_cast<float>(rng.Range(100, 236));
     const Rgba r = roses[rng.Below(3)];
@@ -182,6 +186,182 @@ void Picnic(Canvas& c, float x0, float y0, float w, float h) {
   Ware(c, item::BookStack, x0 + w * 0.82f, y0 + h * 0.42f, 22, 10, Hex(0x3a6a8a), 0.95f);
 }
 
+
+// A low wall of dressed stone with a coping, for sitting on.
+void StoneWall(Canvas& c, float cx, float top) {
+  c.FillShape(Ellipse(cx + 6, top + 44, 80, 9), Solid(Hex(0x000000, 0.3f)), 8);
+  c.FillShape(Rect(cx - 74, top + 6, cx + 74, top + 42), [=](float x, float y) {
+    const int row = static_cast<int>((y - top - 6) / 12);
+    const float u = std::fmod(x - cx + 74 + (row % 2 ? 14.0f : 0.0f), 28.0f), v = std::fmod(y - top - 6, 12.0f);
+    const float tone = 0.85f + 0.25f * Fbm(x / 7, y / 7, 171u, 2);
+    const float lit = 1.05f - 0.25f * (x - cx + 74) / 148;
+    Rgba stone = Shade(Hex(0xb8ac98), tone * lit);
+    if (u < 1.5f || v < 1.5f) stone = Shade(stone, 0.62f);
+    return stone;
+  });
+  item::Lit(c, RoundRect(cx - 80, top, cx + 80, top + 9, 3), Hex(0xc8bca8), 2);
+  // Moss at its foot.
+  Leaves(c, Ellipse(cx - 50, top + 40, 22, 5), Hex(0x5a8a3a), 173u);
+  Leaves(c, Ellipse(cx + 40, top + 41, 18, 4), Hex(0x5a8a3a), 174u);
+}
+
+// A stone pedestal with a square cap, a thing's stand in a garden.
+void Pedestal(Canvas& c, float cx, float top) {
+  Footing(c, cx, top + 84, 30);
+  item::Lit(c, Rect(cx - 24, top + 72, cx + 24, top + 84), Hex(0xb0a690), 2);
+  item::Turned(c, Polygon({cx - 14, top + 72, cx + 14, top + 72, cx + 10, top + 10, cx - 10, top + 10}),
+               Hex(0xc0b6a0), cx - 14, cx + 14);
+  for (float y : {top + 24, top + 58})
+    c.FillShape(Rect(cx - 13, y, cx + 13, y + 2), Solid(Hex(0x000000, 0.18f)));
+  item::Lit(c, Rect(cx - 30, top, cx + 30, top + 10), Hex(0xc8bea8), 2);
+  c.FillShape(Rect(cx - 30, top + 10, cx + 30, top + 13), Solid(Hex(0x000000, 0.25f)), 2);
+  Leaves(c, Polygon({cx + 8, top + 14, cx + 16, top + 20, cx + 12, top + 70, cx + 6, top + 60}), Hex(0x4a7a34), 175u);
+}
+
+// A striped canvas deckchair seen from its side, facing the path.
+void Deckchair(Canvas& c, float cx, float base) {
+  Footing(c, cx, base, 38);
+  const Rgba wood = Hex(0x9a6a3a);
+  c.FillShape(Capsule(cx - 30, base, cx + 22, base - 70, 2.4f), Solid(wood));
+  c.FillShape(Capsule(cx + 28, base, cx - 14, base - 34, 2.4f), Solid(Shade(wood, 0.8f)));
+  const Shape sling = Polygon({cx - 22, base - 30, cx + 18, base - 64, cx + 24, base - 58, cx - 4, base - 22});
+  c.FillShape(Offset(sling, 3, 4), Solid(Hex(0x000000, 0.25f)), 4);
+  c.FillShape(sling, [=](float x, float y) {
+    const bool stripe = static_cast<int>(std::floor((x + y * 0.8f) / 6)) % 2 == 0;
+    const float lit = 1.1f - 0.3f * (y - base + 64) / 44;
+    return Shade(stripe ? Hex(0x3a6ab0) : Hex(0xf2ead8), lit);
+  });
+  c.FillShape(Capsule(cx - 26, base - 14, cx + 30, base - 14, 2), Solid(Shade(wood, 1.1f)));
+}
+
+// A straw beehive on a stool.
+void Skep(Canvas& c, float cx, float base) {
+  Footing(c, cx, base, 26);
+  for (float s : {-1.0f, 1.0f}) c.FillShape(Capsule(cx + s * 14, base, cx + s * 10, base - 18, 2.2f), Solid(Hex(0x6a4a2a)));
+  item::Lit(c, Rect(cx - 22, base - 22, cx + 22, base - 16), Hex(0x8a5a30), 2);
+  const Shape dome = Union(Ellipse(cx, base - 40, 20, 24), Rect(cx - 20, base - 40, cx + 20, base - 22));
+  c.FillShape(dome, [=](float x, float y) {
+    const float band = 0.8f + 0.2f * std::fabs(std::sin((y - base) / 3.2f));
+    const float lit = 1.2f - 0.45f * (x - cx + 20) / 40;
+    return Shade(Hex(0xd8b060), band * lit);
+  });
+  c.FillShape(Ellipse(cx, base - 26, 4, 3), Solid(Hex(0x2a1a08)));
+  for (float dx : {-26.0f, 22.0f, 30.0f})  // bees about it
+    c.FillShape(Ellipse(cx + dx, base - 50 + dx * 0.3f, 2, 1.4f), Solid(Hex(0x3a2a08)));
+}
+
+// Croquet: two hoops in the lawn, a mallet laid down and its balls.
+void Croquet(Canvas& c, float x, float y) {
+  for (auto [hx, hy] : {std::pair{x, y}, std::pair{x + 70, y + 40}}) {
+    c.FillShape(Rect(hx - 8, hy + 1, hx + 12, hy + 4), Solid(Hex(0x2a4a18, 0.4f)), 2);
+    const Shape hoop = Union(Intersect(Subtract(Ellipse(hx, hy - 6, 9, 12), Ellipse(hx, hy - 6, 7, 10)),
+                                       Rect(hx - 10, hy - 20, hx + 10, hy - 6)),
+                             Union(Rect(hx - 9, hy - 6, hx - 7, hy + 2), Rect(hx + 7, hy - 6, hx + 9, hy + 2)));
+    item::Lit(c, hoop, Hex(0xe8e8e8), 1);
+  }
+  c.FillShape(Capsule(x + 10, y + 60, x + 56, y + 54, 1.8f), Solid(Hex(0x8a5a30)));
+  item::Lit(c, RoundRect(x + 52, y + 46, x + 64, y + 62, 2), Hex(0x3a6ab0), 2);
+  for (auto [bx, by, col] : {std::tuple{x + 34, y + 24, 0xf0c040u}, std::tuple{x + 96, y + 62, 0x3a6ab0u}}) {
+    Footing(c, bx, by + 5, 7);
+    c.FillShape(Circle(bx, by, 6), Radial(bx - 2, by - 2, 8, Shade(Hex(col), 1.3f), Shade(Hex(col), 0.6f)));
+  }
+}
+
+// A small pond edged with stones, lily pads on it.
+void LilyPond(Canvas& c, float cx, float cy) {
+  c.FillShape(Ellipse(cx, cy, 64, 20), [=](float x, float y) {
+    return Shade(Hex(0x9a9080), 0.85f + 0.3f * Fbm(x / 4, y / 4, 181u, 2));
+  });
+  c.FillShape(Ellipse(cx, cy, 56, 15), Linear(0, cy - 15, Hex(0x3a6a7a), 0, cy + 15, Hex(0x6aa0b0)));
+  c.FillShape(Ellipse(cx - 18, cy - 4, 16, 2), Solid(Hex(0xffffff, 0.35f)), 2);
+  for (auto [px, py] : {std::pair{cx - 30, cy + 3}, std::pair{cx + 8, cy - 5}, std::pair{cx + 30, cy + 5}}) {
+    c.FillShape(Subtract(Ellipse(px, py, 9, 4), Polygon({px, py, px + 10, py - 2, px + 10, py + 2})),
+                Linear(px - 9, 0, Hex(0x6ab048), px + 9, 0, Hex(0x3a7a2a)));
+  }
+  c.FillShape(Circle(cx + 10, cy - 7, 3), Radial(cx + 9, cy - 8, 4, Hex(0xffffff), Hex(0xf0a0c0)));
+}
+
+// A bird box on a post.
+void BirdBox(Canvas& c, float cx, float base) {
+  Footing(c, cx, base, 8);
+  c.FillShape(Rect(cx - 2.5f, base - 90, cx + 2.5f, base), Linear(cx - 3, 0, Hex(0x8a6a40), cx + 3, 0, Hex(0x4a3418)));
+  item::Lit(c, Rect(cx - 12, base - 118, cx + 12, base - 90), Hex(0xa07a4a), 2);
+  c.FillShape(Polygon({cx - 16, base - 116, cx, base - 132, cx + 16, base - 116}), Linear(cx - 16, 0, Hex(0x5a7a4a), cx + 16, 0, Hex(0x2a4a24)));
+  c.FillShape(Circle(cx, base - 106, 4), Solid(Hex(0x1a1208)));
+  c.FillShape(Capsule(cx, base - 97, cx, base - 94, 1), Solid(Hex(0x3a2a14)));
+}
+
+// A stone urn spilling ivy.
+void Urn(Canvas& c, float cx, float base) {
+  Footing(c, cx, base, 20);
+  item::Turned(c, Polygon({cx - 8, base, cx + 8, base, cx + 5, base - 10, cx - 5, base - 10}), Hex(0xb8ae98), cx - 8, cx + 8);
+  item::Turned(c, Union(Ellipse(cx, base - 22, 18, 12), Rect(cx - 20, base - 36, cx + 20, base - 26)), Hex(0xc4baa4),
+               cx - 20, cx + 20);
+  Leaves(c, Ellipse(cx, base - 40, 20, 9), Hex(0x3f7a32), 191u);
+  Leaves(c, Polygon({cx + 12, base - 36, cx + 24, base - 34, cx + 22, base - 6, cx + 16, base - 12}), Hex(0x3f7a32), 192u);
+  Flowers(c, cx - 4, base - 38, 26, 16, Hex(0xb07ad0), 193u);
+}
+
+void Sunflowers(Canvas& c, float x0, float base, int count) {
+  for (int i = 0; i < count; ++i) {
+    const float x = x0 + static_cast<float>(i) * 18, top = base - 70 - static_cast<float>(i % 2) * 12;
+    c.FillShape(Capsule(x, base, x, top, 1.6f), Solid(Hex(0x3f7a32)));
+    for (float s : {-1.0f, 1.0f}) Leaves(c, Ellipse(x + s * 7, top + 34, 7, 4), Hex(0x4a8a3a), 201u + static_cast<uint32_t>(i));
+    for (int k = 0; k < 10; ++k) {
+      const float a = static_cast<float>(k) * kPi / 5;
+      c.FillShape(Ellipse(x + 8 * std::cos(a), top + 8 * std::sin(a), 4, 4), Solid(Hex(0xf0c030)));
+    }
+    c.FillShape(Circle(x, top, 5), Radial(x - 1, top - 1, 6, Hex(0x8a5a20), Hex(0x3a2410)));
+  }
+}
+
+// The left garden's things about the lawn.
+void LeftLawn(Canvas& c, float w) {
+  (void)w;
+  const Rgba petals[] = {Hex(0xe05a6a), Hex(0xf4d35e)};
+  FlowerPot(c, 40, 600, 36, 46, Hex(0xe05a6a), 81u);
+  FlowerPot(c, 78, 606, 28, 38, Hex(0xf4d35e), 82u);
+  WateringCan(c, 470, 318, 44, 36, Hex(0x5a8a6a));
+  FlowerPot(c, 200, 320, 30, 40, Hex(0xffffff), 83u);
+  Picnic(c, 24, 340, 130, 56);
+  Wheelbarrow(c, 420, 560, false);
+  Tools(c, 28, 258);
+  StakeLantern(c, 190, 470, 54);
+  StakeLantern(c, 330, 540, 58);
+  Butterfly(c, 250, 300, Hex(0xf0a030));
+  Butterfly(c, 120, 420, Hex(0x6a9ad8));
+  c.FillShape(Circle(290, 604, 9), Radial(287, 600, 12, Hex(0xf05050), Hex(0x902020)));  // a ball
+  // Gloves and a trowel by the pots.
+  item::Lit(c, RoundRect(110, 596, 132, 606, 4), Hex(0xc8a060), 2);
+  item::Lit(c, RoundRect(116, 604, 140, 613, 4), Hex(0xb89050), 2);
+  c.FillShape(Capsule(150, 606, 172, 600, 2), Solid(Hex(0x7a4a26)));
+  item::Lit(c, Ellipse(180, 598, 9, 4), Hex(0x9aa0a8), 1.5f);
+  // Tulips by the path.
+  for (int i = 0; i < 6; ++i) {
+    const float tx = 150 + static_cast<float>(i) * 12, ty = 560 + static_cast<float>(i % 2) * 6;
+    c.FillShape(Capsule(tx, ty, tx, ty - 22, 1.2f), Solid(Hex(0x3f7a32)));
+    item::Lit(c, Ellipse(tx, ty - 26, 5, 7), petals[i % 2], 2);
+  }
+}
+
+// The right garden's: nothing here stands in the left one.
+void RightLawn(Canvas& c, float w) {
+  Deckchair(c, 70, 360);
+  Skep(c, w - 36, 320);
+  BirdBox(c, 200, 340);
+  LilyPond(c, 100, 440);
+  Croquet(c, 40, 500);
+  Sunflowers(c, 300, 612, 5);
+  Urn(c, w - 40, 612);
+  Butterfly(c, 150, 300, Hex(0xf4f0e8));
+  // Box balls clipped round, one either side of the path's foot.
+  for (float x : {128.0f, 282.0f}) {
+    Footing(c, x, 560, 16);
+    Leaves(c, Circle(x, 546, 15), Hex(0x3a7030), 211u + static_cast<uint32_t>(x));
+    c.FillShape(Circle(x, 546, 15), Radial(x - 6, 540, 22, Hex(0xffffff, 0.0f), Hex(0x000000, 0.35f)));
+  }
+}
+
 }  // namespace
 
 Canvas GardenPicture(const AssetArgs& args) {
@@ -191,17 +371,18 @@ Canvas GardenPicture(const AssetArgs& args) {
   }
   Canvas c(args.Int("w", 512, 64, 2048), args.Int("h", 620, 64, 2048));
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  float x = 0, y = 0;
+  const bool left = !args.Has("post") || (ReadPoint(args, "post", x, y) && x < w / 2);
   c.Fill(Linear(0, 0, Hex(0x9cd0f0), 0, 120, Hex(0xe8f4f0)));
-  c.FillShape(Ellipse(w * 0.3f, 30, 70, 12), Solid(Hex(0xffffff, 0.8f)), 12);
+  c.FillShape(Ellipse(left ? w * 0.3f : w * 0.7f, 30, 70, 12), Solid(Hex(0xffffff, 0.8f)), 12);
   // Trees beyond the hedge.
-  for (float x : {60.0f, 230.0f, 420.0f})
-    Leaves(c, Ellipse(x, 70, 70, 44), Hex(0x4f7e45), 3u + static_cast<uint32_t>(x));
-  Hedge(c, w);
-  // The lawn, striped by the mower.
+  for (float tx : {60.0f, 230.0f, 420.0f})
+    Leaves(c, Ellipse(tx, 70, 70, 44), Hex(0x4f7e45), 3u + static_cast<uint32_t>(tx));
+  Hedge(c, w, left);
+  // The lawn: one green, its grain and the light falling off towards the front.
   c.FillShape(Rect(0, 240, w, h), [h](float x, float y) {
-    const bool light = static_cast<int>(x / 64) % 2 == 0;
-    const float grain = 0.85f + 0.2f * Fbm(x / 8, y / 8, 9u, 2);
-    return Shade(light ? Hex(0x7fb24e) : Hex(0x6da043), grain * (0.9f + 0.15f * (y - 240) / (h - 240)));
+    const float grain = 0.85f + 0.2f * Fbm(x / 8, y / 8, 9u, 2) + 0.06f * Fbm(x / 40, y / 30, 12u, 2);
+    return Shade(Hex(0x76a948), grain * (0.9f + 0.15f * (y - 240) / (h - 240)));
   });
   c.FillShape(Rect(0, 236, w, 256), Solid(Hex(0x1a3010, 0.35f)), 10);  // the hedge's shade
   // A gravel path winding down the half.
@@ -213,66 +394,69 @@ Canvas GardenPicture(const AssetArgs& args) {
               [](float x, float y) {
                 return Shade(Hex(0xd8c8a4), 0.85f + 0.25f * Fbm(x / 3, y / 3, 13u, 2));
               });
-  // The beds along the hedge's foot.
-  const Rgba petals[] = {Hex(0xe05a6a), Hex(0xf4d35e), Hex(0xffffff), Hex(0xb07ad0)};
-  for (int i = 0; i < 8; ++i) {
-    const float x = 32 + static_cast<float>(i) * 64;
-    Flowers(c, x, 262, 52, 34, petals[i % 4], 50u + static_cast<uint32_t>(i));
+  // The beds along the hedge's foot: mixed flowers on the left, lavender and clipped box on
+  // the right.
+  if (left) {
+    const Rgba petals[] = {Hex(0xe05a6a), Hex(0xf4d35e), Hex(0xffffff), Hex(0xb07ad0)};
+    for (int i = 0; i < 8; ++i)
+      Flowers(c, 32 + static_cast<float>(i) * 64, 262, 52, 34, petals[i % 4], 50u + static_cast<uint32_t>(i));
+  } else {
+    for (int i = 0; i < 6; ++i) {
+      const float bx = 20 + static_cast<float>(i) * 94;
+      Footing(c, bx, 268, 18);
+      Leaves(c, Ellipse(bx, 254, 20, 16), Hex(0x3a7030), 221u + static_cast<uint32_t>(i));
+      Flowers(c, bx + 47, 266, 58, 30, Hex(0x8a78c8), 231u + static_cast<uint32_t>(i));
+    }
   }
 
   // Each object's setting; the things about it are the garden's whatever was found there.
-  float x = 0, y = 0;
-  const bool left = !args.Has("post") || (ReadPoint(args, "post", x, y) && x < w / 2);
   if (ReadPoint(args, "post", x, y)) {
-    // A bed the lamp post stands in, among its own flowers, a birdbath beside it.
     c.FillShape(Ellipse(x, y, 44, 12), Solid(Hex(0x5a3a22)), 3);
-    Flowers(c, x - 30, y + 6, 36, 30, Hex(0xf0a040), 61u);
-    Flowers(c, x + 32, y + 6, 34, 28, Hex(0xb07ad0), 62u);
-    Birdbath(c, left ? x + 90 : x - 96, y + 30);
+    if (left) {  // a bed of marigolds and asters, a birdbath beside it
+      Flowers(c, x - 30, y + 6, 36, 30, Hex(0xf0a040), 61u);
+      Flowers(c, x + 32, y + 6, 34, 28, Hex(0xb07ad0), 62u);
+      Birdbath(c, x + 90, y + 30);
+    } else {  // a bed of white daisies and red geraniums
+      Flowers(c, x - 30, y + 6, 36, 26, Hex(0xffffff), 64u);
+      Flowers(c, x + 30, y + 6, 30, 24, Hex(0xd04040), 65u);
+    }
   }
   if (ReadPoint(args, "bench", x, y)) {
-    Bench(c, x, y);
-    // On it beside the books: a cushion, a straw hat, a single book; below it a basket.
-    Cushion(c, x - 44, y - 8, 36, 18, Hex(0x4a7ab0));
-    StrawHat(c, x + 48, y - 6, 34);
-    Ware(c, item::BookStack, x - 14, y, 26, 12, Hex(0x5a7a4a), 0.95f);
-    Basket(c, x + 40, y + 40, 40, 20, Hex(0xc8a060));
-    Flowers(c, x + 40, y + 22, 36, 20, Hex(0xf0f0f0), 63u);
+    if (left) {
+      Bench(c, x, y);
+      // On it beside the books: a cushion, a straw hat, a single book; below it a basket.
+      Cushion(c, x - 44, y - 8, 36, 18, Hex(0x4a7ab0));
+      StrawHat(c, x + 48, y - 6, 34);
+      Ware(c, item::BookStack, x - 14, y, 26, 12, Hex(0x5a7a4a), 0.95f);
+      Basket(c, x + 40, y + 40, 40, 20, Hex(0xc8a060));
+      Flowers(c, x + 40, y + 22, 36, 20, Hex(0xf0f0f0), 63u);
+    } else {
+      // A stone wall to sit on, a trug of cut flowers and a jar of lemonade on it.
+      StoneWall(c, x, y);
+      Basket(c, x + 48, y, 38, 14, Hex(0xb89050));
+      Flowers(c, x + 48, y - 10, 36, 18, Hex(0xf0a0b0), 66u);
+      Jar(c, x - 50, y, 14, 22, Hex(0xf0f0e0), Hex(0xf0e070));
+    }
   }
   if (ReadPoint(args, "plinth", x, y)) {
-    // A garden table: candles in glass jars, a teapot, cups, a bowl of fruit; the candle
-    // stands among them.
-    Table(c, x, y, 120);
-    Ware(c, item::Teapot, x - 40, y + 2, 30, 24, Hex(0x5b9bd5), 0.95f);
-    Ware(c, item::Candle, x - 16, y + 2, 12, 34, Hex(0xf4ead0), 0.92f);
-    Ware(c, item::Teacup, x + 26, y + 2, 18, 14, Hex(0xd9534f));
-    Jar(c, x + 44, y + 2, 14, 20, Hex(0xf0f0e0), Hex(0xf0d890));
-    FruitHeap(c, x - 58, x - 44, y + 2, y - 10, Hex(0xc62828), 5, 71);
+    if (left) {
+      // A garden table: candles in glass jars, a teapot, cups, a bowl of fruit; the candle
+      // stands among them.
+      Table(c, x, y, 120);
+      Ware(c, item::Teapot, x - 40, y + 2, 30, 24, Hex(0x5b9bd5), 0.95f);
+      Ware(c, item::Candle, x - 16, y + 2, 12, 34, Hex(0xf4ead0), 0.92f);
+      Ware(c, item::Teacup, x + 26, y + 2, 18, 14, Hex(0xd9534f));
+      Jar(c, x + 44, y + 2, 14, 20, Hex(0xf0f0e0), Hex(0xf0d890));
+      FruitHeap(c, x - 58, x - 44, y + 2, y - 10, Hex(0xc62828), 5, 71);
+    } else {
+      // A stone pedestal, ivy up its shaft, a shell and a pebble on its cap.
+      Pedestal(c, x, y);
+      Ware(c, item::Shell, x - 20, y + 1, 14, 10, Hex(0xe8d8c0), 0.95f);
+      c.FillShape(Ellipse(x + 22, y - 2, 5, 3), Radial(x + 21, y - 3, 6, Hex(0xa0a0a0), Hex(0x5a5a5a)));
+    }
   }
-  // The garden's own things about the lawn: pots, a watering can, a wheelbarrow of clippings.
-  FlowerPot(c, left ? 40.0f : w - 40, 600, 36, 46, Hex(0xe05a6a), 81u);
-  FlowerPot(c, left ? 78.0f : w - 78, 606, 28, 38, Hex(0xf4d35e), 82u);
-  WateringCan(c, left ? 470.0f : 40.0f, 318, 44, 36, Hex(0x5a8a6a));
-  FlowerPot(c, left ? 200.0f : 330.0f, 320, 30, 40, Hex(0xffffff), 83u);
-  Picnic(c, left ? 24.0f : 372.0f, left ? 340.0f : 470.0f, 130, 56);
-  Wheelbarrow(c, left ? 420.0f : 110.0f, 560, !left);
-  Tools(c, left ? 28.0f : w - 60, 258);
-  StakeLantern(c, left ? 190.0f : 310.0f, 470, 54);
-  StakeLantern(c, left ? 330.0f : 180.0f, 540, 58);
-  Butterfly(c, left ? 250.0f : 260.0f, 300, Hex(0xf0a030));
-  Butterfly(c, left ? 120.0f : 400.0f, 420, Hex(0x6a9ad8));
-  c.FillShape(Circle(left ? 290.0f : 220.0f, 604, 9), Radial(left ? 287.0f : 217.0f, 600, 12, Hex(0xf05050), Hex(0x902020)));
-  // Gloves and a trowel by the pots.
-  item::Lit(c, RoundRect(left ? 110.0f : w - 140, 596, left ? 132.0f : w - 118, 606, 4), Hex(0xc8a060), 2);
-  item::Lit(c, RoundRect(left ? 116.0f : w - 134, 604, left ? 140.0f : w - 110, 613, 4), Hex(0xb89050), 2);
-  c.FillShape(Capsule(left ? 150.0f : w - 160, 606, left ? 172.0f : w - 182, 600, 2), Solid(Hex(0x7a4a26)));
-  item::Lit(c, Ellipse(left ? 180.0f : w - 190, 598, 9, 4), Hex(0x9aa0a8), 1.5f);
-  // Tulips by the path.
-  for (int i = 0; i < 6; ++i) {
-    const float tx = (left ? 150.0f : 300.0f) + static_cast<float>(i) * 12, ty = 560 + static_cast<float>(i % 2) * 6;
-    c.FillShape(Capsule(tx, ty, tx, ty - 22, 1.2f), Solid(Hex(0x3f7a32)));
-    item::Lit(c, Ellipse(tx, ty - 26, 5, 7), petals[i % 2 == 0 ? 0 : 1], 2);
-  }
+  if (left) LeftLawn(c, w);
+  else RightLawn(c, w);
   return c;
 }
 

@@ -6,6 +6,7 @@
 // is never in doubt.
 // What stands before an object is a scenery piece of its own ("part="), so the object is
 // partly behind it. The strip along the right edge is a notice board the doors hang on.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -18,7 +19,8 @@ namespace {
 using namespace place;
 
 void Awning(Canvas& c, float x0, float x1, float y0, float y1, Rgba stripe) {
-  const float w = 28;
+  // Whole scallops only: a part of one at the end reads as a flat block.
+  const float w = (x1 - x0 + 20) / std::round((x1 - x0 + 20) / 28);
   const Shape cloth = Union(Polygon({x0 - 10, y1, x0 + 14, y0, x1 - 14, y0, x1 + 10, y1}),
                             Shape{[=](float x, float y) {
                                     // scallops hanging below the straight edge
@@ -204,6 +206,47 @@ void Ironmonger(Canvas& c) {
   Ware(c, item::OilLamp, 624, 406, 22, 30, Hex(0xb87333), 0.9f);
 }
 
+// A bunch of herbs hung head down from a hook: stalks tied with twine above, the leaves
+// spreading below, lit from the left.
+void HerbBunch(Canvas& c, float x, float top, Rgba leaf, uint32_t seed) {
+  Cord(c, x, top, top + 10);
+  for (float dx : {-3.0f, 0.0f, 3.0f})
+    c.FillShape(Capsule(x + dx * 0.4f, top + 10, x + dx, top + 20, 0.9f), Solid(Hex(0x6a7a3a)));
+  const Shape bunch = Union(Union(Ellipse(x, top + 30, 9, 13), Ellipse(x - 5, top + 36, 6, 9)),
+                            Ellipse(x + 5, top + 37, 6, 9));
+  c.FillShape(Offset(bunch, 3, 3), Solid(Hex(0x000000, 0.35f)), 4);
+  Leaves(c, bunch, leaf, seed);
+  c.FillShape(bunch, [=](float px, float py) {
+    const float t = (px - x + 10) / 20;  // dark on the side away from the light
+    return Hex(0x000000, std::clamp(0.35f * t + 0.12f * (py - top - 20) / 26, 0.0f, 0.5f));
+  });
+  c.FillShape(Ellipse(x - 4, top + 26, 3, 6), Solid(Fade(Shade(leaf, 1.6f), 0.35f)), 2);
+  item::Lit(c, RoundRect(x - 4, top + 14, x + 4, top + 18, 1.5f), Hex(0xc8a870), 1);
+}
+
+// A slate of prices in a wooden frame, chalk smudged over it.
+void Chalkboard(Canvas& c, float x0, float y0, float x1, float y1) {
+  c.FillShape(Rect(x0 + 4, y0 + 5, x1 + 4, y1 + 5), Solid(Hex(0x000000, 0.4f)), 5);
+  item::Lit(c, RoundRect(x0, y0, x1, y1, 3), Hex(0x7a5432), 2);
+  c.FillShape(Rect(x0 + 6, y0 + 6, x1 - 6, y1 - 6), [=](float x, float y) {
+    const float smudge = 0.8f + 0.5f * Fbm(x / 9, y / 5, 151u, 3);
+    const float lit = 1.15f - 0.3f * (x - x0) / (x1 - x0);
+    return Shade(Hex(0x2a3430), smudge * lit);
+  });
+  c.FillShape(Rect(x0 + 6, y0 + 6, x1 - 6, y0 + 9), Solid(Hex(0x000000, 0.35f)), 2);  // the frame's shade
+  // Prices in chalk: a word and a figure on each line.
+  float y = y0 + 14;
+  for (int i = 0; i < 3; ++i, y += 12) {
+    const float len = i == 1 ? 26.0f : 34.0f;
+    for (float t = 0; t < len; t += 1.5f)
+      c.FillShape(Circle(x0 + 12 + t, y + 1.2f * std::sin(t * 0.9f + static_cast<float>(i)), 0.9f),
+                  Solid(Hex(0xe8e8e0, 0.75f)));
+    c.FillShape(Subtract(Circle(x1 - 18, y, 3), Circle(x1 - 18, y, 1.8f)), Solid(Hex(0xe8e8e0, 0.75f)));
+  }
+  c.FillShape(Rect(x0 + 8, y1 - 10, x1 - 8, y1 - 7), Solid(Hex(0x5a3a20)));  // the chalk ledge
+  c.FillShape(RoundRect(x0 + 16, y1 - 12, x0 + 26, y1 - 9, 1.2f), Solid(Hex(0xf4f0e8)));
+}
+
 void FruitStall(Canvas& c) {
   // The shelf: a crate heaped with oranges (the apple among them; its front boards are a
   // piece of their own), pears and plums beside.
@@ -218,40 +261,35 @@ void FruitStall(Canvas& c) {
       c.FillShape(Circle(x + (i % 2 ? 4.0f : -4.0f), y, 7),
                   Radial(x - 3, y - 3, 10, Hex(0xe0a860), Hex(0x8a5a2a)));
     }
-  // The counter: a basket of apples, a scale with lemons, cabbages.
-  // Apples of the stall's own behind the basket's front, darker than the one sought.
-  FruitHeap(c, 846, 914, 488, 448, Hex(0x9a3424), 8, 19);
+  // The counter: a basket of plums, a scale with lemons, cabbages. Plums, not apples: the
+  // one apple among them is the one sought, never one of a heap.
+  FruitHeap(c, 846, 914, 488, 448, Hex(0x4a2a5a), 8, 19);
   c.FillShape(Rect(796, 452, 798, 490), Solid(Hex(0x3a3a3a)));  // the scale
   item::Lit(c, Ellipse(797, 452, 22, 5), Hex(0xb89048), 2);
   FruitHeap(c, 780, 814, 450, 438, Hex(0xc8a040), 5, 23);
   for (float x : {776.0f, 820.0f}) Leaves(c, Circle(x, 478, 12), Hex(0x7aa848), 29u + static_cast<uint32_t>(x));
   // The back boards: a slate of prices, bunches of herbs and dried flowers.
-  item::Lit(c, RoundRect(800, 300, 880, 356, 3), Hex(0x6a4a2a), 2);
-  c.FillShape(Rect(806, 306, 874, 350), Solid(Hex(0x2a3430)));
-  for (float y : {316.0f, 328.0f, 340.0f})
-    c.FillShape(Rect(814, y, 814 + (y == 328.0f ? 40.0f : 52.0f), y + 2), Solid(Hex(0xe8e8e0, 0.7f)));
-  for (float x : {806.0f, 838.0f, 870.0f}) {
-    Cord(c, x, 246, 258);
-    Leaves(c, Polygon({x - 10, 258, x + 10, 258, x + 4, 290, x - 4, 290}),
-           x == 838.0f ? Hex(0x9a6ab0) : Hex(0x6a9a4a), 111u + static_cast<uint32_t>(x));
-  }
+  Chalkboard(c, 800, 300, 880, 356);
+  for (float x : {806.0f, 838.0f, 870.0f})
+    HerbBunch(c, x, 246, x == 838.0f ? Hex(0x9a6ab0) : Hex(0x6a9a4a), 111u + static_cast<uint32_t>(x));
 
 }
 
 void Street(Canvas& c) {
-  // Barrels, sacks, crates and baskets on the cobbles, back to front.
-  Barrel(c, 160, 662, 80, 100, Hex(0x8a5a2e));
-  Sack(c, 300, 662, 92, 86, Hex(0xcdb58a));
-  Sack(c, 362, 666, 80, 70, Hex(0xbfa57a));
-  FruitHeap(c, 424, 516, 626, 584, Hex(0x5a8a3a), 11, 31);  // cabbages
-  Crate(c, 420, 612, 520, 668, Hex(0x9a7048));
-  Barrel(c, 640, 662, 80, 100, Hex(0x7a4a26));
-  Basket(c, 744, 666, 80, 40, Hex(0xb89050));
-  FruitHeap(c, 712, 776, 632, 614, Hex(0xc89050), 7, 37);  // bread rolls
-  Flowers(c, 850, 668, 60, 70, Hex(0xe8c040), 41u);
-  Jug(c, 900, 668, 40, 54, Hex(0xa86a40));
-  Basket(c, 60, 668, 70, 36, Hex(0xc0a060));
-  FruitHeap(c, 32, 88, 634, 620, Hex(0xd04a30), 7, 43);  // tomatoes
+  // Barrels, sacks, crates and baskets on the cobbles, back to front; each stands whole
+  // above the status board's edge.
+  Barrel(c, 160, 612, 70, 84, Hex(0x8a5a2e));
+  Sack(c, 300, 612, 80, 72, Hex(0xcdb58a));
+  Sack(c, 362, 612, 66, 56, Hex(0xbfa57a));
+  FruitHeap(c, 426, 514, 578, 548, Hex(0x5a8a3a), 11, 31);  // cabbages
+  Crate(c, 420, 568, 520, 612, Hex(0x9a7048));
+  Barrel(c, 640, 612, 70, 84, Hex(0x7a4a26));
+  Basket(c, 716, 612, 60, 30, Hex(0xb89050));
+  FruitHeap(c, 692, 740, 588, 572, Hex(0xc89050), 7, 37);  // bread rolls
+  Flowers(c, 880, 612, 50, 56, Hex(0xe8c040), 41u);
+  Jug(c, 926, 612, 30, 40, Hex(0xa86a40));
+  Basket(c, 60, 612, 62, 32, Hex(0xc0a060));
+  FruitHeap(c, 36, 84, 586, 572, Hex(0xd04a30), 7, 43);  // tomatoes
 }
 
 // Flags on a string strung across the street above the stalls.

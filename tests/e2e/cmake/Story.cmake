@@ -236,6 +236,12 @@ add_test(NAME e2e_playthrough_garden_halves
           part ${e2e_images}/garden_left.png 0 0 0 70 500 120
           part ${e2e_images}/garden_right.png 512 0 0 70 500 120
           drawn ${room} 0 70 1000 120 20000)
+# Below the hedge each half shows its own garden: the left's wheelbarrow and tulips, the
+# right's croquet, sunflowers and urn.
+add_test(NAME e2e_playthrough_garden_own_lawns
+  COMMAND e2e_check ${pt}/pt-garden.png
+          part ${e2e_images}/garden_left.png 0 0 0 540 500 612
+          part ${e2e_images}/garden_right.png 512 0 0 540 500 612)
 add_test(NAME e2e_playthrough_compare_halves
   COMMAND e2e_check ${pt}/pt-compare-open.png
           part ${e2e_images}/mg_cmp_cup.png 252 130 0 0 80 80
