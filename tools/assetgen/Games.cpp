@@ -841,6 +841,8 @@ const GamePiece kPieces[] = {
     {"stack_box", game::StackBox, 0x8a5a30, true}, {"stack_jar", game::StackJar, 0x2e6da4, true},
     {"stack_cup", game::StackCup, 0xc0392b, true}, {"stack_bell", game::StackBell, 0xc0392b, true},
     {"link_rod", game::LinkRod, 0xc8a050, false}, {"plaque", game::Plaque, 0x4a2e1a, false},
+    // The gears' shaft with the hands on it
+    {"hands_shaft", game::HandsShaft, 0x9aa4ae, false},
 };
 
 }  // namespace

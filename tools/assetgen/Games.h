@@ -51,4 +51,7 @@ void StackBell(Canvas& c, const Args& a);
 void LinkRod(Canvas& c, const Args& a);
 void Plaque(Canvas& c, const Args& a);
 
+// The gears' shaft that carries the hands, of GamesBoards2.cpp.
+void HandsShaft(Canvas& c, const Args& a);
+
 }  // namespace assetgen::game

@@ -181,9 +181,13 @@ add_test(NAME e2e_gallery_11_15_tiles_refused
           part ${clock_face} 252 50 100 100 200 200 part ${clock_face} 572 160 0 100 100 200)
 # The gears' free pin is a brass peg; the middle gear put on the pin where nothing meshes
 # glows red round its teeth (against the same board once the gears are set).
+# The hands' shaft shows its hands under its label; with the small gear on it at the win,
+# the label stays uncovered.
 add_test(NAME e2e_gallery_11_15_gears_pin
   COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 445 298 0
-          changed ${gallery}/g1115/gs-gears-won.png 607 350 622 372 100)
+          changed ${gallery}/g1115/gs-gears-won.png 607 350 622 372 100
+          sprite ${e2e_images}/mg_hands_shaft.png 487 211 0
+          like ${gallery}/g1115/gs-gears-won.png 442 182 562 208 0)
 # A wrong cup flushes the tea table red (against the same cloth once the round is played).
 add_test(NAME e2e_gallery_11_15_shells_wrong
   COMMAND e2e_check ${gallery}/g1115/g1115-shells-wrong.png
