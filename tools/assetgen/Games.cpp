@@ -842,7 +842,7 @@ const GamePiece kPieces[] = {
     {"stack_cup", game::StackCup, 0xc0392b, true}, {"stack_bell", game::StackBell, 0xc0392b, true},
     {"link_rod", game::LinkRod, 0xc8a050, false}, {"plaque", game::Plaque, 0x4a2e1a, false},
     // The gears' shaft with the hands on it
-    {"hands_shaft", game::HandsShaft, 0x9aa4ae, false},
+    {"hands_shaft", game::HandsShaft, 0x9aa4ae, false}, {"jigsaw_bed", game::JigsawBed, 0x1a1008, false},
 };
 
 }  // namespace

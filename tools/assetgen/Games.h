@@ -53,5 +53,7 @@ void Plaque(Canvas& c, const Args& a);
 
 // The gears' shaft that carries the hands, of GamesBoards2.cpp.
 void HandsShaft(Canvas& c, const Args& a);
+// The jigsaw's frame bed with its cells scored in, and below it the glow of its rim.
+void JigsawBed(Canvas& c, const Args& a);
 
 }  // namespace assetgen::game

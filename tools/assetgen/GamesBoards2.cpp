@@ -39,4 +39,32 @@ void HandsShaft(Canvas& c, const Args& a) {
   c.FillShape(Circle(cx - r * 0.15f, cy - r * 0.15f, r * 0.14f), Solid(Hex(0xffffff, 0.75f)), 1.2f);
 }
 
+// The jigsaw's frame bed: a sunken tray with its cells scored in faintly, `count` a side,
+// three pixels of rim round them; below it, the same size, the gold glow its rim gives
+// when a piece joins.
+void JigsawBed(Canvas& c, const Args& a) {
+  const float w = a.w, h = a.h / 2, rim = 3;
+  const int n = a.count > 0 ? a.count : 3;
+  const float cell = (w - 2 * rim) / static_cast<float>(n);
+  const Shape tray = Rect(0, 0, w, h);
+  c.FillShape(tray, Solid(Hex(0x1a1008, 0.55f)));
+  // The tray's walls throw shade on its floor along the top and the left.
+  c.FillShape(Subtract(tray, Offset(tray, 5, 5)), Solid(Hex(0, 0.35f)), 4);
+  c.FillShape(Subtract(tray, Offset(tray, -1.5f, -1.5f)), Solid(Hex(0xf0d8a0, 0.35f)), 1);
+  for (int i = 1; i < n; ++i) {
+    const float v = rim + cell * static_cast<float>(i);
+    // Scored lines: a dark groove with a pale lip below and right of it.
+    c.FillShape(Rect(v - 0.8f, rim, v + 0.8f, h - rim), Solid(Hex(0x0c0804, 0.55f)));
+    c.FillShape(Rect(v + 0.8f, rim, v + 1.8f, h - rim), Solid(Hex(0xf0d8a0, 0.18f)));
+    c.FillShape(Rect(rim, v - 0.8f, w - rim, v + 0.8f), Solid(Hex(0x0c0804, 0.55f)));
+    c.FillShape(Rect(rim, v + 0.8f, w - rim, v + 1.8f), Solid(Hex(0xf0d8a0, 0.18f)));
+  }
+  // The glow: gold light round the rim, fading inward and outward.
+  const Shape ring = Subtract(Rect(-1, h - 1, w + 1, 2 * h + 1), Rect(rim + 3, h + rim + 3, w - rim - 3,
+                                                                     2 * h - rim - 3));
+  c.FillShape(ring, Solid(Hex(0xffd060, 0.85f)), 4);
+  c.FillShape(Subtract(Rect(0, h, w, 2 * h), Rect(1.5f, h + 1.5f, w - 1.5f, 2 * h - 1.5f)),
+              Solid(Hex(0xfff4c0)));
+}
+
 }  // namespace assetgen::game

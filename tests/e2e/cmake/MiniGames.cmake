@@ -131,6 +131,12 @@ add_test(NAME e2e_gallery_pyramid_things
           sprite ${e2e_images}/mg_block_b.png 412 118 0 sprite ${e2e_images}/mg_block_c.png 492 118 0)
 set_tests_properties(e2e_gallery_pyramid_things
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# A jigsaw piece joined where it belongs lights the frame's rim (against the same rim
+# after a drop that joined nothing).
+add_test(NAME e2e_gallery_jigsaw_joined
+  COMMAND e2e_check ${gallery}/gallery-jigsaw-joined.png
+          changed ${gallery}/gallery-jigsaw-unpick.png 244 280 250 420 300)
+set_tests_properties(e2e_gallery_jigsaw_joined PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Match three: the lid over the store sits below the frame's edge, which shows as in any
 # other open game; a gem whole in its 48-pixel cell.
 add_test(NAME e2e_gallery_match3_lid
