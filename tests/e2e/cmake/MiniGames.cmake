@@ -85,10 +85,11 @@ add_test(NAME e2e_gallery_compare_found
           like ${gallery}/gallery-compare-open.png 412 410 492 490 0)
 set_tests_properties(e2e_gallery_compare_miss e2e_gallery_compare_found
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# The sequence's lantern lights up: its halo round it, its glass ablaze.
+# The sequence's lantern lights up: its halo round it, its glass ablaze and still red.
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png
-          changed ${gallery}/gallery-simon-wrong.png 350 150 470 270 2000)
+          changed ${gallery}/gallery-simon-wrong.png 350 150 470 270 2000
+          tint 385 185 440 240 r 2600)
 # Opened, the sequence waits with its words over the board, no lantern lit yet.
 add_test(NAME e2e_gallery_simon_waits
   COMMAND e2e_check ${gallery}/gallery-simon-watch.png
