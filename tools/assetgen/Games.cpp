@@ -847,6 +847,7 @@ const GamePiece kPieces[] = {
     {"link_rod", game::LinkRod, 0xc8a050, false}, {"plaque", game::Plaque, 0x4a2e1a, false},
     // The gears' shaft with the hands on it
     {"hands_shaft", game::HandsShaft, 0x9aa4ae, false}, {"jigsaw_bed", game::JigsawBed, 0x1a1008, false},
+    {"jewel_tray", game::JewelTray, 0x7a4a26, false},
 };
 
 }  // namespace

@@ -395,8 +395,8 @@ void Harbour(Canvas& c, const Args&) {
     }
 }
 
-// The tower clock's face, cut into the sliding tiles: numerals, hands, a brass bezel. The
-// lower right quarter is the tiles' empty place.
+// The tower clock's face, cut 3 x 3 into the sliding tiles: numerals, hands, a brass bezel.
+// The lower right tile is the tiles' empty place.
 void ClockFace(Canvas& c, const Args& a) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   const float cx = w / 2, cy = h / 2, r = w * 0.47f;
@@ -423,10 +423,11 @@ void ClockFace(Canvas& c, const Args& a) {
     const float t = 2 * kPi * static_cast<float>(i) / 8;
     c.FillShape(Circle(cx + std::cos(t) * r * 0.94f, cy + std::sin(t) * r * 0.94f, w * 0.012f), Solid(Hex(0x6a4a18)));
   }
-  const float half = w / 2;
-  for (float px : {0.0f, half})
-    for (float py : {0.0f, half}) {
-      const Shape q = Rect(px, py, px + half, py + half);
+  // Each tile of the 3 x 3 cut its own raised edge, nothing across a tile's middle.
+  const float third = w / 3;
+  for (float px : {0.0f, third, 2 * third})
+    for (float py : {0.0f, third, 2 * third}) {
+      const Shape q = Rect(px, py, px + third, py + third);
       c.FillShape(Subtract(q, Offset(q, 3, 3)), Solid(Hex(0xffffff, 0.35f)), 2);
       c.FillShape(Subtract(q, Offset(q, -3, -3)), Solid(Hex(0, 0.4f)), 2);
     }

@@ -67,4 +67,36 @@ void JigsawBed(Canvas& c, const Args& a) {
               Solid(Hex(0xfff4c0)));
 }
 
+// The match-three's tray: a jeweller's wooden tray lined with dark velvet, a hollow pressed
+// into the velvet for each 48-pixel cell, a `count`-pixel rim round them.
+void JewelTray(Canvas& c, const Args& a) {
+  const float w = a.w, h = a.h, rim = a.count > 0 ? static_cast<float>(a.count) : 12, cell = 48;
+  const Shape outer = RoundRect(0, 0, w, h, 6);
+  Shadow(c, outer, 2, 4, 6, 0.5f);
+  c.FillShape(outer, [=](float x, float y) {
+    const float g = Fbm(x * 0.03f, y * 0.25f + x * 0.01f, a.seed + 3, 3);
+    return Shade(Hex(0x7a4a26), 0.8f + 0.35f * g);
+  });
+  c.FillShape(Subtract(outer, Offset(outer, 2, 2)), Solid(Hex(0xffe0b0, 0.45f)), 1.5f);
+  c.FillShape(Subtract(outer, Offset(outer, -2, -2)), Solid(Hex(0x1a0c04, 0.55f)), 1.5f);
+  const Shape bed = Rect(rim, rim, w - rim, h - rim);
+  c.FillShape(bed, [=](float x, float y) {
+    const float n = Fbm(x * 0.08f, y * 0.08f, a.seed + 9, 2);
+    return Shade(Hex(0x2a1830), 0.85f + 0.25f * n);
+  });
+  // The rim's inner wall shades the velvet along its top and left.
+  c.FillShape(Subtract(bed, Offset(bed, 4, 4)), Solid(Hex(0, 0.45f)), 3);
+  c.FillShape(Subtract(bed, Offset(bed, -1.5f, -1.5f)), Solid(Hex(0xffe0b0, 0.3f)), 1);
+  for (float y = rim; y + cell <= h - rim + 0.5f; y += cell)
+    for (float x = rim; x + cell <= w - rim + 0.5f; x += cell) {
+      const Shape hollow = RoundRect(x + 4, y + 4, x + cell - 4, y + cell - 4, 9);
+      c.FillShape(hollow, Radial(x + cell * 0.55f, y + cell * 0.6f, cell * 0.5f, Hex(0x3c2444),
+                                 Hex(0x1a0e20)));
+      c.FillShape(Subtract(hollow, Offset(hollow, 2, 2)), Solid(Hex(0, 0.45f)), 1.5f);
+      c.FillShape(Subtract(hollow, Offset(hollow, -1.5f, -1.5f)), Solid(Hex(0x9a7aa8, 0.35f)), 1);
+    }
+  for (float x : {5.0f, w - 5})
+    for (float y : {5.0f, h - 5}) Lit(c, Circle(x, y, 2.2f), Hex(0xd8b060), 1);
+}
+
 }  // namespace assetgen::game

@@ -139,12 +139,14 @@ add_test(NAME e2e_gallery_jigsaw_joined
           changed ${gallery}/gallery-jigsaw-unpick.png 244 280 250 420 300)
 set_tests_properties(e2e_gallery_jigsaw_joined PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Match three: the lid over the store sits below the frame's edge, which shows as in any
-# other open game; a gem whole in its 48-pixel cell.
+# other open game; a gem whole in its 48-pixel cell; the gems lie in their tray (its right
+# rim below the lid).
 add_test(NAME e2e_gallery_match3_lid
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
           like ${gallery}/gallery-pick-open.png 382 90 642 110 0
-          part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48)
+          part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48
+          part ${e2e_images}/mg_jewel_tray.png 380 298 250 100 262 200)
 # A selected gem is ringed by a gold frame round its cell.
 add_test(NAME e2e_gallery_match3_selected
   COMMAND e2e_check ${gallery}/gallery-match3-selected.png
