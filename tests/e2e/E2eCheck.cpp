@@ -41,6 +41,9 @@
 //     bright PICTURE L T R B LOW HIGH  the summed brightness of SHOT in [L,R) x [T,B) is
 //                                   LOW to HIGH percent of PICTURE's there (a layer dims
 //                                   the scene but lets it show, or darkens it all but)
+//     tint L T R B CHANNEL MIN      at least MIN pixels of SHOT in [L,R) x [T,B) have CHANNEL
+//                                   ("r", "g" or "b") 40 above both others (a thing lit keeps
+//                                   its colour rather than washing pale)
 //
 // PICTURE may be FILE@X,Y: the picture with its corner at (X, Y) of the shot (a piece of the
 // screen, such as a panel), for the checks that compare places; outside it nothing matches.
@@ -234,6 +237,20 @@ class Checker {
 
   // The brightness of the rectangle in the shot, in percent of the picture's (-1 when the
   // rectangle leaves either or the picture is black there).
+  // Pixels in the rectangle whose channel `c` (0 red, 1 green, 2 blue) leads the others by
+  // 40; -1 when the rectangle leaves the shot.
+  int Tinted(int l, int t, int r, int b, int c) const {
+    int count = 0;
+    for (int y = t; y < b; ++y)
+      for (int x = l; x < r; ++x) {
+        if (!Inside(shot_, x, y)) return -1;
+        const uint32_t p = shot_.At(x, y);
+        const int v[3] = {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+        if (v[c] >= v[(c + 1) % 3] + 40 && v[c] >= v[(c + 2) % 3] + 40) ++count;
+      }
+    return count;
+  }
+
   int BrightnessPercent(const Placed& picture, int l, int t, int r, int b) {
     auto sum = [](uint32_t p) { return int64_t((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
     int64_t shot = 0, base = 0;
@@ -476,6 +493,19 @@ int main(int argc, char** argv) {
         ++failures;
       }
       i += 8;
+    } else if (kind == "tint" && need(6)) {
+      int l = ToInt(argv[i + 1]), t = ToInt(argv[i + 2]), r = ToInt(argv[i + 3]),
+          b = ToInt(argv[i + 4]);
+      const std::string channel = argv[i + 5];
+      const int c = channel == "r" ? 0 : channel == "g" ? 1 : channel == "b" ? 2 : -1;
+      int least = ToInt(argv[i + 6]);
+      int count = c >= 0 ? checker.Tinted(l, t, r, b, c) : -1;
+      if (count < least) {
+        std::fprintf(stderr, "FAILED tint %d %d %d %d %s: %d pixels, at least %d expected\n", l, t,
+                     r, b, channel.c_str(), count, least);
+        ++failures;
+      }
+      i += 7;
     } else if (kind == "sprite" && need(4)) {
       const Placed* picture = checker.Picture(argv[i + 1]);
       int x = ToInt(argv[i + 2]), y = ToInt(argv[i + 3]), radius = ToInt(argv[i + 4]);

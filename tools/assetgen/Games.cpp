@@ -338,14 +338,18 @@ void LanternPad(Canvas& c, const game::Args& a) {
       iron, 2);
 }
 
-// The light a lantern throws when it is lit: a warm halo and its glass ablaze.
+// The light a lantern throws when it is lit: a halo of its glass's colour and the glass
+// ablaze in that colour, only the flame's heart white, so that a lit lantern keeps its hue.
 void LanternGlow(Canvas& c, const game::Args& a) {
   const float w = a.w, h = a.h, cx = w / 2;
+  const Rgba bright = Shade(a.colour, 1.45f);
   c.FillShape(Circle(cx, h * 0.55f, w * 0.5f),
-              Radial(cx, h * 0.55f, w * 0.5f, Fade(a.colour, 0.95f), Fade(a.colour, 0)), 2);
-  c.FillShape(Star(cx, h * 0.55f, w * 0.48f, w * 0.05f, 8, 0.2f), Solid(Hex(0xffffff, 0.5f)), 3);
+              Radial(cx, h * 0.55f, w * 0.5f, Fade(bright, 0.95f), Fade(a.colour, 0)), 2);
+  c.FillShape(Star(cx, h * 0.55f, w * 0.48f, w * 0.05f, 8, 0.2f), Solid(Fade(Mix(bright, Hex(0xffffff), 0.5f), 0.5f)), 3);
   c.FillShape(RoundRect(cx - w * 0.24f, h * 0.3f, cx + w * 0.24f, h * 0.76f, w * 0.04f),
-              Radial(cx, h * 0.58f, w * 0.3f, Hex(0xffffff, 0.9f), Hex(0xfff0b0, 0.35f)), 2);
+              Radial(cx, h * 0.6f, w * 0.3f, Fade(Mix(bright, Hex(0xffffff), 0.12f), 0.75f), Fade(a.colour, 0.4f)), 2);
+  c.FillShape(Ellipse(cx, h * 0.6f, w * 0.07f, h * 0.11f),
+              Radial(cx, h * 0.62f, w * 0.1f, Hex(0xffffff, 0.95f), Fade(bright, 0)), 3);
 }
 
 // A wrong pick's answer: a soft red halo, round what was picked, without the lantern's rays.
@@ -841,6 +845,9 @@ const GamePiece kPieces[] = {
     {"stack_box", game::StackBox, 0x8a5a30, true}, {"stack_jar", game::StackJar, 0x2e6da4, true},
     {"stack_cup", game::StackCup, 0xc0392b, true}, {"stack_bell", game::StackBell, 0xc0392b, true},
     {"link_rod", game::LinkRod, 0xc8a050, false}, {"plaque", game::Plaque, 0x4a2e1a, false},
+    // The gears' shaft with the hands on it
+    {"hands_shaft", game::HandsShaft, 0x9aa4ae, false}, {"jigsaw_bed", game::JigsawBed, 0x1a1008, false},
+    {"jewel_tray", game::JewelTray, 0x7a4a26, false},
 };
 
 }  // namespace

@@ -51,4 +51,11 @@ void StackBell(Canvas& c, const Args& a);
 void LinkRod(Canvas& c, const Args& a);
 void Plaque(Canvas& c, const Args& a);
 
+// The gears' shaft that carries the hands, of GamesBoards2.cpp.
+void HandsShaft(Canvas& c, const Args& a);
+// The jigsaw's frame bed with its cells scored in, and below it the glow of its rim.
+void JigsawBed(Canvas& c, const Args& a);
+// The match-three's velvet-lined tray, a hollow for each cell.
+void JewelTray(Canvas& c, const Args& a);
+
 }  // namespace assetgen::game

@@ -283,8 +283,8 @@ void BoardTable(Canvas& c, const Args& a) {
   Vignette(c, 0.4f);
 }
 
-// The atelier's easel close up: its wooden frame and ledge round a primed canvas with the
-// first pencil lines of a lamp and paint dabbed on its corner.
+// The atelier's easel close up: its wooden frame and ledge round a primed canvas with paint
+// dabbed on its corner; the canvas stays bare so that only the game's outlines show on it.
 void BoardEasel(Canvas& c, const Args& a) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   Planks(c, Hex(0x6a4428), 400, a.seed);
@@ -295,19 +295,6 @@ void BoardEasel(Canvas& c, const Args& a) {
     const float n = Fbm(x * 0.02f, y * 0.02f, a.seed + 5, 3);
     return Shade(Hex(0xf0e8d8), 0.9f + 0.06f * n + 0.03f * weave);
   });
-  // Pencil lines: a lantern sketched, and the horizon.
-  const Rgba pencil = Hex(0x5a5a60, 0.45f);
-  const float lx = w * 0.5f, ly = h * 0.42f;
-  for (const auto& [x0, y0, x1, y1] : {std::tuple{lx - 40.0f, ly - 60.0f, lx + 40.0f, ly - 60.0f},
-                                      {lx - 40.0f, ly - 60.0f, lx - 34.0f, ly + 50.0f},
-                                      {lx + 40.0f, ly - 60.0f, lx + 34.0f, ly + 50.0f},
-                                      {lx - 34.0f, ly + 50.0f, lx + 34.0f, ly + 50.0f},
-                                      {lx - 20.0f, ly - 60.0f, lx, ly - 90.0f},
-                                      {lx + 20.0f, ly - 60.0f, lx, ly - 90.0f},
-                                      {70.0f, h * 0.7f, w - 70, h * 0.68f}})
-    c.FillShape(Capsule(x0, y0, x1, y1, 0.9f), Solid(pencil));
-  c.FillShape(Subtract(Circle(lx, ly - 96, 8), Circle(lx, ly - 96, 6)), Solid(pencil));
-  c.FillShape(Ellipse(lx, ly, 12, 20), Solid(Hex(0xf0b040, 0.35f)), 6);
   // Dabs of paint where the painter tried her colours.
   const uint32_t dabs[] = {0xc0392b, 0x2e6da4, 0xd4a017, 0x3c8a3a, 0x8e6bbf};
   for (int i = 0; i < 5; ++i)
@@ -408,8 +395,8 @@ void Harbour(Canvas& c, const Args&) {
     }
 }
 
-// The tower clock's face, cut into the sliding tiles: numerals, hands, a brass bezel. The
-// lower right quarter is the tiles' empty place.
+// The tower clock's face, cut 3 x 3 into the sliding tiles: numerals, hands, a brass bezel.
+// The lower right tile is the tiles' empty place.
 void ClockFace(Canvas& c, const Args& a) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   const float cx = w / 2, cy = h / 2, r = w * 0.47f;
@@ -436,10 +423,11 @@ void ClockFace(Canvas& c, const Args& a) {
     const float t = 2 * kPi * static_cast<float>(i) / 8;
     c.FillShape(Circle(cx + std::cos(t) * r * 0.94f, cy + std::sin(t) * r * 0.94f, w * 0.012f), Solid(Hex(0x6a4a18)));
   }
-  const float half = w / 2;
-  for (float px : {0.0f, half})
-    for (float py : {0.0f, half}) {
-      const Shape q = Rect(px, py, px + half, py + half);
+  // Each tile of the 3 x 3 cut its own raised edge, nothing across a tile's middle.
+  const float third = w / 3;
+  for (float px : {0.0f, third, 2 * third})
+    for (float py : {0.0f, third, 2 * third}) {
+      const Shape q = Rect(px, py, px + third, py + third);
       c.FillShape(Subtract(q, Offset(q, 3, 3)), Solid(Hex(0xffffff, 0.35f)), 2);
       c.FillShape(Subtract(q, Offset(q, -3, -3)), Solid(Hex(0, 0.4f)), 2);
     }

@@ -87,10 +87,11 @@ add_test(NAME e2e_gallery_compare_found
           like ${gallery}/gallery-compare-open.png 412 410 492 490 0)
 set_tests_properties(e2e_gallery_compare_miss e2e_gallery_compare_found
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# The sequence's lantern lights up: its halo round it, its glass ablaze.
+# The sequence's lantern lights up: its halo round it, its glass ablaze and still red.
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png
-          changed ${gallery}/gallery-simon-wrong.png 350 150 470 270 2000)
+          changed ${gallery}/gallery-simon-wrong.png 350 150 470 270 2000
+          tint 385 185 440 240 r 2600)
 # Opened, the sequence waits with its words over the board, no lantern lit yet.
 add_test(NAME e2e_gallery_simon_waits
   COMMAND e2e_check ${gallery}/gallery-simon-watch.png
@@ -138,13 +139,21 @@ add_test(NAME e2e_gallery_pyramid_things
           sprite ${e2e_images}/mg_block_b.png 412 118 0 sprite ${e2e_images}/mg_block_c.png 492 118 0)
 set_tests_properties(e2e_gallery_pyramid_things
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# A jigsaw piece joined where it belongs lights the frame's rim (against the same rim
+# after a drop that joined nothing).
+add_test(NAME e2e_gallery_jigsaw_joined
+  COMMAND e2e_check ${gallery}/gallery-jigsaw-joined.png
+          changed ${gallery}/gallery-jigsaw-unpick.png 244 280 250 420 300)
+set_tests_properties(e2e_gallery_jigsaw_joined PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Match three: the lid over the store sits below the frame's edge, which shows as in any
-# other open game; a gem whole in its 48-pixel cell.
+# other open game; a gem whole in its 48-pixel cell; the gems lie in their tray (its right
+# rim below the lid).
 add_test(NAME e2e_gallery_match3_lid
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
           part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
           like ${gallery}/gallery-pick-open.png 382 90 642 110 0
-          part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48)
+          part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48
+          part ${e2e_images}/mg_jewel_tray.png 380 298 250 100 262 200)
 # A selected gem is ringed by a gold frame round its cell.
 add_test(NAME e2e_gallery_match3_selected
   COMMAND e2e_check ${gallery}/gallery-match3-selected.png
@@ -188,9 +197,13 @@ add_test(NAME e2e_gallery_11_15_tiles_refused
           part ${clock_face} 252 50 100 100 200 200 part ${clock_face} 572 160 0 100 100 200)
 # The gears' free pin is a brass peg; the middle gear put on the pin where nothing meshes
 # glows red round its teeth (against the same board once the gears are set).
+# The hands' shaft shows its hands under its label; with the small gear on it at the win,
+# the label stays uncovered.
 add_test(NAME e2e_gallery_11_15_gears_pin
   COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 445 298 0
-          changed ${gallery}/g1115/gs-gears-won.png 607 350 622 372 100)
+          changed ${gallery}/g1115/gs-gears-won.png 607 350 622 372 100
+          sprite ${e2e_images}/mg_hands_shaft.png 487 211 0
+          like ${gallery}/g1115/gs-gears-won.png 442 182 562 208 0)
 # A wrong cup flushes the tea table red (against the same cloth once the round is played).
 add_test(NAME e2e_gallery_11_15_shells_wrong
   COMMAND e2e_check ${gallery}/g1115/g1115-shells-wrong.png
