@@ -7,6 +7,7 @@
 #include "gameplay/Tv2UserGameData.h"
 #include "platform/InputConstants.h"
 #include "screens/Tv2DiaryPages.h"
+#include "screens/Tv2ProgressRecords.h"
 #include "shell/ControlReactions.h"
 
 using namespace diary_text;
@@ -61,7 +62,15 @@ void TTavelor2GameScreenDiary::ReadUserGameData() {
     if (stored->GetProfileName() == progress_->GetProfileName())
       progress_->SetPlayMode(stored->GetPlayMode());
     stored->ReleaseLinks();
-    ReleaseUserGameData();
+    // Withdrawn by another screen (the town map plays the same story and stores it): the
+    // held progress is older than the stored one and must not be written over it.
+    if (PublishedProgress(owner_) == progress_) {
+      ReleaseUserGameData();
+    } else {
+      Ref<IUserGameData> stale = std::move(progress_);
+      progress_ = nullptr;
+      stale->ReleaseLinks();
+    }
   }
   Ref<TUserGameData> data = TAbstractObject::Create<TUserGameData>();
   progress_ = Ref<IUserGameData>(data.get());

@@ -74,6 +74,10 @@ void TTavelor2GameScreenSelectTask::Hide() {
 }
 
 void TTavelor2GameScreenSelectTask::LoadProgress() {
+  // The diary's progress, still published when its player left a level for the menu, holds
+  // the latest counters: stored first, so the map reads them.
+  if (Ref<IUserGameData> other = PublishedProgress(owner_); other && other != progress_)
+    other->StoreToProfile(owner_);
   DropProgress();
   Ref<IUserProfileCollection> profiles = owner_ ? owner_->GetUserProfiles() : nullptr;
   Ref<IUserProfile> current = profiles ? profiles->GetCurrent() : nullptr;
