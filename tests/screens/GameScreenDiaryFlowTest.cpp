@@ -99,6 +99,24 @@ TEST_F(DiaryFlow, ATaskWonOnTheTownMapStaysDoneWhenTheDiaryOpensAgain) {
   }
 }
 
+// A level the town map started has no diary of its own: the diary button shows the story
+// that level plays, its places and its Play, instead of an empty page.
+TEST_F(DiaryFlow, TheDiaryOverALevelOfTheTownMapShowsThatStory) {
+  ASSERT_TRUE(OpenDiary(kPlain, "tab=3"));
+  EXPECT_FALSE(Progress());
+  game->CloseScreen(diary, nullptr);
+  Ref<TUserGameData> map = TAbstractObject::Create<TUserGameData>();
+  map->AttachProfile(game->GetUserProfiles()->GetCurrent());
+  game->SetParamValue("user_game_data", Variant(Ref<IInterface>(map.get())));
+  game->ShowScreen("GS_Diary", ParamsFromString("tab=3"));
+  EXPECT_EQ(Progress().get(), static_cast<IUserGameData*>(map.get()));
+  EXPECT_EQ(diary->GetCurrentTaskName(), "t1");
+  EXPECT_TRUE(Find("GS_Diary", "page_tasks/labels_group/selected_t1"));
+  EXPECT_TRUE(Find("GS_Diary", "page_tasks/labels_group/label_t2"));
+  Click("button_start");
+  EXPECT_EQ(GameResult(), "case=c1;stage=s1;task=t1;participant=;play_mode=0;");
+}
+
 TEST_F(DiaryFlow, ClosingTheStartScreenStartsTheTaskAndItIsNotShownAgain) {
   ASSERT_TRUE(OpenDiary(
       Story(Case("c1", Stage("s1", Task("t1", {{"scenename", "market"},
