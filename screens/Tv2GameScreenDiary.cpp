@@ -7,6 +7,7 @@
 #include "gameplay/Tv2UserGameData.h"
 #include "platform/InputConstants.h"
 #include "screens/Tv2DiaryPages.h"
+#include "screens/Tv2ProgressRecords.h"
 #include "shell/ControlReactions.h"
 
 using namespace diary_text;
@@ -61,7 +62,12 @@ void TTavelor2GameScreenDiary::ReadUserGameData() {
     if (stored->GetProfileName() == progress_->GetProfileName())
       progress_->SetPlayMode(stored->GetPlayMode());
     stored->ReleaseLinks();
-    ReleaseUserGameData();
+    // Withdrawn by another screen (the town map plays the same story and stores it): the
+    // held progress is older than the stored one and must not be written over it.
+    if (PublishedProgress(owner_) == progress_)
+      ReleaseUserGameData();
+    else
+      DropStaleProgress();
   }
   Ref<TUserGameData> data = TAbstractObject::Create<TUserGameData>();
   progress_ = Ref<IUserGameData>(data.get());
@@ -79,6 +85,12 @@ void TTavelor2GameScreenDiary::ResetCases(const Ref<IUserGameData>& progress) {
   Ref<IHierStorageRoot> scenario = LoadDataDocument(kScenarioFile);
   progress->LoadCases(Ref<IHierStorage>(scenario.get()));
   StartAtFirstCase(progress);
+}
+
+void TTavelor2GameScreenDiary::DropStaleProgress() {
+  Ref<IUserGameData> stale = std::move(progress_);
+  progress_ = nullptr;
+  if (stale) stale->ReleaseLinks();
 }
 
 void TTavelor2GameScreenDiary::ReleaseUserGameData() {
@@ -107,7 +119,13 @@ void TTavelor2GameScreenDiary::OnShow(const Ref<IParamCollection>& params) {
       progress_->RemoveOpenPlace(name);
   }
   startScreenFlag_ = false;
-  if (params && params->GetValue("show_diary", Variant(0)).ToInt() == 1) ReadUserGameData();
+  if (params && params->GetValue("show_diary", Variant(0)).ToInt() == 1) {
+    ReadUserGameData();
+  } else if (Ref<IUserGameData> playing = PublishedProgress(owner_); playing && playing != progress_) {
+    // Opened over a level the town map started: the diary shows the story that level plays.
+    DropStaleProgress();
+    progress_ = playing;
+  }
   pickedAnotherTask_ = false;
   if (Ref<IWidget> black = Widget("black_screen")) black->SetTransparentLevel(255);
   showEndScreen_ = ParamText(params, "end_screen_name");

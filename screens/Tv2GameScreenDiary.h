@@ -105,6 +105,7 @@ class TTavelor2GameScreenDiary : public TGameScreen, public virtual IGameScreenS
   // The scenario's cases, the first case and its first stage current.
   static void ResetCases(const Ref<IUserGameData>& progress);
   void ReleaseUserGameData();
+  void DropStaleProgress();
   Ref<IWidget> Widget(std::string_view path);
 
   // The map (Tv2GameScreenDiaryMap.cpp).

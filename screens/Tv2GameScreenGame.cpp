@@ -410,7 +410,14 @@ void TTavelor2GameScreenGame::QuitToMenu() {
 void TTavelor2GameScreenGame::OpenGameMenu() {
   f_.level.obscuringSwitch = false;
   f_.cursor.Reselect();
-  if (owner_) owner_->ShowScreen("GS_GameMenu", subScreenParams_);
+  // The diary gives no caption with the task it starts: the menu names the level by the
+  // task's own.
+  Ref<IParamCollection> params = subScreenParams_;
+  if (params->GetValue("text", Variant("")).ToString().empty()) {
+    params = CloneParams(subScreenParams_);
+    params->SetValue("text", Variant(TranslateText(taskParams_.Text("caption"))));
+  }
+  if (owner_) owner_->ShowScreen("GS_GameMenu", params);
   f_.level.obscuringSwitch = true;
 }
 

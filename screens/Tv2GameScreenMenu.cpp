@@ -15,8 +15,11 @@ Ref<IParamCollection> ButtonResult(const std::string& button) {
 }  // namespace
 
 void TTavelor2GameScreenMenu::Show(const Ref<IParamCollection>& params) {
-  if (Ref<IWidget> caption = FindWidget("current_level_caption"); caption && params)
-    caption->SetProperty("text_utf8", Variant(params->GetValue("text", Variant("")).ToString()));
+  if (Ref<IWidget> caption = FindWidget("current_level_caption")) {
+    const std::string text = params ? params->GetValue("text", Variant("")).ToString() : "";
+    caption->SetProperty("text_utf8", Variant(text));
+    caption->SetVisible(!text.empty());
+  }
   TGameScreen::Show(params);
 }
 

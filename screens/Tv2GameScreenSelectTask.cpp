@@ -74,6 +74,10 @@ void TTavelor2GameScreenSelectTask::Hide() {
 }
 
 void TTavelor2GameScreenSelectTask::LoadProgress() {
+  // The diary's progress, still published when its player left a level for the menu, holds
+  // the latest counters: stored first, so the map reads them.
+  if (Ref<IUserGameData> other = PublishedProgress(owner_); other && other != progress_)
+    other->StoreToProfile(owner_);
   DropProgress();
   Ref<IUserProfileCollection> profiles = owner_ ? owner_->GetUserProfiles() : nullptr;
   Ref<IUserProfile> current = profiles ? profiles->GetCurrent() : nullptr;
@@ -339,8 +343,9 @@ void TTavelor2GameScreenSelectTask::StartSelectedTask() {
   }
   shared_->SetValue("task", Variant(task->GetName()));
   shared_->SetValue("play_mode", Variant(int(playMode_)));
-  // The labels lent "text" to each other; the play screen shows the caption.
-  shared_->SetValue("text", Variant(caption_));
+  // The labels lent "text" to each other. The play screen shows it to the player: the
+  // task's own caption, never the case's and stage's names, which are no words for a player.
+  shared_->SetValue("text", Variant(TranslateText(RecordText(task.get(), "caption"))));
   if (EnsureTaskScene(task)) {
     owner_->ShowScreen(kGameScreen, shared_);
     return;

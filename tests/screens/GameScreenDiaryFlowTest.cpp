@@ -72,6 +72,51 @@ TEST_F(DiaryFlow, StartTaskOpensAStartScreenOnceAndClosesWithTheTaskToPlay) {
   }
 }
 
+// The player leaves a level for the menu, wins the task on the town map, then opens the
+// diary again: what the map stored stands; the diary's older copy is not written over it.
+TEST_F(DiaryFlow, ATaskWonOnTheTownMapStaysDoneWhenTheDiaryOpensAgain) {
+  for (bool mapTookOver : {true, false}) {
+    SCOPED_TRACE(mapTookOver ? "the map withdrew the progress" : "the diary's is still out");
+    ASSERT_TRUE(OpenDiary(kPlain));
+    Click("button_start");
+    ASSERT_EQ(GameResult(), "case=c1;stage=s1;task=t1;participant=;play_mode=0;");
+    ASSERT_TRUE(game->CloseScreen(Slave("GS_Game"), ParamsFromString("user_quit=yes")));
+    Ref<TUserGameData> map = TAbstractObject::Create<TUserGameData>();
+    map->AttachProfile(game->GetUserProfiles()->GetCurrent());
+    map->GetCases()->GetItem(Variant("c1"))->GetStages()->GetItem(Variant("s1"))
+        ->GetTasks()->GetItem(Variant("t1"))->SetCompleted(true);
+    map->StoreToProfile(game.get());
+    if (mapTookOver) game->SetParamValue("user_game_data", Variant::Null());
+    ASSERT_TRUE(game->ShowScreen("GS_Game", nullptr));
+    game->ShowScreen("GS_Diary", ParamsFromString("show_diary=1"));
+    ASSERT_TRUE(FindTask("c1", "s1", "t1"));
+    // Still out, the diary's copy is the newest one the game knows and is stored first.
+    EXPECT_EQ(FindTask("c1", "s1", "t1")->IsCompleted(), mapTookOver);
+    EXPECT_EQ(diary->GetCurrentTaskName(), mapTookOver ? "t2" : "t1");
+    map->ReleaseLinks();
+    game->Done();
+    game = nullptr;
+  }
+}
+
+// A level the town map started has no diary of its own: the diary button shows the story
+// that level plays, its places and its Play, instead of an empty page.
+TEST_F(DiaryFlow, TheDiaryOverALevelOfTheTownMapShowsThatStory) {
+  ASSERT_TRUE(OpenDiary(kPlain, "tab=3"));
+  EXPECT_FALSE(Progress());
+  game->CloseScreen(diary, nullptr);
+  Ref<TUserGameData> map = TAbstractObject::Create<TUserGameData>();
+  map->AttachProfile(game->GetUserProfiles()->GetCurrent());
+  game->SetParamValue("user_game_data", Variant(Ref<IInterface>(map.get())));
+  game->ShowScreen("GS_Diary", ParamsFromString("tab=3"));
+  EXPECT_EQ(Progress().get(), static_cast<IUserGameData*>(map.get()));
+  EXPECT_EQ(diary->GetCurrentTaskName(), "t1");
+  EXPECT_TRUE(Find("GS_Diary", "page_tasks/labels_group/selected_t1"));
+  EXPECT_TRUE(Find("GS_Diary", "page_tasks/labels_group/label_t2"));
+  Click("button_start");
+  EXPECT_EQ(GameResult(), "case=c1;stage=s1;task=t1;participant=;play_mode=0;");
+}
+
 TEST_F(DiaryFlow, ClosingTheStartScreenStartsTheTaskAndItIsNotShownAgain) {
   ASSERT_TRUE(OpenDiary(
       Story(Case("c1", Stage("s1", Task("t1", {{"scenename", "market"},

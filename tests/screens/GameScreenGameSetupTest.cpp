@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/EngineRoutines.h"
+#include "foundation/MultiLanguages.h"
 #include "foundation/Params.h"
 #include "platform/InputConstants.h"
 #include "tests/support/PlayScreenFixture.h"
@@ -195,6 +196,20 @@ TEST_F(GameScreenGameSetup, EscapeOpensTheMenuOtherKeysDoNothing) {
   CloseTop();
   EXPECT_TRUE(screen->Features().level.IsRunning());
   EXPECT_FALSE(screen->IsInputBlocked());
+}
+
+// The diary starts a task without a caption: the menu names the level by the task's own.
+TEST_F(GameScreenGameSetup, TheMenuNamesTheLevelByTheTasksCaption) {
+  MultiLanguages()->SetString("task_room", "The back room");
+  Progress(0);
+  task->SetParamValue("caption", Variant("%task_room%"));
+  ASSERT_TRUE(StartLevel());
+  TakeLog();
+  screen->HandleKey(input::kKeyDown, input::kVkEscape, 0);
+  ASSERT_EQ(Stack(), (Ids{"GS_Game", "GS_GameMenu"}));
+  const std::vector<std::string> log = TakeLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.front().find("text=The back room;"), std::string::npos) << log.front();
 }
 
 // Escape, a restart and a lost level end amulet mode: the darkness, the crystal's sound

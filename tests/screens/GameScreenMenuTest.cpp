@@ -102,6 +102,10 @@ TEST_F(GameMenu, CaptionShowsTheTextParameter) {
   ShowMenu(params);
   EXPECT_EQ(Find("GS_GameMenu", "current_level_caption")->GetProperty("text_utf8").ToString(),
             "Level 3");
+  EXPECT_TRUE(Find("GS_GameMenu", "current_level_caption")->IsVisible());
+  game->CloseScreen(Slave("GS_GameMenu"), nullptr);
+  ShowMenu(SingleParam("text", Variant("")));
+  EXPECT_FALSE(Find("GS_GameMenu", "current_level_caption")->IsVisible());
 }
 
 TEST_F(GameMenu, EscapeClosesWithoutResult) {

@@ -138,9 +138,11 @@ TEST_F(TaskMap, TasksWithoutACountShowTheirScenesCountForTheirKind) {
 }
 
 TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
+  MultiLanguages()->SetString("task_t1", "The workshop");
   StartMap(Story(
       Case("c1", Stage("s1", R"(<task name="t1" tasktype="0"><params>)" + P("scenename", "room") +
-                                 P("start_screen_name", "start_t1") + "</params></task>")),
+                                 P("start_screen_name", "start_t1") + P("caption", "%task_t1%") +
+                                 "</params></task>")),
       R"(Level="1" play_mode="0")"));
   Send("GS_SelectTask", "button_start");
   EXPECT_EQ(Stack(), (Ids{"GS_Main", "GS_SelectTask", "start_t1"}));
@@ -150,7 +152,8 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("case").ToString(), "c1");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("stage").ToString(), "s1");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("play_mode").ToInt(), 1);
-  EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "c1 - s1");
+  // The play screen names the level by the task's caption, not by the story's own names.
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "The workshop");
 }
 
 TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerWhichStartsIt) {

@@ -33,6 +33,12 @@ add_test(NAME e2e_levels_lost
           bright ${levels}/t2-first.png 40 90 990 206 36 52
           bright ${levels}/t2-first.png 40 414 990 600 36 52
           bright ${levels}/t2-first.png 30 70 330 130 36 52)
+# The options opened from the in-game menu: the market waits darkened behind them, left of
+# the dialog, not the main menu's harbour.
+add_test(NAME e2e_levels_options_over_level
+  COMMAND e2e_check ${levels}/options-over-level.png
+          bright ${levels}/t2-first.png 20 90 180 600 15 50)
+set_tests_properties(e2e_levels_options_over_level PROPERTIES FIXTURES_REQUIRED e2e_levels)
 # t2 played again: its score text (on the status line, right of its caption) is back at
 # t1's total, as when t2 first began, and not the total of later finds.
 add_test(NAME e2e_levels_score_back
