@@ -479,12 +479,12 @@ add_test(NAME e2e_playthrough_door_cases_parlour
   COMMAND e2e_check ${pt}/pt-parlour-doors.png same ${e2e_images}/parlour.png 938 46 956 384)
 add_test(NAME e2e_playthrough_door_cases_cellar
   COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 938 46 956 384)
-# Where the parlour's gifts go before they are put there: the mats on both tables, on the
-# mantel and on the sewing table; the cellar's iron hook the lamp hangs on.
+# Where the parlour's gifts go before they are put there: each gift's shaded outline on both
+# tables, on the mantel and on the sewing table; the cellar's iron hook the lamp hangs on.
 add_test(NAME e2e_playthrough_gift_places
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          same ${e2e_images}/parlour.png 272 328 328 340 same ${e2e_images}/parlour.png 672 328 728 340
-          same ${e2e_images}/parlour.png 826 446 874 474 same ${e2e_images}/parlour.png 404 530 436 548)
+          same ${e2e_images}/parlour.png 272 276 328 332 same ${e2e_images}/parlour.png 672 276 728 332
+          same ${e2e_images}/parlour.png 826 392 874 452 same ${e2e_images}/parlour.png 408 508 432 532)
 add_test(NAME e2e_playthrough_lamp_hook
   COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 190 98 212 140)
 set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
