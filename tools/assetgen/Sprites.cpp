@@ -164,8 +164,9 @@ Canvas CrystalPicture(const AssetArgs& args) {
   const float half = s * 0.25f;
   const Shape stone = Polygon({m, top, m + half, shoulder, m + half * 0.9f, waist, m, tip,
                                m - half * 0.9f, waist, m - half, shoulder});
-  if (glow) {
-    c.FillShape(Grow(stone, s * 0.08f), Solid(Fade(colour, 0.85f)), s * 0.16f);
+  if (glow) {  // a solid rim of light hugging the stone, fading out beyond it
+    c.FillShape(Grow(stone, s * 0.1f), Solid(Fade(colour, 0.6f)), s * 0.2f);
+    c.FillShape(Grow(stone, s * 0.1f), Solid(colour), s * 0.02f);
     return c;
   }
   c.FillShape(Offset(stone, s * 0.03f, s * 0.04f), Solid(Hex(0x000000, 0.35f)), s * 0.04f);

@@ -211,6 +211,12 @@ add_test(NAME e2e_effects_amulet_help
           bright ${fx_start} 224 582 280 602 40 400
           bright ${fx_start} 740 582 798 602 40 400
           bright ${fx_start} 804 582 870 602 0 15)
+# The crystal beside the pointer on the panel's amulet button stays on the panel: drawn
+# right of the arrow's head, nothing of it over the panel's lower edge.
+add_test(NAME e2e_effects_amulet_crystal
+  COMMAND e2e_check ${fx}/fx-amulet-panel.png
+          changed ${fx}/fx-amulet-br.png 836 722 858 748 250
+          like ${fx}/fx-amulet-br.png 826 750 880 762 0)
 set(tl 20 20 80 80)
 set(tr 944 20 1004 80)
 set(bl 20 560 80 618)
@@ -230,7 +236,7 @@ endforeach()
 set_tests_properties(e2e_effects_title e2e_effects_panel e2e_effects_miss e2e_effects_miss_gone e2e_effects_hint_flight e2e_effects_hint_ring e2e_effects_find
   e2e_effects_combo e2e_effects_flight e2e_effects_closeup e2e_effects_skip_bar e2e_effects_penalty
   e2e_effects_amulet_sign e2e_effects_amulet_help e2e_effects_amulet_tl e2e_effects_amulet_tr e2e_effects_amulet_bl
-  e2e_effects_amulet_br PROPERTIES FIXTURES_REQUIRED e2e_effects_play)
+  e2e_effects_amulet_br e2e_effects_amulet_crystal PROPERTIES FIXTURES_REQUIRED e2e_effects_play)
 
 # Untimed play (play_untimed.script, the atelier, a new player, seeded): the panel's frame
 # bare where the timer and the clock stand in timed play, the Menu button whole above.
