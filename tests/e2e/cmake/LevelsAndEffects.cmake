@@ -299,6 +299,9 @@ add_test(NAME e2e_case2_clock_face
           drawn ${items_well} 254 694 274 700 30 drawn ${items_well} 254 745 274 751 8
           same ${items_well} 220 696 233 748 same ${items_well} 295 696 310 748
           same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
+# The clock tower's pendulum hangs whole from the clock, its bob clear of the floor.
+add_test(NAME e2e_case2_pendulum
+  COMMAND e2e_check ${case2}/case2-clocktower.png part ${clocktower} 0 0 486 286 540 522)
 # The clock tower's dial and the parlour's window, not the room's wall.
 add_test(NAME e2e_case2_places
   COMMAND e2e_check ${case2}/case2-clocktower.png
@@ -361,7 +364,7 @@ add_test(NAME e2e_case2_query
           bright ${case2}/case2-clock-part.png 20 300 200 500 30 75
           bright ${case2}/case2-clock-part.png 240 584 780 616 30 75
           bright ${case2}/case2-clock-part.png 160 624 590 670 30 75)
-set_tests_properties(e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
+set_tests_properties(e2e_case2_pendulum e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
   e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid
   e2e_case2_door_while_closing e2e_case2_query e2e_case2_clock_closeup
   e2e_case2_parlour_closeup PROPERTIES FIXTURES_REQUIRED e2e_case2)
