@@ -232,8 +232,9 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   auto crystal = [&](const TPoint& at) {
     run.Move(at);
     run.Wait(50);
-    // The crystal's middle: the pointer's hot spot (2, 2), the crystal 16 and 18 beyond.
-    return run.Pixel(at.X - 2 + 16 + 16, at.Y - 2 + 18 + 16);
+    // The glow's rim left of the stone: the pointer's hot spot (2, 2), the crystal's
+    // picture 14 right of the pointer's corner, the rim 6 and 15 into it.
+    return run.Pixel(at.X - 2 + 14 + 6, at.Y - 2 + 15);
   };
   const Ref<IWidget>& target = screen->Features().amulet.Target();
   const uint32_t far = crystal({900, 150});

@@ -51,6 +51,8 @@ const std::vector<PictureKind>& Kinds() {
       {"person", Plain<PersonPicture>},
       // The mini-games' pieces and boards.
       {"game", GamePicture},
+      // The amulet's crystal.
+      {"crystal", Plain<CrystalPicture>},
   };
   return kinds;
 }

@@ -27,6 +27,7 @@ Canvas NightSkyPicture(const AssetArgs& args);
 Canvas LogoPicture(const AssetArgs& args, const PictureContext& context);
 Canvas IconPicture(const AssetArgs& args);
 Canvas OrbPicture(const AssetArgs& args);
+Canvas CrystalPicture(const AssetArgs& args);
 Canvas StarPicture(const AssetArgs& args);
 Canvas KeyPicture(const AssetArgs& args);
 Canvas CupPicture(const AssetArgs& args);

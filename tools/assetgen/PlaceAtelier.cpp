@@ -138,8 +138,34 @@ void HighShelf(Canvas& c) {
 void Window(Canvas& c) {
   Raised(c, Rect(652, 196, 828, 426), Solid(Hex(0xd8c8a8)), 8);
   c.FillShape(Rect(664, 208, 816, 414), Linear(0, 208, Hex(0x2a3a6a), 0, 414, Hex(0xd89060)));
-  c.FillShape(Polygon({664, 414, 664, 350, 700, 330, 730, 360, 760, 320, 800, 350, 816, 340, 816, 414}),
-              Solid(Hex(0x2a2030)));
+  // Hills at dusk, three ridges: the far one pale in the haze, the near ones darker, each
+  // lit along its crest from the sunset at the left and shaded down its right-hand slopes.
+  const Shape pane = Rect(664, 208, 816, 414);
+  const struct { float base, amp, wave, phase; uint32_t lit, dark; float haze; } ridges[] = {
+      {334, 9, 0.04f, 0.6f, 0x7a5a72, 0x5a4260, 0.3f},
+      {356, 13, 0.055f, 2.1f, 0x54384c, 0x2e2234, 0.1f},
+      {384, 10, 0.075f, 4.0f, 0x342628, 0x1a1418, 0.0f},
+  };
+  for (const auto& r : ridges) {
+    auto crest = [r](float x) {
+      return r.base - r.amp * std::sin(x * r.wave + r.phase) - r.amp * 0.4f * std::sin(x * r.wave * 2.7f + r.phase);
+    };
+    const Shape hill = Intersect(pane, BelowCurve(crest, 660, 820, 416));
+    c.FillShape(hill, [r, crest](float x, float y) {
+      const float slope = crest(x + 1) - crest(x);  // > 0 where the ground falls away to the right
+      const float depth = std::clamp((y - crest(x)) / 40, 0.0f, 1.0f);
+      Rgba tone = Mix(Hex(r.lit), Hex(r.dark), std::clamp(0.3f + depth * 0.55f + slope * 0.5f, 0.0f, 1.0f));
+      tone = Shade(tone, 0.92f + 0.14f * Fbm(x / 9, y / 7, 211u, 3));
+      return Mix(tone, Hex(0xd89a78), r.haze);
+    });
+    c.FillShape(Intersect(hill, Subtract(BelowCurve(crest, 660, 820, 416), Offset(BelowCurve(crest, 660, 820, 416), 0, 2))),
+                Solid(Hex(0xffc890, 0.25f)));
+  }
+  for (float x : {690.0f, 782.0f, 798.0f}) {  // a few trees and a cottage light on the near hill
+    c.FillShape(Polygon({x - 4, 392, x, 378, x + 4, 392}), Solid(Hex(0x1a1418)));
+  }
+  c.FillShape(Rect(760, 386, 770, 394), Solid(Hex(0x2a1e22)));
+  c.FillShape(Rect(763, 388, 766, 391), Solid(Hex(0xffc860)));
   c.FillShape(Rect(736, 208, 744, 414), Solid(Hex(0xd8c8a8)));
   c.FillShape(Rect(664, 306, 816, 314), Solid(Hex(0xd8c8a8)));
   Plank(c, 644, 420, 836, 432, Hex(0xd0c0a0));
@@ -150,16 +176,16 @@ void Window(Canvas& c) {
 
 // The rack of spools right of the window; the wick spool stands among them (832..868 above 218).
 void SpoolRack(Canvas& c) {
-  Plank(c, 830, 218, 950, 228, kOak);
-  Plank(c, 830, 300, 950, 310, kOak);
-  for (float x : {836.0f, 944.0f})
+  // It ends short of the door case at the right edge, every spool whole before it.
+  Plank(c, 828, 218, 934, 228, kOak);
+  Plank(c, 828, 300, 934, 310, kOak);
+  for (float x : {834.0f, 928.0f})
     c.FillShape(Rect(x - 4, 180, x + 4, 310), Solid(Shade(kOak, 0.7f)));
-  Put(c, item::WickSpool, 886, 219, 28, 30, Hex(0x7a3a2a), kLamp);
-  Put(c, item::WickSpool, 914, 219, 24, 26, Hex(0x3a5a4a), kLamp);
-  Put(c, item::WickSpool, 936, 219, 16, 20, Hex(0x8a8070), kLamp);
+  Put(c, item::WickSpool, 884, 219, 26, 30, Hex(0x7a3a2a), kLamp);
+  Put(c, item::WickSpool, 910, 219, 22, 26, Hex(0x3a5a4a), kLamp);
   Put(c, item::WickSpool, 852, 301, 30, 30, Hex(0x5a4a7a), kLamp);
-  Put(c, item::WickSpool, 884, 301, 28, 34, Hex(0xd8c8a0), kLamp);
-  Put(c, item::WickSpool, 914, 301, 26, 26, Hex(0x9a6a3a), kLamp);
+  Put(c, item::WickSpool, 882, 301, 26, 34, Hex(0xd8c8a0), kLamp);
+  Put(c, item::WickSpool, 910, 301, 24, 26, Hex(0x9a6a3a), kLamp);
 }
 
 // The worktable under the window; the teapot stands on it (672..728 above 502).
@@ -350,16 +376,66 @@ Canvas Front() {
   return c;
 }
 
-// The workbench along the bottom (320 x 60): its top and front, tools lying on it.
+// The workbench along the bottom (320 x 60): a thick top of planks, worn and dented, its
+// front with two drawers between stout legs, a vice at its left end, and on it a plane, a
+// chisel, a hammer, a coil of wick and curls of shavings.
 Canvas Bench(const AssetArgs& args) {
   Canvas c(args.Int("w", 320, 64, 1024), args.Int("h", 60, 16, 256));
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-  c.FillShape(Rect(0, h * 0.2f, w, h * 0.42f), Linear(0, h * 0.2f, Shade(kOak, 1.2f), 0, h * 0.42f, Shade(kOak, 0.9f)));
-  c.FillShape(Rect(0, h * 0.42f, w, h), Linear(0, h * 0.42f, Shade(kOak, 0.75f), 0, h, Shade(kOak, 0.45f)));
-  c.FillShape(Rect(0, h * 0.42f, w, h * 0.42f + 2), Solid(Hex(0xffffff, 0.15f)));
-  c.FillShape(Capsule(w * 0.1f, h * 0.3f, w * 0.26f, h * 0.26f, 2.5f), Solid(Hex(0x5a4a3a)));  // a file
-  c.FillShape(Capsule(w * 0.62f, h * 0.32f, w * 0.8f, h * 0.28f, 3), Solid(Hex(0x8a5a2a)));  // a hammer
-  c.FillShape(RoundRect(w * 0.78f, h * 0.18f, w * 0.84f, h * 0.4f, 2), Solid(Hex(0x4a4a4e)));
+  const float top = h * 0.18f, edge = h * 0.4f, front = h * 0.48f;
+  // The top, three planks with grain running along them.
+  c.FillShape(Rect(0, top, w, edge), [=](float x, float y) {
+    const float grain = 0.9f + 0.16f * Fbm(x / 40, y / 1.5f, 311u, 3);
+    const float light = 1.2f - 0.25f * x / w;
+    return Shade(kOak, grain * light);
+  });
+  for (float y : {top + (edge - top) / 3, top + 2 * (edge - top) / 3})
+    c.FillShape(Rect(0, y, w, y + 0.8f), Solid(Shade(kOak, 0.5f)));
+  c.FillShape(Rect(0, top, w, top + 1), Solid(Hex(0xffe8c8, 0.25f)));
+  c.FillShape(Rect(0, edge, w, front), Linear(0, edge, Shade(kOak, 1.05f), 0, front, Shade(kOak, 0.7f)));  // its thick edge
+  c.FillShape(Rect(0, edge, w, edge + 1), Solid(Hex(0xffe8c8, 0.3f)));
+  // The front: legs at both ends and the middle, two drawers, a rail in shadow below.
+  c.FillShape(Rect(0, front, w, h), Linear(0, front, Shade(kOak, 0.6f), 0, h, Shade(kOak, 0.35f)));
+  for (float x : {4.0f, w / 2 - 7, w - 18}) {
+    c.FillShape(Rect(x, front, x + 14, h), Linear(x, 0, Shade(kOak, 0.95f), x + 14, 0, Shade(kOak, 0.5f)));
+    c.FillShape(Rect(x, front, x + 1.5f, h), Solid(Hex(0xffe8c8, 0.18f)));
+  }
+  for (float x0 : {26.0f, w / 2 + 14}) {
+    const float x1 = x0 + w / 2 - 46;
+    c.FillShape(Rect(x0, front + 3, x1, h - 5), Linear(0, front + 3, Shade(kOak, 0.85f), 0, h - 5, Shade(kOak, 0.6f)));
+    c.FillShape(Subtract(Rect(x0, front + 3, x1, h - 5), Rect(x0 + 1.5f, front + 4.5f, x1 - 1.5f, h - 6.5f)), Solid(Shade(kOak, 0.35f)));
+    const float mx = (x0 + x1) / 2, my = (front + h) / 2;
+    c.FillShape(Capsule(mx - 7, my, mx + 7, my, 1.6f), Linear(0, my - 2, Hex(0xe8c870), 0, my + 2, Hex(0x7a5a20)));
+  }
+  // The vice: an iron jaw on the left end, its screw and handle.
+  c.FillShape(Rect(6, top - 6, 24, edge + 10), Linear(6, 0, Hex(0x7a7a80), 24, 0, Hex(0x3a3a40)));
+  c.FillShape(Rect(6, top - 6, 24, top - 4), Solid(Hex(0xffffff, 0.3f)));
+  c.FillShape(Capsule(15, edge + 6, 15, edge + 14, 2.2f), Solid(Hex(0x4a4a50)));
+  c.FillShape(Capsule(4, edge + 14, 26, edge + 14, 1.4f), Solid(Hex(0x5a5a60)));
+  // A plane: its wooden body, the iron and the knob.
+  const float py = top + 3;
+  c.FillShape(Offset(RoundRect(w * 0.12f, py, w * 0.26f, py + 7, 2), 2, 2), Solid(Hex(0x000000, 0.35f)), 2);
+  c.FillShape(RoundRect(w * 0.12f, py, w * 0.26f, py + 7, 2), Linear(0, py, Hex(0xb08050), 0, py + 7, Hex(0x6a4424)));
+  c.FillShape(Rect(w * 0.19f, py - 4, w * 0.2f + 2, py + 3), Solid(Hex(0x6a6a70)));
+  c.FillShape(Circle(w * 0.14f, py - 1, 2.5f), Solid(Hex(0x8a5a30)));
+  // A chisel and a hammer, their shadows on the top.
+  auto tool = [&](float x0, float y0, float x1, float y1, float r, Rgba colour) {
+    c.FillShape(Offset(Capsule(x0, y0, x1, y1, r), 1.5f, 2), Solid(Hex(0x000000, 0.35f)), 2);
+    c.FillShape(Capsule(x0, y0, x1, y1, r), Linear(0, y0 - r, Shade(colour, 1.3f), 0, y1 + r, Shade(colour, 0.6f)));
+  };
+  tool(w * 0.34f, top + 9, w * 0.42f, top + 7, 1.8f, Hex(0x9a6a3a));
+  tool(w * 0.42f, top + 7, w * 0.48f, top + 6, 1.1f, Hex(0x8a8a90));
+  tool(w * 0.62f, top + 10, w * 0.76f, top + 7, 1.8f, Hex(0x8a5a2a));
+  c.FillShape(Offset(RoundRect(w * 0.755f, top + 1, w * 0.785f, top + 13, 1.5f), 1.5f, 2), Solid(Hex(0x000000, 0.35f)), 2);
+  c.FillShape(RoundRect(w * 0.755f, top + 1, w * 0.785f, top + 13, 1.5f), Linear(w * 0.755f, 0, Hex(0x8a8a90), w * 0.785f, 0, Hex(0x3a3a40)));
+  // A coil of wick, and shavings curled along the top.
+  const float cx = w * 0.88f, cy = top + 7;
+  c.FillShape(Ellipse(cx + 1, cy + 2, 9, 4), Solid(Hex(0x000000, 0.3f)), 2);
+  for (float r : {8.0f, 6.0f, 4.0f, 2.0f})
+    c.FillShape(Subtract(Ellipse(cx, cy, r, r * 0.45f), Ellipse(cx, cy, r - 1.2f, r * 0.45f - 0.6f)), Solid(Hex(0xe8dcc0)));
+  for (float x : {w * 0.3f, w * 0.52f, w * 0.56f, w * 0.95f}) {
+    c.FillShape(Subtract(Ellipse(x, top + 11, 4, 2.5f), Ellipse(x + 0.8f, top + 10.6f, 2.6f, 1.5f)), Solid(Hex(0xe8c898)));
+  }
   return c;
 }
 

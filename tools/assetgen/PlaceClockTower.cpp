@@ -216,9 +216,16 @@ Canvas ClockTowerPictureBack() {
     return wood;
   });
   c.FillShape(Rect(0, 544, 1024, 550), Solid(Hex(0x2a1e14)));
-  // The pendulum swinging down the middle, and the rope of the bell.
-  c.FillShape(Rect(509, 440, 515, 572), Solid(Hex(0x3a3a3a)));
-  c.FillShape(Circle(512, 586, 26), Radial(502, 576, 36, Hex(0xe8c060), Hex(0x8a6020)));
+  // The pendulum hanging from the clock, its brass bob well clear of the floor, its shadow
+  // on the wall; and the rope of the bell.
+  c.FillShape(Offset(Union(Rect(509, 286, 515, 470), Ellipse(512, 490, 24, 30)), 6, 8), Solid(Hex(0x000000, 0.3f)), 8);
+  c.FillShape(Rect(509, 286, 515, 470), Linear(509, 0, Hex(0x6a6a6a), 515, 0, Hex(0x2a2a2a)));
+  c.FillShape(Rect(510, 286, 511, 470), Solid(Hex(0xffffff, 0.18f)));
+  c.FillShape(Ellipse(512, 490, 24, 30), Solid(Hex(0x5a3e14)));
+  c.FillShape(Ellipse(512, 490, 22, 28), Radial(503, 478, 34, Hex(0xf0cc70), Hex(0x7a5418)));
+  c.FillShape(Subtract(Ellipse(512, 490, 16, 21), Ellipse(512, 490, 14.5f, 19.5f)), Solid(Hex(0x6a4a18, 0.6f)));
+  c.FillShape(Ellipse(504, 478, 6, 9), Solid(Hex(0xfff0c0, 0.45f)), 4);
+  c.FillShape(Circle(512, 490, 2.5f), Solid(Hex(0x4a3010)));
   c.FillShape(Capsule(780, 0, 780, 500, 3), Solid(Hex(0xc8b088)));
   Window(c);
   Ladder(c);

@@ -14,6 +14,27 @@ const std::string kLamp = "lamp";
 const Rgba kMahogany = Hex(0x6a3a22);
 const Rgba kChina = Hex(0xe8e0d0);
 
+// The ceiling's edge and the moulded cornice under it: a cove in shadow, a row of dentils,
+// a bead of egg and dart, lit from the window at the left.
+void Cornice(Canvas& c) {
+  const Rgba plaster = Hex(0xe4d8bc);
+  c.FillShape(Rect(0, 0, 1024, 8), Linear(0, 0, Shade(plaster, 0.62f), 0, 8, Shade(plaster, 0.8f)));
+  c.FillShape(Rect(0, 8, 1024, 12), Solid(Shade(plaster, 1.08f)));
+  c.FillShape(Rect(0, 12, 1024, 20), Linear(0, 12, Shade(plaster, 0.72f), 0, 20, Shade(plaster, 0.98f)));
+  for (float x = 2; x < 1024; x += 12) {  // the dentils
+    c.FillShape(Rect(x, 20, x + 8, 27), Linear(x, 0, Shade(plaster, 1.05f), x + 8, 0, Shade(plaster, 0.82f)));
+    c.FillShape(Rect(x + 8, 20, x + 12, 27), Solid(Shade(plaster, 0.55f)));
+  }
+  c.FillShape(Rect(0, 27, 1024, 32), Solid(Shade(plaster, 0.9f)));
+  for (float x = 4; x < 1024; x += 10) {  // egg and dart
+    c.FillShape(Ellipse(x + 2, 29.5f, 3, 2), Radial(x + 1, 28.5f, 3, Shade(plaster, 1.1f), Shade(plaster, 0.7f)));
+    c.FillShape(Rect(x + 6, 28, x + 7, 32), Solid(Shade(plaster, 0.5f)));
+  }
+  c.FillShape(Rect(0, 32, 1024, 34), Solid(Hex(0xc8a050)));  // the gilt picture rail
+  c.FillShape(Rect(0, 34, 1024, 40), Linear(0, 34, Hex(0x000000, 0.35f), 0, 40, Hex(0x000000, 0)));
+  c.FillShape(Rect(0, 0, 1024, 34), Linear(0, 0, Hex(0xfff0d0, 0.0f), 1024, 0, Hex(0x000000, 0.18f)));
+}
+
 void Walls(Canvas& c) {
   c.Fill([](float x, float y) {  // green damask
     const float u = std::fmod(x, 64.0f) - 32, v = std::fmod(y, 80.0f) - 40;
@@ -21,8 +42,7 @@ void Walls(Canvas& c) {
     const Rgba base = Shade(Hex(0x3e5e4a), 0.9f + 0.15f * Fbm(x / 80, y / 80, 41u, 3));
     return motif < 18 && motif > 12 ? Shade(base, 1.18f) : Shade(base, 0.95f);
   });
-  c.FillShape(Rect(0, 0, 1024, 26), Solid(Hex(0xd8ccb0)));
-  c.FillShape(Rect(0, 26, 1024, 32), Solid(Hex(0x000000, 0.25f)));
+  Cornice(c);
   // The wainscot and the floor.
   c.FillShape(Rect(0, 400, 1024, 560), Linear(0, 400, Hex(0x6a3e24), 0, 560, Hex(0x4a2a18)));
   for (float x = 20; x < 1024; x += 120)
@@ -136,21 +156,27 @@ void Pictures(Canvas& c) {
   }
 }
 
-// A gift's place: an embroidered mat in claret and gold, as wide as `w`, lying on a top
-// whose front edge is at y; the mantel's and the tables' hang a point over that edge.
-void GiftMat(Canvas& c, float cx, float y, float w, bool point) {
-  const Rgba claret = Hex(0x8a2432), gold = Hex(0xd8b050);
-  if (point) {
-    const Shape flap = Polygon({cx - w * 0.5f, y, cx + w * 0.5f, y, cx, y + w * 0.42f});
-    c.FillShape(Offset(flap, 1.5f, 2), Solid(Hex(0x000000, 0.3f)), 2);
-    c.FillShape(Grow(flap, 1.5f), Solid(gold));
-    c.FillShape(flap, Linear(0, y, Shade(claret, 1.1f), 0, y + w * 0.42f, Shade(claret, 0.7f)));
-    c.FillShape(Circle(cx, y + w * 0.42f + 2, 2.2f), Solid(gold));
-  }
-  const Shape top = Ellipse(cx, y - 1, w * 0.5f, std::max(2.5f, w * 0.09f));
-  c.FillShape(Grow(top, 1.5f), Solid(gold));
-  c.FillShape(top, Radial(cx - w * 0.15f, y - 2, w * 0.5f, Shade(claret, 1.25f), Shade(claret, 0.8f)));
-  c.FillShape(Subtract(Grow(top, -2.5f), Grow(top, -3.5f)), Solid(Hex(0xd8b050, 0.7f)));
+// A gift's place: the gift's own shape, a shade on what it will stand on with a gilt glimmer
+// just inside its edge, only where the gift's picture is solid, so that the gift put there
+// (its picture at the same place, (cx, cy) its middle) hides its place wholly.
+void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, Rgba colour) {
+  const Canvas art = item::ItemArt(draw, w, h, colour, kLamp);
+  const int x0 = static_cast<int>(std::lround(cx - static_cast<float>(w) / 2));
+  const int y0 = static_cast<int>(std::lround(cy - static_cast<float>(h) / 2));
+  auto solid = [&](int x, int y) { return art.Pixel(x, y).a >= 0.99f; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!solid(x, y)) continue;
+      int edge = 0;  // how near the edge: 2 on it, 1 a pixel in, 0 deeper
+      for (int r = 2; r >= 1; --r)
+        for (int dy = -r; dy <= r; ++dy)
+          for (int dx = -r; dx <= r; ++dx)
+            if (!solid(x + dx, y + dy)) edge = std::max(edge, 3 - r);
+      const float lit = 0.5f + 0.5f * static_cast<float>(w - x + h - y) / static_cast<float>(w + h);
+      if (edge == 2) c.Blend(x0 + x, y0 + y, Hex(0xf0d088), 0.4f + 0.3f * lit);
+      else if (edge == 1) c.Blend(x0 + x, y0 + y, Hex(0xc89848), 0.3f);
+      else c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), 0.32f);
+    }
 }
 
 // A round table on one leg; the vase's place is its middle, things of the room round it.
@@ -160,7 +186,6 @@ void Table(Canvas& c, float x) {
   c.FillShape(Polygon({x - 44, 500, x + 44, 500, x + 8, 470, x - 8, 470}), Solid(Shade(kMahogany, 0.8f)));
   Cloth(c, x - 72, x + 72, 336, 40, Hex(0xd8ccb0));
   Raised(c, Ellipse(x, 336, 72, 11), Linear(0, 326, Hex(0xe0d4b8), 0, 346, Hex(0xb0a488)), 4);
-  GiftMat(c, x, 334, 50, false);
 }
 
 void TableThings(Canvas& c) {
@@ -192,7 +217,6 @@ void Fireplace(Canvas& c) {
   for (float x = 812; x <= 888; x += 12) c.FillShape(Rect(x, 588, x + 3, 608), Solid(Hex(0x1a1a1a)));
   c.FillShape(Rect(808, 596, 892, 600), Solid(Hex(0x2a2a2a)));
   Plank(c, 756, 452, 944, 466, Hex(0xe0d8c8));
-  GiftMat(c, 850, 453, 46, true);
   // The mirror over the mantel.
   Raised(c, RoundRect(782, 296, 918, 440, 18), Linear(782, 296, Hex(0xc8a050), 918, 440, Hex(0x6a4a20)), 6);
   c.FillShape(RoundRect(792, 306, 908, 430, 12), Linear(792, 306, Hex(0x7a9a8a), 908, 430, Hex(0x2a3a34)));
@@ -237,7 +261,6 @@ void SewingTable(Canvas& c) {
   for (float x : {372.0f, 462.0f})
     Raised(c, Rect(x, 540, x + 10, 606), Linear(x, 0, Shade(kMahogany, 1.1f), x + 10, 0, Shade(kMahogany, 0.5f)), 4);
   Plank(c, 356, 534, 488, 544, Shade(kMahogany, 1.2f));
-  GiftMat(c, 420, 535, 30, true);
   c.FillShape(Ellipse(384, 526, 14, 9), Radial(380, 522, 14, Hex(0xb04a4a), Hex(0x5a1a1a)));
   for (float dx : {-6.0f, 0.0f, 7.0f}) c.FillShape(Capsule(384 + dx, 520, 386 + dx * 1.3f, 510, 0.8f), Solid(Hex(0xd8d8d8)));
   Put(c, item::WickSpool, 454, 535, 18, 20, Hex(0x6a8a4a), kLamp);
@@ -256,26 +279,193 @@ void Cabinets(Canvas& c, Rng& rng) {
     c.FillShape(Subtract(Circle(x, 230, 8), Circle(x, 230, 6.5f)), Solid(Hex(0x4a6a9a, 0.7f)));
   }
   Put(c, item::Candlestick, 356, 247, 20, 30, Hex(0xa89060), kLamp);
-  // Before the far wall at right of the tables: an armchair with a cushion.
-  Raised(c, RoundRect(536, 440, 650, 600, 20), Linear(0, 440, Hex(0x6a3a4a), 0, 600, Hex(0x3a1a24)), 8);
-  c.FillShape(RoundRect(528, 500, 560, 600, 10), Solid(Hex(0x5a2a3a)));
-  c.FillShape(RoundRect(626, 500, 658, 600, 10), Solid(Hex(0x4a2230)));
-  c.FillShape(RoundRect(556, 530, 632, 566, 8), Solid(Hex(0x7a4a5a)));
-  c.FillShape(RoundRect(566, 488, 620, 524, 10), Linear(0, 488, Hex(0xc8a060), 0, 524, Hex(0x8a6a3a)));
 }
 
+// A wing armchair in plum velvet, half turned to the fire: a buttoned back curving up into
+// its wings, rolled arms, a deep cushion with a tasselled pillow, short turned legs.
+void Armchair(Canvas& c) {
+  const Rgba velvet = Hex(0x6a3448), wood = Shade(kMahogany, 0.9f);
+  auto nap = [velvet](float lit) {
+    return [velvet, lit](float x, float y) {
+      const float fold = 0.92f + 0.1f * Fbm(x / 9, y / 9, 61u, 2);
+      return Shade(velvet, lit * fold * (1.18f - 0.45f * std::clamp((x - 530) / 130, 0.0f, 1.0f)));
+    };
+  };
+  c.FillShape(Ellipse(596, 602, 78, 9), Solid(Hex(0x000000, 0.4f)), 8);
+  for (float x : {546.0f, 646.0f})  // the legs
+    c.FillShape(Polygon({x - 5, 582, x + 5, 582, x + 3, 604, x - 3, 604}),
+                Linear(x - 5, 0, Shade(wood, 1.3f), x + 5, 0, Shade(wood, 0.5f)));
+  // The back, its top curving up into the wings.
+  const Shape back = Union(BelowCurve([](float x) {
+    const float t = (x - 596) / 52;
+    return 448 + 14 * t * t;
+  }, 544, 648, 560), Rect(544, 470, 648, 560));
+  c.FillShape(Offset(back, 4, 5), Solid(Hex(0x000000, 0.35f)), 6);
+  c.FillShape(back, nap(1.0f));
+  c.FillShape(Subtract(back, Offset(back, 0, 3)), Solid(Hex(0xffe0f0, 0.14f)));  // its lit top edge
+  for (int row = 0; row < 3; ++row)  // the buttons, each in the dimple it pulls
+    for (int col = 0; col < 4; ++col) {
+      const float bx = 564 + col * 22 + (row % 2) * 11, by = 472 + row * 20;
+      if (bx > 632) continue;
+      c.FillShape(Ellipse(bx, by + 1, 5, 4), Solid(Shade(velvet, 0.72f)), 3);
+      c.FillShape(Circle(bx, by, 1.8f), Radial(bx - 0.6f, by - 0.6f, 2.2f, Shade(velvet, 1.4f), Shade(velvet, 0.45f)));
+    }
+  // The wings, then the rolled arms in front of them.
+  for (float s : {-1.0f, 1.0f}) {
+    const float x = 596 + s * 54;
+    const Shape wing = Polygon({x - s * 12, 462, x + s * 4, 468, x + s * 8, 540, x - s * 10, 540});
+    c.FillShape(wing, nap(s < 0 ? 1.1f : 0.7f));
+    const Shape arm = Union(RoundRect(x - 13, 512, x + 13, 588, 8), Ellipse(x + s * 2, 514, 16, 10));
+    c.FillShape(Offset(arm, 3, 3), Solid(Hex(0x000000, 0.35f)), 4);
+    c.FillShape(arm, nap(s < 0 ? 1.15f : 0.75f));
+    c.FillShape(Subtract(Ellipse(x + s * 2, 514, 11, 6), Ellipse(x + s * 2, 515, 8, 4)), Solid(Shade(velvet, 0.55f)));
+    c.FillShape(Ellipse(x + s * 2 - 4, 509, 6, 2.5f), Solid(Hex(0xffe0f0, 0.12f)));
+  }
+  // The seat's cushion, its front edge piped, and a gold pillow against the back.
+  const Shape seat = RoundRect(558, 536, 634, 586, 10);
+  c.FillShape(seat, Linear(0, 536, Shade(velvet, 1.2f), 0, 586, Shade(velvet, 0.7f)));
+  c.FillShape(Rect(560, 552, 632, 554), Solid(Shade(velvet, 0.5f)));
+  c.FillShape(Rect(560, 550, 632, 551.5f), Solid(Hex(0xffe0f0, 0.15f)));
+  const Shape pillow = RoundRect(572, 498, 622, 536, 13);
+  c.FillShape(Offset(pillow, 3, 4), Solid(Hex(0x000000, 0.35f)), 4);
+  c.FillShape(pillow, Radial(586, 504, 44, Hex(0xe0bc74), Hex(0x8a6430)));
+  c.FillShape(Subtract(Grow(pillow, -3), Grow(pillow, -4.2f)), Solid(Hex(0x7a5420, 0.6f)));
+  for (float tx : {574.0f, 620.0f}) c.FillShape(Capsule(tx, 500, tx + (tx < 600 ? -4 : 4), 508, 2), Solid(Hex(0xc89a40)));
+  c.FillShape(Rect(556, 584, 636, 590), Linear(0, 584, Shade(wood, 1.1f), 0, 590, Shade(wood, 0.5f)));
+}
+
+// The wall's furniture: a hanging shelf of china ornaments and a wall clock over the second
+// table, a seascape over the mirror, a sampler by the bookshelf, a bell-pull by the window.
+void WallThings(Canvas& c) {
+  // The clock: a walnut case with a round dial, a glazed door over its pendulum.
+  Raised(c, RoundRect(680, 60, 730, 176, 10), Linear(680, 0, Hex(0x7a4a2a), 730, 0, Hex(0x3a2012)), 5);
+  c.FillShape(Polygon({676, 66, 705, 44, 734, 66}), Linear(676, 0, Hex(0x8a5a32), 734, 0, Hex(0x3a2012)));
+  c.FillShape(Circle(705, 52, 3), Solid(Hex(0xc8a050)));
+  c.FillShape(Circle(705, 88, 19), Linear(686, 69, Hex(0xe8c870), 724, 107, Hex(0x7a5a20)));
+  c.FillShape(Circle(705, 88, 16), Radial(700, 83, 18, Hex(0xf4ecd8), Hex(0xc8bca0)));
+  for (int h = 0; h < 12; ++h) {
+    const float a = static_cast<float>(h) * 0.5236f;
+    c.FillShape(Capsule(705 + std::sin(a) * 13, 88 - std::cos(a) * 13, 705 + std::sin(a) * 15, 88 - std::cos(a) * 15, 0.7f),
+                Solid(Hex(0x2a2018)));
+  }
+  c.FillShape(Capsule(705, 88, 711, 81, 1.3f), Solid(Hex(0x1a1410)));
+  c.FillShape(Capsule(705, 88, 700, 76, 0.9f), Solid(Hex(0x1a1410)));
+  c.FillShape(RoundRect(690, 114, 720, 168, 4), Linear(690, 114, Hex(0x2a3a34), 720, 168, Hex(0x101a16)));
+  c.FillShape(Capsule(705, 116, 705, 150, 0.8f), Solid(Hex(0xc8a050)));
+  c.FillShape(Circle(705, 154, 6), Radial(703, 152, 7, Hex(0xf0d080), Hex(0x8a6a28)));
+  c.FillShape(Polygon({694, 164, 700, 118, 704, 118, 698, 164}), Solid(Hex(0xffffff, 0.1f)));
+  // The hanging shelf, two tiers on scrolled brackets.
+  const Rgba wood = kMahogany;
+  for (float x : {640.0f, 764.0f})
+    c.FillShape(Polygon({x - 3, 196, x + 3, 196, x + 3, 262, x - 3, 262}), Linear(x - 3, 0, Shade(wood, 1.2f), x + 3, 0, Shade(wood, 0.5f)));
+  c.FillShape(Rect(640, 196, 764, 262), Solid(Hex(0x000000, 0.18f)));
+  for (float y : {226.0f, 262.0f}) {
+    Plank(c, 634, y, 770, y + 6, wood);
+    c.FillShape(Rect(634, y + 6, 770, y + 10), Linear(0, y + 6, Hex(0x000000, 0.35f), 0, y + 10, Hex(0x000000, 0)));
+  }
+  // The ornaments: china figures, a lustre jug, plates on edge, a little box, a shepherdess.
+  for (float x : {654.0f, 748.0f}) {  // a plate on edge
+    c.FillShape(Circle(x, 212, 13), Radial(x - 4, 207, 14, kChina, Shade(kChina, 0.65f)));
+    c.FillShape(Subtract(Circle(x, 212, 10), Circle(x, 212, 8.5f)), Solid(Hex(0x3a6a9a, 0.75f)));
+    c.FillShape(Circle(x, 212, 4), Solid(Hex(0x3a6a9a, 0.5f)));
+  }
+  Put(c, item::Vase, 680, 226, 16, 24, Hex(0x3a7a6a), kLamp);
+  Put(c, item::Teapot, 712, 226, 26, 20, Hex(0xe8e0d0), kLamp);
+  Put(c, item::Candlestick, 732, 226, 10, 22, Hex(0xc8a452), kLamp);
+  auto figure = [&](float x, float base, Rgba dress) {  // a china figure: skirt, bodice, head
+    c.FillShape(Polygon({x - 7, base, x + 7, base, x + 3, base - 14, x - 3, base - 14}),
+                Linear(x - 7, 0, Shade(dress, 1.2f), x + 7, 0, Shade(dress, 0.6f)));
+    c.FillShape(RoundRect(x - 2.5f, base - 21, x + 2.5f, base - 13, 2), Solid(Shade(dress, 0.9f)));
+    c.FillShape(Circle(x, base - 24, 3), Radial(x - 1, base - 25, 3.5f, Hex(0xf8ece0), Hex(0xb8a898)));
+    c.FillShape(Ellipse(x, base, 8, 2), Solid(Shade(kChina, 0.8f)));
+  };
+  figure(652, 262, Hex(0x8ab0d0));
+  figure(668, 262, Hex(0xd89ab0));
+  Box(c, 682, 250, 706, 262, Hex(0x7a3a4a));
+  c.FillShape(Rect(690, 249, 698, 251), Solid(Hex(0xc8a050)));
+  Put(c, item::Vase, 722, 262, 18, 28, Hex(0xb06a3a), kLamp);
+  figure(748, 262, Hex(0xa0c898));
+  // The seascape over the mirror, in a deep gilt frame.
+  Raised(c, Rect(790, 120, 910, 222), Linear(790, 120, Hex(0xe0b860), 910, 222, Hex(0x6a4a20)), 5);
+  c.FillShape(Subtract(Rect(796, 126, 904, 216), Rect(798, 128, 902, 214)), Solid(Hex(0xfff0b0, 0.45f)));
+  HarbourPicture(c, 801, 131, 899, 211);
+  c.FillShape(Subtract(Rect(801, 131, 899, 211), Rect(803, 133, 899, 211)), Solid(Hex(0x000000, 0.45f)));
+  c.FillShape(Intersect(Rect(801, 131, 899, 211), Polygon({801, 160, 830, 131, 846, 131, 801, 176})), Solid(Hex(0xffffff, 0.08f)));
+  c.FillShape(Capsule(850, 120, 836, 96, 1), Solid(Hex(0xc8a050)));  // its cord to the rail
+  c.FillShape(Capsule(850, 120, 864, 96, 1), Solid(Hex(0xc8a050)));
+  c.FillShape(Capsule(836, 96, 850, 34, 0.8f), Solid(Hex(0xc8a050, 0.8f)));
+  c.FillShape(Capsule(864, 96, 850, 34, 0.8f), Solid(Hex(0xc8a050, 0.8f)));
+  // A sampler stitched in rows, in a plain frame, above the bookshelf.
+  Raised(c, Rect(290, 62, 352, 132), Linear(290, 62, Hex(0x8a5a34), 352, 132, Hex(0x4a2a16)), 4);
+  c.FillShape(Rect(295, 67, 347, 127), Linear(0, 67, Hex(0xece0c4), 0, 127, Hex(0xc8b898)));
+  const uint32_t threads[] = {0x8a2432, 0x2a5a4a, 0x3a4a7a, 0x8a6a2a};
+  for (int row = 0; row < 5; ++row)
+    for (float x = 300; x < 343; x += 4)
+      if (static_cast<int>(x + row * 3) % 7 != 0)
+        c.FillShape(Rect(x, 72 + row * 8, x + 2.5f, 75 + row * 8), Solid(Hex(threads[row % 4], 0.85f)));
+  c.FillShape(Polygon({310, 122, 321, 112, 332, 122}), Solid(Hex(0x8a2432, 0.8f)));  // a stitched house
+  c.FillShape(Rect(312, 115, 330, 123), Solid(Hex(0x3a4a7a, 0.8f)));
+  // The bell-pull by the window: a tapestry band, a brass ring, a tassel.
+  c.FillShape(Subtract(Circle(60, 44, 5), Circle(60, 44, 3)), Linear(55, 39, Hex(0xf0d080), 65, 49, Hex(0x7a5a20)));
+  c.FillShape(Offset(RoundRect(54, 48, 66, 330, 3), 3, 3), Solid(Hex(0x000000, 0.3f)), 3);
+  c.FillShape(RoundRect(54, 48, 66, 330, 3), [](float x, float y) {
+    const float m = std::fmod(y, 16.0f);
+    const Rgba base = m < 8 ? Hex(0x8a2432) : Hex(0x6a1a24);
+    return Shade(base, 1.15f - 0.05f * (x - 54));
+  });
+  for (float y = 56; y < 326; y += 16) c.FillShape(Circle(60, y, 2), Solid(Hex(0xd8b050, 0.8f)));
+  c.FillShape(Circle(60, 334, 5), Radial(58, 332, 6, Hex(0xf0d080), Hex(0x8a6a28)));
+  c.FillShape(Polygon({54, 338, 66, 338, 70, 366, 50, 366}), Linear(50, 0, Hex(0xd8b050), 70, 0, Hex(0x7a5a20)));
+  for (float x = 52; x < 69; x += 3) c.FillShape(Rect(x, 352, x + 1, 366), Solid(Hex(0x6a4a18, 0.6f)));
+}
+
+// A low sideboard against the wainscot behind the second table, its top set with china: a
+// tureen, plates on a stand, a jug.
+void Sideboard(Canvas& c) {
+  const Rgba wood = kMahogany;
+  Raised(c, Rect(664, 470, 764, 590), Linear(664, 0, Shade(wood, 1.2f), 764, 0, Shade(wood, 0.6f)), 6);
+  for (float x : {668.0f, 716.0f}) {
+    c.FillShape(Subtract(Rect(x, 492, x + 44, 580), Rect(x + 3, 495, x + 41, 577)), Solid(Shade(wood, 0.55f)));
+    c.FillShape(Rect(x + 3, 495, x + 41, 496.5f), Solid(Hex(0xffd8b0, 0.15f)));
+    c.FillShape(Circle(x + (x < 700 ? 38.0f : 6.0f), 536, 2.2f), Solid(Hex(0xc8a050)));
+  }
+  for (float x : {670.0f, 758.0f}) c.FillShape(Rect(x - 3, 590, x + 3, 602), Solid(Shade(wood, 0.5f)));
+  Plank(c, 660, 464, 768, 472, Shade(wood, 1.25f));
+  for (float x : {676.0f, 692.0f}) {  // plates on a stand
+    c.FillShape(Ellipse(x, 448, 10, 14), Radial(x - 3, 443, 14, kChina, Shade(kChina, 0.6f)));
+    c.FillShape(Subtract(Ellipse(x, 448, 7, 10), Ellipse(x, 448, 6, 8.5f)), Solid(Hex(0x8a2432, 0.6f)));
+  }
+  c.FillShape(Rect(670, 460, 698, 464), Solid(Hex(0xa8843e)));
+  // The tureen: a lidded bowl on a foot, with handles.
+  c.FillShape(Ellipse(728, 462, 16, 3), Solid(Hex(0x000000, 0.3f)), 2);
+  c.FillShape(Rect(722, 456, 734, 464), Solid(Shade(kChina, 0.8f)));
+  c.FillShape(Intersect(Ellipse(728, 444, 20, 16), Rect(700, 444, 760, 462)), Linear(708, 0, kChina, 748, 0, Shade(kChina, 0.55f)));
+  c.FillShape(Ellipse(728, 444, 20, 5), Linear(708, 0, Shade(kChina, 1.05f), 748, 0, Shade(kChina, 0.7f)));
+  c.FillShape(Intersect(Ellipse(728, 444, 16, 10), Rect(700, 430, 760, 444)), Linear(712, 0, kChina, 744, 0, Shade(kChina, 0.6f)));
+  c.FillShape(Circle(728, 433, 3), Solid(Hex(0xc8a050)));
+  c.FillShape(Rect(710, 450, 746, 453), Solid(Hex(0x3a6a9a, 0.6f)));
+  for (float s : {-1.0f, 1.0f}) c.FillShape(Subtract(Ellipse(728 + s * 21, 448, 4, 4), Ellipse(728 + s * 21, 448, 2, 2)), Solid(Shade(kChina, 0.7f)));
+  Put(c, item::Teapot, 756, 465, 18, 22, Hex(0x3a6a9a), kLamp);
+}
 Canvas ParlourPictureBack() {
   Canvas c(1024, 768);
   Rng rng(23);
   Walls(c);
   Window(c);
   Pictures(c);
+  WallThings(c);
   Cabinets(c, rng);
+  Sideboard(c);
+  Armchair(c);
   for (float x : {300.0f, 700.0f}) Table(c, x);
   TableThings(c);
   Fireplace(c);
   SewingCabinet(c);
   SewingTable(c);
+  // Where the gifts go, at their scene places and sizes.
+  for (float x : {300.0f, 700.0f}) GiftPlace(c, item::Vase, x, 300, 64, 64, Hex(0x5c6bc0));
+  GiftPlace(c, item::Candlestick, 850, 420, 64, 64, Hex(0xc8a452));
+  GiftPlace(c, item::Thimble, 420, 520, 28, 28, Hex(0xc0b090));
   DoorCase(c, 4, Hex(0x5a2e1a), Hex(0xc8a050), 29u);
   Vignette(c, 520, 330, 640, 0.5f);
   return c;

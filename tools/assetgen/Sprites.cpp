@@ -150,6 +150,57 @@ Canvas OrbPicture(const AssetArgs& args) {
   return c;
 }
 
+// The amulet's crystal: a six-sided stone, pointed at both ends, in a gilt cap, each facet
+// lit from the upper left with a shine on the brightest; "layer=glow" is only the soft halo
+// round its shape, for a light tinted behind it.
+Canvas CrystalPicture(const AssetArgs& args) {
+  const int size = args.Int("size", 32, 8, 1024);
+  const Rgba colour = args.Colour("color", Hex(0xc060ff));
+  const bool glow = args.Choice("layer", {"stone", "glow"}) == "glow";
+  Canvas c(size, size);
+  const float s = static_cast<float>(size), m = s / 2;
+  // Its outline: a point at the top under the cap, shoulders, a long point below.
+  const float top = s * 0.16f, shoulder = s * 0.34f, waist = s * 0.62f, tip = s * 0.94f;
+  const float half = s * 0.25f;
+  const Shape stone = Polygon({m, top, m + half, shoulder, m + half * 0.9f, waist, m, tip,
+                               m - half * 0.9f, waist, m - half, shoulder});
+  if (glow) {  // a solid rim of light hugging the stone, fading out beyond it
+    c.FillShape(Grow(stone, s * 0.1f), Solid(Fade(colour, 0.6f)), s * 0.2f);
+    c.FillShape(Grow(stone, s * 0.1f), Solid(colour), s * 0.02f);
+    return c;
+  }
+  c.FillShape(Offset(stone, s * 0.03f, s * 0.04f), Solid(Hex(0x000000, 0.35f)), s * 0.04f);
+  c.FillShape(Grow(stone, s * 0.025f), Solid(Shade(colour, 0.3f)));
+  // The facets: left and right crown, left and right pavilion, the table down the middle.
+  const struct { std::vector<float> xy; float lit; } facets[] = {
+      {{m, top, m - half, shoulder, m - half * 0.35f, shoulder + s * 0.04f}, 1.45f},
+      {{m, top, m + half * 0.35f, shoulder + s * 0.04f, m + half, shoulder}, 1.05f},
+      {{m - half, shoulder, m - half * 0.35f, shoulder + s * 0.04f, m - half * 0.3f, waist, m - half * 0.9f, waist}, 1.2f},
+      {{m - half * 0.35f, shoulder + s * 0.04f, m + half * 0.35f, shoulder + s * 0.04f, m + half * 0.3f, waist, m - half * 0.3f, waist}, 0.95f},
+      {{m + half * 0.35f, shoulder + s * 0.04f, m + half, shoulder, m + half * 0.9f, waist, m + half * 0.3f, waist}, 0.65f},
+      {{m - half * 0.9f, waist, m - half * 0.3f, waist, m, tip}, 0.85f},
+      {{m - half * 0.3f, waist, m + half * 0.3f, waist, m, tip}, 0.6f},
+      {{m + half * 0.3f, waist, m + half * 0.9f, waist, m, tip}, 0.42f},
+  };
+  for (const auto& f : facets) {
+    const Shape facet = Polygon(f.xy);
+    c.FillShape(facet, Linear(m - half, top, Shade(colour, f.lit * 1.15f), m + half, tip, Shade(colour, f.lit * 0.75f)));
+    c.FillShape(Subtract(facet, Grow(facet, -s * 0.012f)), Solid(Hex(0xffffff, 0.16f)));
+  }
+  // Light inside the stone, the shine on the upper left facet and a glint at the top.
+  c.FillShape(Intersect(stone, Ellipse(m + s * 0.02f, s * 0.62f, s * 0.1f, s * 0.16f)), Solid(Fade(Shade(colour, 1.8f), 0.35f)), s * 0.06f);
+  c.FillShape(Polygon({m - half * 0.75f, shoulder + s * 0.01f, m - half * 0.45f, shoulder - s * 0.05f,
+                       m - half * 0.55f, waist - s * 0.06f, m - half * 0.8f, waist - s * 0.1f}),
+              Solid(Hex(0xffffff, 0.6f)), s * 0.02f);
+  c.FillShape(Star(m - half * 0.45f, shoulder - s * 0.02f, s * 0.09f, s * 0.02f, 4, 0), Solid(Hex(0xffffff, 0.95f)));
+  // The gilt cap and its ring.
+  c.FillShape(Subtract(Circle(m, s * 0.07f, s * 0.06f), Circle(m, s * 0.07f, s * 0.03f)),
+              Linear(m - s * 0.06f, 0, Hex(0xf8e090), m + s * 0.06f, 0, Hex(0x8a6420)));
+  c.FillShape(Polygon({m - s * 0.1f, s * 0.13f, m + s * 0.1f, s * 0.13f, m + s * 0.06f, s * 0.2f, m - s * 0.06f, s * 0.2f}),
+              Linear(m - s * 0.1f, 0, Hex(0xf8e090), m + s * 0.1f, 0, Hex(0x7a5418)));
+  return c;
+}
+
 Canvas StarPicture(const AssetArgs& args) {
   const int size = args.Int("size", 64, 8, 1024);
   const int points = args.Int("points", 5, 3, 12);

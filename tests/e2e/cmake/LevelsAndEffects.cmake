@@ -218,6 +218,12 @@ add_test(NAME e2e_effects_amulet_help
           bright ${fx_start} 224 582 280 602 40 400
           bright ${fx_start} 740 582 798 602 40 400
           bright ${fx_start} 804 582 870 602 0 15)
+# The crystal beside the pointer on the panel's amulet button stays on the panel: drawn
+# right of the arrow's head, nothing of it over the panel's lower edge.
+add_test(NAME e2e_effects_amulet_crystal
+  COMMAND e2e_check ${fx}/fx-amulet-panel.png
+          changed ${fx}/fx-amulet-br.png 836 722 858 748 250
+          like ${fx}/fx-amulet-br.png 826 750 880 762 0)
 set(tl 20 20 80 80)
 set(tr 944 20 1004 80)
 set(bl 20 560 80 618)
@@ -237,7 +243,7 @@ endforeach()
 set_tests_properties(e2e_effects_title e2e_effects_panel e2e_effects_miss e2e_effects_miss_gone e2e_effects_hint_flight e2e_effects_hint_ring e2e_effects_find
   e2e_effects_combo e2e_effects_flight e2e_effects_closeup e2e_effects_skip_bar e2e_effects_penalty
   e2e_effects_amulet_sign e2e_effects_amulet_help e2e_effects_amulet_tl e2e_effects_amulet_tr e2e_effects_amulet_bl
-  e2e_effects_amulet_br PROPERTIES FIXTURES_REQUIRED e2e_effects_play)
+  e2e_effects_amulet_br e2e_effects_amulet_crystal PROPERTIES FIXTURES_REQUIRED e2e_effects_play)
 
 # Untimed play (play_untimed.script, the atelier, a new player, seeded): the panel's frame
 # bare where the timer and the clock stand in timed play, the Menu button whole above.
@@ -300,6 +306,9 @@ add_test(NAME e2e_case2_clock_face
           drawn ${items_well} 254 694 274 700 30 drawn ${items_well} 254 745 274 751 8
           same ${items_well} 220 696 233 748 same ${items_well} 295 696 310 748
           same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
+# The clock tower's pendulum hangs whole from the clock, its bob clear of the floor.
+add_test(NAME e2e_case2_pendulum
+  COMMAND e2e_check ${case2}/case2-clocktower.png part ${clocktower} 0 0 486 286 540 522)
 # The clock tower's dial and the parlour's window, not the room's wall.
 add_test(NAME e2e_case2_places
   COMMAND e2e_check ${case2}/case2-clocktower.png
@@ -362,7 +371,7 @@ add_test(NAME e2e_case2_query
           bright ${case2}/case2-clock-part.png 20 300 200 500 30 75
           bright ${case2}/case2-clock-part.png 240 584 780 616 30 75
           bright ${case2}/case2-clock-part.png 160 624 590 670 30 75)
-set_tests_properties(e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
+set_tests_properties(e2e_case2_pendulum e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
   e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid
   e2e_case2_door_while_closing e2e_case2_query e2e_case2_clock_closeup
   e2e_case2_parlour_closeup PROPERTIES FIXTURES_REQUIRED e2e_case2)

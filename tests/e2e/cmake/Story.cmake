@@ -167,11 +167,16 @@ set_tests_properties(e2e_playthrough_1_files PROPERTIES
 # Mira greeted above the title.
 add_test(NAME e2e_playthrough_welcome
   COMMAND e2e_check ${pt}/pt-welcome.png drawn ${harbour} 212 6 812 36 200)
-# The atelier: the six shapes' silhouettes in the panel's well, nothing yet beside them.
+# The atelier: the six shapes' silhouettes in the panel's well, nothing yet beside them; the
+# workbench whole along the bottom, the hills in the window's lower panes, the spool rack's
+# right end clear of the door case.
 add_test(NAME e2e_playthrough_atelier
   COMMAND e2e_check ${pt}/pt-atelier.png
           drawn ${items_well} 160 690 490 735 3000
-          same ${items_well} 520 680 780 740)
+          same ${items_well} 520 680 780 740
+          sprite ${e2e_images}/workbench.png 352 556 0
+          part ${e2e_images}/atelier.png 0 0 664 310 816 414
+          part ${e2e_images}/atelier.png 0 0 872 180 936 310)
 # The cupboard's pairs: twelve cards face down, then all gone once picked in pairs.
 add_test(NAME e2e_playthrough_pick_won
   COMMAND e2e_check ${pt}/pt-pick-won.png
@@ -485,12 +490,18 @@ add_test(NAME e2e_playthrough_door_cases_parlour
   COMMAND e2e_check ${pt}/pt-parlour-doors.png same ${e2e_images}/parlour.png 938 46 956 384)
 add_test(NAME e2e_playthrough_door_cases_cellar
   COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 938 46 956 384)
-# Where the parlour's gifts go before they are put there: the mats on both tables, on the
-# mantel and on the sewing table; the cellar's iron hook the lamp hangs on.
+# Where the parlour's gifts go before they are put there: each gift's shaded outline on both
+# tables, on the mantel and on the sewing table; the cellar's iron hook the lamp hangs on.
+# The parlour's wall: its cornice whole across the top, the wall clock, the shelf of china
+# and the seascape over the mirror.
+add_test(NAME e2e_playthrough_parlour_wall
+  COMMAND e2e_check ${pt}/pt-parlour-doors.png
+          part ${e2e_images}/parlour.png 0 0 0 0 930 40
+          part ${e2e_images}/parlour.png 0 0 634 40 930 270)
 add_test(NAME e2e_playthrough_gift_places
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          same ${e2e_images}/parlour.png 272 328 328 340 same ${e2e_images}/parlour.png 672 328 728 340
-          same ${e2e_images}/parlour.png 826 446 874 474 same ${e2e_images}/parlour.png 404 530 436 548)
+          same ${e2e_images}/parlour.png 272 276 328 332 same ${e2e_images}/parlour.png 672 276 728 332
+          same ${e2e_images}/parlour.png 826 392 874 452 same ${e2e_images}/parlour.png 408 508 432 532)
 add_test(NAME e2e_playthrough_lamp_hook
   COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 190 98 212 140)
 set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
@@ -498,7 +509,7 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   e2e_playthrough_clock_parts e2e_playthrough_clock_mended e2e_playthrough_parlour_doors
   e2e_playthrough_jars_solved e2e_playthrough_cellar_doors e2e_playthrough_door_cases
   e2e_playthrough_door_cases_parlour e2e_playthrough_door_cases_cellar
-  e2e_playthrough_gift_places e2e_playthrough_lamp_hook
+  e2e_playthrough_gift_places e2e_playthrough_parlour_wall e2e_playthrough_lamp_hook
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
 # The clock tower's parts among the works' spares, three of the four partly behind a can, a
