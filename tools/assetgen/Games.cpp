@@ -15,6 +15,23 @@ Shape Rect(float x0, float y0, float x1, float y1) {
   return RoundRect(x0, y0, x1, y1, 0);
 }
 
+Shape BellSides(float cx, float w, float h, float top, float span, float waist, float flare,
+                float power) {
+  std::vector<float> pts;
+  const int steps = 12;
+  for (int i = 0; i <= steps; ++i) {  // the right side, top down
+    const float t = static_cast<float>(i) / steps;
+    pts.push_back(cx + w * (waist + flare * std::pow(t, power)));
+    pts.push_back(h * (top + span * t));
+  }
+  for (int i = steps; i >= 0; --i) {
+    const float t = static_cast<float>(i) / steps;
+    pts.push_back(cx - w * (waist + flare * std::pow(t, power)));
+    pts.push_back(h * (top + span * t));
+  }
+  return Polygon(pts);
+}
+
 void Shadow(Canvas& c, const Shape& s, float dx, float dy, float blur, float alpha) {
   c.FillShape(Offset(s, dx, dy), Solid(item::Hex(0, alpha)), std::max(1.0f, blur));
 }
@@ -228,19 +245,8 @@ void Bell(Canvas& c, const game::Args& a) {
   // The wooden handle and its collar.
   Lit(c, Capsule(cx, h * 0.08f, cx, h * 0.28f, w * 0.07f), Hex(0x7a4a26), 3);
   Lit(c, Ellipse(cx, h * 0.3f, w * 0.1f, h * 0.035f), brass, 2);
-  std::vector<float> pts;
-  const int steps = 12;
-  for (int i = 0; i <= steps; ++i) {  // the right side, top down
-    const float t = static_cast<float>(i) / steps;
-    pts.push_back(cx + w * (0.12f + 0.24f * std::pow(t, 2.4f)));
-    pts.push_back(h * (0.36f + 0.42f * t));
-  }
-  for (int i = steps; i >= 0; --i) {
-    const float t = static_cast<float>(i) / steps;
-    pts.push_back(cx - w * (0.12f + 0.24f * std::pow(t, 2.4f)));
-    pts.push_back(h * (0.36f + 0.42f * t));
-  }
-  const Shape body = Union(Union(Polygon(pts), Ellipse(cx, h * 0.37f, w * 0.14f, h * 0.07f)),
+  const Shape sides = game::BellSides(cx, w, h, 0.36f, 0.42f, 0.12f, 0.24f, 2.4f);
+  const Shape body = Union(Union(sides, Ellipse(cx, h * 0.37f, w * 0.14f, h * 0.07f)),
                            Ellipse(cx, h * 0.78f, w * 0.38f, h * 0.06f));
   c.FillShape(Circle(cx, h * 0.87f, w * 0.05f), Solid(Hex(0x5a4020)));  // the clapper
   Turned(c, body, brass, cx - w * 0.38f, cx + w * 0.38f);

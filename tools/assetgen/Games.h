@@ -21,6 +21,10 @@ struct Args {
 };
 
 Shape Rect(float x0, float y0, float x1, float y1);
+// A bell's flaring sides about x = cx, from `top` down `span` (both fractions of h): its
+// half-width grows from `waist` by up to `flare` (fractions of w), steeper with `power`.
+Shape BellSides(float cx, float w, float h, float top, float span, float waist, float flare,
+                float power);
 void Shadow(Canvas& c, const Shape& s, float dx, float dy, float blur, float alpha);
 // A dark line `width` pixels wide round whatever `art` holds.
 Canvas Outlined(const Canvas& art, Rgba ink, float width);

@@ -105,19 +105,8 @@ void StackBell(Canvas& c, const Args& a) {
   const Rgba brass = Hex(0xd2a248);
   Foot(c, cx, h - 3, w * 0.36f);
   Lit(c, Capsule(cx, h * 0.06f, cx, h * 0.28f, w * 0.06f), Hex(0x7a4a26), 2);
-  std::vector<float> pts;
-  const int steps = 12;
-  for (int i = 0; i <= steps; ++i) {
-    const float t = static_cast<float>(i) / steps;
-    pts.push_back(cx + w * (0.1f + 0.28f * std::pow(t, 2.2f)));
-    pts.push_back(h * (0.3f + 0.6f * t));
-  }
-  for (int i = steps; i >= 0; --i) {
-    const float t = static_cast<float>(i) / steps;
-    pts.push_back(cx - w * (0.1f + 0.28f * std::pow(t, 2.2f)));
-    pts.push_back(h * (0.3f + 0.6f * t));
-  }
-  const Shape body = Union(Union(Polygon(pts), Ellipse(cx, h * 0.31f, w * 0.12f, h * 0.07f)),
+  const Shape sides = BellSides(cx, w, h, 0.3f, 0.6f, 0.1f, 0.28f, 2.2f);
+  const Shape body = Union(Union(sides, Ellipse(cx, h * 0.31f, w * 0.12f, h * 0.07f)),
                            Ellipse(cx, h * 0.9f, w * 0.38f, h * 0.07f));
   Turned(c, body, brass, cx - w * 0.38f, cx + w * 0.38f);
   c.FillShape(Ellipse(cx, h * 0.92f, w * 0.33f, h * 0.04f), Solid(Hex(0x3a2410)));
