@@ -99,7 +99,7 @@ set_tests_properties(e2e_gallery_simon_lit e2e_gallery_simon_waits PROPERTIES FI
 # Won, a game says so over its board before the gallery ticks it.
 add_test(NAME e2e_gallery_pick_solved
   COMMAND e2e_check ${gallery}/gs-pick-won.png
-          changed ${gallery}/gs-pick-play.png 250 430 780 500 15000)
+          changed ${gallery}/gs-pick-play.png 250 506 780 560 15000)
 set_tests_properties(e2e_gallery_goal_and_feedback e2e_gallery_pick_selected
   e2e_gallery_pick_wrong e2e_gallery_pick_solved PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The gallery's hint on one line: its words there, no word left alone on a second line.
@@ -122,8 +122,15 @@ add_test(NAME e2e_gallery_pyramid_skip
 add_test(NAME e2e_gallery_pyramid_skipped
   COMMAND e2e_check ${gallery}/skip/gallery-pyramid-skipped.png sprite ${tick} 176 350 0
           same ${waves} 232 110 792 300)
+# Opened again once skipped, the pairs game says it is done: its band on the frame under the
+# board, its skip button gone (the frame's backdrop there), its caption changed.
+add_test(NAME e2e_gallery_reopened_done
+  COMMAND e2e_check ${gallery}/skip/gallery-pairs-again.png
+          changed ${gallery}/skip/gallery-pairs-open.png 250 506 780 560 15000
+          changed ${gallery}/skip/gallery-pairs-open.png 340 564 476 604 3000
+          changed ${gallery}/skip/gallery-pairs-open.png 212 630 812 670 500)
 set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
+  e2e_gallery_reopened_done PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
 # The stacking game's things drawn whole along its top (bell, cup, jar, box).
 add_test(NAME e2e_gallery_pyramid_things
   COMMAND e2e_check ${gallery}/gallery-pyramid-emptied.png
