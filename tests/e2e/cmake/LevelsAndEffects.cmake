@@ -189,10 +189,10 @@ add_test(NAME e2e_effects_closeup
 # x 469) over its groove.
 add_test(NAME e2e_effects_skip_bar
   COMMAND e2e_check ${fx}/fx-skip-bar.png
-          changed ${fx_start} 467 602 479 622 60
-          changed ${fx_start} 533 602 545 622 60
-          part ${e2e_images}/skip_bar.png 469 626 0 0 20 6
-          part ${e2e_images}/skip_groove.png 469 626 60 0 80 6)
+          changed ${fx_start} 467 566 479 586 60
+          changed ${fx_start} 533 566 545 586 60
+          part ${e2e_images}/skip_bar.png 469 590 0 0 20 6
+          part ${e2e_images}/skip_groove.png 469 590 60 0 80 6)
 # Six quick misses: the penalty's text over a scene dimmed, not blacked out.
 add_test(NAME e2e_effects_penalty
   COMMAND e2e_check ${fx}/fx-penalty.png
