@@ -175,7 +175,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   run.Wait(1800);
   EXPECT_TRUE(Widget("ui_group/button_skip")->IsVisible());
   EXPECT_FALSE(Won("chest/minigame_jigsaw"));
-  run.Click({512, 615});
+  run.Click({512, 576});
   EXPECT_TRUE(Won("chest/minigame_jigsaw"));
   EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
   run.Wait(400);
@@ -637,7 +637,7 @@ TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   Ref<IWidget> door = Widget("objects_group/door_sewing_box_l1/inner_widget/inner_widget");
   ASSERT_TRUE(door);
   EXPECT_EQ(door->GetProperty("resourceleft").ToInt(), 0);
-  const uint32_t board = run.Pixel(240, 440);  // where the band lies, away from its text
+  const uint32_t board = run.Pixel(240, 540);  // where the band lies, away from its text
   // Each piece taken where it is solid and put down over its compartments at once: the
   // reels at the box's left end, the shears along the top, the thimble and the tin below.
   const TPoint drags[][2] = {{{402, 175}, {562, 260}},
@@ -660,7 +660,7 @@ TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   EXPECT_TRUE(win->IsVisible());
   EXPECT_EQ(TranslateText(win->FindWidget("text")->GetProperty("text").ToString()),
             TranslateText("%mg_solved%"));
-  EXPECT_LT(run.Pixel(240, 440) & 0xFF, board & 0xFF) << "the band darkens the board";
+  EXPECT_LT(run.Pixel(240, 540) & 0xFF, board & 0xFF) << "the band darkens the goal's plate";
   run.Wait(800);
   EXPECT_TRUE(screen->GetOpenApproach()) << "the message lasts its time";
   ASSERT_TRUE(run.WaitFor([&] { return !screen->GetOpenApproach(); }, 1000));
@@ -727,7 +727,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
       EXPECT_FALSE(Won(g.path));
       run.Click({736, 450});
     } else {
-      run.Click({512, 615});
+      run.Click({512, 576});
       EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
     }
     EXPECT_TRUE(Won(g.path));

@@ -71,8 +71,8 @@ add_test(NAME e2e_levels_files
 # gone by the time its skip button shows; none at the crate's second opening in the lost
 # play, where the untouched game looks as it does later under its skip button; the crate's
 # quest again in the new play. Each skipped game's button below its approach; the compare
-# game won: its frame still open, the found cup faded and "Solved!" over the board (its band
-# darkens the board's lower part).
+# game won: its frame still open, the found cup faded and "Solved!" under the board (its band
+# lies on the frame under the board).
 set(quest_band 232 48 792 80)
 set(levels_market_tests)
 foreach(game stall barrel awning)
@@ -81,7 +81,7 @@ foreach(game stall barrel awning)
             changed ${levels}/t2-${game}-skip.png ${quest_band} 300)
   add_test(NAME e2e_levels_${game}_skip
     COMMAND e2e_check ${levels}/t2-${game}-skip.png
-            drawn ${e2e_images}/market.png 470 600 560 624 200)
+            drawn ${e2e_images}/market.png 470 564 560 588 200)
   list(APPEND levels_market_tests e2e_levels_${game}_quest e2e_levels_${game}_skip)
 endforeach()
 # The quest's band lies above the boards: the word search's letters, and the gems' board
@@ -113,7 +113,7 @@ add_test(NAME e2e_levels_crate_won
   COMMAND e2e_check ${levels}/t2-crate-won.png
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
           changed ${levels}/t2-crate-skip.png 252 130 332 210 2000
-          changed ${levels}/t2-crate-skip.png 232 426 792 502 20000)
+          changed ${levels}/t2-crate-skip.png 232 506 792 560 20000)
 # A click on the compare game's board beside its differences is a miss, answered where it
 # happened with the play screen's red stars.
 add_test(NAME e2e_levels_crate_miss
@@ -196,10 +196,10 @@ add_test(NAME e2e_effects_closeup
 # x 469) over its groove.
 add_test(NAME e2e_effects_skip_bar
   COMMAND e2e_check ${fx}/fx-skip-bar.png
-          changed ${fx_start} 467 602 479 622 60
-          changed ${fx_start} 533 602 545 622 60
-          part ${e2e_images}/skip_bar.png 469 626 0 0 20 6
-          part ${e2e_images}/skip_groove.png 469 626 60 0 80 6)
+          changed ${fx_start} 467 566 479 586 60
+          changed ${fx_start} 533 566 545 586 60
+          part ${e2e_images}/skip_bar.png 469 590 0 0 20 6
+          part ${e2e_images}/skip_groove.png 469 590 60 0 80 6)
 # Six quick misses: the penalty's text over a scene dimmed, not blacked out.
 add_test(NAME e2e_effects_penalty
   COMMAND e2e_check ${fx}/fx-penalty.png
@@ -287,7 +287,7 @@ set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
 # its hiding place; the gearbox's quest text, then its skip button; the gear flown onto the
 # face; the parlour's inventory in its fixed order (a light candlestick, the portrait's dark
 # picture, the vase), shrunk to the parchment and clear of its top and bottom; the sewing
-# box packed, its tin in the last compartment, under "Solved!" (its band darkens the board's lower part), then the
+# box packed, its tin in the last compartment, under "Solved!" (its band on the frame under the board), then the
 # close-up closed by itself and the sewing box's door ticked; the stacking game of the
 # extras, its back button above it.
 set(case2 ${e2e_dir}/case2)
@@ -321,7 +321,7 @@ add_test(NAME e2e_case2_quest
           changed ${case2}/case2-gears-skip.png 232 48 792 80 300)
 add_test(NAME e2e_case2_skip_button
   COMMAND e2e_check ${case2}/case2-gears-skip.png
-          drawn ${e2e_images}/clocktower.png 470 600 560 624 200)
+          drawn ${e2e_images}/clocktower.png 470 564 560 588 200)
 # Each indoor place frames its close-ups in its own material: the clock tower's riveted
 # iron about the gears, the parlour's mahogany and gilt about the packing game (the frame's
 # top and bottom edges whole).
@@ -345,7 +345,7 @@ add_test(NAME e2e_case2_inventory
           same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
 add_test(NAME e2e_case2_packed
   COMMAND e2e_check ${case2}/case2-packed.png sprite ${e2e_images}/mg_box.png 602 300 0
-          changed ${case2}/case2-packing.png 232 426 792 502 20000)
+          changed ${case2}/case2-packing.png 232 506 792 560 20000)
 add_test(NAME e2e_case2_packed_done
   COMMAND e2e_check ${case2}/case2-packed-done.png
           part ${e2e_images}/door_parlour.png 908 76 48 0 96 48
@@ -390,9 +390,9 @@ set(easel ${e2e_dir}/easel)
 add_e2e_script_run(e2e_easel_headless e2e_easel easel.script ${easel} 120 GAME_RANDOM_SEED=9)
 add_test(NAME e2e_easel_arranged
   COMMAND e2e_check ${easel}/easel-three.png
-          like ${easel}/easel-open.png 500 470 640 500 0
+          like ${easel}/easel-open.png 500 506 640 560 0
           part ${e2e_images}/mg_moth.png 282 150 0 0 80 80
-          changed ${easel}/easel-solved.png 500 470 640 500 1000)
+          changed ${easel}/easel-solved.png 500 506 640 560 1000)
 set_tests_properties(e2e_easel_arranged PROPERTIES FIXTURES_REQUIRED e2e_easel)
 file(MAKE_DIRECTORY ${e2e_dir}/play_task_unknown)
 add_test(NAME e2e_play_task_unknown

@@ -102,7 +102,7 @@ set_tests_properties(e2e_gallery_simon_lit e2e_gallery_simon_waits PROPERTIES FI
 # Won, a game says so over its board before the gallery ticks it.
 add_test(NAME e2e_gallery_pick_solved
   COMMAND e2e_check ${gallery}/gs-pick-won.png
-          changed ${gallery}/gs-pick-play.png 250 430 780 500 15000)
+          changed ${gallery}/gs-pick-play.png 250 506 780 560 15000)
 set_tests_properties(e2e_gallery_goal_and_feedback e2e_gallery_pick_selected
   e2e_gallery_pick_wrong e2e_gallery_pick_solved PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The gallery's page: the hint on one line on its plate (its words there, no word left alone
@@ -130,8 +130,15 @@ add_test(NAME e2e_gallery_pyramid_skip
 add_test(NAME e2e_gallery_pyramid_skipped
   COMMAND e2e_check ${gallery}/skip/gallery-pyramid-skipped.png sprite ${tick} 176 350 0
           same ${waves} 232 100 792 196)
+# Opened again once skipped, the pairs game says it is done: its band on the frame under the
+# board, its skip button gone (the frame's backdrop there), its caption changed.
+add_test(NAME e2e_gallery_reopened_done
+  COMMAND e2e_check ${gallery}/skip/gallery-pairs-again.png
+          changed ${gallery}/skip/gallery-pairs-open.png 250 506 780 560 15000
+          changed ${gallery}/skip/gallery-pairs-open.png 340 564 476 604 3000
+          changed ${gallery}/skip/gallery-pairs-open.png 212 630 812 670 500)
 set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
+  e2e_gallery_reopened_done PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
 # The stacking game's things drawn whole along its top (bell, cup, jar, box).
 add_test(NAME e2e_gallery_pyramid_things
   COMMAND e2e_check ${gallery}/gallery-pyramid-emptied.png
@@ -260,11 +267,21 @@ add_test(NAME e2e_gallery_puzzles_mover_arranged
           like ${puzzles}/gallery-mover-open.png 272 250 372 350 0
           like ${puzzles}/gallery-mover-open.png 382 350 482 450 0
           changed ${puzzles}/gs-mover-won.png 272 250 372 350 1000)
-# The matchmaker's Start stands clear of the Pipes entry and its tick (which show through
-# the shade as under any other open game); the scales' small weight whole at its size.
+# The matchmaker's Start on its board under the cards, Skip and Back where the other stages
+# have them; pressed, Start gives way to the client's plate. Nothing of the stage reaches
+# the Pipes entry and its tick (which show through the shade as under any other open game);
+# the scales' small weight whole at its size.
 add_test(NAME e2e_gallery_puzzles_category_start
+  COMMAND e2e_check ${puzzles}/gallery-category-open.png
+          part ${e2e_images}/button_small_normal.png 437 456 0 0 12 48
+          part ${e2e_images}/button_small_normal.png 332 560 0 0 12 48
+          part ${e2e_images}/button_small_normal.png 542 560 0 0 12 48)
+add_test(NAME e2e_gallery_puzzles_category_client
+  COMMAND e2e_check ${puzzles}/gallery-category-started.png
+          changed ${puzzles}/gallery-category-open.png 300 466 720 492 1500
+          like ${puzzles}/gallery-category-open.png 232 560 792 608 0)
+add_test(NAME e2e_gallery_puzzles_category_clear
   COMMAND e2e_check ${puzzles}/gallery-category-wrong.png
-          part ${e2e_images}/button_small_normal.png 232 560 0 0 12 48
           like ${puzzles}/gallery-scales-refused.png 20 560 210 622 0)
 add_test(NAME e2e_gallery_puzzles_weight
   COMMAND e2e_check ${puzzles}/gs-scales-play.png
@@ -274,10 +291,11 @@ add_test(NAME e2e_gallery_puzzles_scales_refused
   COMMAND e2e_check ${puzzles}/gallery-scales-refused.png
           changed ${puzzles}/gs-scales-play.png 420 180 560 300 5000)
 set_tests_properties(e2e_gallery_puzzles_category_start e2e_gallery_puzzles_weight
+  e2e_gallery_puzzles_category_client e2e_gallery_puzzles_category_clear
   e2e_gallery_puzzles_scales_refused
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 # Two boxes on the scales: their copy lies on the left pan, which has gone down; once the
-# weight balances them, the banner stands dark over the board (not still fading in).
+# weight balances them, the banner stands dark under the board (not still fading in).
 add_test(NAME e2e_gallery_puzzles_scales_loaded
   COMMAND e2e_check ${puzzles}/gs-scales-play.png sprite ${e2e_images}/mg_box.png 422 374 1)
 # ... and the beam tips with the pans: about its pivot, its arms and the needle hanging
@@ -287,7 +305,7 @@ add_test(NAME e2e_gallery_puzzles_beam_tips
           changed ${puzzles}/gs-scales-won.png 505 352 540 410 200)
 add_test(NAME e2e_gallery_puzzles_banner_over
   COMMAND e2e_check ${puzzles}/gs-scales-won.png
-          bright ${puzzles}/gs-scales-play.png 240 440 400 500 0 70)
+          bright ${puzzles}/gs-scales-play.png 240 506 400 560 0 70)
 # CAT found: its band lies over its letters and the gaps between them while FOX is dragged;
 # DOG's band down its column too.
 add_test(NAME e2e_gallery_puzzles_word_kept

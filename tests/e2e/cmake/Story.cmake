@@ -228,9 +228,9 @@ add_test(NAME e2e_playthrough_garden
 add_test(NAME e2e_playthrough_jigsaw_quest
   COMMAND e2e_check ${pt}/pt-jigsaw-quest.png changed ${pt}/pt-jigsaw-skip.png 232 48 792 80 300)
 add_test(NAME e2e_playthrough_skip_buttons
-  COMMAND e2e_check ${pt}/pt-jigsaw-skip.png drawn ${e2e_images}/atelier.png 470 600 560 624 200)
+  COMMAND e2e_check ${pt}/pt-jigsaw-skip.png drawn ${e2e_images}/atelier.png 470 564 560 588 200)
 add_test(NAME e2e_playthrough_mover_skip
-  COMMAND e2e_check ${pt}/pt-mover-skip.png like ${pt}/pt-jigsaw-skip.png 470 600 560 624 20)
+  COMMAND e2e_check ${pt}/pt-mover-skip.png like ${pt}/pt-jigsaw-skip.png 470 564 560 588 20)
 # Each place its own picture, not the room's: the market's awning, the garden's hedge in
 # both halves, the compare game's right half unlike its left where its pairs lie.
 add_test(NAME e2e_playthrough_places
@@ -260,12 +260,12 @@ add_test(NAME e2e_playthrough_compare_won
           part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
           changed ${pt}/pt-compare-open.png 252 130 332 210 2000
           changed ${pt}/pt-compare-open.png 696 410 776 490 1000)
-# A game won or skipped says so over its board (the band of "Solved!" darkens its lower
-# part), then its close-up closes by itself and its door shows its ticked half (the door
+# A game won or skipped says so under its board (the band of "Solved!" on the frame's lower
+# edge), then its close-up closes by itself and its door shows its ticked half (the door
 # picture's right 48 pixels at the door's place, 956 across); closed by the player before
 # the message ends, the door is done as well. The skipped jigsaw shows its picture whole.
 set(door ${e2e_images}/door_atelier.png)
-set(solved_band 232 426 792 502 20000)
+set(solved_band 232 506 792 560 20000)
 # The atelier's table, untouched by a close-up closed over it.
 set(atelier_table same ${e2e_images}/atelier.png 640 240 730 330)
 add_test(NAME e2e_playthrough_pick_solved
