@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/assetgen/Figures.h"
 #include "tools/assetgen/Pictures.h"
 
 namespace assetgen {
@@ -50,7 +51,6 @@ void DrawGull(Canvas& c, float x, float y, float w, float h, float lift, float w
 }
 
 const Rgba kInk = {0.1f, 0.07f, 0.05f, 1};
-const Rgba kSkin = {0.91f, 0.72f, 0.58f, 1};
 
 // A comic's shapes are painted: a soft umber edge rather than a hard line, and the colour
 // laid on in strokes that catch the light.
@@ -60,155 +60,6 @@ void Inked(Canvas& c, const Shape& s, const Paint& p, float rim = 1.8f) {
     const float n = Fbm(x / 14 + y / 40, y / 9, 21, 3);
     return Shade(p(x, y), 0.96f + 0.08f * n);
   });
-}
-
-// The people of the diary as their portraits show them.
-struct Person {
-  Rgba clothes;
-  Rgba hair;
-  enum Hair { kLong, kShort, kCap, kBun } style;
-  bool skirt;
-};
-const Person kOdile{Hex(0xe0a030), Hex(0x654815), Person::kLong, true};
-const Person kBastien{Hex(0x2e5a9a), Hex(0x1e3458), Person::kCap, false};
-const Person kYsolde{Hex(0x7a4a6a), Hex(0xd8d4cc), Person::kBun, true};
-
-enum class Arm { kDown, kUp, kForward };
-
-struct Pose {
-  float x, feet, height, facing;  // facing: 1 right, -1 left
-  Arm front, back;
-};
-
-// Cloth lit from the upper left: light on the near side, the folds in shade.
-Paint Shaded(Rgba colour, float x0, float x1) {
-  return [=](float x, float y) {
-    const float t = std::clamp((x - x0) / (x1 - x0), 0.f, 1.f);
-    const float fold = 0.06f * std::sin(x * 0.35f + Fbm(x / 20, y / 30, 4, 2) * 4);
-    return Shade(colour, 1.2f - 0.45f * t * t + fold);
-  };
-}
-
-// The hand's place for an arm from the shoulder.
-void ArmAt(Arm arm, float sx, float sy, float h, float facing, float& hx, float& hy) {
-  switch (arm) {
-    case Arm::kDown: hx = sx + facing * h * 0.04f; hy = sy + h * 0.3f; break;
-    case Arm::kUp: hx = sx + facing * h * 0.14f; hy = sy - h * 0.2f; break;
-    case Arm::kForward: hx = sx + facing * h * 0.24f; hy = sy + h * 0.12f; break;
-  }
-}
-
-// Draws a person standing on `feet`; returns where the front hand is.
-void DrawPerson(Canvas& c, const Person& who, const Pose& p, float* handX = nullptr,
-                float* handY = nullptr) {
-  const float h = p.height, f = p.facing, x = p.x;
-  const float r = h * 0.09f, hy = p.feet - h + r;
-  const float neck = hy + r * 1.05f, waist = hy + h * 0.42f;
-  const float sw = r * 1.25f;  // half the shoulders
-  const float armW = r * 0.32f;
-  // The soft shadow the person casts on the floor.
-  c.FillShape(Ellipse(x + r * 0.8f, p.feet, sw * 2.2f, r * 0.35f), Solid(Hex(0x1a0e06, 0.35f)), r * 0.5f);
-  // The back arm first, behind the body.
-  float bx = 0, by = 0;
-  ArmAt(p.back, x - f * sw * 0.6f, neck + r * 0.4f, h, f, bx, by);
-  Inked(c, Capsule(x - f * sw * 0.6f, neck + r * 0.4f, bx, by, armW), Solid(Shade(who.clothes, 0.7f)));
-  Inked(c, Circle(bx, by, armW * 1.1f), Solid(Shade(kSkin, 0.85f)));
-  if (who.style == Person::kLong)  // hair falling behind the shoulders
-    Inked(c, RoundRect(x - r * 1.15f, hy - r * 0.6f, x + r * 1.15f, hy + r * 1.9f, r * 0.6f),
-          Solid(who.hair));
-  // Legs and body.
-  if (who.skirt) {
-    Inked(c, Polygon({x - sw * 0.8f, neck + r * 0.2f, x + sw * 0.8f, neck + r * 0.2f, x + sw * 1.5f,
-                      p.feet - h * 0.03f, x - sw * 1.5f, p.feet - h * 0.03f}),
-          Shaded(who.clothes, x - sw * 1.5f, x + sw * 1.5f));
-    Inked(c, RoundRect(x - sw * 0.8f, waist - r * 0.12f, x + sw * 0.8f, waist + r * 0.18f, 2),
-          Solid(Shade(who.clothes, 0.6f)));
-    Inked(c, Ellipse(x - sw * 0.5f + f * r * 0.2f, p.feet - h * 0.015f, r * 0.45f, r * 0.2f), Solid(Hex(0x3a2418)));
-    Inked(c, Ellipse(x + sw * 0.5f + f * r * 0.2f, p.feet - h * 0.015f, r * 0.45f, r * 0.2f), Solid(Hex(0x3a2418)));
-  } else {
-    for (float side : {-1.f, 1.f})
-      Inked(c, Capsule(x + side * sw * 0.45f, waist, x + side * sw * 0.5f, p.feet - r * 0.3f, r * 0.42f),
-            Solid(Hex(0x3a3a44)));
-    for (float side : {-1.f, 1.f})
-      Inked(c, Ellipse(x + side * sw * 0.5f + f * r * 0.25f, p.feet - r * 0.15f, r * 0.55f, r * 0.24f),
-            Solid(Hex(0x2a1a10)));
-    Inked(c, RoundRect(x - sw, neck + r * 0.1f, x + sw, waist + r * 0.9f, r * 0.5f),
-          Shaded(who.clothes, x - sw, x + sw));
-    for (int k = 0; k < 3; ++k)  // the coat's buttons
-      c.FillShape(Circle(x + f * r * 0.2f, neck + r * (0.9f + 0.75f * k), r * 0.09f), Solid(Hex(0xe8d080)));
-  }
-  if (who.style == Person::kBun)  // the aunt's shawl
-    Inked(c, Polygon({x - sw * 1.1f, neck + r * 0.3f, x + sw * 1.1f, neck + r * 0.3f, x, waist}),
-          Solid(Hex(0x4a6a5a)));
-  // Neck, head, face.
-  Inked(c, RoundRect(x - r * 0.28f, hy + r * 0.6f, x + r * 0.28f, neck + r * 0.35f, 2), Solid(Shade(kSkin, 0.9f)));
-  Inked(c, Circle(x, hy, r), Radial(x - f * r * 0.3f, hy - r * 0.3f, r * 1.6f, Shade(kSkin, 1.08f), Shade(kSkin, 0.86f)));
-  const float ex = x + f * r * 0.35f;
-  // Painted eyes, as the portraits have them: the white, the iris, the light in it.
-  for (float side : {-1.f, 1.f}) {
-    const float px = ex + side * r * 0.28f, py = hy - r * 0.05f;
-    c.FillShape(Ellipse(px, py, r * 0.17f, r * 0.11f), Solid(Hex(0xf6eee6)), r * 0.03f);
-    c.FillShape(Circle(px + f * r * 0.03f, py, r * 0.085f), Solid(Hex(0x3a2a1a)), r * 0.02f);
-    c.FillShape(Circle(px + f * r * 0.01f, py - r * 0.03f, r * 0.03f), Solid(Hex(0xffffff, 0.9f)));
-    c.FillShape(Intersect(Ellipse(px, py - r * 0.02f, r * 0.19f, r * 0.13f),
-                          RoundRect(px - r * 0.3f, py - r * 0.3f, px + r * 0.3f, py - r * 0.06f, 0)),
-                Solid(Hex(0x2a1410, 0.85f)), r * 0.02f);
-  }
-  // The nose's shade on the side away from the light.
-  c.FillShape(Ellipse(ex + f * r * 0.06f, hy + r * 0.16f, r * 0.07f, r * 0.12f),
-              Solid(Fade(Shade(kSkin, 0.7f), 0.6f)), r * 0.05f);
-  c.FillShape(Circle(ex - r * 0.4f, hy + r * 0.3f, r * 0.16f), Solid(Hex(0xe87a6a, 0.45f)), 3);
-  c.FillShape(Circle(ex + r * 0.4f, hy + r * 0.3f, r * 0.16f), Solid(Hex(0xe87a6a, 0.45f)), 3);
-  c.FillShape(Intersect(Subtract(Circle(ex, hy + r * 0.18f, r * 0.3f), Circle(ex, hy + r * 0.1f, r * 0.3f)),
-                        RoundRect(ex - r, hy + r * 0.2f, ex + r, hy + r, 0)),
-              Solid(kInk));
-  switch (who.style) {
-    case Person::kLong: {
-      // The fringe and the locks that frame the face down to the jaw, clear of the eyes,
-      // fuller on the side turned away.
-      const float turn = f < 0 ? -1.f : 1.f;
-      const Shape fringe =
-          Intersect(Circle(x, hy, r * 1.08f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0));
-      const Shape locks =
-          Intersect(Subtract(Circle(x, hy, r * 1.1f), Ellipse(x + turn * r * 0.12f, hy + r * 0.12f, r * 0.84f, r * 0.92f)),
-                    RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy + r * 0.75f, 0));
-      c.FillShape(Union(fringe, locks),
-                  Linear(0, hy - r, Shade(who.hair, 1.25f), 0, hy + r * 0.7f, Shade(who.hair, 0.85f)));
-      c.FillShape(Capsule(x - r * 0.5f, hy - r * 0.78f, x + r * 0.1f, hy - r * 0.9f, r * 0.07f),
-                  Solid(Hex(0xffffff, 0.25f)), 2);
-      break;
-    }
-    case Person::kShort:
-      c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.4f, 0)),
-                  Solid(who.hair));
-      break;
-    case Person::kCap: {
-      // His knit cap, as his portrait shows it: a dome over a rolled band, and a red scarf.
-      Inked(c, Intersect(Circle(x, hy - r * 0.15f, r * 1.08f), RoundRect(x - r * 1.2f, hy - r * 1.4f, x + r * 1.2f, hy - r * 0.4f, 0)),
-            Solid(who.hair));
-      Inked(c, RoundRect(x - r * 1.1f, hy - r * 0.62f, x + r * 1.1f, hy - r * 0.3f, r * 0.14f), Solid(Shade(who.hair, 1.2f)));
-      for (int k = -4; k <= 4; ++k)
-        c.FillShape(Capsule(x + k * r * 0.24f, hy - r * 0.58f, x + k * r * 0.24f, hy - r * 0.34f, r * 0.035f),
-                    Solid(Hex(0x0a1428, 0.5f)));
-      Inked(c, RoundRect(x - r * 0.75f, neck - r * 0.05f, x + r * 0.75f, neck + r * 0.4f, r * 0.2f), Solid(Hex(0xa8322a)));
-      break;
-    }
-    case Person::kBun:
-      Inked(c, Circle(x - f * r * 0.35f, hy - r * 1.05f, r * 0.45f), Solid(who.hair));
-      c.FillShape(Intersect(Circle(x, hy, r * 1.06f), RoundRect(x - r * 1.2f, hy - r * 1.2f, x + r * 1.2f, hy - r * 0.35f, 0)),
-                  Solid(who.hair));
-      // Her spectacles.
-      c.FillShape(Subtract(Circle(ex - r * 0.28f, hy - r * 0.05f, r * 0.22f), Circle(ex - r * 0.28f, hy - r * 0.05f, r * 0.16f)), Solid(kInk));
-      c.FillShape(Subtract(Circle(ex + r * 0.28f, hy - r * 0.05f, r * 0.22f), Circle(ex + r * 0.28f, hy - r * 0.05f, r * 0.16f)), Solid(kInk));
-      break;
-  }
-  // The front arm over the body.
-  float fx = 0, fy = 0;
-  ArmAt(p.front, x + f * sw * 0.7f, neck + r * 0.4f, h, f, fx, fy);
-  Inked(c, Capsule(x + f * sw * 0.7f, neck + r * 0.4f, fx, fy, armW), Solid(Shade(who.clothes, 0.9f)));
-  Inked(c, Circle(fx, fy, armW * 1.1f), Solid(kSkin));
-  if (handX) *handX = fx;
-  if (handY) *handY = fy;
 }
 
 // A whole heart: the curve of a heart, closed, filled and inked.
@@ -295,9 +146,9 @@ void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
     Inked(c, RoundRect(w * 0.26f, h * 0.66f, w * 0.28f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
     // The lamp's warmth on the two faces, then the two of them turned to each other.
     Glow(c, w * 0.52f, h * 0.3f, 230, 0xffd880, 0.55f);
-    DrawPerson(c, kBastien, Pose{w * 0.7f, h * 0.93f, h * 0.74f, -1, Arm::kForward, Arm::kDown});
+    PaintFigure(c, Figure{Who::kBastien, w * 0.7f, h * 0.93f, h * 0.74f, -1, Reach::kForward, Reach::kDown});
     float hx = 0, hy = 0;
-    DrawPerson(c, kOdile, Pose{w * 0.42f, h * 0.93f, h * 0.7f, 1, Arm::kUp, Arm::kDown}, &hx, &hy);
+    PaintFigure(c, Figure{Who::kOdile, w * 0.42f, h * 0.93f, h * 0.7f, 1, Reach::kUp, Reach::kDown}, &hx, &hy);
     HandLamp(c, hx, hy - 10, 28);
   } else if (panel == 2) {  // the ferry on the evening water, Bastien at the tiller
     c.Fill(Linear(0, 0, Hex(0x9fd3e8), 0, h * 0.6f, Hex(0xf7c6a0)));
@@ -315,7 +166,7 @@ void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
       return Shade(Mix(Hex(0x4a8ab0), Hex(0x24506f), (y - h * 0.6f) / (h * 0.4f)), 0.9f + 0.2f * n);
     });
     float hx = 0, hy = 0;
-    DrawPerson(c, kBastien, Pose{w * 0.4f, h * 0.76f, h * 0.56f, 1, Arm::kForward, Arm::kDown}, &hx, &hy);
+    PaintFigure(c, Figure{Who::kBastien, w * 0.4f, h * 0.76f, h * 0.56f, 1, Reach::kForward, Reach::kDown}, &hx, &hy);
     Inked(c, Polygon({w * 0.14f, h * 0.7f, w * 0.8f, h * 0.7f, w * 0.72f, h * 0.84f, w * 0.2f, h * 0.84f}),
           Linear(0, h * 0.7f, Hex(0x8a5a32), 0, h * 0.84f, Hex(0x4a2a16)));
     Inked(c, Capsule(w * 0.74f, h * 0.7f, w * 0.74f, h * 0.5f, 2.5f), Solid(Hex(0x3b2a20)));
@@ -331,8 +182,8 @@ void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
     Inked(c, Polygon({w * 0.43f, h * 0.3f, w * 0.57f, h * 0.3f, w * 0.53f, h * 0.2f, w * 0.47f, h * 0.2f}),
           Solid(Hex(0xe0a030)));
     c.FillShape(Ellipse(w * 0.5f, h * 0.31f, 18, 5), Solid(Hex(0xfff6c0)));
-    DrawPerson(c, kOdile, Pose{w * 0.27f, h * 0.97f, h * 0.62f, 1, Arm::kForward, Arm::kDown});
-    DrawPerson(c, kBastien, Pose{w * 0.73f, h * 0.97f, h * 0.66f, -1, Arm::kForward, Arm::kDown});
+    PaintFigure(c, Figure{Who::kOdile, w * 0.27f, h * 0.97f, h * 0.62f, 1, Reach::kForward, Reach::kDown});
+    PaintFigure(c, Figure{Who::kBastien, w * 0.73f, h * 0.97f, h * 0.66f, -1, Reach::kForward, Reach::kDown});
     Table(c, w * 0.3f, w * 0.7f, h * 0.66f, h * 0.9f);
     TeaCup(c, w * 0.41f, h * 0.645f, 26, 0xd9534f);
     TeaCup(c, w * 0.59f, h * 0.645f, 26, 0x3a78c8);
@@ -365,7 +216,7 @@ void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
     Inked(c, Ellipse(w * 0.7f, h * 0.64f, 22, 6), Solid(Hex(0xb08a40)));
     HandLamp(c, w * 0.7f, h * 0.28f, 22);
     float hx = 0, hy = 0;
-    DrawPerson(c, kYsolde, Pose{w * 0.3f, h * 0.96f, h * 0.64f, 1, Arm::kForward, Arm::kDown}, &hx, &hy);
+    PaintFigure(c, Figure{Who::kYsolde, w * 0.3f, h * 0.96f, h * 0.64f, 1, Reach::kForward, Reach::kDown}, &hx, &hy);
     Table(c, w * 0.3f, w * 0.8f, h * 0.66f, h * 0.9f);
     // Her teapot pouring into the second cup.
     Inked(c, Subtract(Circle(hx + 2, hy + 6, 12), Circle(hx + 2, hy + 6, 7)), Solid(Hex(0xf4f1ea)));
@@ -397,8 +248,8 @@ void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
     Inked(c, Polygon({w * 0.93f, h * 0.72f, w * 0.97f, h * 0.72f, w * 0.96f, h * 0.4f, w * 0.94f, h * 0.4f}), Solid(Hex(0xe8e0d0)), 1.2f);
     Glow(c, w * 0.95f, h * 0.39f, 20, 0xfff2a0, 0.9f);
     // Odile and Bastien, hand in hand, and the heart between them.
-    DrawPerson(c, kBastien, Pose{w * 0.69f, h * 0.93f, h * 0.5f, -1, Arm::kDown, Arm::kDown});
-    DrawPerson(c, kOdile, Pose{w * 0.58f, h * 0.93f, h * 0.46f, 1, Arm::kForward, Arm::kDown});
+    PaintFigure(c, Figure{Who::kBastien, w * 0.69f, h * 0.93f, h * 0.5f, -1, Reach::kDown, Reach::kDown});
+    PaintFigure(c, Figure{Who::kOdile, w * 0.58f, h * 0.93f, h * 0.46f, 1, Reach::kForward, Reach::kDown});
     Inked(c, Heart(w * 0.635f, h * 0.3f, 40), Radial(w * 0.62f, h * 0.28f, 36, Hex(0xff6a7a), Hex(0xc0203a)), 2);
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/assetgen/Figures.h"
 #include "tools/assetgen/Pictures.h"
 
 namespace assetgen {
@@ -384,7 +385,29 @@ Canvas PaintPortrait(int width, int height, const Sitter& s) {
   return c;
 }
 
+const Sitter& SitterOf(Who who) {
+  switch (who) {
+    case Who::kOdile: return kOdile;
+    case Who::kBastien: return kBastien;
+    case Who::kMilo: return kMilo;
+    case Who::kYsolde: break;
+  }
+  return kYsolde;
+}
+
 }  // namespace
+
+void PaintHairBehind(Canvas& c, float cx, float cy, float u, Who who) {
+  PaintHairBack(c, cx, cy, u, SitterOf(who));
+}
+
+void PaintHead(Canvas& c, float cx, float cy, float u, Who who) {
+  const Sitter& s = SitterOf(who);
+  PaintFace(c, cx, cy, u, s);
+  PaintHairFront(c, cx, cy, u, s);
+}
+
+Rgba SkinOf(Who who) { return SitterOf(who).skin; }
 
 // A portrait of one of the diary's people: "w" x "h" (or "size" square).
 Canvas PersonPicture(const AssetArgs& args) {
