@@ -132,6 +132,93 @@ void Room(Canvas& c, float w, float h, float floor, uint32_t wall) {
   });
 }
 
+// Drapes tied back on both sides of a window, lit on their folds.
+void Curtains(Canvas& c, float x0, float y0, float x1, float y1, uint32_t colour) {
+  Inked(c, Capsule(x0 - 14, y0 - 8, x1 + 14, y0 - 8, 3), Solid(Hex(0x6a4020)), 1.2f);
+  for (float side : {-1.f, 1.f}) {
+    const float edge = side < 0 ? x0 - 12 : x1 + 12, inner = side < 0 ? x0 + 16 : x1 - 16;
+    const Shape drape = Polygon({edge, y0 - 6, inner, y0 - 6, edge - side * 4, (y0 + y1) / 2 + 10, edge + side * 2, y1 + 30,
+                                 edge - side * 10, y1 + 30});
+    Inked(c, drape, [=](float x, float y) {
+      return Shade(Hex(colour), 0.85f + 0.25f * std::sin(x * 0.5f + y * 0.02f));
+    }, 1.5f);
+    Inked(c, Ellipse(edge + side * 2, (y0 + y1) / 2 + 12, 9, 4), Solid(Hex(0xd8b050)), 1);
+  }
+}
+
+// A small painting on the wall: a sea and a sail in a gilt frame.
+void WallPicture(Canvas& c, float x0, float y0, float x1, float y1) {
+  Inked(c, RoundRect(x0, y0, x1, y1, 2), Linear(x0, y0, Hex(0xf0d070), x1, y1, Hex(0x8a5a1a)), 1.5f);
+  const float m = 6, mid = y0 + (y1 - y0) * 0.6f;
+  c.FillShape(RoundRect(x0 + m, y0 + m, x1 - m, mid, 0), Linear(0, y0, Hex(0xa8c8e0), 0, mid, Hex(0xf0d0b0)));
+  c.FillShape(RoundRect(x0 + m, mid, x1 - m, y1 - m, 0), Linear(0, mid, Hex(0x3a6a8a), 0, y1, Hex(0x1e3a50)));
+  const float sx = (x0 + x1) / 2;
+  c.FillShape(Polygon({sx, y0 + m + 4, sx + 10, mid - 2, sx - 2, mid - 2}), Solid(Hex(0xfff4e0)));
+  c.FillShape(Capsule(sx - 12, mid + 1, sx + 14, mid + 1, 2), Solid(Hex(0x4a2a16)));
+  c.FillShape(Subtract(RoundRect(x0 + m, y0 + m, x1 - m, y1 - m, 0), RoundRect(x0 + m + 2, y0 + m + 2, x1 - m, y1 - m, 0)),
+              Solid(Hex(0, 0.35f)));
+}
+
+// A round rug on the boards, its border woven in a second colour.
+void Rug(Canvas& c, float cx, float cy, float rx, float ry, uint32_t field, uint32_t border) {
+  c.FillShape(Ellipse(cx, cy, rx, ry), Solid(Hex(border)), 1.5f);
+  c.FillShape(Ellipse(cx, cy, rx - 8, ry - 4), [=](float x, float y) {
+    return Shade(Hex(field), 0.9f + 0.2f * Fbm(x / 6, y / 3, 31, 2));
+  }, 1.5f);
+  c.FillShape(Subtract(Ellipse(cx, cy, rx * 0.6f, ry * 0.6f), Ellipse(cx, cy, rx * 0.6f - 3, ry * 0.6f - 2)),
+              Solid(Hex(border, 0.8f)));
+}
+
+// A chair seen from the side, its back toward the wall.
+void Chair(Canvas& c, float x, float floor, float s, float facing) {
+  const Rgba wood = Hex(0x6a3a1e);
+  Inked(c, RoundRect(x - facing * s * 0.45f - 3, floor - s * 1.5f, x - facing * s * 0.45f + 3, floor, 2), Solid(wood), 1.2f);
+  Inked(c, RoundRect(x + facing * s * 0.45f - 3, floor - s * 0.75f, x + facing * s * 0.45f + 3, floor, 2), Solid(wood), 1.2f);
+  Inked(c, RoundRect(x - s * 0.55f, floor - s * 0.8f, x + s * 0.55f, floor - s * 0.7f, 2), Solid(Shade(wood, 1.2f)), 1.2f);
+  for (int k = 0; k < 3; ++k)
+    Inked(c, RoundRect(x - facing * s * 0.45f - 2, floor - s * (1.45f - k * 0.22f), x - facing * s * 0.45f + 2 + facing * 0,
+                       floor - s * (1.4f - k * 0.22f), 1),
+          Solid(wood), 1);
+}
+
+// A potted plant: a clay pot and leaves in three greens.
+void Plant(Canvas& c, float x, float floor, float s) {
+  for (int k = 0; k < 9; ++k) {
+    const float a = -2.6f + k * 0.33f;
+    const float tx = x + std::cos(a) * s * 0.9f, ty = floor - s * 0.9f + std::sin(a) * s * 0.8f;
+    Inked(c, Capsule(x, floor - s * 0.7f, tx, ty, s * 0.09f), Solid(Hex(k % 3 == 0 ? 0x3a7a3a : k % 3 == 1 ? 0x5a9a4a : 0x2a5a2e)), 1);
+  }
+  Inked(c, Polygon({x - s * 0.35f, floor - s * 0.7f, x + s * 0.35f, floor - s * 0.7f, x + s * 0.26f, floor, x - s * 0.26f, floor}),
+        Linear(x - s * 0.35f, 0, Hex(0xd8804a), x + s * 0.35f, 0, Hex(0x8a4020)), 1.2f);
+}
+
+// The ferry: a clinker hull with its strakes, a rail, a little wheelhouse at the stern.
+void Ferry(Canvas& c, float x0, float x1, float deck, float keel) {
+  const Shape hull = Polygon({x0, deck, x1, deck - 8, x1 - (x1 - x0) * 0.1f, keel, x0 + (x1 - x0) * 0.07f, keel});
+  Inked(c, hull, Linear(0, deck, Hex(0x9a6a3a), 0, keel, Hex(0x3a200e)), 2);
+  for (int k = 1; k < 4; ++k) {
+    const float y = deck + (keel - deck) * k / 4;
+    c.FillShape(Intersect(hull, Capsule(x0, y - 2, x1, y - 6, 1.2f)), Solid(Hex(0x2a1408, 0.5f)));
+    c.FillShape(Intersect(hull, Capsule(x0, y, x1, y - 4, 0.8f)), Solid(Hex(0xffe0b0, 0.25f)));
+  }
+  c.FillShape(Intersect(hull, RoundRect(x0, keel - 10, x1, keel + 2, 0)), Solid(Hex(0xb02a1a, 0.8f)));
+  Inked(c, Capsule(x0 + 4, deck - 16, x1 - 6, deck - 22, 2), Solid(Hex(0xe8dcc0)), 1.2f);
+  for (int k = 0; k < 9; ++k) {
+    const float px = x0 + 8 + k * (x1 - x0 - 20) / 8;
+    Inked(c, Capsule(px, deck - 18 - k * 0.7f, px, deck - 2 - k * 0.9f, 1.3f), Solid(Hex(0xe8dcc0)), 1);
+  }
+  // The wheelhouse, its window lit.
+  const float wx = x1 - (x1 - x0) * 0.28f;
+  Inked(c, RoundRect(wx, deck - 78, wx + 70, deck - 6, 3), Linear(wx, 0, Hex(0xf4ecd8), wx + 70, 0, Hex(0xb8ac98)), 1.5f);
+  Inked(c, Polygon({wx - 8, deck - 78, wx + 78, deck - 78, wx + 70, deck - 90, wx, deck - 90}), Solid(Hex(0x8a2a1e)), 1.5f);
+  Inked(c, RoundRect(wx + 12, deck - 66, wx + 58, deck - 42, 2), Solid(Hex(0xffd880)), 1.2f);
+  c.FillShape(Capsule(wx + 35, deck - 66, wx + 35, deck - 42, 1.2f), Solid(Hex(0x5a3420)));
+  Inked(c, Capsule(wx + 54, deck - 90, wx + 54, deck - 118, 5), Solid(Hex(0x2a2a30)), 1.2f);
+  c.FillShape(Capsule(wx + 54, deck - 116, wx + 54, deck - 112, 5.2f), Solid(Hex(0xb02a1a)));
+  for (int k = 0; k < 3; ++k)
+    c.FillShape(Circle(wx + 60 + k * 12, deck - 126 - k * 9, 6 + k * 2.5f), Solid(Hex(0xf0eef0, 0.45f - k * 0.1f)), 4);
+}
+
 // The match of case 1: Odile shows Bastien her lamp, Bastien on his ferry, the two at one
 // tea table.
 void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
@@ -166,17 +253,24 @@ void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
       return Shade(Mix(Hex(0x4a8ab0), Hex(0x24506f), (y - h * 0.6f) / (h * 0.4f)), 0.9f + 0.2f * n);
     });
     float hx = 0, hy = 0;
-    PaintFigure(c, Figure{Who::kBastien, w * 0.4f, h * 0.76f, h * 0.56f, 1, Reach::kForward, Reach::kDown}, &hx, &hy);
-    Inked(c, Polygon({w * 0.14f, h * 0.7f, w * 0.8f, h * 0.7f, w * 0.72f, h * 0.84f, w * 0.2f, h * 0.84f}),
-          Linear(0, h * 0.7f, Hex(0x8a5a32), 0, h * 0.84f, Hex(0x4a2a16)));
-    Inked(c, Capsule(w * 0.74f, h * 0.7f, w * 0.74f, h * 0.5f, 2.5f), Solid(Hex(0x3b2a20)));
-    HandLamp(c, w * 0.74f, h * 0.44f, 14);
-    Inked(c, Capsule(hx, hy, w * 0.16f, h * 0.72f, 2.5f), Solid(Hex(0x7b4a2a)));  // the tiller
+    PaintFigure(c, Figure{Who::kBastien, w * 0.42f, h * 0.74f, h * 0.56f, -1, Reach::kForward, Reach::kDown}, &hx, &hy);
+    Ferry(c, w * 0.12f, w * 0.86f, h * 0.72f, h * 0.86f);
+    Inked(c, Capsule(w * 0.2f, h * 0.7f, w * 0.2f, h * 0.5f, 2.5f), Solid(Hex(0x3b2a20)));
+    HandLamp(c, w * 0.2f, h * 0.44f, 14);
+    // The lamp's light and the quay's windows trembling on the water.
+    for (int k = 0; k < 6; ++k)
+      c.FillShape(Capsule(w * 0.2f - 10 + (k % 2) * 8, h * 0.88f + k * 6, w * 0.2f + 10 + (k % 2) * 8, h * 0.88f + k * 6, 1.4f),
+                  Solid(Hex(0xffd860, 0.55f - k * 0.07f)));
+    Inked(c, Capsule(hx, hy, w * 0.3f, h * 0.7f, 2.5f), Solid(Hex(0x7b4a2a)));  // the tiller
     for (int k = 0; k < 8; ++k)
       c.FillShape(Capsule(k * 80.f + 10, h * 0.88f + (k % 2) * 14.f, k * 80.f + 50, h * 0.88f + (k % 2) * 14.f, 1.5f),
                   Solid(Hex(0xffffff, 0.5f)));
   } else {  // the tea table under one lamp, and a whole heart above them
     Room(c, w, h, h * 0.8f, 0xe0b0b8);
+    Window(c, w * 0.06f, h * 0.14f, w * 0.22f, h * 0.5f, 0x4a4a8a, 0xe08a6a);
+    Curtains(c, w * 0.06f, h * 0.14f, w * 0.22f, h * 0.5f, 0x8a2a3a);
+    WallPicture(c, w * 0.78f, h * 0.16f, w * 0.92f, h * 0.36f);
+    Rug(c, w * 0.5f, h * 0.93f, w * 0.36f, h * 0.06f, 0xa8423a, 0xe0b060);
     Glow(c, w * 0.5f, h * 0.32f, 200, 0xfff0b0, 0.85f);
     Inked(c, Capsule(w * 0.5f, 0, w * 0.5f, h * 0.2f, 1.5f), Solid(kInk));
     Inked(c, Polygon({w * 0.43f, h * 0.3f, w * 0.57f, h * 0.3f, w * 0.53f, h * 0.2f, w * 0.47f, h * 0.2f}),
@@ -199,6 +293,9 @@ void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
   if (panel == 1) {
     Room(c, w, h, h * 0.8f, 0xf0d8a0);
     Window(c, w * 0.55f, h * 0.1f, w * 0.88f, h * 0.55f, 0xfff2c0, 0xf6b26b);
+    Curtains(c, w * 0.55f, h * 0.1f, w * 0.88f, h * 0.55f, 0x4a6a8a);
+    Plant(c, w * 0.93f, h * 0.86f, 60);
+    Chair(c, w * 0.68f, h * 0.9f, 60, -1);
     c.FillShape(Polygon({w * 0.55f, h * 0.55f, w * 0.88f, h * 0.55f, w * 0.7f, h * 0.95f, w * 0.25f, h * 0.95f}),
                 Solid(Hex(0xfff6d0, 0.35f)), 6);
     Table(c, w * 0.12f, w * 0.62f, h * 0.64f, h * 0.92f);
@@ -211,11 +308,16 @@ void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
     TeaCup(c, w * 0.5f, h * 0.62f, 16, 0xd9534f);
   } else if (panel == 2) {
     Room(c, w, h, h * 0.8f, 0xd8b0c8);
+    WallPicture(c, w * 0.42f, h * 0.14f, w * 0.58f, h * 0.36f);
+    Window(c, w * 0.06f, h * 0.12f, w * 0.2f, h * 0.46f, 0xa8c8e0, 0xf0d0b0);
+    Curtains(c, w * 0.06f, h * 0.12f, w * 0.2f, h * 0.46f, 0x5a3a5a);
+    Rug(c, w * 0.55f, h * 0.94f, w * 0.34f, h * 0.05f, 0x4a6a5a, 0xd8b060);
     Glow(c, w * 0.7f, h * 0.35f, 130, 0xffe0a0, 0.6f);
     Inked(c, Capsule(w * 0.7f, h * 0.36f, w * 0.7f, h * 0.63f, 2.5f), Solid(Hex(0xb08a40)));
     Inked(c, Ellipse(w * 0.7f, h * 0.64f, 22, 6), Solid(Hex(0xb08a40)));
     HandLamp(c, w * 0.7f, h * 0.28f, 22);
     float hx = 0, hy = 0;
+    PaintFigure(c, Figure{Who::kOdile, w * 0.86f, h * 0.96f, h * 0.6f, -1, Reach::kHold, Reach::kDown});
     PaintFigure(c, Figure{Who::kYsolde, w * 0.3f, h * 0.96f, h * 0.64f, 1, Reach::kForward, Reach::kDown}, &hx, &hy);
     Table(c, w * 0.3f, w * 0.8f, h * 0.66f, h * 0.9f);
     // Her teapot pouring into the second cup.
