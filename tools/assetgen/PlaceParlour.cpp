@@ -201,21 +201,65 @@ void Fireplace(Canvas& c) {
   Raised(c, Rect(770, 452, 930, 610), Linear(770, 0, Hex(0xd8ccb8), 930, 0, Hex(0x9a8e7a)), 8);
   c.FillShape(RoundRect(798, 484, 902, 610, 36), Solid(Hex(0x1a1210)));
   c.FillShape(RoundRect(806, 492, 894, 610, 30), Linear(0, 492, Hex(0x2a1a12), 0, 610, Hex(0x4a2414)));
-  // The fire: its glow on the back, logs, flames in three layers, the grate before it.
-  Glow(c, 850, 570, 70, Hex(0xff9a40), 0.55f);
-  for (float dx : {-18.0f, 14.0f})
-    c.FillShape(Capsule(850 + dx - 20, 592, 850 + dx + 20, 586, 7), Linear(0, 580, Hex(0x6a4228), 0, 598, Hex(0x2a1a10)));
-  const struct { float x, h, w; uint32_t colour; } flames[] = {
-      {836, 58, 16, 0xc0401a}, {862, 64, 18, 0xc84a1a}, {850, 46, 20, 0xe87a24},
-      {830, 34, 12, 0xf0a030}, {866, 38, 12, 0xf0a030}, {848, 26, 10, 0xffe080}};
-  for (const auto& f : flames) {
-    const Shape flame = Union(Ellipse(f.x, 586 - f.h * 0.25f, f.w * 0.5f, f.h * 0.25f),
-                              Polygon({f.x - f.w * 0.5f, 586 - f.h * 0.26f, f.x + f.w * 0.1f, 586 - f.h,
-                                       f.x + f.w * 0.5f, 586 - f.h * 0.26f}));
-    c.FillShape(flame, Linear(0, 586 - f.h, Hex(f.colour, 0.85f), 0, 586, Hex(0xffd070, 0.95f)), 2);
+  // The fire: its light on the back and the jambs, a bed of embers, two logs, tongues of
+  // flame in four layers from deep red to a white core, sparks, the grate before it, and
+  // the hearth stone lit in front.
+  Glow(c, 850, 566, 84, Hex(0xff8a30), 0.6f);
+  Glow(c, 850, 600, 46, Hex(0xffb050), 0.5f);
+  c.FillShape(Ellipse(850, 593, 40, 7), Radial(850, 591, 40, Hex(0xffb040), Hex(0x5a1808)), 2);
+  Rng sparks(71);
+  for (int i = 0; i < 36; ++i) {
+    const float x = float(sparks.Range(814, 886)), y = float(sparks.Range(589, 598));
+    const uint32_t hot[] = {0xffe070, 0xff9a30, 0xd8401a, 0x6a1a0a};
+    c.FillShape(Circle(x, y, float(sparks.Range(0.8, 2.0))), Solid(Hex(hot[sparks.Below(4)])));
   }
-  for (float x = 812; x <= 888; x += 12) c.FillShape(Rect(x, 588, x + 3, 608), Solid(Hex(0x1a1a1a)));
-  c.FillShape(Rect(808, 596, 892, 600), Solid(Hex(0x2a2a2a)));
+  for (float dx : {-16.0f, 14.0f}) {
+    const float x0 = 850 + dx - 22, x1 = 850 + dx + 22, lift = dx < 0 ? 1.0f : -1.0f;
+    c.FillShape(Capsule(x0, 590 + lift * 3, x1, 588 - lift * 3, 7), Linear(0, 580, Hex(0x7a4a2a), 0, 598, Hex(0x241208)));
+    c.FillShape(Capsule(x0 + 4, 595 + lift * 3, x1 - 4, 593 - lift * 3, 1.6f), Solid(Hex(0xff7a20, 0.8f)), 1.5f);
+    const float ex = dx < 0 ? x0 : x1, ey = dx < 0 ? 590 + lift * 3 : 588 - lift * 3;
+    c.FillShape(Circle(ex, ey, 6), Radial(ex, ey, 6, Hex(0xffc060), Hex(0x8a2a0a)));
+  }
+  // A tongue rises from (x, base) to its tip `h` above, leaning and swaying.
+  const auto tongue = [](float x, float base, float h, float w, float lean, float sway) {
+    std::vector<float> xy;
+    constexpr int kSteps = 14;
+    for (int side : {-1, 1})
+      for (int i = 0; i <= kSteps; ++i) {
+        const float t = side < 0 ? float(i) / kSteps : float(kSteps - i) / kSteps;
+        const float half = w * 0.5f * std::pow(1 - t, 0.75f) * (0.75f + 0.5f * std::sin(t * 3.1416f));
+        const float mid = x + lean * t * t + sway * std::sin(t * 6.2832f) * t;
+        xy.push_back(mid + side * half);
+        xy.push_back(base - h * t);
+      }
+    return Polygon(xy);
+  };
+  const struct { float x, h, w, lean, sway; uint32_t tip, root; float alpha; } flames[] = {
+      {826, 56, 18, -6, 2, 0x8a1a0a, 0xd8401a, 0.75f}, {842, 74, 22, 4, -3, 0x9a200a, 0xe04a1a, 0.75f},
+      {860, 68, 22, -3, 3, 0x8a1a0a, 0xe04a1a, 0.75f}, {876, 50, 18, 7, -2, 0x8a1a0a, 0xd8401a, 0.75f},
+      {832, 44, 18, -3, -2, 0xd8501a, 0xffa030, 0.85f}, {850, 58, 22, 3, 2, 0xe0601a, 0xffa838, 0.85f},
+      {868, 46, 18, 4, -2, 0xd8501a, 0xffa030, 0.85f},
+      {840, 32, 14, -2, 1, 0xf09a28, 0xffd060, 0.9f}, {856, 40, 16, 2, -1, 0xf0a030, 0xffd868, 0.9f},
+      {870, 26, 12, 3, 1, 0xf09a28, 0xffd060, 0.9f},
+      {846, 20, 10, -1, 0, 0xffd870, 0xfff4d0, 0.95f}, {858, 24, 10, 1, 0, 0xffe080, 0xfff6dc, 0.95f}};
+  for (const auto& f : flames)
+    c.FillShape(tongue(f.x, 590, f.h, f.w, f.lean, f.sway),
+                Linear(0, 590 - f.h, Hex(f.tip, 0.15f), 0, 590, Hex(f.root, f.alpha)), 1.8f);
+  for (int i = 0; i < 7; ++i) {
+    const float x = float(sparks.Range(824, 878)), y = float(sparks.Range(500, 532));
+    c.FillShape(Circle(x, y, float(sparks.Range(0.6, 1.3))), Solid(Hex(0xffd080, float(sparks.Range(0.5, 0.9)))));
+  }
+  for (float x = 812; x <= 888; x += 12) {
+    c.FillShape(Rect(x, 588, x + 3, 608), Linear(0, 588, Hex(0x4a2a1a), 0, 608, Hex(0x141414)));
+    c.FillShape(Rect(x, 588, x + 3, 590), Solid(Hex(0xd8702a)));
+  }
+  c.FillShape(Rect(808, 596, 892, 600), Linear(0, 596, Hex(0x8a4a24), 0, 600, Hex(0x1a1a1a)));
+  // The firelight on the surround's jambs and on the hearth stone before it.
+  c.FillShape(Subtract(Intersect(Rect(770, 470, 930, 610), Circle(850, 580, 96)), RoundRect(798, 484, 902, 610, 36)),
+              Radial(850, 580, 96, Hex(0xffa050, 0.4f), Hex(0xffa050, 0)), 2);
+  c.FillShape(Rect(760, 606, 940, 616), Linear(0, 606, Hex(0xc8b8a0), 0, 616, Hex(0x6a5e50)));
+  c.FillShape(Intersect(Ellipse(850, 608, 80, 10), Rect(760, 606, 940, 616)),
+              Radial(850, 606, 80, Hex(0xffa050, 0.55f), Hex(0xffa050, 0)), 2);
   Plank(c, 756, 452, 944, 466, Hex(0xe0d8c8));
   // The mirror over the mantel.
   Raised(c, RoundRect(782, 296, 918, 440, 18), Linear(782, 296, Hex(0xc8a050), 918, 440, Hex(0x6a4a20)), 6);

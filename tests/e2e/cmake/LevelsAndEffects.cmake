@@ -153,10 +153,12 @@ add_test(NAME e2e_effects_panel
           same ${items_well} 520 680 780 760
           drawn ${panel_frame} 968 686 1008 728 300)
 # A single miss at (600, 500), on the table's edge: its mark of red stars about the press
-# (left of and above the pointer, which hides the rest), then gone.
+# (left of and above the pointer, which hides the rest), a red cross a player cannot miss
+# (its left arms), then gone.
 add_test(NAME e2e_effects_miss
   COMMAND e2e_check ${fx}/fx-miss.png
-          changed ${fx_start} 572 474 596 526 40 changed ${fx_start} 590 474 630 496 30)
+          changed ${fx_start} 572 474 596 526 40 changed ${fx_start} 590 474 630 496 30
+          tint 578 478 598 522 r 120)
 add_test(NAME e2e_effects_miss_gone
   COMMAND e2e_check ${fx}/fx-miss-gone.png
           like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)

@@ -295,14 +295,17 @@ set_tests_properties(e2e_gallery_puzzles_category_start e2e_gallery_puzzles_weig
   e2e_gallery_puzzles_scales_refused
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 # Two boxes on the scales: their copy lies on the left pan, which has gone down; once the
-# weight balances them, the banner stands dark under the board (not still fading in).
+# weight balances them, the banner stands dark under the board (not still fading in). The
+# balance's foot stands clear of the board's lower frame (as the matchmaker's same board
+# shows it).
 add_test(NAME e2e_gallery_puzzles_scales_loaded
-  COMMAND e2e_check ${puzzles}/gs-scales-play.png sprite ${e2e_images}/mg_box.png 422 374 1)
+  COMMAND e2e_check ${puzzles}/gs-scales-play.png sprite ${e2e_images}/mg_box.png 422 346 1
+          like ${puzzles}/gs-category-play.png 470 493 575 505 0)
 # ... and the beam tips with the pans: about its pivot, its arms and the needle hanging
 # from it stand otherwise than once it is level again.
 add_test(NAME e2e_gallery_puzzles_beam_tips
   COMMAND e2e_check ${puzzles}/gs-scales-play.png
-          changed ${puzzles}/gs-scales-won.png 505 352 540 410 200)
+          changed ${puzzles}/gs-scales-won.png 505 324 540 382 200)
 add_test(NAME e2e_gallery_puzzles_banner_over
   COMMAND e2e_check ${puzzles}/gs-scales-won.png
           bright ${puzzles}/gs-scales-play.png 240 506 400 560 0 70)
