@@ -49,7 +49,8 @@ add_test(NAME e2e_story_cards
           sprite ${e2e_images}/cat_light.png 719 203 1)
 set_tests_properties(e2e_story_welcome e2e_story_map e2e_story_cards
   PROPERTIES FIXTURES_REQUIRED e2e_story_1)
-# Greeted again; the journal: the lantern's note written at the top of the page, nothing below;
+# Greeted again; the journal: the lantern's note under its heading on ruled paper, its card
+# with the lantern pasted below it, the facing page bare;
 # the match: Bastien's light and tea show their captions, his sea does not; the comic's
 # first panel.
 add_test(NAME e2e_story_welcome_again
@@ -58,7 +59,10 @@ add_test(NAME e2e_story_journal
   COMMAND e2e_check ${story}/story-journal.png
           changed ${story}/story-map.png 120 140 440 190 300
           drawn ${paper} 110 140 480 210 800
-          same ${paper} 110 260 480 600)
+          changed ${paper} 120 300 300 400 100
+          part ${e2e_images}/journal_snap.png 310 400 20 20 40 40
+          drawn ${e2e_images}/journal_snap.png@310,400 350 430 420 510 300
+          same ${paper} 540 140 990 680)
 add_test(NAME e2e_story_match
   COMMAND e2e_check ${story}/story-match.png
           changed ${story}/story-cards.png 750 204 900 256 100
