@@ -334,7 +334,8 @@ set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
 # The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
 # dolls, where the page's paper was bare but for a lone count.
 add_test(NAME e2e_playthrough_dolls_found
-  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/journal.png@80,100 272 545 700 600 800)
+  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/dolls_card.png@80,100 130 545 470 600 600
+          drawn ${e2e_images}/dolls_card.png@524,100 540 545 820 600 300)
 # The garden's lamp post found: gone from both halves, down to the shrub at its foot (the
 # left one below its caption).
 add_test(NAME e2e_playthrough_garden_found
