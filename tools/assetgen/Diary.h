@@ -24,5 +24,7 @@ Canvas DiaryEntryPicture(const AssetArgs& args);
 Canvas DiaryMapPicture(const AssetArgs& args);
 Canvas DiaryCardPicture(const AssetArgs& args);
 Canvas DiaryChipPicture(const AssetArgs& args);
+// A journal page's ruled paper (JournalPage.cpp).
+Canvas RuledPaperPicture(const AssetArgs& args);
 
 }  // namespace assetgen

@@ -49,6 +49,8 @@ const std::vector<PictureKind>& Kinds() {
       {"townmap", Plain<TownMapPicture>},   {"mapscroll", Plain<MapScrollPicture>},
       {"letterpaper", Plain<LetterPaperPicture>}, {"desk", Plain<DeskPicture>},
       {"person", Plain<PersonPicture>},
+      // The journal's ruled pages.
+      {"ruledpaper", Plain<RuledPaperPicture>},
       // The mini-games' pieces and boards.
       {"game", GamePicture},
       // The amulet's crystal.

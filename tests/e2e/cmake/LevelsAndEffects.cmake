@@ -7,12 +7,14 @@
 # menu, the options and the high scores, and won.
 set(levels ${e2e_dir}/levels)
 add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 360 GAME_RANDOM_SEED=9)
-# t1's statistics: Odile's card; three shapes in the light frame's row, three in the tea
+# t1's statistics: Odile's card pinned in the right half with its seal; three shapes in the light frame's row, three in the tea
 # frame's, nothing in a third (she has two categories), against the bare results panel.
 set(stats_panel ${e2e_images}/panel_stats.png@32,84)
 add_test(NAME e2e_levels_won
   COMMAND e2e_check ${levels}/stats-t1.png
-          sprite ${e2e_images}/av_odile.png 60 506 0
+          sprite ${e2e_images}/av_odile.png 756 446 0
+          sprite ${e2e_images}/levelstat_seal.png 616 520 0
+          part ${e2e_images}/levelstat_card.png 700 424 20 232 220 240
           drawn ${stats_panel} 700 100 860 140 300
           drawn ${stats_panel} 700 170 860 210 300
           same ${stats_panel} 700 240 860 280)
@@ -60,7 +62,7 @@ add_test(NAME e2e_levels_menu
           bright ${levels}/t2-again.png 20 120 180 560 55 75)
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
-          sprite ${e2e_images}/av_bastien.png 60 506 0
+          sprite ${e2e_images}/av_bastien.png 756 446 0
           drawn ${stats_panel} 700 240 860 280 200
           drawn ${stats_panel} 700 310 860 350 200
           same ${stats_panel} 745 170 860 210)

@@ -342,7 +342,7 @@ set(voodoo ${e2e_dir}/voodoo)
 set(voodoo_skip ${e2e_dir}/voodoo_skip)
 set(voodoo_env "E2E_DATATOOL=$<TARGET_FILE:datatool>"
   "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/voodoo_profile.xml")
-set(journal_paper ${e2e_images}/journal.png)
+set(journal_paper ${e2e_images}/dolls_card.png)
 add_e2e_script_run(e2e_voodoo_headless e2e_voodoo voodoo.script ${voodoo} 240 ${voodoo_env})
 add_e2e_script_run(e2e_voodoo_kept_headless e2e_voodoo_kept voodoo_kept.script ${voodoo} 240
   ${voodoo_env} E2E_KEEP_PREF=1)
@@ -351,9 +351,9 @@ add_e2e_script_run(e2e_voodoo_skip_headless e2e_voodoo_skip voodoo_skip.script $
   ${voodoo_env})
 add_test(NAME e2e_voodoo_page
   COMMAND e2e_check ${voodoo}/voodoo-page.png
-          sprite ${e2e_images}/pg_doll_rose.png 140 230 0
-          sprite ${e2e_images}/pg_doll_moth.png 440 230 0
-          sprite ${e2e_images}/pg_doll_ash.png 690 360 0
+          sprite ${e2e_images}/pg_doll_rose.png 120 230 0
+          sprite ${e2e_images}/pg_doll_moth.png 390 230 0
+          sprite ${e2e_images}/pg_doll_ash.png 790 360 0
           part ${e2e_images}/button_small_normal.png 754 564 0 0 12 48)
 # The dolls' tab takes the hidden people's tab's place beside the map's: no gap.
 add_test(NAME e2e_voodoo_tabs
@@ -363,31 +363,32 @@ add_test(NAME e2e_voodoo_tabs
 set_tests_properties(e2e_voodoo_tabs PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_play
   COMMAND e2e_check ${voodoo}/voodoo-play.png
-          part ${journal_paper} 80 100 60 130 116 202
+          part ${journal_paper} 80 100 40 130 96 202
           part ${journal_paper} 80 100 310 260 366 332
-          sprite ${e2e_images}/pg_doll_sky.png 240 230 0
+          sprite ${e2e_images}/pg_doll_sky.png 210 230 0
           sprite ${e2e_images}/pg_doll_sky.png 190 360 0)
 # A wrong pair answered in words under the dolls, both dolls back in their places.
 add_test(NAME e2e_voodoo_wrong
   COMMAND e2e_check ${voodoo}/voodoo-wrong.png
-          drawn ${voodoo}/voodoo-page.png 212 436 812 464 300
-          sprite ${e2e_images}/pg_doll_rose.png 140 230 0
-          sprite ${e2e_images}/pg_doll_sky.png 240 230 0)
+          drawn ${voodoo}/voodoo-page.png 120 436 460 464 300
+          sprite ${e2e_images}/pg_doll_rose.png 120 230 0
+          sprite ${e2e_images}/pg_doll_sky.png 210 230 0)
 set_tests_properties(e2e_voodoo_wrong PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 # The pairs counted as they are freed: one freed, five left, where the page said none and
 # six.
 add_test(NAME e2e_voodoo_pairs_counted
   COMMAND e2e_check ${voodoo}/voodoo-play.png
-          changed ${voodoo}/voodoo-page.png 296 548 336 596 100
-          changed ${voodoo}/voodoo-page.png 520 548 564 596 100)
+          changed ${voodoo}/voodoo-page.png 216 548 256 596 100
+          changed ${voodoo}/voodoo-page.png 566 548 608 596 100)
 set_tests_properties(e2e_voodoo_pairs_counted PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_won
   COMMAND e2e_check ${voodoo}/voodoo-won.png
-          sprite ${e2e_images}/pg_doll_moth.png 440 230 0
-          part ${journal_paper} 80 100 160 130 216 202
-          part ${journal_paper} 80 100 610 260 666 332
-          changed ${voodoo}/voodoo-page.png 212 500 812 530 100
-          part ${journal_paper} 80 100 690 470 840 518)
+          sprite ${e2e_images}/pg_doll_moth.png 262 270 0
+          drawn ${journal_paper}@80,100 150 160 240 360 500
+          part ${journal_paper} 524 100 16 130 72 202
+          part ${journal_paper} 524 100 166 260 222 332
+          changed ${voodoo}/voodoo-page.png 574 470 894 530 100
+          part ${journal_paper} 524 100 246 470 396 518)
 add_test(NAME e2e_voodoo_kept
   COMMAND e2e_check ${voodoo}/voodoo-kept.png like ${voodoo}/voodoo-won.png 80 100 944 640 50)
 add_test(NAME e2e_voodoo_files
@@ -398,11 +399,11 @@ set_tests_properties(e2e_voodoo_page e2e_voodoo_play e2e_voodoo_won
 set_tests_properties(e2e_voodoo_kept e2e_voodoo_files PROPERTIES FIXTURES_REQUIRED "e2e_voodoo;e2e_voodoo_kept")
 add_test(NAME e2e_voodoo_skipped
   COMMAND e2e_check ${voodoo_skip}/voodoo-skipped.png
-          part ${journal_paper} 80 100 60 130 116 202
-          sprite ${e2e_images}/pg_doll_sky.png 240 230 0
-          sprite ${e2e_images}/pg_doll_moth.png 440 230 0
-          part ${journal_paper} 80 100 690 470 840 518
-          changed ${voodoo}/voodoo-won.png 212 500 812 530 100)
+          part ${journal_paper} 80 100 40 130 96 202
+          sprite ${e2e_images}/pg_doll_sky.png 210 230 0
+          sprite ${e2e_images}/pg_doll_moth.png 390 230 0
+          part ${journal_paper} 524 100 246 470 396 518
+          changed ${voodoo}/voodoo-won.png 574 470 894 530 100)
 add_test(NAME e2e_voodoo_skip_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_voodoo.sh $<TARGET_FILE:datatool> ${voodoo_skip}/pref skipped
   WORKING_DIRECTORY ${voodoo_skip})

@@ -49,7 +49,8 @@ add_test(NAME e2e_story_cards
           sprite ${e2e_images}/cat_light.png 719 203 1)
 set_tests_properties(e2e_story_welcome e2e_story_map e2e_story_cards
   PROPERTIES FIXTURES_REQUIRED e2e_story_1)
-# Greeted again; the journal: the lantern's note written at the top of the page, nothing below;
+# Greeted again; the journal: the lantern's note under its heading on ruled paper, its card
+# with the lantern pasted below it, the facing page bare;
 # the match: Bastien's light and tea show their captions, his sea does not; the comic's
 # first panel.
 add_test(NAME e2e_story_welcome_again
@@ -58,7 +59,10 @@ add_test(NAME e2e_story_journal
   COMMAND e2e_check ${story}/story-journal.png
           changed ${story}/story-map.png 120 140 440 190 300
           drawn ${paper} 110 140 480 210 800
-          same ${paper} 110 260 480 600)
+          changed ${paper} 120 300 300 400 100
+          part ${e2e_images}/journal_snap.png 310 400 20 20 40 40
+          drawn ${e2e_images}/journal_snap.png@310,400 350 430 420 510 300
+          same ${paper} 540 140 990 680)
 add_test(NAME e2e_story_match
   COMMAND e2e_check ${story}/story-match.png
           changed ${story}/story-cards.png 750 204 900 256 100
@@ -330,7 +334,8 @@ set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
 # The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
 # dolls, where the page's paper was bare but for a lone count.
 add_test(NAME e2e_playthrough_dolls_found
-  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/journal.png@80,100 272 545 700 600 800)
+  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/dolls_card.png@80,100 130 545 470 600 600
+          drawn ${e2e_images}/dolls_card.png@524,100 540 545 820 600 300)
 # The garden's lamp post found: gone from both halves, down to the shrub at its foot (the
 # left one below its caption).
 add_test(NAME e2e_playthrough_garden_found
