@@ -413,21 +413,38 @@ void Trash(Canvas& c, const game::Args& a) {
 // --- Parlour: the sewing box, the cups of the shell game, the scales ----------------------
 
 void ButtonTin(Canvas& c, const game::Args& a) {
-  const float w = a.w, h = a.h;
-  const Shape tin = RoundRect(w * 0.06f, h * 0.1f, w * 0.94f, h * 0.9f, w * 0.12f);
-  Lit(c, tin, a.colour, w * 0.08f);
-  const Shape lid = RoundRect(w * 0.12f, h * 0.16f, w * 0.88f, h * 0.84f, w * 0.09f);
-  c.FillShape(Subtract(lid, Grow(lid, -1.5f)), Solid(Shade(a.colour, 0.6f)));
-  // A large sewing button painted on the lid.
-  const float cx = w / 2, cy = h / 2, r = w * 0.22f;
-  Lit(c, Circle(cx, cy, r), Hex(0xe8d8b0), 3);
-  c.FillShape(Subtract(Circle(cx, cy, r * 0.8f), Circle(cx, cy, r * 0.72f)), Solid(Hex(0xa08050)));
+  // A round lacquered tin seen from above and a little in front: its side, a gold rim round
+  // the lid, and a sewing button painted on the lid.
+  const float w = a.w, h = a.h, cx = w / 2;
+  const float rx = w * 0.4f, ry = h * 0.2f, top = h * 0.36f, bottom = h * 0.74f;
+  const Shape side = Union(Rect(cx - rx, top, cx + rx, bottom), Ellipse(cx, bottom, rx, ry));
+  c.FillShape(Offset(Union(side, Ellipse(cx, top, rx, ry)), 3, 4), Solid(Hex(0, 0.4f)), 5);
+  Turned(c, side, a.colour, cx - rx, cx + rx);
+  // The lid's lip overhangs the side.
+  const Shape lip = Union(Rect(cx - rx - 1, top, cx + rx + 1, top + h * 0.08f),
+                          Ellipse(cx, top + h * 0.08f, rx + 1, ry));
+  Turned(c, lip, Hex(0xc8a050), cx - rx, cx + rx);
+  const Shape lid = Ellipse(cx, top, rx + 1, ry);
+  c.FillShape(lid, [=](float x, float y) {
+    const float u = std::clamp((x - (cx - rx)) / (2 * rx), 0.0f, 1.0f), v = std::clamp((y - (top - ry)) / (2 * ry), 0.0f, 1.0f);
+    return Shade(a.colour, 1.15f - 0.35f * u - 0.2f * v);
+  });
+  c.FillShape(Subtract(lid, Ellipse(cx, top, rx - 2, ry - 2)), Solid(Hex(0xd8b060)));
+  // The painted button, foreshortened like the lid.
+  const float br = rx * 0.42f, bry = ry * 0.62f;
+  c.FillShape(Ellipse(cx, top, br, bry), Solid(Hex(0xe8d8b0)));
+  c.FillShape(Subtract(Ellipse(cx, top, br * 0.8f, bry * 0.8f), Ellipse(cx, top, br * 0.7f, bry * 0.7f)),
+              Solid(Hex(0xa08050)));
   for (int i = 0; i < 4; ++i) {
     const float t = kPi / 4 + kPi / 2 * i;
-    c.FillShape(Circle(cx + std::cos(t) * r * 0.3f, cy + std::sin(t) * r * 0.3f, r * 0.12f),
+    c.FillShape(Ellipse(cx + std::cos(t) * br * 0.3f, top + std::sin(t) * bry * 0.3f, br * 0.1f, bry * 0.1f),
                 Solid(Hex(0x5a4020)));
   }
-  Gloss(c, w * 0.25f, h * 0.22f, w * 0.1f, h * 0.03f, 0.4f);
+  // A thin gold band round the side, and the light on the lacquer.
+  c.FillShape(Intersect(side, Subtract(Ellipse(cx, h * 0.6f, rx + 1, ry), Ellipse(cx, h * 0.6f - 2.5f, rx + 1, ry))),
+              Solid(Hex(0xd8b060, 0.9f)));
+  Gloss(c, cx - rx * 0.45f, top - ry * 0.35f, w * 0.08f, h * 0.025f, 0.45f);
+  Gloss(c, cx - rx * 0.55f, h * 0.58f, w * 0.03f, h * 0.1f, 0.3f);
 }
 
 // An empty felt-lined compartment of the sewing box.

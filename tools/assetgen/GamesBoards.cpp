@@ -240,9 +240,10 @@ void BoardSewing(Canvas& c, const Args& a) {
     c.FillShape(Capsule(440, 322, 440 + std::cos(t) * 34, 322 + std::sin(t) * 34, 1.2f), Solid(Hex(0x6a1a14, 0.7f)));
     c.FillShape(Circle(440 + std::cos(t + 0.3f) * 20, 322 + std::sin(t + 0.3f) * 20 - 6, 3.2f), Solid(Hex(0xf0e0a0)));
   }
-  Rng rng(a.seed + 9);
+  // Loose buttons lie on the lining above the compartments, never on their walls.
+  const float loose[][2] = {{312, 62}, {352, 88}, {396, 52}, {436, 82}, {474, 56}, {508, 90}, {334, 44}};
   for (int i = 0; i < 7; ++i) {
-    const float x = static_cast<float>(rng.Range(440, 520)), y = static_cast<float>(rng.Range(50, 230));
+    const float x = loose[i][0], y = loose[i][1];
     Lit(c, Circle(x, y, 7), Hex(i % 2 ? 0xe8d8b0 : 0x3a5a8a), 2);
     c.FillShape(Circle(x - 2, y, 1.2f), Solid(Hex(0x2a1a10)));
     c.FillShape(Circle(x + 2, y, 1.2f), Solid(Hex(0x2a1a10)));

@@ -85,8 +85,18 @@ add_test(NAME e2e_gallery_compare_found
           part ${e2e_images}/mg_cmp_cup.png 252 50 0 80 80 160
           part ${e2e_images}/mg_cmp_cup_odd.png 536 50 0 80 80 160
           like ${gallery}/gallery-compare-open.png 412 410 492 490 0)
+# Its tally under the pictures counts the differences found; the solved band hides the
+# goal's words whole: over two games' different goals it is the same.
+add_test(NAME e2e_gallery_compare_tally
+  COMMAND e2e_check ${gallery}/gs-compare-play.png
+          changed ${gallery}/gallery-compare-open.png 498 480 528 502 10
+          like ${gallery}/gallery-compare-open.png 450 480 495 502 0)
+add_test(NAME e2e_gallery_solved_band
+  COMMAND e2e_check ${gallery}/gs-compare-won.png
+          same ${gallery}/gs-package-won.png 240 536 410 558)
 set_tests_properties(e2e_gallery_compare_miss e2e_gallery_compare_found
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+set_tests_properties(e2e_gallery_compare_tally e2e_gallery_solved_band PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The sequence's lantern lights up: its halo round it, its glass ablaze and still red.
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png
