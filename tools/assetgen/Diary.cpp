@@ -184,6 +184,8 @@ Canvas DiaryEntryPicture(const AssetArgs& args) {
   c.FillShape(Capsule(44, fh - 6, fw - 12, fh - 6, 0.7f), Solid(Hex(0x6a8aa8, lit ? 0.3f : 0.55f)));
   const float m = fh / 2, r = 11.5f;
   c.FillShape(Subtract(Circle(20, m, r), Circle(20, m, r - 2.2f)), Solid(Fade(kInk, 0.8f)));
+  if (lit)  // the chosen place: its ring inked in
+    c.FillShape(Circle(20, m, r - 5), Radial(17, m - 3, r, Hex(0x8a5a20), Hex(0x3a2410)));
   if (done) {
     const Rgba red = Hex(0xa0281c);
     c.FillShape(Capsule(13, m, 19, m + 7, 2), Solid(red));

@@ -197,7 +197,7 @@ bool MapSpot(const std::string& place, float& u, float& v) {
   return false;
 }
 
-void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
+void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize, bool standIns) {
   const float w = r.x1 - r.x0, h = r.y1 - r.y0, s = std::min(w, h);
   auto X = [&](float u) { return r.x0 + u * w; };
   auto Y = [&](float v) { return r.y0 + v * h; };
@@ -273,8 +273,7 @@ void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
   const float streets[][4] = {{0.42f, 0.2f, 0.2f, 0.4f},   {0.42f, 0.2f, 0.75f, 0.31f},
                               {0.42f, 0.2f, 0.48f, 0.48f}, {0.48f, 0.48f, 0.66f, 0.6f},
                               {0.48f, 0.48f, 0.36f, 0.67f}, {0.36f, 0.67f, 0.61f, 0.79f},
-                              {0.2f, 0.4f, 0.36f, 0.67f},  {0.66f, 0.6f, 0.75f, 0.72f},
-                              {0.2f, 0.4f, 0.1f, 0.62f}};
+                              {0.2f, 0.4f, 0.36f, 0.67f},  {0.66f, 0.6f, 0.75f, 0.72f}};
   for (const auto& st : streets)
     c.FillShape(Capsule(X(st[0]), Y(st[1]), X(st[2]), Y(st[3]), s * 0.018f), Solid(Fade(kInk, 0.5f)));
   for (const auto& st : streets)
@@ -309,13 +308,20 @@ void PaintTownMap(Canvas& c, const Box& r, bool withPlaces, float placeSize) {
   c.FillShape(Subtract(Grow(area, -6), Grow(area, -7.2f)), Solid(Fade(kInk, 0.7f)));
   if (withPlaces)
     for (const PlaceSpot& spot : kSpots) PlaceDrawing(c, spot.name, X(spot.u), Y(spot.v), s * placeSize);
+  else if (standIns)
+    // Every street ends at a house: where a case's place is laid over the map, its picture
+    // covers this one; the places of the other case stay plain houses of the town.
+    for (const PlaceSpot& spot : kSpots)
+      House(c, X(spot.u), Y(spot.v) + s * placeSize * 0.3f, s * placeSize * 0.6f, Hex(0x8a5a3a), 7);
 }
 
 void PaintMapPlace(Canvas& c, const std::string& place, float x, float y, float size,
                    const std::string& state) {
   if (state == "lit") Halo(c, x, y, size);
   PlaceDrawing(c, place, x, y, size);
-  if (state == "done") Seal(c, x + size * 0.5f, y + size * 0.42f, size * 0.2f);
+  // The seal stamps the place beside its sign: the atelier's lantern hangs on the right.
+  const float sealX = place == "atelier" ? x - size * 0.62f : x + size * 0.5f;
+  if (state == "done") Seal(c, sealX, y + size * 0.42f, size * 0.2f);
 }
 
 // A place of the map alone, on a transparent picture laid at (origin_x, origin_y) of a
@@ -351,6 +357,18 @@ Canvas MapPlacePicture(const AssetArgs& args) {
       c.FillShape(Circle(px, py, 3.2f), Solid(Hex(0x2a1408, 0.5f)), 2);
       c.FillShape(Circle(px, py, 2.2f), Solid(Hex(0xffe08a)));
     }
+  }
+  if (args.Flag("backing", false)) {
+    // The bare map round the spot, pixel for pixel as the map below paints it, hides the
+    // plain house standing there in the map's own picture.
+    Canvas map(static_cast<int>(mapW), static_cast<int>(mapH));
+    PaintTownMap(map, Box{0, 0, mapW, mapH}, false, 0.13f, false);
+    const int dx = static_cast<int>(mapX - ox), dy = static_cast<int>(mapY - oy);
+    const float reach = size * 0.75f;
+    for (int py = std::max(0, static_cast<int>(y - reach)); py < std::min(h, static_cast<int>(y + reach) + 1); ++py)
+      for (int px = std::max(0, static_cast<int>(x - reach)); px < std::min(w, static_cast<int>(x + reach) + 1); ++px)
+        if (std::hypot(px + 0.5f - x, py + 0.5f - y) < reach)
+          c.Blend(px, py, map.Pixel(px - dx, py - dy), 1.0f);
   }
   PaintMapPlace(c, place, x, y, size, state);
   return c;

@@ -12,7 +12,9 @@ namespace assetgen {
 // Where a place of the story stands, in fractions of the map; false for a name it lacks.
 bool MapSpot(const std::string& place, float& u, float& v);
 // The town, coast, harbour and streets inside `area`; with `withPlaces` the places too.
-void PaintTownMap(Canvas& c, const Box& area, bool withPlaces, float placeSize = 0.13f);
+// Without its places, plain houses stand at their spots unless `standIns` is false.
+void PaintTownMap(Canvas& c, const Box& area, bool withPlaces, float placeSize = 0.13f,
+                  bool standIns = true);
 // A small paper scroll with rolled ends, warm when lit.
 void PaintScroll(Canvas& c, float x0, float y0, float x1, float y1, bool lit);
 // One place centred on (x, y): "plain", "done" (sealed) or "lit" (the current one).
