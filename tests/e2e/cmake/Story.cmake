@@ -75,16 +75,30 @@ add_test(NAME e2e_story_comic_last
           part ${e2e_images}/comic_match.png 212 -700 0 800 600 1200
           part ${e2e_images}/button_normal.png 412 600 0 0 16 56
           part ${e2e_images}/button_normal.png 412 600 184 0 200 56)
-set_tests_properties(e2e_story_welcome_again e2e_story_journal e2e_story_match e2e_story_comic
+# The atelier done: its seal beside the house, the lantern as the plain place shows it; the
+# market chosen, its ring inked in, the garden's ring empty.
+add_test(NAME e2e_story_map_done
+  COMMAND e2e_check ${story}/story-map-done.png
+          part ${e2e_images}/map_atelier_False.png 540 84 105 200 140 235
+          bright ${paper} 96 187 104 195 0 60
+          bright ${paper} 96 237 104 245 85 115)
+set_tests_properties(e2e_story_map_done e2e_story_welcome_again e2e_story_journal e2e_story_match e2e_story_comic
   e2e_story_comic_last
   PROPERTIES FIXTURES_REQUIRED e2e_story_2)
 # Case 2's map: its three labels.
 add_test(NAME e2e_story_case2
   COMMAND e2e_check ${story}/story-case2.png drawn ${paper} 80 120 440 264 2000)
+# Case 2's map: the clock tower laid over the plain house the map has at its spot, the
+# garden of case 1 left a plain house of the map's own picture with its street to it.
+add_test(NAME e2e_story_case2_map
+  COMMAND e2e_check ${story}/story-case2-map.png
+          drawn ${e2e_images}/diary_map.png@540,84 690 100 750 220 1500
+          same ${e2e_images}/diary_map.png@540,84 830 215 900 275)
 add_test(NAME e2e_story_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_story.sh $<TARGET_FILE:datatool> ${story}/pref
   WORKING_DIRECTORY ${story})
-set_tests_properties(e2e_story_case2 e2e_story_files PROPERTIES FIXTURES_REQUIRED e2e_story_3)
+set_tests_properties(e2e_story_case2 e2e_story_case2_map e2e_story_files
+  PROPERTIES FIXTURES_REQUIRED e2e_story_3)
 
 # The end of the story (case2_end.script), for Mira with only t6 left (case2_t6_profile.xml):
 # the cellar's quest text; the door opened by the key; the final comic's panels in turn, its
