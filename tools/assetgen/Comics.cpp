@@ -429,7 +429,7 @@ void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
       c.FillShape(Circle(std::fmod(k * 97.f, w), std::fmod(k * 53.f, h * 0.5f), 1.4f), Solid(Hex(0xffffff, 0.8f)));
     c.FillShape(RoundRect(-2, h * 0.72f, w + 2, h + 2, 0), Solid(Hex(0x24304a)));
     // The aunt's house with its door open on the warm parlour; the lighthouse far off.
-    Lighthouse(c, w * 0.93f, h * 0.72f, h * 0.42f, -1);
+    Lighthouse(c, w * 0.9f, h * 0.72f, h * 0.42f, -1);
     NightHouse(c, w * 0.05f, w * 0.4f, h * 0.4f, h * 0.78f);
     // Odile and Bastien, hand in hand, and the heart between them.
     PaintFigure(c, Figure{Who::kBastien, w * 0.69f, h * 0.93f, h * 0.5f, -1, Reach::kDown, Reach::kDown});
