@@ -3,6 +3,7 @@
 // in a frame.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tools/assetgen/Figures.h"
@@ -92,6 +93,96 @@ void HandLamp(Canvas& c, float x, float y, float s) {
   Inked(c, Polygon({x - s * 0.55f, y + s * 0.15f, x + s * 0.55f, y + s * 0.15f, x + s * 0.3f, y - s * 0.1f, x - s * 0.3f, y - s * 0.1f}),
         Solid(Hex(0x8a5a20)), 1.2f);
 }
+
+// A lighthouse on its rock, base at (x, y), `tall` high: a tapered tower in red and white
+// bands, a railed gallery, a glazed lamp room lit from within, a domed cap and the beam.
+void Lighthouse(Canvas& c, float x, float y, float tall, float beamDir) {
+  const float bw = tall * 0.13f, tw = tall * 0.085f, top = y - tall * 0.78f;
+  // The beam first, so the tower stands over its root.
+  const float ly = top - tall * 0.1f;
+  c.FillShape(Polygon({x, ly - tall * 0.03f, x + beamDir * tall * 1.6f, ly - tall * 0.2f,
+                       x + beamDir * tall * 1.6f, ly + tall * 0.16f, x, ly + tall * 0.03f}),
+              Linear(x, ly, Hex(0xfff2b0, 0.5f), x + beamDir * tall * 1.6f, ly, Hex(0xfff2b0, 0)), 5);
+  Glow(c, x, ly, tall * 0.35f, 0xfff0a0, 0.8f);
+  Inked(c, Ellipse(x, y, bw * 1.9f, tall * 0.06f), Linear(0, y - tall * 0.06f, Hex(0x5a5248), 0, y + tall * 0.06f, Hex(0x2a2622)), 1.2f);
+  const Shape tower = Polygon({x - bw, y, x - tw, top, x + tw, top, x + bw, y});
+  Inked(c, tower, Linear(x - bw, 0, Hex(0xf4ece0), x + bw, 0, Hex(0x9a9288)), 1.2f);
+  for (int k = 0; k < 3; ++k) {
+    const float b0 = y - tall * (0.14f + 0.22f * k), b1 = b0 - tall * 0.1f;
+    c.FillShape(Intersect(tower, RoundRect(x - bw * 2, b1, x + bw * 2, b0, 0)),
+                Linear(x - bw, 0, Hex(0xc83a2a), x + bw, 0, Hex(0x6a1810)));
+  }
+  // The door and a small window up the tower.
+  c.FillShape(RoundRect(x - tw * 0.35f, y - tall * 0.09f, x + tw * 0.35f, y, tw * 0.3f), Solid(Hex(0x2a1a10)));
+  c.FillShape(RoundRect(x - tw * 0.2f, y - tall * 0.47f, x + tw * 0.2f, y - tall * 0.42f, 1), Solid(Hex(0xffd870)));
+  // Gallery: a deck wider than the tower and its railing.
+  Inked(c, RoundRect(x - tw * 1.6f, top - tall * 0.025f, x + tw * 1.6f, top + tall * 0.01f, 1), Solid(Hex(0x2e2a2a)), 1);
+  c.FillShape(Capsule(x - tw * 1.5f, top - tall * 0.07f, x + tw * 1.5f, top - tall * 0.07f, 0.9f), Solid(Hex(0x1a1616)));
+  for (int k = 0; k <= 6; ++k) {
+    const float px = x - tw * 1.5f + k * tw * 0.5f;
+    c.FillShape(Capsule(px, top - tall * 0.07f, px, top - tall * 0.02f, 0.6f), Solid(Hex(0x1a1616)));
+  }
+  // Lamp room: glazed, lit, with its astragals, and the dome over it.
+  const float g0 = top - tall * 0.15f, g1 = top - tall * 0.025f;
+  Inked(c, RoundRect(x - tw * 0.85f, g0, x + tw * 0.85f, g1, 1), Radial(x, (g0 + g1) / 2, tw, Hex(0xfffbe0), Hex(0xffb840)), 1);
+  for (float f : {-0.42f, 0.0f, 0.42f})
+    c.FillShape(Capsule(x + f * tw * 1.7f, g0, x + f * tw * 1.7f, g1, 0.5f), Solid(Hex(0x3a2a1a, 0.8f)));
+  Inked(c, Intersect(Ellipse(x, g0, tw * 1.05f, tall * 0.07f), RoundRect(x - tw * 2, g0 - tall * 0.08f, x + tw * 2, g0, 0)),
+        Linear(x - tw, 0, Hex(0x3a4a3a), x + tw, 0, Hex(0x141a14)), 1);
+  c.FillShape(Capsule(x, g0 - tall * 0.07f, x, g0 - tall * 0.1f, 0.8f), Solid(Hex(0x141a14)));
+}
+
+// The aunt's house at night: stone and timber, a tiled roof, a lit window and the door
+// open on the warm parlour, its light spilling down the path.
+void NightHouse(Canvas& c, float x0, float x1, float wallTop, float ground) {
+  const float w = x1 - x0, mid = (x0 + x1) / 2;
+  // Walls: plastered, laid in a wash, with dark timbers.
+  const Shape wall = RoundRect(x0, wallTop, x1, ground, 2);
+  Inked(c, wall, [=](float px, float py) {
+    const float n = Fbm(px / 9, py / 9, 7, 3);
+    return Shade(Mix(Hex(0x6a5a78), Hex(0x4a3e5a), (py - wallTop) / (ground - wallTop)), 0.9f + 0.2f * n);
+  });
+  const Rgba timber = Hex(0x2e2018);
+  for (float f : {0.02f, 0.5f, 0.98f})
+    c.FillShape(RoundRect(x0 + w * f - 4, wallTop, x0 + w * f + 4, ground, 0), Solid(timber));
+  c.FillShape(RoundRect(x0, wallTop, x1, wallTop + 7, 0), Solid(timber));
+  c.FillShape(RoundRect(x0, wallTop + (ground - wallTop) * 0.42f, x1, wallTop + (ground - wallTop) * 0.42f + 6, 0), Solid(timber));
+  c.FillShape(Capsule(x0 + w * 0.55f, wallTop + 6, x0 + w * 0.95f, wallTop + (ground - wallTop) * 0.42f, 3), Solid(timber));
+  // Roof: rows of tiles, each row's edge scalloped, darker towards the eaves.
+  const float ridge = wallTop - w * 0.5f;
+  const Shape roof = Polygon({x0 - w * 0.08f, wallTop + 4, mid, ridge, x1 + w * 0.08f, wallTop + 4});
+  Inked(c, roof, Linear(0, ridge, Hex(0x6a3a3a), 0, wallTop, Hex(0x3a2028)), 1.6f);
+  const int rows = 7;
+  for (int r = 1; r <= rows; ++r) {
+    const float ry = ridge + (wallTop + 4 - ridge) * r / (rows + 0.3f);
+    for (float tx = x0 - w * 0.1f; tx < x1 + w * 0.1f; tx += 9)
+      c.FillShape(Intersect(roof, Subtract(Circle(tx + (r % 2) * 4.5f, ry, 5.2f), Circle(tx + (r % 2) * 4.5f, ry - 1.8f, 4.4f))),
+                  Solid(Hex(0x1e1018, 0.6f)));
+  }
+  // Chimney with a thread of smoke.
+  Inked(c, RoundRect(x0 + w * 0.7f, ridge + w * 0.08f, x0 + w * 0.8f, ridge + w * 0.28f, 1), Solid(Hex(0x5a3a34)), 1.4f);
+  for (int k = 0; k < 5; ++k)
+    c.FillShape(Circle(x0 + w * 0.75f + k * 5, ridge + w * 0.05f - k * 9, 4 + k), Solid(Hex(0xc8c0d8, 0.18f)), 4);
+  // The lit window: four panes, a sill, its glow.
+  const float wx0 = x0 + w * 0.64f, wx1 = x0 + w * 0.88f, wy0 = wallTop + (ground - wallTop) * 0.12f, wy1 = wy0 + (ground - wallTop) * 0.24f;
+  Glow(c, (wx0 + wx1) / 2, (wy0 + wy1) / 2, w * 0.25f, 0xffc060, 0.45f);
+  Inked(c, RoundRect(wx0, wy0, wx1, wy1, 2), Radial((wx0 + wx1) / 2, wy1, w * 0.22f, Hex(0xfff0b0), Hex(0xf0a040)), 1.6f);
+  c.FillShape(Capsule((wx0 + wx1) / 2, wy0, (wx0 + wx1) / 2, wy1, 1.5f), Solid(timber));
+  c.FillShape(Capsule(wx0, (wy0 + wy1) / 2, wx1, (wy0 + wy1) / 2, 1.5f), Solid(timber));
+  Inked(c, RoundRect(wx0 - 4, wy1, wx1 + 4, wy1 + 5, 1), Solid(Hex(0x5a3a22)), 1);
+  // The door open inward: the warm parlour behind, the door leaf swung back.
+  const float dx0 = x0 + w * 0.2f, dx1 = x0 + w * 0.44f, dy0 = wallTop + (ground - wallTop) * 0.5f;
+  Glow(c, (dx0 + dx1) / 2, ground - 20, w * 0.45f, 0xffc060, 0.5f);
+  Inked(c, RoundRect(dx0, dy0, dx1, ground, 3), Radial((dx0 + dx1) / 2, ground, (dx1 - dx0) * 1.3f, Hex(0xfff2c0), Hex(0xe89a40)), 1.6f);
+  Inked(c, Polygon({dx0, dy0, dx0 - w * 0.08f, dy0 + 6, dx0 - w * 0.08f, ground + 4, dx0, ground}),
+        Linear(dx0 - w * 0.08f, 0, Hex(0x3a2414), dx0, 0, Hex(0x6a4228)), 1.4f);
+  for (float f : {0.3f, 0.6f})
+    c.FillShape(Capsule(dx0 - w * 0.08f, dy0 + 6 + (ground - dy0) * f, dx0, dy0 + (ground - dy0) * f, 1.2f), Solid(Hex(0x1e140c)));
+  // The door's light down the path.
+  c.FillShape(Polygon({dx0, ground, dx1, ground, dx1 + w * 0.3f, ground + w * 0.5f, dx0 - w * 0.25f, ground + w * 0.5f}),
+              Linear(0, ground, Hex(0xffd27a, 0.45f), 0, ground + w * 0.5f, Hex(0xffd27a, 0)), 4);
+}
+
 
 void TeaCup(Canvas& c, float x, float y, float s, uint32_t colour) {
   Inked(c, Ellipse(x, y + s * 0.05f, s * 0.75f, s * 0.16f), Solid(Hex(0xf4f1ea)), 1.2f);
@@ -337,18 +428,9 @@ void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
     for (int k = 0; k < 24; ++k)
       c.FillShape(Circle(std::fmod(k * 97.f, w), std::fmod(k * 53.f, h * 0.5f), 1.4f), Solid(Hex(0xffffff, 0.8f)));
     c.FillShape(RoundRect(-2, h * 0.72f, w + 2, h + 2, 0), Solid(Hex(0x24304a)));
-    // The aunt's house with its door open on the warm parlour.
-    Inked(c, RoundRect(w * 0.05f, h * 0.25f, w * 0.4f, h * 0.78f, 2), Solid(Hex(0x5a4a6a)));
-    Inked(c, Polygon({w * 0.02f, h * 0.26f, w * 0.225f, h * 0.06f, w * 0.43f, h * 0.26f}), Solid(Hex(0x3a2a4a)));
-    Glow(c, w * 0.2f, h * 0.62f, 90, 0xffc060, 0.5f);
-    Inked(c, RoundRect(w * 0.15f, h * 0.44f, w * 0.26f, h * 0.78f, 3), Solid(Hex(0xffd27a)));
-    Inked(c, Polygon({w * 0.15f, h * 0.44f, w * 0.11f, h * 0.47f, w * 0.11f, h * 0.8f, w * 0.15f, h * 0.78f}), Solid(Hex(0x5a3a22)));
-    Inked(c, RoundRect(w * 0.29f, h * 0.36f, w * 0.36f, h * 0.46f, 2), Solid(Hex(0xffd860)));
-    c.FillShape(Polygon({w * 0.15f, h * 0.78f, w * 0.26f, h * 0.78f, w * 0.36f, h * 0.98f, w * 0.08f, h * 0.98f}), Solid(Hex(0xffd27a, 0.35f)), 4);
-    // The lighthouse far off and its beam.
-    c.FillShape(Polygon({w * 0.95f, h * 0.4f, w * 1.2f, h * 0.3f, w * 1.2f, h * 0.52f}), Solid(Hex(0xfff2a0, 0.25f)), 6);
-    Inked(c, Polygon({w * 0.93f, h * 0.72f, w * 0.97f, h * 0.72f, w * 0.96f, h * 0.4f, w * 0.94f, h * 0.4f}), Solid(Hex(0xe8e0d0)), 1.2f);
-    Glow(c, w * 0.95f, h * 0.39f, 20, 0xfff2a0, 0.9f);
+    // The aunt's house with its door open on the warm parlour; the lighthouse far off.
+    Lighthouse(c, w * 0.9f, h * 0.72f, h * 0.42f, -1);
+    NightHouse(c, w * 0.05f, w * 0.4f, h * 0.4f, h * 0.78f);
     // Odile and Bastien, hand in hand, and the heart between them.
     PaintFigure(c, Figure{Who::kBastien, w * 0.69f, h * 0.93f, h * 0.5f, -1, Reach::kDown, Reach::kDown});
     PaintFigure(c, Figure{Who::kOdile, w * 0.58f, h * 0.93f, h * 0.46f, 1, Reach::kForward, Reach::kDown});
@@ -399,10 +481,88 @@ Canvas ComicPanel(int width, int height, int panel, bool match) {
   return c;
 }
 
+// The end card's drawing on the diary's page: a flourish under the title, then the
+// harbour at night in ink and wash: the sea, the quay with a moored boat, the lighthouse
+// lit on its point. The paper shows through every wash; the edge fades into the page.
+Canvas EndDrawing(int width, int height) {
+  Canvas c(width, height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const Rgba ink = Hex(0x3a1a10);
+  // The flourish: two swashes from a centre diamond, thinning to their curled ends.
+  for (int side : {-1, 1}) {
+    for (int i = 0; i < 60; ++i) {
+      const float t = i / 60.0f, t2 = (i + 1) / 60.0f;
+      auto px = [&](float u) { return w / 2 + side * (14 + u * w * 0.36f); };
+      auto py = [&](float u) { return 18 + std::sin(u * kPi * 2) * 7 * (1 - u * 0.4f); };
+      c.FillShape(Capsule(px(t), py(t), px(t2), py(t2), 2.2f * (1 - t) + 0.6f), Solid(ink));
+    }
+    const float ex = w / 2 + side * (14 + w * 0.36f), ey = 18;
+    c.FillShape(Subtract(Circle(ex + side * 4, ey - 4, 5), Circle(ex + side * 3, ey - 4, 3.4f)), Solid(ink));
+  }
+  c.FillShape(Polygon({w / 2, 10, w / 2 + 8, 18, w / 2, 26, w / 2 - 8, 18}), Solid(ink));
+  c.FillShape(Circle(w / 2, 18, 2.2f), Solid(Hex(0xf3e6c6)));
+  // The picture's wash: a vignette that fades into the paper at its edges.
+  const float top = 56, cx = w / 2, cy = top + (h - top) / 2, rx = w * 0.49f, ry = (h - top) * 0.49f;
+  auto vignette = [=](float x, float y) {
+    const float d = std::hypot((x - cx) / rx, (y - cy) / ry);
+    return std::clamp((1.0f - d) * 5.0f, 0.0f, 1.0f);
+  };
+  const float sea = top + (h - top) * 0.6f;
+  c.FillShape(Ellipse(cx, cy, rx, ry), [=](float x, float y) {
+    const float n = Fbm(x / 30, y / 22, 41, 3);
+    const Rgba sky = Mix(Hex(0x1e2a58), Hex(0x5a6a98), std::clamp((y - top) / (sea - top), 0.0f, 1.0f));
+    const Rgba water = Mix(Hex(0x2a3a60), Hex(0x141c38), std::clamp((y - sea) / (h - sea), 0.0f, 1.0f));
+    return Fade(Shade(y < sea ? sky : water, 0.9f + 0.2f * n), 0.8f * vignette(x, y));
+  }, 2);
+  // Moon and stars.
+  Glow(c, w * 0.26f, top + 50, 44, 0xfdf6d8, 0.35f);
+  c.FillShape(Circle(w * 0.26f, top + 50, 17), Solid(Hex(0xfdf6d8, 0.95f)));
+  c.FillShape(Circle(w * 0.26f + 6, top + 46, 14), Solid(Hex(0x2a3668, 0.25f)), 3);
+  for (int k = 0; k < 18; ++k) {
+    const float sx = w * 0.12f + std::fmod(k * 83.0f, w * 0.76f), sy = top + 16 + std::fmod(k * 47.0f, (sea - top) * 0.6f);
+    c.FillShape(Circle(sx, sy, 1.1f), Solid(Hex(0xffffff, 0.8f * vignette(sx, sy))));
+  }
+  // The headland and the lighthouse on it, its beam over the water.
+  const float hx = w * 0.74f;
+  Inked(c, BelowCurve([=](float x) { return sea - 26 * std::exp(-std::pow((x - hx) / (w * 0.13f), 2.0f)) + 4; }, w * 0.5f, w * 0.98f, sea + 10),
+        Linear(0, sea - 30, Hex(0x3a3430), 0, sea + 10, Hex(0x1a1614)), 1.2f);
+  Lighthouse(c, hx, sea - 22, (sea - top) * 0.78f, -1);
+  // Reflections: the lamp's light broken on the water, in short ink strokes.
+  for (int k = 0; k < 9; ++k) {
+    const float ry2 = sea + 10 + k * 9, half = 14 - k * 1.2f;
+    c.FillShape(Capsule(hx - half - k * 6, ry2, hx + half - k * 6, ry2, 1.3f), Solid(Hex(0xffe9a0, 0.55f * vignette(hx, ry2))));
+  }
+  // The quay on the left, stone blocks; a boat moored alongside with its mast.
+  const float qy = sea - 6;
+  Inked(c, RoundRect(w * 0.04f, qy, w * 0.38f, sea + 26, 1), Linear(0, qy, Hex(0x6a5a4a), 0, sea + 26, Hex(0x3a3028)), 1.2f);
+  for (int k = 1; k < 5; ++k)
+    c.FillShape(Capsule(w * 0.04f + k * w * 0.068f, qy + 2, w * 0.04f + k * w * 0.068f, sea + 24, 0.7f), Solid(Hex(0x1a1410, 0.7f)));
+  c.FillShape(Capsule(w * 0.05f, qy + 14, w * 0.37f, qy + 14, 0.7f), Solid(Hex(0x1a1410, 0.7f)));
+  const float bx = w * 0.48f, by = sea + 24;
+  Inked(c, Polygon({bx - 36, by - 14, bx + 38, by - 14, bx + 26, by, bx - 28, by}),
+        Linear(0, by - 14, Hex(0x8a3a24), 0, by, Hex(0x4a1c10)), 1.2f);
+  c.FillShape(Capsule(bx - 36, by - 12, bx + 38, by - 12, 1), Solid(Hex(0xe8d8b0)));
+  c.FillShape(Capsule(bx - 4, by - 14, bx - 4, by - 70, 1.3f), Solid(ink));
+  Inked(c, Polygon({bx - 2, by - 66, bx + 24, by - 22, bx - 2, by - 20}), Solid(Hex(0xe8dcc0)), 1);
+  c.FillShape(Capsule(bx - 34, by - 12, w * 0.36f, qy + 4, 0.6f), Solid(ink));
+  // A small lamp on the quay's end, lit.
+  Glow(c, w * 0.34f, qy - 16, 20, 0xffd080, 0.6f);
+  c.FillShape(Capsule(w * 0.34f, qy, w * 0.34f, qy - 14, 1.2f), Solid(ink));
+  Inked(c, RoundRect(w * 0.34f - 4, qy - 22, w * 0.34f + 4, qy - 13, 1.5f), Solid(Hex(0xffe0a0)), 1);
+  // Gentle swell lines across the water.
+  for (int k = 0; k < 10; ++k) {
+    const float sx = w * 0.1f + std::fmod(k * 71.0f, w * 0.8f), sy = sea + 30 + std::fmod(k * 29.0f, (h - sea) * 0.6f);
+    c.FillShape(Capsule(sx, sy, sx + 18, sy, 0.8f), Solid(Hex(0xc8d4f0, 0.45f * vignette(sx, sy))));
+  }
+  return c;
+}
+
 // The panels of a comic: "panel=N" alone, or "panels=N" as a strip, one under the other.
 Canvas ComicPicture(const AssetArgs& args) {
   const int w = args.Int("w", 600, 64, 2048), h = args.Int("h", 400, 64, 2048);
-  const bool match = args.Choice("story", {"final", "match"}) == "match";
+  const std::string story = args.Choice("story", {"final", "match", "end"});
+  if (story == "end") return EndDrawing(w, h);
+  const bool match = story == "match";
   if (args.Has("panels")) {
     const int panels = args.Int("panels", 3, 1, 3);
     Canvas strip(w, h * panels);

@@ -53,6 +53,43 @@ void Emblem(Canvas& c, float cx, float cy, float r, Rgba colour, Rgba colour2) {
               Solid(Hex(0xffffff, 0.6f)), 3);
 }
 
+// The studio's emblem: a hung ship's lantern of height about 2.6 r around (cx, cy), its
+// flame lit and a warm glow spilling round it; brass frame, glass panes, a ring on top.
+void LanternEmblem(Canvas& c, float cx, float cy, float r) {
+  const Rgba brass = Hex(0xc8902c), brassDark = Hex(0x5a3410);
+  c.FillShape(Circle(cx, cy + r * 0.15f, r * 1.35f),
+              Radial(cx, cy + r * 0.15f, r * 1.35f, Hex(0xffc860, 0.55f), Hex(0xff9a30, 0)), 4);
+  // Ring and cap.
+  c.FillShape(Subtract(Circle(cx, cy - r * 1.18f, r * 0.2f), Circle(cx, cy - r * 1.18f, r * 0.11f)),
+              Linear(cx, cy - r * 1.4f, Shade(brass, 1.3f), cx, cy - r, brassDark));
+  const Shape cap = Polygon({cx - r * 0.22f, cy - r * 1.0f, cx + r * 0.22f, cy - r * 1.0f,
+                             cx + r * 0.62f, cy - r * 0.68f, cx - r * 0.62f, cy - r * 0.68f});
+  Embossed(c, cap, brass, 1.5f, 4);
+  // The glass: a tall rounded cage lit from the flame inside.
+  const float gx0 = cx - r * 0.5f, gx1 = cx + r * 0.5f, gy0 = cy - r * 0.68f, gy1 = cy + r * 0.62f;
+  c.FillShape(Offset(RoundRect(gx0, gy0, gx1, gy1, r * 0.12f), 3, 4), Solid(Hex(0, 0.35f)), 5);
+  c.FillShape(RoundRect(gx0, gy0, gx1, gy1, r * 0.12f),
+              Radial(cx, cy + r * 0.05f, r * 0.75f, Hex(0xfff0b0), Hex(0xe07a20)));
+  // Flame: an outer orange tongue and a pale core.
+  c.FillShape(Union(Circle(cx, cy + r * 0.18f, r * 0.17f),
+                    Polygon({cx - r * 0.16f, cy + r * 0.12f, cx, cy - r * 0.35f, cx + r * 0.16f,
+                             cy + r * 0.12f})),
+              Linear(cx, cy - r * 0.35f, Hex(0xffb030), cx, cy + r * 0.35f, Hex(0xff6a10)), 1.5f);
+  c.FillShape(Ellipse(cx, cy + r * 0.12f, r * 0.07f, r * 0.16f), Solid(Hex(0xfffbe0)), 1.5f);
+  // Frame bars over the glass and a highlight down the left pane.
+  for (float fx : {gx0, cx, gx1})
+    c.FillShape(Capsule(fx, gy0, fx, gy1, r * 0.05f),
+                Linear(fx - r * 0.05f, 0, Shade(brass, 1.25f), fx + r * 0.05f, 0, brassDark));
+  c.FillShape(RoundRect(gx0 + r * 0.1f, gy0 + r * 0.1f, gx0 + r * 0.18f, gy1 - r * 0.2f, r * 0.04f),
+              Solid(Hex(0xffffff, 0.45f)), 2);
+  // Base.
+  Embossed(c, RoundRect(cx - r * 0.66f, gy1 - r * 0.02f, cx + r * 0.66f, gy1 + r * 0.2f, r * 0.06f),
+           brass, 1.5f, 4);
+  c.FillShape(Polygon({cx - r * 0.4f, gy1 + r * 0.2f, cx + r * 0.4f, gy1 + r * 0.2f, cx + r * 0.2f,
+                       gy1 + r * 0.36f, cx - r * 0.2f, gy1 + r * 0.36f}),
+              Linear(cx, gy1, brass, cx, gy1 + r * 0.4f, brassDark));
+}
+
 }  // namespace
 
 Canvas LogoPicture(const AssetArgs& args, const PictureContext& context) {
@@ -69,7 +106,10 @@ Canvas LogoPicture(const AssetArgs& args, const PictureContext& context) {
 
   // The emblem, the game's whole idea in one picture.
   const float r = h * 0.3f, cx = h * 0.45f, cy = h * 0.42f;
-  Emblem(c, cx, cy, r, colour, colour2);
+  if (args.Text("emblem", "glass") == "lantern")
+    LanternEmblem(c, cx, cy + r * 0.1f, r);
+  else
+    Emblem(c, cx, cy, r, colour, colour2);
 
   // The name ("|" breaks it into lines), as large as fits to the right of the emblem; a
   // short lead ("over") rides above it at half the size.

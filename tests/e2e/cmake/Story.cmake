@@ -132,13 +132,14 @@ add_test(NAME e2e_case2_end_comic_later
 add_test(NAME e2e_case2_end_comic_last
   COMMAND e2e_check ${case2_end}/comic-8400.png part ${e2e_images}/comic_final.png 212 -700 0 800 600 1200)
 # The end card on the diary's pages: "The End", the score and the thanks written on them,
-# its own button in the skip button's place.
+# its own button in the skip button's place; under the title its flourish and drawing.
 add_test(NAME e2e_case2_end_card
   COMMAND e2e_check ${case2_end}/comic-end.png
           drawn ${paper} 60 250 480 350 1500
           drawn ${paper} 552 150 972 202 300
           drawn ${paper} 572 240 952 400 1500
           part ${e2e_images}/button_normal.png 662 640 0 0 20 56
+          over ${e2e_images}/end_drawing.png ${paper} 70 336 0 0 400 380
           same ${paper} 60 120 480 240)
 # The cellar's goal, step by step in the panel's title line: the crate at the start (the
 # quest text gone), the lock with the key in hand, the shelf once the door is open, the
@@ -443,7 +444,8 @@ add_test(NAME e2e_playthrough_end_card
           drawn ${paper} 60 250 480 350 1500
           drawn ${paper} 552 150 972 202 300
           drawn ${paper} 572 240 952 400 1500
-          part ${e2e_images}/button_normal.png 662 640 0 0 20 56)
+          part ${e2e_images}/button_normal.png 662 640 0 0 20 56
+          over ${e2e_images}/end_drawing.png ${paper} 70 336 0 0 400 380)
 set_tests_properties(e2e_playthrough_parlour_results e2e_playthrough_cellar_results
   e2e_playthrough_end_card PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 set_tests_properties(e2e_playthrough_2_files PROPERTIES
