@@ -152,12 +152,13 @@ add_test(NAME e2e_gallery_jigsaw_joined
   COMMAND e2e_check ${gallery}/gallery-jigsaw-joined.png
           changed ${gallery}/gallery-jigsaw-unpick.png 244 280 250 420 300)
 set_tests_properties(e2e_gallery_jigsaw_joined PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# Match three: the lid over the store sits below the frame's edge, which shows as in any
+# Match three: the cover over the store sits below the frame's edge, which shows as in any
 # other open game; a gem whole in its 48-pixel cell; the gems lie in their tray (its right
-# rim below the lid).
+# rim below the cover); the count stands on its small plaque beside the tray.
 add_test(NAME e2e_gallery_match3_lid
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
-          part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
+          part ${e2e_images}/mg_store_cover.png 382 118 0 0 260 60
+          part ${e2e_images}/mg_plaque_small.png 660 306 0 0 120 12
           like ${gallery}/gallery-pick-open.png 382 90 642 110 0
           part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48
           part ${e2e_images}/mg_jewel_tray.png 380 298 250 100 262 200)
@@ -170,7 +171,7 @@ set_tests_properties(e2e_gallery_match3_selected PROPERTIES FIXTURES_REQUIRED e2
 # The gems still to clear are counted down on the lid (it showed 20 before).
 add_test(NAME e2e_gallery_match3_counted
   COMMAND e2e_check ${gallery}/gallery-match3-won.png
-          changed ${gallery}/gallery-match3-back.png 392 250 632 290 40)
+          changed ${gallery}/gallery-match3-back.png 664 346 776 386 40)
 set_tests_properties(e2e_gallery_match3_lid e2e_gallery_match3_counted
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 
