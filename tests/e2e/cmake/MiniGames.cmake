@@ -448,6 +448,11 @@ add_test(NAME e2e_gallery_xmatch_selected
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
           changed ${gallery}/gs-xmatch-play.png 393 240 399 266 50)
 set_tests_properties(e2e_gallery_pipes_flow e2e_gallery_xmatch_selected PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# Gem lines: the stones lie on a grid of sunk cells (its right rim clear of them).
+add_test(NAME e2e_gallery_xmatch_grid
+  COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
+          part ${e2e_images}/mg_gem_grid.png 386 216 232 12 240 232)
+set_tests_properties(e2e_gallery_xmatch_grid PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 add_test(NAME e2e_gallery_puzzles_path_wrong
   COMMAND e2e_check ${puzzles}/gallery-path-wrong.png
           changed ${puzzles}/gs-graph_path-play.png 752 380 772 400 200)
@@ -466,6 +471,13 @@ add_test(NAME e2e_gallery_puzzles_category_marks
           changed ${puzzles}/gs-category-play.png 300 275 460 295 1000)
 add_test(NAME e2e_gallery_puzzles_category_ticked
   COMMAND e2e_check ${puzzles}/gallery-category-milo.png sprite ${tick} 548 229 1)
+# Untangle: the cords are pinned on a cork board (its top edge clear of them), and a cord
+# is thick (the crossed one across the middle covers its 7 rows of cork).
+add_test(NAME e2e_gallery_puzzles_ravel_cords
+  COMMAND e2e_check ${puzzles}/gallery-graph-crossed.png
+          part ${e2e_images}/mg_pinboard.png 246 124 0 0 532 12
+          drawn ${e2e_images}/mg_pinboard.png@246,124 520 300 560 307 250)
+set_tests_properties(e2e_gallery_puzzles_ravel_cords PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 set_tests_properties(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles_path_trail
   e2e_gallery_puzzles_path_step_back
   e2e_gallery_puzzles_ravel_open e2e_gallery_puzzles_category_marks
