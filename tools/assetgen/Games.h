@@ -62,4 +62,14 @@ void JigsawBed(Canvas& c, const Args& a);
 // The match-three's velvet-lined tray, a hollow for each cell.
 void JewelTray(Canvas& c, const Args& a);
 
+// The last pieces of GamesLast.cpp: the cellar map's vaults and the ends of its walk (drawn
+// on the map board), the gem lines' grid, the match-three's store cover, the untangle
+// game's pinboard and its drawing pins.
+void MapVaults(Canvas& c, uint32_t seed);
+void MapEnds(Canvas& c);
+void GemGrid(Canvas& c, const Args& a);
+void StoreCover(Canvas& c, const Args& a);
+void Pinboard(Canvas& c, const Args& a);
+void CordPin(Canvas& c, const Args& a);
+
 }  // namespace assetgen::game

@@ -183,18 +183,16 @@ void BoardMap(Canvas& c, const Args& a) {
   });
   for (auto [x, y, r] : {std::tuple{120.0f, 330.0f, 50.0f}, {470.0f, 70.0f, 36.0f}, {360.0f, 250.0f, 24.0f}})
     c.FillShape(Circle(x, y, r), Solid(Hex(0x8a6a30, 0.12f)), r * 0.6f);
-  // The vaults' walls, faded: three vaults round the map game's marks (two, three, two,
-  // the start outside them on the left), the trails crossing the walls as doors.
-  const Rgba ink = Hex(0x5a4028, 0.35f);
-  for (auto [x0, x1] : {std::pair{100.0f, 220.0f}, {230.0f, 360.0f}, {390.0f, 540.0f}}) {
-    const Shape room = RoundRect(x0, 40, x1, 350, 20);
-    c.FillShape(Subtract(room, Grow(room, -2)), Solid(ink));
-  }
+  // Three arched vaults round the map game's marks (two, three, two, the start outside them
+  // on the left), the trails crossing their walls as doors.
+  MapVaults(c, a.seed);
   // The compass rose in the corner.
   const float cx = w - 60, cy = h - 60;
   c.FillShape(Star(cx, cy, 34, 8, 4, -kPi / 2), Solid(Hex(0x6a4a28, 0.7f)));
   c.FillShape(Star(cx, cy, 22, 6, 4, -kPi / 4), Solid(Hex(0xa08050, 0.7f)));
   c.FillShape(Subtract(Circle(cx, cy, 26), Circle(cx, cy, 24.5f)), Solid(Hex(0x6a4a28, 0.6f)));
+  // Where the walk begins and where it ends.
+  MapEnds(c);
   // Burnt, darkened edges.
   c.Fill([=](float x, float y) {
     const float d = std::min(std::min(x, w - x), std::min(y, h - y));

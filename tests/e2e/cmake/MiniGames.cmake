@@ -162,12 +162,13 @@ add_test(NAME e2e_gallery_jigsaw_joined
   COMMAND e2e_check ${gallery}/gallery-jigsaw-joined.png
           changed ${gallery}/gallery-jigsaw-unpick.png 244 280 250 420 300)
 set_tests_properties(e2e_gallery_jigsaw_joined PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# Match three: the lid over the store sits below the frame's edge, which shows as in any
+# Match three: the cover over the store sits below the frame's edge, which shows as in any
 # other open game; a gem whole in its 48-pixel cell; the gems lie in their tray (its right
-# rim below the lid).
+# rim below the cover); the count stands on its small plaque beside the tray.
 add_test(NAME e2e_gallery_match3_lid
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
-          part ${e2e_images}/mg_lid.png 382 118 0 0 260 60
+          part ${e2e_images}/mg_store_cover.png 382 118 0 0 260 60
+          part ${e2e_images}/mg_plaque_small.png 660 306 0 0 120 12
           like ${gallery}/gallery-pick-open.png 382 90 642 110 0
           part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48
           part ${e2e_images}/mg_jewel_tray.png 380 298 250 100 262 200)
@@ -180,7 +181,7 @@ set_tests_properties(e2e_gallery_match3_selected PROPERTIES FIXTURES_REQUIRED e2
 # The gems still to clear are counted down on the lid (it showed 20 before).
 add_test(NAME e2e_gallery_match3_counted
   COMMAND e2e_check ${gallery}/gallery-match3-won.png
-          changed ${gallery}/gallery-match3-back.png 392 250 632 290 40)
+          changed ${gallery}/gallery-match3-back.png 664 346 776 386 40)
 set_tests_properties(e2e_gallery_match3_lid e2e_gallery_match3_counted
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 
@@ -458,6 +459,11 @@ add_test(NAME e2e_gallery_xmatch_selected
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
           changed ${gallery}/gs-xmatch-play.png 393 240 399 266 50)
 set_tests_properties(e2e_gallery_pipes_flow e2e_gallery_xmatch_selected PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# Gem lines: the stones lie on a grid of sunk cells (its right rim clear of them).
+add_test(NAME e2e_gallery_xmatch_grid
+  COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
+          part ${e2e_images}/mg_gem_grid.png 386 216 232 12 240 232)
+set_tests_properties(e2e_gallery_xmatch_grid PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 add_test(NAME e2e_gallery_puzzles_path_wrong
   COMMAND e2e_check ${puzzles}/gallery-path-wrong.png
           changed ${puzzles}/gs-graph_path-play.png 752 380 772 400 200)
@@ -476,6 +482,13 @@ add_test(NAME e2e_gallery_puzzles_category_marks
           changed ${puzzles}/gs-category-play.png 300 275 460 295 1000)
 add_test(NAME e2e_gallery_puzzles_category_ticked
   COMMAND e2e_check ${puzzles}/gallery-category-milo.png sprite ${tick} 548 229 1)
+# Untangle: the cords are pinned on a cork board (its top edge clear of them), and a cord
+# is thick (the crossed one across the middle covers its 7 rows of cork).
+add_test(NAME e2e_gallery_puzzles_ravel_cords
+  COMMAND e2e_check ${puzzles}/gallery-graph-crossed.png
+          part ${e2e_images}/mg_pinboard.png 246 124 0 0 532 12
+          drawn ${e2e_images}/mg_pinboard.png@246,124 520 300 560 307 250)
+set_tests_properties(e2e_gallery_puzzles_ravel_cords PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 set_tests_properties(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles_path_trail
   e2e_gallery_puzzles_path_step_back
   e2e_gallery_puzzles_ravel_open e2e_gallery_puzzles_category_marks

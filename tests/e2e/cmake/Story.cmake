@@ -244,8 +244,12 @@ add_test(NAME e2e_playthrough_garden
 # The chest's quest text on its band above the jigsaw, gone when its skip button shows; the easel's mover
 # has a skip button of its own, drawn as the jigsaw's was. The crate's compare game won: its cups and bells
 # faded, the close-up (its frame's top) still open under the game's message.
+# While the quest is read the loose pieces lie in a pile beside the frame (a lower one
+# askew under the top one) and the goal bar waits, so the text shows once; then the bar shows it.
 add_test(NAME e2e_playthrough_jigsaw_quest
-  COMMAND e2e_check ${pt}/pt-jigsaw-quest.png changed ${pt}/pt-jigsaw-skip.png 232 48 792 80 300)
+  COMMAND e2e_check ${pt}/pt-jigsaw-quest.png changed ${pt}/pt-jigsaw-skip.png 232 48 792 80 300
+          part ${e2e_images}/mg_puzzle.png 532 170 80 80 160 90
+          changed ${pt}/pt-jigsaw-skip.png 240 538 780 556 2000)
 add_test(NAME e2e_playthrough_skip_buttons
   COMMAND e2e_check ${pt}/pt-jigsaw-skip.png drawn ${e2e_images}/atelier.png 470 564 560 588 200)
 add_test(NAME e2e_playthrough_mover_skip
