@@ -196,14 +196,16 @@ add_test(NAME e2e_effects_flight
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup
   COMMAND e2e_check ${fx}/fx-closeup.png like ${fx}/fx-skip-bar.png 745 432 800 462 20)
-# The skip button: its two ends apart about its text, its bar filled to a third (from
-# x 469) over its groove.
+# The skip button: the buttons' face, its two ends apart about its text, its bar filled to
+# a third (from x 465) over its groove.
 add_test(NAME e2e_effects_skip_bar
   COMMAND e2e_check ${fx}/fx-skip-bar.png
-          changed ${fx_start} 467 566 479 586 60
-          changed ${fx_start} 533 566 545 586 60
-          part ${e2e_images}/skip_bar.png 469 590 0 0 20 6
-          part ${e2e_images}/skip_groove.png 469 590 60 0 80 6)
+          changed ${fx_start} 450 568 484 600 60
+          changed ${fx_start} 540 568 574 600 60
+          part ${e2e_images}/skip_face.png 446 564 0 2 36 38
+          part ${e2e_images}/skip_face.png 277 564 264 2 298 38
+          part ${e2e_images}/skip_bar.png 465 606 0 0 20 6
+          part ${e2e_images}/skip_groove.png 465 606 60 0 80 6)
 # Six quick misses: the penalty's text over a scene dimmed, not blacked out.
 add_test(NAME e2e_effects_penalty
   COMMAND e2e_check ${fx}/fx-penalty.png

@@ -39,14 +39,15 @@ add_test(NAME e2e_story_map_one_play
 set_tests_properties(e2e_story_map_one_play PROPERTIES FIXTURES_REQUIRED e2e_story_1)
 # The people's cards, each whole on its page: the fold between the pages bare from the
 # tabs to the foot of the lowest card; Odile's portrait on the left-hand page, Bastien's and
-# Milo's on the right, Bastien's light on his card.
+# Milo's on the right, Bastien's light and fruit on his card.
 add_test(NAME e2e_story_cards
   COMMAND e2e_check ${story}/story-cards.png
           bright ${paper} 496 90 528 620 95 108
           sprite ${e2e_images}/av_odile.png 64 190 0
           sprite ${e2e_images}/av_bastien.png 562 116 0
           sprite ${e2e_images}/av_milo.png 562 386 0
-          sprite ${e2e_images}/cat_light.png 719 203 1)
+          sprite ${e2e_images}/cat_light.png 719 203 1
+          sprite ${e2e_images}/cat_fruit.png 719 293 1)
 set_tests_properties(e2e_story_welcome e2e_story_map e2e_story_cards
   PROPERTIES FIXTURES_REQUIRED e2e_story_1)
 # Greeted again; the journal: the lantern's note under its heading on ruled paper, its card
