@@ -386,6 +386,32 @@ add_e2e_check(e2e_garden_hint_right_half e2e_garden_hint
   COMMAND e2e_check ${garden_hint}/garden-hint-ring.png
           changed ${garden_hint}/garden-start.png 702 420 822 540 200
           like ${garden_hint}/garden-start.png 190 420 310 540 20)
+# The cellar's hint at each step of its quest (seeded): the ring of stars about the crate
+# (400, 540), the lock (880, 300), the shelf (650, 200), the hook's lamp place (200, 169), in
+# turn; the thing of the step before untouched, and no line saying there is nothing to hint.
+set(cellar_hint ${e2e_dir}/cellar_hint)
+add_e2e_script_run(e2e_cellar_hint_run e2e_cellar_hint cellar_hint.script ${cellar_hint} 120
+  GAME_RANDOM_SEED=1)
+add_e2e_check(e2e_cellar_hint_crate e2e_cellar_hint
+  COMMAND e2e_check ${cellar_hint}/crate-hint.png
+          changed ${cellar_hint}/crate.png 340 470 460 550 100
+          like ${cellar_hint}/crate.png 820 240 940 360 20
+          like ${cellar_hint}/crate.png 600 550 900 600 20)
+add_e2e_check(e2e_cellar_hint_lock e2e_cellar_hint
+  COMMAND e2e_check ${cellar_hint}/lock-hint.png
+          changed ${cellar_hint}/lock.png 820 240 940 360 200)
+add_e2e_check(e2e_cellar_hint_lock_not_crate e2e_cellar_hint
+  COMMAND e2e_check ${cellar_hint}/lock-hint-late.png
+          changed ${cellar_hint}/lock.png 820 240 940 360 200
+          like ${cellar_hint}/lock.png 340 480 460 600 20)
+add_e2e_check(e2e_cellar_hint_shelf e2e_cellar_hint
+  COMMAND e2e_check ${cellar_hint}/shelf-hint.png
+          changed ${cellar_hint}/shelf.png 590 140 710 260 200
+          like ${cellar_hint}/shelf.png 820 240 940 360 20)
+add_e2e_check(e2e_cellar_hint_hook e2e_cellar_hint
+  COMMAND e2e_check ${cellar_hint}/hook-hint.png
+          changed ${cellar_hint}/hook.png 140 109 260 229 200
+          like ${cellar_hint}/hook.png 590 140 710 260 20)
 # The garden's line of what to do on its plate as the level begins, gone before the first
 # find is seen (its panel shows nothing until a pair is found).
 add_test(NAME e2e_playthrough_garden_tutorial_plate
