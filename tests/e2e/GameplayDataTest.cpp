@@ -164,7 +164,7 @@ TEST_F(GameplayData, EachLevelOpensUnderItsOwnPlacesName) {
       SCOPED_TRACE(task->GetName());
       Ref<IWidget> start = owner->CreateWidget("start_level_anim", task->GetParams());
       ASSERT_TRUE(start);
-      Ref<IWidget> title = start->FindWidget("title");
+      Ref<IWidget> title = start->FindWidget("title_plate/title");
       ASSERT_TRUE(title);
       const std::string shown = title->GetProperty("text").ToString();
       EXPECT_EQ(shown, TranslateText(task->GetParamValue("caption").ToString()));

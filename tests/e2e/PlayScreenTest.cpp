@@ -417,7 +417,7 @@ TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
     Ref<IWidget> start = screen->CreateWidget("start_level_anim", NewParamCollection());
     ASSERT_TRUE(start);
     animations->GetChildren()->Add(start);
-    fits(start->FindWidget("title"), task);
+    fits(start->FindWidget("title_plate/title"), task);
     start->SetDead(true);
     animations->GetChildren()->RemoveDead();
   }

@@ -400,6 +400,16 @@ add_test(NAME e2e_easel_arranged
           part ${e2e_images}/mg_moth.png 282 150 0 0 80 80
           changed ${easel}/easel-solved.png 500 506 640 560 1000)
 set_tests_properties(e2e_easel_arranged PROPERTIES FIXTURES_REQUIRED e2e_easel)
+# A close-up opened as the level starts (door_at_once.script): neither the level's title
+# nor its line of what to do stands across it, then or while the line would still show; the
+# close-up's middle over its frame's bed looks as it does once both are long gone.
+set(door ${e2e_dir}/door_at_once)
+add_e2e_script_run(e2e_door_at_once_headless e2e_door_at_once door_at_once.script ${door} 120
+  GAME_RANDOM_SEED=9)
+add_e2e_check(e2e_door_at_once_no_plate e2e_door_at_once
+  COMMAND e2e_check ${door}/door-at-once.png like ${door}/door-later.png 250 258 480 384 0
+          like ${door}/door-later.png 780 258 800 384 0
+          like ${door}/door-after.png 250 258 480 384 0)
 file(MAKE_DIRECTORY ${e2e_dir}/play_task_unknown)
 add_test(NAME e2e_play_task_unknown
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/run_game.sh $<TARGET_FILE:tavelor2>

@@ -458,7 +458,21 @@ add_test(NAME e2e_gallery_pipes_flow
 add_test(NAME e2e_gallery_xmatch_selected
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
           changed ${gallery}/gs-xmatch-play.png 393 240 399 266 50)
-set_tests_properties(e2e_gallery_pipes_flow e2e_gallery_xmatch_selected PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# The word that the pipes are solved waits for the water: while the last pipe above the
+# bucket is still dry the goal's plate stands bare; once the word shows, that pipe runs.
+# Its band reaches the frame's sides, the corner studs under it (the band's colour there).
+add_test(NAME e2e_gallery_pipes_water_first
+  COMMAND e2e_check ${gallery}/gallery-pipes-running.png
+          like ${gallery}/gallery-pipes-nearly.png 250 506 780 560 0)
+add_test(NAME e2e_gallery_pipes_won_after_water
+  COMMAND e2e_check ${gallery}/gs-pipes-won.png
+          changed ${gallery}/gallery-pipes-running.png 676 356 688 392 100
+          changed ${gallery}/gallery-pipes-running.png 250 506 780 560 15000
+          like ${gallery}/gs-pipes-won.png@-20,0 214 508 230 530 0
+          like ${gallery}/gs-pipes-won.png@20,0 794 508 810 530 0)
+set_tests_properties(e2e_gallery_pipes_flow e2e_gallery_xmatch_selected
+  e2e_gallery_pipes_water_first e2e_gallery_pipes_won_after_water
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # Gem lines: the stones lie on a grid of sunk cells (its right rim clear of them).
 add_test(NAME e2e_gallery_xmatch_grid
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
