@@ -335,15 +335,11 @@ void TXMatchWidget::SetState(uint8_t state) {
       playing_ = !won_;
       break;
     case kSwap:
-      // The selected element shows as deselected as it leaves its cell, or a swap that
-      // makes a line would carry its selection away with it.
-      if (selected_ >= 0) ElementAnimation("deselect_animation", cells_[size_t(selected_)]);
       PlayMove(selected_, second_);
       break;
     case kSwapBack:
       PlayMove(selected_, second_);
-      selected_ = -1;
-      PlaySound("deselect");
+      Deselect();
       break;
     case kExplode:
       Explode();

@@ -146,8 +146,6 @@ class TTavelor2GameScreenDiary : public TGameScreen, public virtual IGameScreenS
   bool EnterNextStage();
   // A closed screen's result, also for a task settled without play (as "GS_Game").
   void ChildClosed(const std::string& name, const Ref<IParamCollection>& result);
-  // The scene picker closed: the current task starts when a place was picked.
-  void SceneChosen();
   // Counts the depth of the flow's re-entry for as long as it lives.
   class TFlowScope {
    public:

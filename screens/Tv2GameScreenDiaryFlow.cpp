@@ -106,6 +106,7 @@ void TTavelor2GameScreenDiary::StartTask() {
     pendingScreen_.clear();
     startScreenFlag_ = false;
   }
+  // The player picks the place, then starts the task again.
   if (!Text(task, "select_scene_names").empty()) {
     OpenScreen("GS_SelectScene", task->GetParams());
     return;
@@ -480,16 +481,8 @@ void TTavelor2GameScreenDiary::ChildClosed(const std::string& name,
     pendingScreen_ = ParamText(result, "end_screen_name");
     return OpenPendingScreen(pendingScreen_, result);
   }
-  if (SameText(name, "GS_SelectScene")) return SceneChosen();
   if (SameText(name, "GS_SelectCase")) return SelectNextTask();
   if (SameText(name, "GS_SelectTask") || SameText(name, "GS_Game")) OnTaskFinished();
-}
-
-void TTavelor2GameScreenDiary::SceneChosen() {
-  // The picker takes "select_scene_names" away when the player picks a place: the task
-  // then starts in it, as its start button said. Left without a pick, it waits.
-  Ref<IUGDTask> task = CurrentTask();
-  if (task && !task->IsCompleted() && Text(task, "select_scene_names").empty()) StartTask();
 }
 
 void TTavelor2GameScreenDiary::ClientMatched(const std::string& clients) {

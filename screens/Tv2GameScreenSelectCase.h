@@ -4,8 +4,8 @@
 // the window's factory "case_label" (parameters "name" and "anchor_top" = 300 x the name's
 // place in the offer) into "labels_group". A first click on a label selects its case, a
 // click on the selected one confirms it: "currentcase" is written, the offer of
-// "stylist_case" is cleared and the screen closes. Any control event confirms too, without
-// touching "stylist_case".
+// "stylist_case" is cleared and the screen closes. Any control event confirms too, and
+// clears that offer as well: kept, it would open the picker again at once.
 //
 //   <gamescreen type="Tavelor2GameScreenSelectCase" name="GS_SelectCase">
 //     <window><widgetfactories><widgetfactory type="WidgetFactory" name="case_label">

@@ -337,15 +337,16 @@ void TTavelor2GameScreenSelectTask::StartSelectedTask() {
     engine->UnloadResources("comics");
     engine->UnloadResources("speech");
   }
+  // The player picks the place, then starts the task again.
   if (!RecordText(task.get(), "select_scene_names").empty()) {
     owner_->ShowScreen("GS_SelectScene", taskParams);
     return;
   }
   shared_->SetValue("task", Variant(task->GetName()));
   shared_->SetValue("play_mode", Variant(int(playMode_)));
-  // The labels lent "text" to each other. The play screen shows it to the player: the
-  // task's own caption, never the case's and stage's names, which are no words for a player.
-  shared_->SetValue("text", Variant(TranslateText(RecordText(task.get(), "caption"))));
+  // The labels lent "text" to each other: the play screen gets the level caption the map
+  // shows.
+  shared_->SetValue("text", Variant(caption_));
   if (EnsureTaskScene(task)) {
     owner_->ShowScreen(kGameScreen, shared_);
     return;
@@ -407,13 +408,7 @@ void TTavelor2GameScreenSelectTask::OnChildClosed(const std::string& name,
       return;
     }
   }
-  if (SameText(name, "GS_SelectScene")) {
-    // A place picked (the picker took "select_scene_names" away): the task starts there.
-    Ref<IUGDTaskCollection> tasks = StageTasks();
-    Ref<IUGDTask> task = tasks ? tasks->GetItem(Variant(selectedTask_)) : nullptr;
-    if (task && !task->IsCompleted() && RecordText(task.get(), "select_scene_names").empty())
-      StartSelectedTask();
-  } else if (SameText(name, "GS_SelectCase")) {
+  if (SameText(name, "GS_SelectCase")) {
     if (!OfferCaseSelection(CurrentCase())) {
       EnterStage(CurrentStage());
       AfterChildClosed(false);

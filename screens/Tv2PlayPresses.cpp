@@ -70,7 +70,6 @@ Ref<IWidget> TPlayPresses::HitWithRetries(const Ref<IWidget>& container, const T
 bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   miss_ = false;
   fromPanel_ = false;
-  wrongPlace_ = false;
   bool result = false;
   if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
   const int32_t kind = screen_.LevelKind();
@@ -94,15 +93,14 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   }
 
   Ref<IWidget> hit;
-  // A press beside a close-up closes it and goes on to what it leaves in sight: a door
-  // clicked while a won game's close-up still shows opens, as it would a moment later.
-  bool closedByPress = false;
   if (screen_.GetOpenApproach() && !result && point.Y < kPanelTop) {
     hit = HitWithRetries(screen_.GetOpenApproach(), point, true);
     if (!hit) {
       Ref<IWidget> background = ChildNamed(screen_.GetOpenApproach(), "background_widget");
       if (background) {
         hit = background;
+        // A press beside the close-up only closes it: what lies under it waits for the
+        // next press.
         if (!background->ContainsPoint(local, false)) {
           bool placed = false;
           if (f_.carried.IsCarrying() && screen_.GetLevelManager() && screen_.GetCurrentObject())
@@ -110,11 +108,7 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
                 screen_.GetCurrentObject(), Minus(local, screen_.GetOpenApproach()),
                 screen_.GetOpenApproach()->GetName(), screen_.GetScene()));
           if (!placed && kind != 2) f_.approaches.Close();
-          if (placed || f_.carried.IsCarrying() || screen_.GetOpenApproach() || kind == 2)
-            return true;
-          closedByPress = true;
-          hit = nullptr;
-          local = point;
+          return true;
         }
       }
     }
@@ -135,21 +129,16 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   }
 
   if (hit && screen_.GetLevelManager() && screen_.GetObjectDefs(hit, object, location)) {
-    const bool place = f_.carried.IsCarrying() && object->GetObjectType() == otDisposable;
-    wrongPlace_ = !FindAttempt(hit, point) && place;
+    FindAttempt(hit, point);
     if (f_.level.closed) return true;
     f_.miniGames.UpdateSkipButtons();
     result = true;
   } else if (result || point.Y >= kPanelTop) {
     if (PanelPress(point)) result = true;
-  } else if (closedByPress) {
-    // Closing the close-up was what it did: no miss.
-    return true;
   } else {
     if (screen_.GetLevelManager()) screen_.GetLevelManager()->OnEmptyClick();
-    // With a thing in hand a press on nothing is no mistake, yet it is answered unless
-    // the release places the thing.
-    if (!hit) (f_.carried.IsCarrying() ? wrongPlace_ : miss_) = true;
+    // With a thing in hand a press on nothing is no miss: the release may still place it.
+    if (!hit && !f_.carried.IsCarrying()) miss_ = true;
     result = true;
   }
 
@@ -159,7 +148,7 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   return result;
 }
 
-bool TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
+void TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
   Ref<ISceneObjectDef> object;
   Ref<ISceneObjectLocation> location;
   screen_.GetObjectDefs(hit, object, location);
@@ -187,17 +176,12 @@ bool TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
         Found(point);
         hit->SetMouseStop(false);
         hit->SetEnabled(false);
-        return true;
       }
       break;
     default:
-      if (manager->ObjectClicked(hit, object, location, point)) {
-        Found(point);
-        return true;
-      }
+      if (manager->ObjectClicked(hit, object, location, point)) Found(point);
       break;
   }
-  return false;
 }
 
 bool TPlayPresses::PanelPress(const TPoint& point) {
@@ -246,8 +230,8 @@ bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
         Found(point);
         result = true;
       }
-    } else if (!fromPanel_ && (miss_ || wrongPlace_)) {
-      Missed(point, miss_);
+    } else if (!fromPanel_ && miss_) {
+      Missed(point);
       result = true;
     }
   } else if (!fromPanel_ && miss_) {
@@ -295,10 +279,8 @@ void TPlayPresses::Found(const TPoint& point) {
   f_.hint.OnFind();
 }
 
-void TPlayPresses::Missed(const TPoint& point, bool counts) {
+void TPlayPresses::Missed(const TPoint& point) {
   if (f_.level.noLevelRunning) return;
-  // A place is found by trying spots: a try that finds none costs nothing there, and is
-  // no mistake either.
-  f_.scores.Missed(point, f_.timer.Clock(), counts && screen_.LevelKind() != 4,
-                   f_.timer.IsTimed());
+  // A place is found by trying spots: there a miss counts but does not hasten the penalty.
+  f_.scores.Missed(point, f_.timer.Clock(), screen_.LevelKind() != 4, f_.timer.IsTimed());
 }

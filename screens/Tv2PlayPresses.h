@@ -30,19 +30,14 @@ class TPlayPresses {
   static Ref<IWidget> HitWithRetries(const Ref<IWidget>& container, const TPoint& point,
                                      bool skipSelf);
   bool AnimationUnderMouse();
-  // Whether the press found something.
-  bool FindAttempt(const Ref<IWidget>& hit, const TPoint& point);
+  void FindAttempt(const Ref<IWidget>& hit, const TPoint& point);
   bool PanelPress(const TPoint& point);
   void Found(const TPoint& point);
-  // Counts (when the level kind counts misses) unless Counts is false: then only answered.
-  void Missed(const TPoint& point, bool counts = true);
+  void Missed(const TPoint& point);
 
   TTv2GameplayScreen& screen_;
   TPlayFeatures& f_;
   // The press under way missed, or took an item from the panel.
   bool miss_ = false;
   bool fromPanel_ = false;
-  // The press with an item in hand hit a place that may not take it: answered, not counted,
-  // unless the release puts the item there after all.
-  bool wrongPlace_ = false;
 };

@@ -109,9 +109,9 @@ void TPlayScores::Found(const TPoint& point, int32_t clock) {
   lastFind_ = clock;
 }
 
-void TPlayScores::Missed(const TPoint& point, int32_t clock, bool careless, bool timed) {
+void TPlayScores::Missed(const TPoint& point, int32_t clock, bool hastens, bool timed) {
   combo_ = 0;
-  if (careless) wrongAccumulator_ = SaturateInt32(int64_t(wrongAccumulator_) + kWrongClickWeight);
+  if (hastens) wrongAccumulator_ = SaturateInt32(int64_t(wrongAccumulator_) + kWrongClickWeight);
   if (timed && wrongAccumulator_ > kPenaltyThreshold) {
     screen_.TickTimer(kPenaltyMs);
     Ref<IParamCollection> params = At(point);
@@ -125,7 +125,7 @@ void TPlayScores::Missed(const TPoint& point, int32_t clock, bool careless, bool
   // Every miss is answered where it happened, not only the one that costs time.
   screen_.PlayEffect("wrong_click", At(point));
   lastClick_ = clock;
-  if (careless) wrongClicks_ = SaturateInt32(int64_t(wrongClicks_) + 1);
+  wrongClicks_ = SaturateInt32(int64_t(wrongClicks_) + 1);
 }
 
 void TPlayScores::Decay(int32_t elapsed, int32_t clock) {

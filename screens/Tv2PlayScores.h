@@ -24,8 +24,9 @@ class TPlayScores {
   void ShowObjectsLeft(int32_t count);
   // A find at Clock: the combo grows, its steps pay a bonus, the find is marked.
   void Found(const TPoint& point, int32_t clock);
-  // A miss at Clock; a careless one counts, and in timed play enough of them cost time.
-  void Missed(const TPoint& point, int32_t clock, bool careless, bool timed);
+  // A miss at Clock: it always counts; one that Hastens the penalty adds to the careless
+  // clicks, and in timed play enough of them cost time.
+  void Missed(const TPoint& point, int32_t clock, bool hastens, bool timed);
   // The combo ends when no click followed in time; the careless clicks fade by Elapsed.
   void Decay(int32_t elapsed, int32_t clock);
   int32_t SinceLastFind(int32_t clock) const;

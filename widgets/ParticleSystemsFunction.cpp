@@ -107,7 +107,7 @@ void TFunctionParticleSystem::SetOwner(IWidgetOwner* owner) {
 void TFunctionParticleSystem::ReleaseOwner() {
   ReleaseImages();
   functions_.Unbind();
-  surface_.Release(particleFunction_.get());
+  // The "surface" stays in its cell: attached again, the system draws with it still.
   TGroupWidget::ReleaseOwner();
 }
 
@@ -242,12 +242,18 @@ void TFunctionParticleSystem::RemoveDead() {
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(), dead), particles_.end());
 }
 
+int64_t TFunctionParticleSystem::RunningTime() const {
+  return deltaStep_ < 1 ? int64_t(currentTime_) : stepClock_.Time(currentTime_);
+}
+
 void TFunctionParticleSystem::SetTimeInput(int64_t time) {
   if (particleFunction_) particleFunction_->SetInput(0, float(time));
 }
 
 void TFunctionParticleSystem::Emit(int32_t dt) {
   if (!functions_.Create() || !particleFunction_) return;
+  // The moves before may have left a particle's age in a cell the time shares.
+  SetTimeInput(RunningTime());
   functions_.Create()->Execute();
   CreateParticles(WholeParticles(countFraction_, functions_.Count(), dt));
 }
@@ -269,9 +275,7 @@ void TFunctionParticleSystem::Update(int32_t dt) {
   } else {
     // Emission in whole steps of the step clock; a step ending before 0 emits nothing.
     stepClock_.Run(currentTime_, dt, deltaStep_, [this](int64_t, int64_t end) {
-      if (end < 0) return;
-      SetTimeInput(end);
-      Emit(int32_t(std::min<int64_t>(end, deltaStep_)));
+      if (end >= 0) Emit(int32_t(std::min<int64_t>(end, deltaStep_)));
     });
   }
   RemoveDead();

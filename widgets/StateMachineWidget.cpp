@@ -136,7 +136,6 @@ void TStateMachineWidget::LoadFromXml(const Ref<IHierStorage>& node) {
 
 void TStateMachineWidget::SaveToXml(const Ref<IHierStorage>& node) {
   TVisualGroupWidget::SaveToXml(node);
-  if (defs_->Count() > 0)
-    SaveObjectToChild(Ref<IInterface>(static_cast<IPersistObject*>(defs_.get())), node,
-                      "actiondefs");
+  SaveObjectToChild(Ref<IInterface>(static_cast<IPersistObject*>(defs_.get())), node,
+                    "actiondefs");
 }

@@ -758,9 +758,9 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
 
 }  // namespace
 
-// A press that finds nothing is answered where it happened, whether it counts as a mistake
-// or not: on the garden's painted watering can (no object of the level there), and, with
-// the parlour's vase in hand, on the place of another thing, which is no mistake there.
+// A press that finds nothing is a miss, answered where it happened: on the garden's painted
+// watering can (no object of the level there). With the parlour's vase in hand a press on
+// the place of another thing is no miss: nothing answers it, nothing counts.
 class Misses : public PlayScreen {
  protected:
   bool Answered(const TPoint& at) {
@@ -784,7 +784,7 @@ TEST_F(Misses, OnTheGardensPaintedCanCountsAndIsAnswered) {
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
 }
 
-TEST_F(Misses, AWrongPlaceWithAThingInHandIsAnsweredNotCounted) {
+TEST_F(Misses, AWrongPlaceWithAThingInHandIsNoMiss) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
   run.Wait(3000);
   run.Click({265, 720});
@@ -794,7 +794,7 @@ TEST_F(Misses, AWrongPlaceWithAThingInHandIsAnsweredNotCounted) {
   const TPoint spot{int32_t(other->GetAnchorLeft()), int32_t(other->GetAnchorTop())};
   const int32_t left = screen->GetLevelManager()->RemainingCount();
   run.Click(spot);
-  EXPECT_TRUE(Answered(spot));
+  EXPECT_FALSE(Answered(spot));
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), left) << "nothing placed";
 }

@@ -155,7 +155,6 @@ TEST_F(XMatch, ALineExplodesRefillsAndWinsWhenSevenIsLeft) {
   EXPECT_EQ(CountChildren(game, "select_"), 1);
   Click(game, 7);  // linked to 4: the two swap
   EXPECT_EQ(game->State(), TXMatchWidget::kSwap);
-  EXPECT_EQ(CountChildren(game, "deselect_"), 1);  // the selection does not leave with it
   EXPECT_EQ(Groups(game), "000211122");
   Frame(16);
   EXPECT_EQ(game->State(), TXMatchWidget::kExplode);
@@ -164,6 +163,9 @@ TEST_F(XMatch, ALineExplodesRefillsAndWinsWhenSevenIsLeft) {
   EXPECT_EQ(game->Kinds()[0].score, 3);
   Settle(game);
   ASSERT_TRUE(game->IsWon());                      // kind 0 reached its 3, the others need none
+  // A swap that stands goes with its line: no deselection is shown or heard.
+  EXPECT_EQ(CountChildren(game, "deselect_"), 0);
+  EXPECT_EQ(CountPlayed(*engine, "deselect"), 0);
   EXPECT_NE(game->Cells()[1].element, respawned);  // the respawn cell fed the row below
   for (size_t i = 3; i < game->Cells().size(); ++i) EXPECT_GE(game->Cells()[i].group, 0) << i;
   // The score feedback of kind 0: group 1, nothing more needed.
@@ -214,12 +216,18 @@ TEST_F(XMatch, ASwapWithoutALineGoesBack) {
   Settle(game);
   SetGroups(game, "010201122");
   Click(game, 3);
+  const std::string picked = game->Cells()[3].element;
   Click(game, 6);
   EXPECT_EQ(Groups(game), "210001122");
+  EXPECT_EQ(CountChildren(game, "deselect_"), 0) << "still selected while it swaps";
   Settle(game);
   EXPECT_EQ(Groups(game), "010201122");
   EXPECT_EQ(game->Selected(), -1);
-  EXPECT_EQ(CountChildren(game, "deselect_"), 1);
+  // Swapped back, the selection is dropped on the element picked.
+  ASSERT_EQ(CountChildren(game, "deselect_"), 1);
+  for (int i = 0; i < game->GetChildren()->Count(); ++i)
+    if (Ref<IWidget> w = game->GetChildren()->GetByIndex(i); w->GetName().starts_with("deselect_"))
+      EXPECT_EQ(w->GetProperty("elem").ToString(), picked);
   EXPECT_EQ(CountPlayed(*engine, "deselect"), 1);
   EXPECT_EQ(game->Kinds()[0].score, 0);
 }

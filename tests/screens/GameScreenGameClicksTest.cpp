@@ -146,8 +146,8 @@ TEST_F(GameScreenGameClicks, SixQuickMissesCostThirtySecondsFiveDoNot) {
     int32_t timer = screen->Features().timer.Value();
     engine->playedSounds.clear();
     for (int i = 0; i < c.misses; ++i) Click({600, 300});
-    // Trying spots for a place is no mistake.
-    EXPECT_EQ(screen->Features().scores.WrongClicks(), c.type == 4 ? 0 : c.misses);
+    // Trying spots for a place counts as well, but never adds up to a penalty.
+    EXPECT_EQ(screen->Features().scores.WrongClicks(), c.misses);
     EXPECT_EQ(
         std::count(engine->playedSounds.begin(), engine->playedSounds.end(), "sound_wrong_click"),
         c.misses);
@@ -172,7 +172,7 @@ TEST_F(GameScreenGameClicks, SixQuickMissesCostThirtySecondsFiveDoNot) {
 }
 
 // Every miss, the first too, is answered where it happened: its sound and its mark at the
-// press. In a find-places level it is answered but no mistake.
+// press; in a find-places level as well, where it counts too.
 TEST_F(GameScreenGameClicks, EachMissIsAnsweredAtThePress) {
   for (int type : {0, 4}) {
     SCOPED_TRACE(type);
@@ -189,28 +189,43 @@ TEST_F(GameScreenGameClicks, EachMissIsAnsweredAtThePress) {
     Click({40, 650});  // on the line above the panel: still the scene
     ASSERT_TRUE(W("animation_group/wrong_click1"));
     EXPECT_EQ(W("animation_group/wrong_click1")->GetProperty("caption").ToString(), "40,650");
-    EXPECT_EQ(screen->Features().scores.WrongClicks(), type == 4 ? 0 : 2);
+    EXPECT_EQ(screen->Features().scores.WrongClicks(), 2);
     game->Done();
     game = nullptr;
   }
 }
 
-// A press beside an open close-up closes it and reaches the scene it uncovers: a door
-// there opens, and a press on nothing only closes, with no miss.
-TEST_F(GameScreenGameClicks, PressBesideACloseUpGoesOnToTheScene) {
+// A press beside an open close-up only closes it, with no miss: a door under the press
+// opens at the next press.
+TEST_F(GameScreenGameClicks, APressBesideACloseUpOnlyClosesIt) {
   StartWith();
   Ref<IWidget> cupboard = AddApproach("cupboard");
   AddObject("approaches_group/cupboard", "background_widget", 5, 0, 0, 600, 440);
-  Ref<IWidget> door = AddObject("objects_group", "door_shelf", 6, 960, 240, 40, 40);
-  screen->OpenApproach("cupboard", 0);
-  ASSERT_EQ(screen->GetOpenApproach(), cupboard);
-  Click({980, 260});
-  EXPECT_FALSE(screen->GetOpenApproach());
-  EXPECT_EQ(Count(manager->calls, "ActivateAtLocation(door_shelf"), 1);
-  screen->OpenApproach("cupboard", 0);
-  Click({100, 650});
-  EXPECT_FALSE(screen->GetOpenApproach());
+  AddObject("objects_group", "door_shelf", 6, 960, 240, 40, 40);
+  for (const TPoint& press : {TPoint{980, 260}, TPoint{100, 650}}) {
+    screen->OpenApproach("cupboard", 0);
+    ASSERT_EQ(screen->GetOpenApproach(), cupboard);
+    Click(press);
+    EXPECT_FALSE(screen->GetOpenApproach());
+  }
+  EXPECT_EQ(Count(manager->calls, "ActivateAtLocation(door_shelf"), 0);
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
+  EXPECT_FALSE(W("animation_group/wrong_click"));
+  Click({980, 260});
+  EXPECT_EQ(Count(manager->calls, "ActivateAtLocation(door_shelf"), 1);
+}
+
+// With a thing in hand a press on nothing is no miss: neither counted nor answered, and
+// the thing stays in hand.
+TEST_F(GameScreenGameClicks, APressOnNothingWithAThingInHandIsNoMiss) {
+  StartWith();
+  Ref<IWidget> key = AddObject("objects_group", "key", 4, 100, 100);
+  ASSERT_TRUE(screen->TakeSceneObject(key, key, true, {110, 110}, {110, 110}));
+  engine->playedSounds.clear();
+  Click({600, 300});
+  EXPECT_TRUE(screen->Features().carried.IsCarrying());
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
+  EXPECT_EQ(Count(engine->playedSounds, "sound_wrong_click"), 0);
   EXPECT_FALSE(W("animation_group/wrong_click"));
 }
 

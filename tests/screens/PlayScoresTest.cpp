@@ -21,10 +21,10 @@ class PlayScores : public PlayScreenFixture {
   }
 };
 
-TEST_F(PlayScores, OnlyCarelessMissesCountAndOnlyTimedPlayPays) {
+TEST_F(PlayScores, EveryMissCountsOnlyHastyOnesAddUpAndOnlyTimedPlayPays) {
   StartTimed();
   struct Case {
-    bool careless, timed;
+    bool hastens, timed;
     int misses;
     int32_t accumulator, wrongClicks;
     int penalties;
@@ -33,14 +33,14 @@ TEST_F(PlayScores, OnlyCarelessMissesCountAndOnlyTimedPlayPays) {
       {true, true, 5, 10000, 5, 0},
       {true, true, 6, 0, 6, 1},  // past 10000: thirty seconds, and the count starts again
       {true, false, 6, 12000, 6, 0},
-      {false, true, 6, 0, 0, 0},  // a try for a place is no mistake
+      {false, true, 6, 0, 6, 0},  // a try for a place counts, and costs no time
   };
   for (const Case& c : cases) {
     Scores().Reset();
     engine->playedSounds.clear();
     const int32_t timer = screen->Features().timer.Value();
-    for (int i = 0; i < c.misses; ++i) Scores().Missed({300, 200}, 1000, c.careless, c.timed);
-    EXPECT_EQ(Scores().WrongAccumulator(), c.accumulator) << c.careless << c.timed << c.misses;
+    for (int i = 0; i < c.misses; ++i) Scores().Missed({300, 200}, 1000, c.hastens, c.timed);
+    EXPECT_EQ(Scores().WrongAccumulator(), c.accumulator) << c.hastens << c.timed << c.misses;
     EXPECT_EQ(Scores().WrongClicks(), c.wrongClicks);
     EXPECT_EQ(Count("sound_wrong_clicks_penalty"), c.penalties);
     EXPECT_EQ(Count("sound_wrong_click"), c.misses) << "every miss is heard";

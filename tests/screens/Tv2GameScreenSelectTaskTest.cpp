@@ -152,24 +152,29 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("case").ToString(), "c1");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("stage").ToString(), "s1");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("play_mode").ToInt(), 1);
-  // The play screen names the level by the task's caption, not by the story's own names.
-  EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "The workshop");
+  // The play screen names the level as the map's caption does.
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "c1 - s1");
+  EXPECT_EQ(Find("GS_SelectTask", "current_level_caption")->GetProperty("text_utf8").ToString(),
+            "c1 - s1");
 }
 
-TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerWhichStartsIt) {
+// The picker writes the choice into the task's own parameters; the map waits, and the next
+// start plays the task there.
+TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerThenStartsAgain) {
   StartMap(Story(Case("c1", Stage("s1", Task("t1", P("select_scene_names", "room;attic"))))));
   Send("GS_SelectTask", "button_start");
   EXPECT_EQ(game->GetTopScreenName(), "GS_SelectScene");
-  // Closed without a pick: the map waits.
+  // Closed without a pick: the map waits, and the next start offers the places again.
   game->CloseScreen(Slave("GS_SelectScene"), nullptr);
   EXPECT_EQ(game->GetTopScreenName(), "GS_SelectTask");
   Send("GS_SelectTask", "button_start");
   ASSERT_EQ(game->GetTopScreenName(), "GS_SelectScene");
-  // The picker writes the choice into the task's own parameters; the task starts there.
   Ref<IParamCollection> task = TaskOf("c1", "s1", "t1")->GetParams();
   task->Delete(Variant("select_scene_names"));
   task->SetValue("scenename", Variant("room"));
   game->CloseScreen(Slave("GS_SelectScene"), nullptr);
+  EXPECT_EQ(game->GetTopScreenName(), "GS_SelectTask");
+  Send("GS_SelectTask", "button_start");
   EXPECT_EQ(game->GetTopScreenName(), "GS_Game");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("task").ToString(), "t1");
 }

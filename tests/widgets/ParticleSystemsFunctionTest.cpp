@@ -131,6 +131,25 @@ TEST_F(FunctionParticles, DeltaStepEmitsInWholeStepsOnTheStepClock) {
   EXPECT_EQ(Cell(2, 1, 1), 150);
 }
 
+// The Update function may read the particle's age through the cell the running time
+// feeds: Create still sees the running time, not the age the last move left there.
+TEST_F(FunctionParticles, CreateSeesTheRunningTimeWhereUpdateSharesItsCell) {
+  std::string function = ParticleFunction("100", "time", kLooks);
+  const std::string age = R"(<paramdef name="age" col="1" row="0" static="yes"/>)";
+  const size_t update = function.find(age, function.find(R"(name="Update")"));
+  ASSERT_NE(update, std::string::npos);
+  function.replace(update, age.size(), R"(<paramdef name="age" col="1" row="0" outname="time"/>)");
+  for (const char* step : {"", R"(delta_step="10")"}) {
+    SCOPED_TRACE(step);
+    ShowSystem(step, function);
+    Frame(10);
+    Frame(10);
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(Cell(0, 1, 1), 10);
+    EXPECT_EQ(Cell(1, 1, 1), 20);
+  }
+}
+
 TEST_F(FunctionParticles, DeltaStepWaitsWhileTheStepClockIsNegative) {
   ShowSystem(R"(delta_step="50" currenttime="-100")", ParticleFunction("20", "time", kLooks));
   // Steps end at -50 (nothing), 0 (an emission of 0 ms: nothing) and 50.
@@ -264,8 +283,8 @@ TEST_F(FunctionParticles, ChangingPicturesAreTakenAtEveryDraw) {
   EXPECT_EQ(System()->Images().Count(), 1);
 }
 
-// The "surface" cell holds a handle that is released when replaced, on Reset and when
-// the system leaves its owner.
+// The "surface" cell holds a handle that is released when replaced, on Reset and when the
+// system goes; a system that leaves its owner keeps it, and attached again it reads it.
 TEST_F(FunctionParticles, SurfaceHandleIsReleased) {
   int32_t before = SurfaceHandleCount();
   auto surface = [] { return Variant(Ref<IInterface>(NewAlphaSurface(4, 4).get())); };
@@ -282,8 +301,16 @@ TEST_F(FunctionParticles, SurfaceHandleIsReleased) {
   system_->SetProperty("surface", Variant());
   EXPECT_EQ(SurfaceHandleCount(), before);
   system_->SetProperty("surface", surface());
+  cell = System()->GetParticleFunction()->GetParamValue("surface");
   window->SetRoot(nullptr);
-  EXPECT_EQ(SurfaceHandleCount(), before);
+  EXPECT_EQ(SurfaceHandleCount(), before + 1) << "kept while detached";
+  window->SetRoot(system_);
+  Frame(16);
+  EXPECT_EQ(System()->GetParticleFunction()->GetParamValue("surface"), cell);
+  EXPECT_NE(SurfaceFromHandle(SurfaceHandleFromCell(cell)), nullptr);
+  window->SetRoot(nullptr);
+  system_ = nullptr;
+  EXPECT_EQ(SurfaceHandleCount(), before) << "released with the system";
   ShowSystem("", function);
   system_->SetProperty("widget",
                        Variant(Ref<IInterface>(system_->GetChildren()->GetByIndex(0).get())));

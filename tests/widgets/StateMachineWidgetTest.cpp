@@ -153,4 +153,14 @@ TEST_F(StateMachines, DefinitionsAreSavedBack) {
   EXPECT_EQ(defs->GetChild("actiondef", 1)->GetAttr("widgetname").ToString(), "b");
 }
 
+// A machine without definitions still writes its (empty) table.
+TEST_F(StateMachines, NoDefinitionsAreSavedAsAnEmptyTable) {
+  Build("", false);
+  Ref<IHierStorageRoot> saved = CreateXmlStorage("widget");
+  SaveObject(Ref<IInterface>(machine.get()), Ref<IHierStorage>(saved.get()));
+  Ref<IHierStorage> defs = saved->GetChildByName("actiondefs");
+  ASSERT_TRUE(defs);
+  EXPECT_EQ(defs->GetChildCount("actiondef"), 0);
+}
+
 }  // namespace

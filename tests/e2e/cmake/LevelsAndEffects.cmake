@@ -362,10 +362,10 @@ add_test(NAME e2e_case2_pyramid
           sprite ${e2e_images}/mg_block_b.png 412 118 0 sprite ${e2e_images}/mg_block_c.png 492 118 0
           sprite ${e2e_images}/mg_trash.png 252 440 0
           part ${e2e_images}/button_small_normal.png 825 676 0 0 24 48)
-# The shelf's door clicked while the tea table's won close-up still showed: the shelf's
-# close-up is open, its scales' heavy weight in its place.
-add_test(NAME e2e_case2_door_while_closing
-  COMMAND e2e_check ${case2}/case2-door-while-closing.png
+# The shelf's door clicked while the tea table's close-up still showed, which only
+# closed it, then again: the shelf's close-up is open, its scales' heavy weight in its place.
+add_test(NAME e2e_case2_door_after_closing
+  COMMAND e2e_check ${case2}/case2-door-after-closing.png
           sprite ${e2e_images}/mg_weight6.png 652 170 0)
 # Leaving the level asks under a title on a panel that ends above the status line; the
 # level shows dimmed around it and below the in-game menu's panel, its status line too.
@@ -379,7 +379,7 @@ add_test(NAME e2e_case2_query
           bright ${case2}/case2-clock-part.png 160 624 590 670 30 75)
 set_tests_properties(e2e_case2_pendulum e2e_case2_places e2e_case2_parlour_place e2e_case2_clock_face e2e_case2_quest e2e_case2_skip_button e2e_case2_part_on_face
   e2e_case2_inventory e2e_case2_packed e2e_case2_packed_done e2e_case2_pyramid
-  e2e_case2_door_while_closing e2e_case2_query e2e_case2_clock_closeup
+  e2e_case2_door_after_closing e2e_case2_query e2e_case2_clock_closeup
   e2e_case2_parlour_closeup PROPERTIES FIXTURES_REQUIRED e2e_case2)
 
 # A task's level opened by the script straight from the start (play-task): the market of t2

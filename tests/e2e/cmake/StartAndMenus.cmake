@@ -191,7 +191,7 @@ set_tests_properties(e2e_scenarios_title_early e2e_scenarios_title_late e2e_scen
 
 # The story's case and scene pickers and the task map (menus.script), for Mira right after
 # case 1 (case2_profile.xml): the case offered first, its letter, the map of its stage with
-# t4 selected (objects left) and t6 plain, t6's cellar offered, taken and started; the high scores
+# t4 selected (objects left) and t6 plain, t6's cellar offered and taken, then started by Play; the high scores
 # cleared; quit by the query.
 set(menus ${e2e_dir}/menus)
 add_e2e_script_run(e2e_menus_headless e2e_menus menus.script ${menus} 180 GAME_RANDOM_SEED=7
@@ -218,7 +218,7 @@ add_test(NAME e2e_menus_map
           same ${e2e_images}/town_map.png 600 300 700 400)
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)
-# The cellar picked there starts at once: its room where the picker stood, the play
+# The cellar picked there, then Play on the map: its room where the picker stood, the play
 # screen's panel below it with the level's goal in its title line on the solid status board.
 add_test(NAME e2e_menus_scene_picked
   COMMAND e2e_check ${menus}/picked-cellar.png
