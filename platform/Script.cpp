@@ -355,7 +355,7 @@ bool ScriptRunner::StepDrag(const ScriptCommand& command, ScriptHost& host) {
     double miss = double(HandBetween(handMin_, handMax_));
     Point drop{command.to.X + (grab.X - command.point.X) + int32_t(std::lround(miss * std::cos(angle))),
                command.to.Y + (grab.Y - command.point.Y) + int32_t(std::lround(miss * std::sin(angle)))};
-    int moves = HandBetween(5, 9);
+    int moves = HandBetween(10, 16);
     dragPath_.push_back(grab);
     for (int i = 1; i < moves; ++i) {
       // Quick in the middle, slow at both ends, and a little off the line.

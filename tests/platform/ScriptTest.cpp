@@ -343,7 +343,7 @@ TEST(ScriptRunner, DragLandsOffItsEndAsTheHandSays) {
     // FakeHost halves design space: the grab 4 px off is 2 here, the miss 10 to 15.
     EXPECT_LE(std::abs(d.press.X - 200), 2);
     EXPECT_LE(std::abs(d.press.Y - 150), 2);
-    EXPECT_GE(d.moves, 5);
+    EXPECT_GE(d.moves, 10);
     const double dx = d.release.X - 400 - (d.press.X - 200);
     const double dy = d.release.Y - 300 - (d.press.Y - 150);
     const double miss = std::sqrt(dx * dx + dy * dy);
