@@ -268,7 +268,7 @@ add_test(NAME e2e_gallery_puzzles_won
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
   COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
-          part ${e2e_images}/mg_moth.png 692 170 0 0 80 80)
+          part ${e2e_images}/mg_moth.png 712 170 0 0 80 80)
 # The tokens' outlines painted faintly where each thing goes; the moth and the key put on
 # theirs; the cup and the bell not yet (their outlines as at the start); all four put, the
 # game is won.
