@@ -111,6 +111,6 @@ class TMiniGameWidget : public TVisualGroupWidget {
   bool skipOffered_ = false;
   bool won_ = false;
   TPoint mouse_;
-  TPoint pressPoint_;  // mouse_ at the last left-button press
+  TPoint pressPoint_;     // mouse_ at the last left-button press
   std::string dataFile_;  // the file the game was read from
 };

@@ -353,18 +353,18 @@ bool ScriptRunner::StepDrag(const ScriptCommand& command, ScriptHost& host) {
     // between MIN and MAX in a drawn direction (exact to the pixel's rounding).
     double angle = double(HandDraw()) / 4294967296.0 * 6.283185307179586;
     double miss = double(HandBetween(handMin_, handMax_));
-    Point drop{command.to.X + (grab.X - command.point.X) + int32_t(std::lround(miss * std::cos(angle))),
-               command.to.Y + (grab.Y - command.point.Y) + int32_t(std::lround(miss * std::sin(angle)))};
+    Point drop{
+        command.to.X + (grab.X - command.point.X) + int32_t(std::lround(miss * std::cos(angle))),
+        command.to.Y + (grab.Y - command.point.Y) + int32_t(std::lround(miss * std::sin(angle)))};
     int moves = HandBetween(10, 16);
     dragPath_.push_back(grab);
     for (int i = 1; i < moves; ++i) {
       // Quick in the middle, slow at both ends, and a little off the line.
       double t = double(i) / moves;
       t = t * t * (3 - 2 * t);
-      dragPath_.push_back({grab.X + int32_t(std::lround((drop.X - grab.X) * t)) +
-                               HandBetween(-kWobble, kWobble),
-                           grab.Y + int32_t(std::lround((drop.Y - grab.Y) * t)) +
-                               HandBetween(-kWobble, kWobble)});
+      dragPath_.push_back(
+          {grab.X + int32_t(std::lround((drop.X - grab.X) * t)) + HandBetween(-kWobble, kWobble),
+           grab.Y + int32_t(std::lround((drop.Y - grab.Y) * t)) + HandBetween(-kWobble, kWobble)});
     }
     dragPath_.push_back(drop);
     dragNext_ = 0;

@@ -97,8 +97,8 @@ TEST_F(Puzzle, DropsJoinWithinTheTolerance) {
 // A hand lets go where its last move took it, before a frame has moved the piece there:
 // the piece is judged where the hand let go.
 TEST_F(Puzzle, TheReleasePointIsWhereThePieceIsJudged) {
-  TPuzzleWidget* game =
-      ShowGame("lock=\"a\" infelicity=\"5\" elements=\"a:b;b:a\"", Piece("a", 0, 0) + Piece("b", 50, 0));
+  TPuzzleWidget* game = ShowGame("lock=\"a\" infelicity=\"5\" elements=\"a:b;b:a\"",
+                                 Piece("a", 0, 0) + Piece("b", 50, 0));
   Drag({210, 210}, {120, 100}, false);
   window->mouse = {63, 14};
   window->HandleMouse(512, {63, 14}, 1);
