@@ -1,6 +1,7 @@
 #include "minigames/MiniGame.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/CheckedMath.h"
 #include "foundation/Exceptions.h"
@@ -8,6 +9,7 @@
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
 #include "foundation/XmlAttributes.h"
+#include "platform/InputConstants.h"
 #include "shell/GameScreenInterfaces.h"
 
 namespace {
@@ -88,7 +90,16 @@ Ref<IWidget> TMiniGameWidget::WidgetAtPos(const TPoint& point) {
 bool TMiniGameWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
   bool result = TVisualGroupWidget::HandleMouse(message, point, keys);
   mouse_ = ToChildSpace(ScreenToLocalPoint(point));
+  if (message == input::kLeftButtonDown) pressPoint_ = mouse_;
   return result;
+}
+
+bool TMiniGameWidget::IsDragRelease(uint32_t message) const {
+  // A hand's click wanders a pixel or two.
+  constexpr int64_t kClickWobble = 5;
+  return message == input::kLeftButtonUp &&
+         (std::llabs(int64_t(mouse_.X) - pressPoint_.X) > kClickWobble ||
+          std::llabs(int64_t(mouse_.Y) - pressPoint_.Y) > kClickWobble);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -49,6 +49,10 @@ class TMiniGameWidget : public TVisualGroupWidget {
   static std::vector<std::string> Split(std::string_view text, char separator);
   // Outside the block rectangle while "block_drag" is on; the edges count as inside.
   bool IsOutsideBlock(const TPoint& point) const;
+  // A left-button release that ends a drag a hand made: the pointer went further from
+  // where the button went down than a click's wobble. A release in place ends nothing, so
+  // a click still picks a thing up and a second click puts it down.
+  bool IsDragRelease(uint32_t message) const;
   // The child under the owner's mouse position, "null_widget" when none.
   std::string GetHoveredWidgetName();
   // The value Widget's "aliases" give Name ("\name=value"), '' when none.
@@ -107,5 +111,6 @@ class TMiniGameWidget : public TVisualGroupWidget {
   bool skipOffered_ = false;
   bool won_ = false;
   TPoint mouse_;
+  TPoint pressPoint_;     // mouse_ at the last left-button press
   std::string dataFile_;  // the file the game was read from
 };

@@ -164,6 +164,10 @@ void TMiniGameGear::RecomputeImpulses() {
   }
   for (const TPin& pin : pins_)
     if (pin.needImpulseNotNull && pin.impulse == 0) return;
+  if (holdWin_) {
+    winHeld_ = true;
+    return;
+  }
   Win();
 }
 
@@ -224,9 +228,24 @@ void TMiniGameGear::PushImpulseWidget(int32_t p) {
 
 bool TMiniGameGear::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
   bool result = TMiniGameWidget::HandleMouse(message, point, keys);
-  if (message == input::kLeftButtonDown && playing_ && hovered_)
-    PressWidget(GetHoveredWidgetName());
+  if (!playing_) return result;
+  if (dragging_ && (IsDragRelease(message) || message == input::kLeftButtonDown)) {
+    // A hand that carried the gear lets go where it is; a press while one is carried
+    // (after a click picked it up) puts it down too, rather than leaving it loose wherever
+    // the pointer took it while another is picked up.
+    FollowPointer();
+    EndDrag();
+    return result;
+  }
+  if (message == input::kLeftButtonDown && hovered_) PressWidget(GetHoveredWidgetName());
   return result;
+}
+
+void TMiniGameGear::FollowPointer() {
+  IWidget* widget = gears_[size_t(dragged_)].widget.get();
+  if (!widget || IsOutsideBlock(mouse_)) return;
+  widget->SetAnchorLeft(double(mouse_.X) + dragOffset_.X);
+  widget->SetAnchorTop(double(mouse_.Y) + dragOffset_.Y);
 }
 
 void TMiniGameGear::PressWidget(const std::string& name) {
@@ -274,18 +293,24 @@ void TMiniGameGear::Update(int32_t dt) {
     EndDrag();
     return;
   }
-  IWidget* widget = gears_[size_t(dragged_)].widget.get();
-  widget->SetAnchorLeft(double(mouse_.X) + dragOffset_.X);
-  widget->SetAnchorTop(double(mouse_.Y) + dragOffset_.Y);
+  FollowPointer();
 }
 
 void TMiniGameGear::EndDrag() {
   dragging_ = false;
   int32_t gear = dragged_;
+  // The drop's own answer (the gear put down, no longer lit in hand) plays before the win,
+  // whose feedback would otherwise hold it back till the game is gone.
+  holdWin_ = true;
   OfferToPins(gear);
+  holdWin_ = false;
   KeepInsideBlock(gears_[size_t(gear)].widget.get());
   GearFeedback("unpick", gear);
   dragged_ = -1;
+  if (winHeld_) {
+    winHeld_ = false;
+    Win();
+  }
 }
 
 void TMiniGameGear::OfferToPins(int32_t gear) {

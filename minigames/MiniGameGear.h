@@ -54,6 +54,8 @@ class TMiniGameGear : public TMiniGameWidget {
   bool DriveFrom(int32_t pin);
   void PushImpulseWidget(int32_t pin);
   void BeginDrag(int32_t gear);
+  // The dragged gear to the pointer (with the grab's offset), inside the block.
+  void FollowPointer();
   void EndDrag();
   // The first free pin nearer than the tolerance takes the gear.
   void OfferToPins(int32_t gear);
@@ -67,6 +69,8 @@ class TMiniGameGear : public TMiniGameWidget {
   int32_t dragged_ = -1;
   bool dragging_ = false;
   TPoint dragOffset_;
+  // While a drop is judged the win waits for the drop's own feedback.
+  bool holdWin_ = false, winHeld_ = false;
   std::string gearName_ = "null_widget";
   double gearX_ = 0, gearY_ = 0;
   // Depth-first walk of the propagation: the pin and the next meshing entry to visit.

@@ -63,6 +63,11 @@ bool TMoverWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t k
       PickUp(hovered_);
     }
   } else if (message == input::kLeftButtonUp) {
+    // The item lags a frame behind a quick pointer: it goes down where the hand let go.
+    if (Ref<IWidget> item = dragging_ ? FindWidget(dragged_) : nullptr) {
+      item->SetAnchorLeft(double(mouse_.X) + offset_.X);
+      item->SetAnchorTop(double(mouse_.Y) + offset_.Y);
+    }
     Drop();
   }
   return result;

@@ -117,17 +117,28 @@ bool TPackageWidget::LiesOn(IWidget* widget, const TPart& part, const TCell& cel
 
 bool TPackageWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
   bool result = TMiniGameWidget::HandleMouse(message, point, keys);
-  if (message != input::kLeftButtonDown || !playing_) return result;
+  if (!playing_) return result;
+  // A hand that carried the item to its place lets go there; a click in place keeps it
+  // carried until the next press.
+  if (IsDragRelease(message) && dragging_) {
+    FollowPointer();
+    EndDrag();
+    return result;
+  }
+  if (message != input::kLeftButtonDown) return result;
   std::string name = hovered_ ? hovered_->GetName() : std::string();
-  if (!hovered_ || !FindItem(name)) {
-    // The carried item lags a frame behind a quick pointer, so a press can miss it: that
-    // press drops it where it lies. A drag without a name would carry the game itself.
-    if (dragging_) EndDrag();
+  if (dragging_) {
+    // Any press puts down what is carried, where it is: picking up another instead would
+    // leave the first lying loose wherever the pointer had taken it. (The carried item
+    // lags a frame behind a quick pointer, so the press may find what lies under it.)
+    FollowPointer();
+    EndDrag();
     if (!dragging_) dragged_.clear();
     return result;
   }
-  if (dragging_ && name == dragged_) {
-    EndDrag();
+  if (!hovered_ || !FindItem(name)) {
+    // A drag without a name would carry the game itself.
+    dragged_.clear();
     return result;
   }
   dragged_ = name;
@@ -136,6 +147,16 @@ bool TPackageWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t
                    SaturateInt32(RoundHalfEven(widget->GetAnchorTop()) - int64_t(mouse_.Y))};
   BeginDrag(name);
   return result;
+}
+
+void TPackageWidget::FollowPointer() {
+  if (dragged_.empty()) return;
+  TPoint mouse = ChildMouse();
+  if (IsOutsideBlock(mouse)) return;
+  if (Ref<IWidget> widget = FindWidget(dragged_)) {
+    widget->SetAnchorLeft(double(int64_t(mouse.X) + dragOffset_.X));
+    widget->SetAnchorTop(double(int64_t(mouse.Y) + dragOffset_.Y));
+  }
 }
 
 void TPackageWidget::Update(int32_t dt) {
@@ -147,13 +168,8 @@ void TPackageWidget::Update(int32_t dt) {
       cell.x = RoundHalfEven(widget->GetAnchorLeft());
       cell.y = RoundHalfEven(widget->GetAnchorTop());
     }
-  TPoint mouse = ChildMouse();
-  if (IsOutsideBlock(mouse)) return EndDrag();
-  if (dragged_.empty()) return;
-  if (Ref<IWidget> widget = FindWidget(dragged_)) {
-    widget->SetAnchorLeft(double(int64_t(mouse.X) + dragOffset_.X));
-    widget->SetAnchorTop(double(int64_t(mouse.Y) + dragOffset_.Y));
-  }
+  if (IsOutsideBlock(ChildMouse())) return EndDrag();
+  FollowPointer();
 }
 
 void TPackageWidget::BeginDrag(const std::string& name) {
@@ -174,6 +190,8 @@ void TPackageWidget::BeginDrag(const std::string& name) {
         rememberedCell_ = int32_t(c);
       }
     }
+  fromCell_ = rememberedCell_ >= 0;
+  if (widget) liftedAt_ = {widget->GetAnchorLeft(), widget->GetAnchorTop(), widget->GetZ()};
   if (rememberedCell_ < 0) rememberedCell_ = FindFreeCell();
   Lift(name, true);
   Ref<IParamCollection> params = NewParams();
@@ -312,6 +330,16 @@ void TPackageWidget::MoveOnto(const TItem& item, const TCell& cell) {
 void TPackageWidget::ReturnItem(const std::string& name) {
   const TItem* item = FindItem(name);
   if (!item) return;
+  if (!fromCell_ && !switch_) {
+    // Taken from beside the box, it goes back there: a free cell of the box might not fit
+    // it, and would put it where the player never did.
+    if (Ref<IWidget> widget = FindWidget(name)) {
+      widget->SetAnchorLeft(liftedAt_.x);
+      widget->SetAnchorTop(liftedAt_.y);
+      widget->SetZ(liftedAt_.z);
+    }
+    return;
+  }
   int32_t cell = rememberedCell_ >= 0 && rememberedCell_ < int32_t(cells_.size()) ? rememberedCell_
                                                                                   : FindFreeCell();
   if (cell < 0) return;

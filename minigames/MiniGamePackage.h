@@ -71,6 +71,8 @@ class TPackageWidget : public TMiniGameWidget {
   void MoveOnto(const TItem& item, const TCell& cell);
   // The owner's mouse position in the game's child space.
   TPoint ChildMouse();
+  // The dragged item's widget to the pointer (with the grab's offset), inside the block.
+  void FollowPointer();
   void PushInsideBlock(IWidget* widget);
 
   int32_t infelicity_ = 0, infelicityX_ = 0, infelicityY_ = 0;
@@ -79,6 +81,12 @@ class TPackageWidget : public TMiniGameWidget {
   bool engageAlien_ = true, shuffle_ = false, switch_ = false, return_ = false;
   bool hideFullGroup_ = false;
   int32_t rememberedCell_ = -1;
+  // Where the dragged item was picked up: from a cell of the box, or from the point here.
+  bool fromCell_ = false;
+  struct {
+    double x = 0, y = 0;
+    int32_t z = 0;
+  } liftedAt_;
   std::vector<TCell> cells_;
   std::vector<TItem> items_;
   std::string dragged_;

@@ -214,6 +214,11 @@ TPoint TPuzzleWidget::ChildMouse() {
   return ToChildSpace(ScreenToLocalPoint(owner_ ? owner_->GetMousePos() : mouse_));
 }
 
+TPoint TPuzzleWidget::DragPoint() {
+  TPoint mouse = ChildMouse();
+  return {SaturateInt32(int64_t(mouse.X) + dragX_), SaturateInt32(int64_t(mouse.Y) + dragY_)};
+}
+
 bool TPuzzleWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
   bool result = TMiniGameWidget::HandleMouse(message, point, keys);
   // Pieces stay draggable after the win.
@@ -221,6 +226,14 @@ bool TPuzzleWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t 
     int32_t piece = PieceOf(hovered_->GetName());
     if (piece >= 0) BeginDrag(piece);
   } else if (message == input::kLeftButtonUp) {
+    // The group lags a frame behind a quick pointer: it goes where the hand let go first.
+    if (dragging_ && dragged_ >= 0 && !IsGroupLocked(dragged_)) {
+      TPoint p = DragPoint();
+      if (!IsOutsideBlock(p)) {
+        MoveGroup(dragged_, p.X, p.Y);
+        ClearVisited();
+      }
+    }
     EndDrag();
   }
   return result;
@@ -240,8 +253,7 @@ void TPuzzleWidget::BeginDrag(int32_t piece) {
 void TPuzzleWidget::Update(int32_t dt) {
   TMiniGameWidget::Update(dt);
   if (!dragging_ || dragged_ < 0 || IsGroupLocked(dragged_)) return;
-  TPoint mouse = ChildMouse();
-  TPoint p{SaturateInt32(int64_t(mouse.X) + dragX_), SaturateInt32(int64_t(mouse.Y) + dragY_)};
+  TPoint p = DragPoint();
   if (!IsOutsideBlock(p)) {
     MoveGroup(dragged_, p.X, p.Y);
     ClearVisited();

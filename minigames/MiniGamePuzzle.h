@@ -59,6 +59,8 @@ class TPuzzleWidget : public TMiniGameWidget {
   int32_t PieceOf(const std::string& widgetName) const;
   // The owner's mouse position in the children's space.
   TPoint ChildMouse();
+  // Where the dragged piece goes for the pointer: the mouse plus the grab's offset.
+  TPoint DragPoint();
 
   std::string elementsText_;
   std::string lockText_;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -140,6 +141,27 @@ bool ParseLine(const std::string& line, ScriptCommand& command, std::string& err
                  : name == "press" ? ScriptOp::Press
                                    : ScriptOp::Release;
     command.point = {int32_t(a), int32_t(b)};
+  } else if (name == "hand") {
+    int64_t seed = 1;
+    if ((arguments != 2 && arguments != 3) || !ParseNumber(words[1], 0, 1000, a) ||
+        !ParseNumber(words[2], a, 1000, b) ||
+        (arguments == 3 && !ParseNumber(words[3], 0, INT64_MAX, seed))) {
+      return wrongArguments("hand MIN MAX [SEED] (0 <= MIN <= MAX <= 1000)");
+    }
+    command.op = ScriptOp::Hand;
+    command.point = {int32_t(a), int32_t(b)};
+    command.seed = uint64_t(seed);
+  } else if (name == "drag") {
+    int64_t c = 0, d = 0;
+    if (arguments != 4 || !ParseNumber(words[1], -kMaxCoordinate, kMaxCoordinate, a) ||
+        !ParseNumber(words[2], -kMaxCoordinate, kMaxCoordinate, b) ||
+        !ParseNumber(words[3], -kMaxCoordinate, kMaxCoordinate, c) ||
+        !ParseNumber(words[4], -kMaxCoordinate, kMaxCoordinate, d)) {
+      return wrongArguments("drag X1 Y1 X2 Y2");
+    }
+    command.op = ScriptOp::Drag;
+    command.point = {int32_t(a), int32_t(b)};
+    command.to = {int32_t(c), int32_t(d)};
   } else if (name == "key") {
     if (arguments != 1 || !ParseKey(words[1], command)) {
       return wrongArguments(
@@ -287,6 +309,77 @@ void ScriptRunner::PostKey(const ScriptCommand& command) {
   }
 }
 
+void ScriptRunner::PostPointer(ScriptHost& host, Point design) {
+  // The pointer goes there too, for what reads its position rather than events.
+  Point p = host.DesignToWindow(design);
+  window_.WarpCursor(p);
+  window_.PostEvent(MouseEvent(input::kMouseMove, p.X, p.Y, heldButtons_));
+}
+
+void ScriptRunner::PostButton(ScriptHost& host, Point design, ScriptButton button, bool down) {
+  Point p = host.DesignToWindow(design);
+  bool right = button == ScriptButton::Right;
+  uint32_t flag = right ? kMouseFlagRight : kMouseFlagLeft;
+  uint32_t message;
+  if (down) {
+    heldButtons_ |= flag;
+    message = right ? input::kRightButtonDown : input::kLeftButtonDown;
+  } else {
+    heldButtons_ &= ~flag;
+    message = right ? input::kRightButtonUp : input::kLeftButtonUp;
+  }
+  window_.PostEvent(MouseEvent(message, p.X, p.Y, heldButtons_));
+}
+
+uint32_t ScriptRunner::HandDraw() {
+  // splitmix64: small, and the same on every platform.
+  uint64_t z = (handState_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return uint32_t((z ^ (z >> 31)) >> 32);
+}
+
+int32_t ScriptRunner::HandBetween(int32_t low, int32_t high) {
+  return low + int32_t(HandDraw() % uint32_t(high - low + 1));
+}
+
+bool ScriptRunner::StepDrag(const ScriptCommand& command, ScriptHost& host) {
+  constexpr int32_t kGrabSlack = 4;  // px a hand's grab lands off the point it aims at
+  constexpr int32_t kWobble = 6;     // px a carrying hand strays off the straight way
+  if (dragPath_.empty()) {
+    Point grab{command.point.X + HandBetween(-kGrabSlack, kGrabSlack),
+               command.point.Y + HandBetween(-kGrabSlack, kGrabSlack)};
+    // The thing held keeps the grab's offset; the drop adds the hand's miss, a distance
+    // between MIN and MAX in a drawn direction (exact to the pixel's rounding).
+    double angle = double(HandDraw()) / 4294967296.0 * 6.283185307179586;
+    double miss = double(HandBetween(handMin_, handMax_));
+    Point drop{
+        command.to.X + (grab.X - command.point.X) + int32_t(std::lround(miss * std::cos(angle))),
+        command.to.Y + (grab.Y - command.point.Y) + int32_t(std::lround(miss * std::sin(angle)))};
+    int moves = HandBetween(10, 16);
+    dragPath_.push_back(grab);
+    for (int i = 1; i < moves; ++i) {
+      // Quick in the middle, slow at both ends, and a little off the line.
+      double t = double(i) / moves;
+      t = t * t * (3 - 2 * t);
+      dragPath_.push_back(
+          {grab.X + int32_t(std::lround((drop.X - grab.X) * t)) + HandBetween(-kWobble, kWobble),
+           grab.Y + int32_t(std::lround((drop.Y - grab.Y) * t)) + HandBetween(-kWobble, kWobble)});
+    }
+    dragPath_.push_back(drop);
+    dragNext_ = 0;
+  }
+  Point p = dragPath_[dragNext_];
+  PostPointer(host, p);
+  if (dragNext_ == 0) PostButton(host, p, ScriptButton::Left, true);
+  bool done = ++dragNext_ == dragPath_.size();
+  if (done) {
+    PostButton(host, p, ScriptButton::Left, false);
+    dragPath_.clear();
+  }
+  return done;
+}
+
 bool ScriptRunner::Run(const ScriptCommand& command, ScriptHost& host, bool& yield) {
   uint32_t now = clock_.Milliseconds();
   if (!started_) {
@@ -328,25 +421,23 @@ bool ScriptRunner::Run(const ScriptCommand& command, ScriptHost& host, bool& yie
     case ScriptOp::Click:
     case ScriptOp::Press:
     case ScriptOp::Release: {
-      // The pointer goes there too, for what reads its position rather than events.
-      Point p = host.DesignToWindow(command.point);
-      window_.WarpCursor(p);
-      window_.PostEvent(MouseEvent(input::kMouseMove, p.X, p.Y, heldButtons_));
-      bool right = command.button == ScriptButton::Right;
-      uint32_t flag = right ? kMouseFlagRight : kMouseFlagLeft;
-      if (command.op == ScriptOp::Click || command.op == ScriptOp::Press) {
-        heldButtons_ |= flag;
-        window_.PostEvent(MouseEvent(right ? input::kRightButtonDown : input::kLeftButtonDown, p.X,
-                                     p.Y, heldButtons_));
-      }
-      if (command.op == ScriptOp::Click || command.op == ScriptOp::Release) {
-        heldButtons_ &= ~flag;
-        window_.PostEvent(MouseEvent(right ? input::kRightButtonUp : input::kLeftButtonUp, p.X, p.Y,
-                                     heldButtons_));
-      }
+      PostPointer(host, command.point);
+      if (command.op == ScriptOp::Click || command.op == ScriptOp::Press)
+        PostButton(host, command.point, command.button, true);
+      if (command.op == ScriptOp::Click || command.op == ScriptOp::Release)
+        PostButton(host, command.point, command.button, false);
       yield = true;
       return true;
     }
+    case ScriptOp::Hand:
+      handMin_ = command.point.X;
+      handMax_ = command.point.Y;
+      handState_ = command.seed;
+      return true;
+    case ScriptOp::Drag:
+      // One point a frame, as a hand's moves come.
+      yield = true;
+      return StepDrag(command, host);
     case ScriptOp::Close:
       window_.PostEvent(PlainEvent(EventType::CloseRequest));
       yield = true;

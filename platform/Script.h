@@ -8,6 +8,11 @@
 //   click X Y [left|right]    move there, press and release the button (left)
 //   press X Y [left|right]    move there and press the button (left): a drag begins
 //   release X Y [left|right]  move there and release the button (left): a drag ends
+//   hand MIN MAX [SEED]       from here on drags land as a hand's do: MIN to MAX px off
+//                             their end point, in a direction the hand's own generator
+//                             (seeded with SEED, 1 by default) draws
+//   drag X1 Y1 X2 Y2          grab at (X1, Y1) a few px off, as a hand does, carry it in
+//                             several uneven moves, let go off (X2, Y2) as "hand" says
 //   key [MOD+]...VK           press and release the key of that virtual-key code, with
 //                             modifier keys held (MOD: alt, ctrl, shift), as "key alt+0x0D"
 //   char TEXT                 type TEXT (the rest of the line), one character message each
@@ -42,6 +47,8 @@ enum class ScriptOp : uint8_t {
   Click,
   Press,
   Release,
+  Hand,
+  Drag,
   Key,
   Char,
   Screenshot,
@@ -65,11 +72,12 @@ struct ScriptCommand {
   ScriptOp op = ScriptOp::Quit;
   int line = 0;
   uint32_t milliseconds = 0;  // Wait; WaitScreen's limit
-  Point point;                // Move, Click, Press, Release
+  Point point;                // Move, Click, Press, Release; Drag's start; Hand's MIN, MAX
+  Point to;                   // Drag's end
   ScriptButton button = ScriptButton::Left;
   uint32_t key = 0;       // Key: virtual-key code
   uint8_t modifiers = 0;  // Key: kScript* bits
-  uint64_t seed = 0;      // Seed
+  uint64_t seed = 0;      // Seed, Hand
   std::string text;       // Char: the characters; Screenshot: the file; PlayTask: CASE/TASK;
                           // screen name otherwise
 };
@@ -121,6 +129,15 @@ class ScriptRunner {
   void Fail(const ScriptCommand& command, const std::string& message);
   // Posts what a keyboard sends for the key with its modifiers.
   void PostKey(const ScriptCommand& command);
+  // The pointer to p (design space), with the held buttons; then the button goes down or up.
+  void PostPointer(ScriptHost& host, Point p);
+  void PostButton(ScriptHost& host, Point p, ScriptButton button, bool down);
+  // One step of a drag a hand makes; true once it has let go.
+  bool StepDrag(const ScriptCommand& command, ScriptHost& host);
+  // The hand's own draws, apart from the game's: a script's drags stay the same when the
+  // game draws more or less.
+  uint32_t HandDraw();
+  int32_t HandBetween(int32_t low, int32_t high);
 
   std::vector<ScriptCommand> commands_;
   Window& window_;
@@ -134,6 +151,13 @@ class ScriptRunner {
   std::string failure_;
   // The mouse buttons pressed and not yet released: moves carry them, as a drag's do.
   uint32_t heldButtons_ = 0;
+  // The hand: how far off its drops land, its generator, and the drag under way (the
+  // points it passes, grab first, drop last; the next to go to).
+  int32_t handMin_ = 0;
+  int32_t handMax_ = 0;
+  uint64_t handState_ = 1;
+  std::vector<Point> dragPath_;
+  size_t dragNext_ = 0;
 };
 
 }  // namespace platform

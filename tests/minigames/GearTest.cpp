@@ -167,6 +167,46 @@ TEST_F(Gears, DragsOntoPinsAndOffThem) {
   EXPECT_TRUE(game->IsWon());
 }
 
+// A hand's drag puts the gear down where it lets go (the last move not yet caught up by a
+// frame); a click picks it up, and the next press puts it down where the pointer is, even
+// on another gear, which is not picked up instead.
+TEST_F(Gears, AHandsDragOrAnotherPressPutsTheGearDown) {
+  const char* pins = R"(
+      <pin gear="0" x="0" y="0" lock_impulse="yes" lock_gears="yes"/>
+      <pin gear="1" x="60" y="0"/>
+      <pin x="120" y="0" need_impulse_not_null="yes"/>)";
+  TMiniGameGear* game = ShowGame("infelicity=\"5\"", {{"g0", 20}, {"g1", 40}, {"g2", 20}}, pins);
+  PressAt({370, 310});
+  MoveTo({250, 150});
+  window->mouse = {133, 13};
+  window->HandleMouse(512, {133, 13}, 1);
+  window->HandleMouse(514, {133, 13}, 0);
+  EXPECT_EQ(game->DraggedGear(), -1);
+  EXPECT_EQ(game->PinOf(2), 2);
+  EXPECT_TRUE(game->IsWon());
+  // The drop's own "unpick" comes first, the "win" after it.
+  int unpickAt = -1, winAt = -1;
+  for (int i = 0; i < game->GetChildren()->Count(); ++i) {
+    const std::string name = game->GetChildren()->GetByIndex(i)->GetName();
+    if (name.rfind("unpick_", 0) == 0) unpickAt = i;
+    if (name.rfind("win", 0) == 0) winAt = i;
+  }
+  EXPECT_GE(unpickAt, 0);
+  EXPECT_GT(winAt, unpickAt);
+
+  game = ShowGame("infelicity=\"5\"", {{"g0", 20}, {"g1", 40}, {"g2", 20}}, pins);
+  PressAt({370, 310});
+  window->HandleMouse(514, {371, 311}, 0);  // a click: still in hand
+  EXPECT_EQ(game->DraggedGear(), 2);
+  MoveTo({250, 150});
+  PressAt({65, 5});  // on g1, before a frame has brought g2 along: g2 goes down there
+  EXPECT_EQ(game->DraggedGear(), -1);
+  EXPECT_EQ(game->PinOf(1), 1);  // g1 stays on its pin, not picked up
+  EXPECT_EQ(game->PinOf(2), -1);
+  EXPECT_EQ(window->root->FindWidget("g2")->GetAnchorLeft(), 55);
+  EXPECT_EQ(Named(*game, "unpick_").size(), 1u);
+}
+
 TEST_F(Gears, PickingUpStopsWhatItDrove) {
   TMiniGameGear* game = ShowGame("infelicity=\"5\"", {{"g0", 20}, {"g1", 40}, {"g2", 20}}, R"(
       <pin gear="0" x="0" y="0" lock_impulse="yes"/>
@@ -184,10 +224,12 @@ TEST_F(Gears, PickingUpStopsWhatItDrove) {
   EXPECT_DOUBLE_EQ(Rate("g1"), 0);
   EXPECT_DOUBLE_EQ(Rate("g2"), 0);
   EXPECT_DOUBLE_EQ(Rate("g0"), 1);
-  // Another gear pressed during the drag takes it over; the first stays loose.
+  // A press on another gear during the drag puts the first down there (loose: no pin is
+  // near) and takes nothing up.
   Press("g3");
-  EXPECT_EQ(game->DraggedGear(), 3);
+  EXPECT_EQ(game->DraggedGear(), -1);
   EXPECT_EQ(game->PinOf(1), -1);
+  EXPECT_DOUBLE_EQ(Rate("g2"), 0);
 }
 
 TEST_F(Gears, BlockRectangleEndsAndBoundsDrags) {

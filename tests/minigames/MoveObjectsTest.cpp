@@ -50,6 +50,22 @@ TEST_F(MoveObjects, DragsAnItemByItsGrip) {
   EXPECT_FALSE(game->IsWon());
 }
 
+// A hand lets go where its last move took it, before a frame has brought the item along:
+// the item goes down there, pushed inside the block as any drop is.
+TEST_F(MoveObjects, TheItemGoesDownWhereTheHandLetsGo) {
+  TMoverWidget* game = ShowGame();
+  Mouse(513, 15, 15);
+  Mouse(512, 35, 45);
+  Frame(16);
+  Mouse(512, 60, 70);
+  Mouse(514, 60, 70);
+  EXPECT_FALSE(game->IsDragging());
+  EXPECT_EQ(At(game, "a"), (TPoint{55, 65}));
+  Mouse(513, 60, 70);
+  Mouse(514, 130, 70);  // past the block's right edge: back inside it
+  EXPECT_EQ(At(game, "a"), (TPoint{90, 65}));
+}
+
 TEST_F(MoveObjects, PastTheBlockEdgeTheItemDropsBackInside) {
   struct Case {
     int x, y;

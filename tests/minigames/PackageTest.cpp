@@ -56,6 +56,20 @@ class Package : public WidgetFixture {
     window->mouse = p;
     window->HandleMouse(513, p, 0);
   }
+  void Release(TPoint p) {
+    window->mouse = p;
+    window->HandleMouse(514, p, 0);
+  }
+  // A hand's drag: pressed at From, a frame's move halfway, then the last move and the
+  // release at To before any frame has caught the item up.
+  void HandDrag(TPoint from, TPoint to) {
+    Click(from);
+    window->mouse = {(from.X + to.X) / 2, (from.Y + to.Y) / 2};
+    Frame(16);
+    window->mouse = to;
+    window->HandleMouse(512, to, 1);
+    Release(to);
+  }
   // Picks the item up at From, carries it to To and drops it there.
   void Drag(TPoint from, TPoint to) {
     Click(from);
@@ -118,26 +132,69 @@ TEST_F(Package, RefusedDropsLeaveEveryItemOnItsCells) {
   }
 }
 
-// A press beside the carried item (which has not caught up with a quick pointer) drops it
-// where it lies; the game itself never follows the pointer.
-TEST_F(Package, APressBesideTheCarriedItemDropsIt) {
+// A press beside the carried item (which has not caught up with a quick pointer) puts it
+// down where the pointer is; the game itself never follows the pointer.
+TEST_F(Package, APressBesideTheCarriedItemDropsItThere) {
   TPackageWidget* game = ShowGame(R"(infelicity="5")");
   Click({5, 5});
   ASSERT_TRUE(game->IsDragging());
-  Click({150, 150});  // no frame between: "one" still lies at (0, 0)
+  Click({108, 7});  // no frame between: "one" still lies at (0, 0)
   EXPECT_FALSE(game->IsDragging());
-  EXPECT_GE(Played("snd_unpick"), 1);
+  EXPECT_EQ(game->Occupant(0), "one");
   window->mouse = {250, 120};
   Frame(16);
   EXPECT_EQ(game->GetAnchorLeft(), 0);
   EXPECT_EQ(game->GetAnchorTop(), 0);
-  EXPECT_EQ(At(game, "one"), (TPoint{0, 0}));
+  EXPECT_EQ(At(game, "one"), (TPoint{100, 0}));
   // Picked again, it follows the pointer as before.
+  Click({105, 5});
+  window->mouse = {208, 7};
+  Frame(16);
+  EXPECT_EQ(At(game, "one"), (TPoint{203, 2}));
+  EXPECT_EQ(game->GetAnchorLeft(), 0);
+}
+
+TEST_F(Package, AHandsDragPutsDownWhereItLetsGoOrGoesBack) {
+  TPackageWidget* game = ShowGame(R"(infelicity="5" return="yes")");
+  HandDrag({5, 5}, {108, 7});  // 3 and 2 pixels off c1
+  EXPECT_FALSE(game->IsDragging());
+  EXPECT_EQ(game->Occupant(0), "one");
+  EXPECT_EQ(At(game, "one"), (TPoint{100, 0}));
+
+  HandDrag({5, 45}, {150, 150});  // "two" where no cell is
+  EXPECT_FALSE(game->IsDragging());
+  EXPECT_EQ(At(game, "two"), (TPoint{0, 40}));
+  EXPECT_EQ(game->FindWidget("two")->GetZ(), 1);
+  EXPECT_EQ(game->Occupant(1), "");
+  EXPECT_EQ(game->Occupant(2), "");
+  EXPECT_GE(Played("snd_unpick"), 1);
+
+  HandDrag({105, 5}, {250, 150});  // taken from c1, it goes back onto c1
+  EXPECT_EQ(game->Occupant(0), "one");
+  EXPECT_EQ(At(game, "one"), (TPoint{100, 0}));
+
+  Click({5, 85});
+  Release({6, 86});
+  EXPECT_TRUE(game->IsDragging());
+  window->mouse = {105, 45};
+  Frame(16);
+  Click({105, 45});
+  EXPECT_EQ(game->Occupant(2), "blue");
+}
+
+// A press on another item while one is carried (before a frame has brought the carried
+// one along) puts the carried one down where the pointer is; the other is not picked up,
+// so nothing is left lying loose where the pointer happened to take it.
+TEST_F(Package, APressOnAnotherItemPutsTheCarriedOneDown) {
+  TPackageWidget* game = ShowGame(R"(infelicity="5" return="yes")");
   Click({5, 5});
   window->mouse = {108, 7};
   Frame(16);
-  EXPECT_EQ(At(game, "one"), (TPoint{103, 2}));
-  EXPECT_EQ(game->GetAnchorLeft(), 0);
+  Click({5, 85});  // on "blue": "one" goes down there, where no cell is, and back home
+  EXPECT_FALSE(game->IsDragging());
+  EXPECT_EQ(At(game, "one"), (TPoint{0, 0}));
+  EXPECT_EQ(game->FindWidget("blue")->GetZ(), 1);
+  EXPECT_EQ(At(game, "blue"), (TPoint{0, 80}));
 }
 
 TEST_F(Package, TwoPartsOnOneCellAreRefused) {

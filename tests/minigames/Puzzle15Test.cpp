@@ -2,7 +2,10 @@
 // solved board, and boards that cannot be scrambled.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "foundation/Random.h"
 #include "minigames/MiniGame15Puzzle.h"
@@ -11,6 +14,7 @@
 #include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
+#include "widgets/WidgetsRegistration.h"
 
 namespace {
 
@@ -200,6 +204,72 @@ TEST_F(Puzzle15, TwoHolesNeverSwapInTheScramble) {
   auto hole8 = std::find(board.begin(), board.end(), "t8");
   EXPECT_NE(hole7, board.end());
   EXPECT_NE(hole8, board.end());
+}
+
+// The element of the first widget of Type in Text, from its tag to the tag that closes it;
+// empty when there is none.
+std::string WidgetElement(const std::string& text, const std::string& type) {
+  const size_t start = text.find("<widget type=\"" + type + "\"");
+  if (start == std::string::npos) return {};
+  int depth = 0;
+  for (size_t at = start;;) {
+    size_t open = text.find("<widget", at);
+    // "<widgets>", "<widgetfactory" and "<widgetstring>" are other elements.
+    while (open != std::string::npos && text[open + 7] != ' ' && text[open + 7] != '>')
+      open = text.find("<widget", open + 1);
+    const size_t close = text.find("</widget>", at);
+    if (close == std::string::npos) return {};
+    if (open < close) {
+      const size_t tagEnd = text.find('>', open);
+      if (text[tagEnd - 1] != '/') ++depth;
+      at = tagEnd + 1;
+    } else {
+      at = close + 9;
+      if (--depth == 0) return text.substr(start, at - start);
+    }
+  }
+}
+
+// The sample's clock faces, as the gallery and the clock tower deal them: the scramble's
+// own feedback (the data's chain of moves) plays out, and every tile then stands where the
+// game holds it, in a layout that slides home: with the hole at home the tiles' order has
+// an even number of inversions, or no slides could ever mend it.
+TEST_F(Puzzle15, EveryDealOfTheSampleClockFacesIsShownAsHeldAndSolvable) {
+  RegisterWidgetsClasses();
+  const std::filesystem::path root(SOURCE_ROOT);
+  for (const char* file : {"data/screens/gallery/tiles.xml", "data/scenes/clocktower.xml"}) {
+    std::ifstream in(root / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string data = text.str();
+    const std::string element = WidgetElement(data, "mg_15puzzle_widget");
+    ASSERT_FALSE(element.empty()) << file;
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(std::string(file) + " seed " + std::to_string(seed));
+      SetRandomSeed(seed);
+      auto* game = dynamic_cast<T15PuzzleWidget*>(Show(element).get());
+      ASSERT_NE(game, nullptr);
+      for (int frame = 0; frame < 2000 && !Named(*game, "sh_").empty(); ++frame) Frame(16);
+      ASSERT_TRUE(Named(*game, "sh_").empty());
+      std::vector<int32_t> order;
+      for (int32_t y = 0; y < game->DimY(); ++y)
+        for (int32_t x = 0; x < game->DimX(); ++x) {
+          const T15PuzzleWidget::TItem& item = game->At(x, y);
+          Ref<IWidget> tile = game->FindWidget(item.widget);
+          ASSERT_TRUE(tile) << item.widget;
+          EXPECT_EQ((TPoint{int32_t(tile->GetAnchorLeft()), int32_t(tile->GetAnchorTop())}),
+                    (TPoint{120 + 110 * x, 40 + 110 * y}))
+              << item.widget;
+          if (!item.hole) order.push_back(item.home);
+        }
+      int inversions = 0;
+      for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size(); ++j) inversions += order[i] > order[j];
+      // On a board of odd width a slide keeps the parity of the tiles' order.
+      EXPECT_EQ(inversions % 2, 0);
+      EXPECT_FALSE(game->IsWon());
+    }
+  }
 }
 
 TEST_F(Puzzle15, SkipEndsPlay) {

@@ -94,6 +94,19 @@ TEST_F(Puzzle, DropsJoinWithinTheTolerance) {
   }
 }
 
+// A hand lets go where its last move took it, before a frame has moved the piece there:
+// the piece is judged where the hand let go.
+TEST_F(Puzzle, TheReleasePointIsWhereThePieceIsJudged) {
+  TPuzzleWidget* game = ShowGame("lock=\"a\" infelicity=\"5\" elements=\"a:b;b:a\"",
+                                 Piece("a", 0, 0) + Piece("b", 50, 0));
+  Drag({210, 210}, {120, 100}, false);
+  window->mouse = {63, 14};
+  window->HandleMouse(512, {63, 14}, 1);
+  window->HandleMouse(514, {63, 14}, 0);
+  EXPECT_EQ(At(game, "b"), (TPoint{50, 0}));
+  EXPECT_TRUE(game->IsWon());
+}
+
 TEST_F(Puzzle, JoinedGroupsMoveAndSnapTogether) {
   // Nothing locked: the area is a point, so every piece starts at (200, 200); the last
   // listed lies on top.

@@ -2,6 +2,8 @@
 // driving the headless backend against a fake engine.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/Png.h"
@@ -161,6 +163,12 @@ TEST(ScriptParser, BadLinesNameTheLineAndTheUsage) {
       {"play-task /t1", "line 1: expected \"play-task CASE/TASK\""},
       {"play-task c1/s1/t1", "line 1: expected \"play-task CASE/TASK\""},
       {"play-task c1/t1 c1/t2", "line 1: expected \"play-task CASE/TASK\""},
+      {"hand 5", "line 1: expected \"hand MIN MAX [SEED] (0 <= MIN <= MAX <= 1000)\""},
+      {"hand 15 10", "line 1: expected \"hand MIN MAX [SEED] (0 <= MIN <= MAX <= 1000)\""},
+      {"hand -1 10", "line 1: expected \"hand MIN MAX [SEED] (0 <= MIN <= MAX <= 1000)\""},
+      {"hand 1 2 3 4", "line 1: expected \"hand MIN MAX [SEED] (0 <= MIN <= MAX <= 1000)\""},
+      {"drag 1 2 3", "line 1: expected \"drag X1 Y1 X2 Y2\""},
+      {"drag 1 2 3 x", "line 1: expected \"drag X1 Y1 X2 Y2\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -297,6 +305,58 @@ TEST(ScriptRunner, PressAndReleaseMakeADrag) {
     EXPECT_EQ((Point{e.x, e.y}), (Point{expected[i].x, expected[i].y}));
     EXPECT_EQ(e.mouseFlags, expected[i].flags);
   }
+}
+
+// A hand's drag: pressed a few px off the start, several held moves, let go MIN to MAX px
+// off the end (plus the grab's own offset, which the thing held keeps); the same seed
+// draws the same drag, and "hand 0 0" drops exactly.
+TEST(ScriptRunner, DragLandsOffItsEndAsTheHandSays) {
+  struct Drag {
+    Point press, release;
+    int moves = 0;
+  };
+  auto drag = [](const std::string& hand) {
+    ScriptRun run(hand + "\ndrag 400 300 800 600\nquit");
+    EXPECT_TRUE(run.Frames(40));
+    Drag d;
+    bool held = false;
+    for (const Event& e : run.events) {
+      if (e.message == 513) {
+        d.press = {e.x, e.y};
+        held = true;
+      } else if (e.message == 514) {
+        d.release = {e.x, e.y};
+        EXPECT_EQ(e.mouseFlags, 0u);
+        held = false;
+      } else if (e.message == 512 && held) {
+        EXPECT_EQ(e.mouseFlags, kMouseFlagLeft);
+        ++d.moves;
+      }
+    }
+    EXPECT_FALSE(held);
+    return d;
+  };
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string hand = "hand 20 30 " + std::to_string(seed);
+    Drag d = drag(hand);
+    // FakeHost halves design space: the grab 4 px off is 2 here, the miss 10 to 15.
+    EXPECT_LE(std::abs(d.press.X - 200), 2);
+    EXPECT_LE(std::abs(d.press.Y - 150), 2);
+    EXPECT_GE(d.moves, 10);
+    const double dx = d.release.X - 400 - (d.press.X - 200);
+    const double dy = d.release.Y - 300 - (d.press.Y - 150);
+    const double miss = std::sqrt(dx * dx + dy * dy);
+    EXPECT_GE(miss, 10 - 1.5);
+    EXPECT_LE(miss, 15 + 1.5);
+    Drag again = drag(hand);
+    EXPECT_EQ(again.press, d.press);
+    EXPECT_EQ(again.release, d.release);
+  }
+  EXPECT_NE(drag("hand 20 30 1").release, drag("hand 20 30 2").release);
+  Drag exact = drag("hand 0 0");
+  EXPECT_EQ(exact.release.X - 400, exact.press.X - 200);
+  EXPECT_EQ(exact.release.Y - 300, exact.press.Y - 150);
 }
 
 TEST(ScriptRunner, KeysWithModifiersComeAsAKeyboardSendsThem) {

@@ -41,9 +41,10 @@ add_test(NAME e2e_gallery_shooter_missed
   COMMAND e2e_check ${gallery}/gallery-shooter-missed.png
           changed ${gallery}/gs-shooter-play.png 650 400 720 460 2000)
 set_tests_properties(e2e_gallery_shooter_missed PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# The refused tin lies where it was dropped.
+# The refused tin is back where it was taken from, and not where it was dropped.
 add_test(NAME e2e_gallery_package_refused
-  COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 432 430 0)
+  COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 262 130 0
+          like ${gallery}/gallery-package-open.png 432 430 512 510 0)
 add_test(NAME e2e_gallery_won
   COMMAND e2e_check ${gallery}/gallery-won.png
           sprite ${tick} 176 118 0 sprite ${tick} 176 350 0 sprite ${tick} 176 408 0
@@ -267,7 +268,7 @@ add_test(NAME e2e_gallery_puzzles_won
 # The moth dragged past the block's right edge lies inside it, its right side on the edge.
 add_test(NAME e2e_gallery_puzzles_mover_dropped
   COMMAND e2e_check ${puzzles}/gallery-mover-dropped.png
-          part ${e2e_images}/mg_moth.png 692 170 0 0 80 80)
+          part ${e2e_images}/mg_moth.png 712 170 0 0 80 80)
 # The tokens' outlines painted faintly where each thing goes; the moth and the key put on
 # theirs; the cup and the bell not yet (their outlines as at the start); all four put, the
 # game is won.
@@ -507,3 +508,26 @@ set_tests_properties(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles_path_tra
   e2e_gallery_puzzles_path_step_back
   e2e_gallery_puzzles_ravel_open e2e_gallery_puzzles_category_marks
   e2e_gallery_puzzles_category_ticked PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
+
+# The gallery's board games won as a hand plays them (gallery_hand.script): drags in uneven
+# moves let go 10 to 15 pixels off, clicks a few pixels off; one wrong move in each.
+set(hand ${gallery}/hand)
+add_e2e_script_run(e2e_gallery_hand_headless e2e_gallery_hand gallery_hand.script
+  ${hand} 180 GAME_RANDOM_SEED=5 ${e2e_player})
+# All six won: their ticks beside their buttons.
+add_test(NAME e2e_gallery_hand_won
+  COMMAND e2e_check ${hand}/hand-gallery-won.png
+          sprite ${tick} 176 176 0 sprite ${tick} 176 350 0 sprite ${tick} 176 466 0
+          sprite ${tick} 816 234 0 sprite ${tick} 816 292 0 sprite ${tick} 816 408 0)
+# The tin that did not fit is back where it was taken from.
+add_test(NAME e2e_gallery_hand_package_refused
+  COMMAND e2e_check ${hand}/hand-package-refused.png sprite ${e2e_images}/mg_box.png 262 130 0)
+set_tests_properties(e2e_gallery_hand_won e2e_gallery_hand_package_refused
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery_hand)
+# Each win says so over its board, where the goal stood while it was played.
+foreach(game package gears jigsaw tiles pyramid mover)
+  add_test(NAME e2e_gallery_hand_${game}_solved
+    COMMAND e2e_check ${hand}/hand-${game}-won.png
+            changed ${hand}/hand-${game}-play.png 250 506 780 560 15000)
+  set_tests_properties(e2e_gallery_hand_${game}_solved PROPERTIES FIXTURES_REQUIRED e2e_gallery_hand)
+endforeach()
