@@ -52,10 +52,12 @@ using TScaleRowKernel = void (*)(uint32_t* dst, int32_t count, const TScaleRow& 
 
 // Count destination pixels sampled bilinearly along a line of the source in 16.16 fixed
 // point: pixel i at (u + i * du, v + i * dv). Every sample has all four neighbours inside
-// the source (the caller keeps the edges for itself).
+// the source (the caller keeps the edges for itself). Ahead, when not 0, is how many pixels
+// past a sample's own the same sample of a span some rows further on lies: a kernel may
+// ask for that memory early (a hint only: it may lie outside the source and is never read).
 using TBilinearSpanKernel = void (*)(uint32_t* dst, int32_t count, const uint32_t* pixels,
                                      int32_t stride, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                     bool hasAlpha);
+                                     bool hasAlpha, int32_t ahead);
 
 // The rectangle forms of the row kernels of a table, entry for entry.
 struct TRectKernels {

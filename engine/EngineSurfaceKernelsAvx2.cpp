@@ -231,7 +231,7 @@ SIMD_FN V Fractions(uint32_t start, uint32_t step, int a, int b, int c, int d) {
 
 SIMD_KERNEL void Avx2BilinearSpan(uint32_t* dst, int32_t count, const uint32_t* pixels,
                                   int32_t stride, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                  bool hasAlpha) {
+                                  bool hasAlpha, int32_t) {
   if (count <= 0) return;
   const V forced = _mm256_set1_epi32(hasAlpha ? 0 : int(kAlphaMask));
   const uint32_t* below = pixels + stride;

@@ -143,9 +143,14 @@ struct TSpanWalk {
 
 SIMD_KERNEL void Avx512BilinearSpan(uint32_t* dst, int32_t count, const uint32_t* pixels,
                                     int32_t stride, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                    bool hasAlpha) {
+                                    bool hasAlpha, int32_t ahead) {
   if (count <= 0) return;
   TSpanWalk walk(pixels, stride, uint32_t(u), uint32_t(v), uint32_t(du), uint32_t(dv), hasAlpha);
+  // A turned picture's row crosses hundreds of source rows, whose lines the processor's own
+  // prefetching never foresees. Two requests a block for the span some rows on (as an
+  // address only: it may lie off the source) bring most of them into the second-level cache
+  // in time; more requests cost more than they save.
+  const uintptr_t early = reinterpret_cast<uintptr_t>(pixels) + uintptr_t(intptr_t(ahead) * 4);
   // The offsets are worked out in vectors a block ahead and read back from memory as
   // scalars: taking the lanes out one by one costs more, and reading a store just made
   // waits for it to be written.
@@ -156,6 +161,12 @@ SIMD_KERNEL void Avx512BilinearSpan(uint32_t* dst, int32_t count, const uint32_t
     if (after > 0) walk.Offsets(after < 16 ? after : 16, at[b ^ 1]);
     // Keeps the compiler from taking the lanes out of the registers instead.
     asm("" : "+m"(at));
+    if (ahead != 0) {
+      _mm_prefetch(reinterpret_cast<const char*>(early + uintptr_t(intptr_t(at[b][0]) * 4)),
+                   _MM_HINT_T1);
+      _mm_prefetch(reinterpret_cast<const char*>(early + uintptr_t(intptr_t(at[b][8]) * 4)),
+                   _MM_HINT_T1);
+    }
     const V out = walk.Mix(at[b]);
     if (after >= 0)
       _mm512_storeu_si512(dst + i, out);

@@ -254,9 +254,13 @@ TEST_F(KernelComparison, BilinearSpansMatchThePlainKernel) {
         ++count;
       }
       bool hasAlpha = Below(2) == 1;
+      // A hint to look ahead, also to places far off the source, changes nothing.
+      int32_t ahead = Below(3) == 0 ? 0 : Below(1 << 24) - (1 << 23);
       std::vector<uint32_t> expected(size_t(count) + 2 * kMargin, kGuard), actual = expected;
-      plain.BilinearSpan(expected.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha);
-      table->BilinearSpan(actual.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha);
+      plain.BilinearSpan(expected.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha,
+                         0);
+      table->BilinearSpan(actual.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha,
+                          ahead);
       ExpectClose(expected, actual, std::string(table->Name) + " BilinearSpan",
                   table == Avx512SurfaceKernels() ? 0 : 1);
     }
