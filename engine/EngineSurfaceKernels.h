@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 constexpr uint32_t kAlphaMask = 0xFF000000u;
 constexpr uint32_t kColourMask = 0x00FFFFFFu;
@@ -103,11 +104,20 @@ void ColorRectOfRows(uint32_t* dst, ptrdiff_t dstStride, const uint32_t* src, pt
     kRow(dst, src, count, color, alpha, hasAlpha);
 }
 
+// A bilinear span kernel of a table's choice, by name (for tests and benchmarks).
+struct TSpanForm {
+  const char* Name;
+  TBilinearSpanKernel Kernel;
+};
+
 const TSurfaceKernels& PlainSurfaceKernels();
 // The vector tables, or nothing where the build or the processor lacks them.
 const TSurfaceKernels* Sse2SurfaceKernels();
 const TSurfaceKernels* Avx2SurfaceKernels();
 const TSurfaceKernels* Avx512SurfaceKernels();
+// The forms of the AVX-512 bilinear span, of which the table keeps the one that ran faster
+// once at start-up (none without AVX-512). They give the same pixels.
+std::span<const TSpanForm> Avx512SpanForms();
 // The table the surfaces use: the best one the processor runs, chosen on first use.
 const TSurfaceKernels& SurfaceKernels();
 // Lets tests and benchmarks run the surfaces on another table; nothing restores the best.
