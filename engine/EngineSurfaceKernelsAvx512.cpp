@@ -139,9 +139,9 @@ struct TSpanWalk {
     const __m256i second = _mm512_extracti64x4_epi64(offsets, 1);
     const auto* upper = reinterpret_cast<const long long*>(top);
     const auto* lower = reinterpret_cast<const long long*>(bottom);
-    return MixPairs(_mm512_i32gather_epi64(first, upper, 4), _mm512_i32gather_epi64(first, lower, 4),
-                    _mm512_i32gather_epi64(second, upper, 4),
-                    _mm512_i32gather_epi64(second, lower, 4));
+    return MixPairs(
+        _mm512_i32gather_epi64(first, upper, 4), _mm512_i32gather_epi64(first, lower, 4),
+        _mm512_i32gather_epi64(second, upper, 4), _mm512_i32gather_epi64(second, lower, 4));
   }
 
   // The sixteen samples from the top and bottom pairs of their two groups of eight.
@@ -257,7 +257,8 @@ void FillAvx512Kernels(TSurfaceKernels& k) {
 }
 
 std::span<const TSpanForm> Avx512SpanForms() {
-  return Avx512SurfaceKernels() ? std::span<const TSpanForm>(kSpanForms) : std::span<const TSpanForm>();
+  return Avx512SurfaceKernels() ? std::span<const TSpanForm>(kSpanForms)
+                                : std::span<const TSpanForm>();
 }
 
 #else

@@ -139,8 +139,7 @@ void TSurface::RenderAffine(ISurface* source, const TAffineMap& map, const TRect
   // rows further down (eight rows on, in the same tile) come early enough to hide the wait
   // for memory; without those requests whole rows were faster.
   constexpr int32_t kBand = 32, kStrip = 512, kRowsAhead = 8;
-  const int64_t aheadRows = (map.DvDy * kRowsAhead) >> 16, aheadColumns = (map.DuDy * kRowsAhead) >> 16;
-  const int64_t ahead = aheadRows * sw + aheadColumns;
+  const int64_t ahead = ((map.DvDy * kRowsAhead) >> 16) * sw + ((map.DuDy * kRowsAhead) >> 16);
   // Farther than the source is large, a request could never help.
   const int32_t early = std::abs(ahead) < int64_t(sw) * sh ? int32_t(ahead) : 0;
   const TSurfaceKernels& k = SurfaceKernels();

@@ -240,9 +240,8 @@ TEST(SurfaceTransformed, AWidePictureTurnedInClippedPartsEqualsItTurnedWhole) {
       UseSurfaceKernels(SurfaceKernels());
       ForEachKernelTable([&] {
         Ref<TSurface> whole = turned({TRect{0, 0, 1200, 220}});
-        Ref<TSurface> parts =
-            turned({TRect{0, 0, 37, 220}, TRect{37, 0, 601, 101}, TRect{37, 101, 601, 220},
-                    TRect{601, 0, 1200, 220}});
+        Ref<TSurface> parts = turned({TRect{0, 0, 37, 220}, TRect{37, 0, 601, 101},
+                                      TRect{37, 101, 601, 220}, TRect{601, 0, 1200, 220}});
         const int tolerance = &SurfaceKernels() == Avx512SurfaceKernels() ? 0 : 1;
         int32_t differing = 0, beyond = 0;
         for (int32_t y = 0; y < 220; ++y) {
