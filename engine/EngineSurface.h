@@ -146,6 +146,11 @@ class TSurface : public TAbstractObject, public ISurface {
   std::vector<int32_t> columns_;
   std::vector<uint32_t> weightsX_;
   std::vector<uint16_t> mixed_;
+  // Per row of a transform's box: the run of pixels whose samples lie wholly inside.
+  struct TSpan {
+    int32_t First = 0, Last = 0;
+  };
+  std::vector<TSpan> spans_;
   // The source rectangle of a surface drawn onto itself.
   std::vector<uint32_t> selfCopy_;
 };

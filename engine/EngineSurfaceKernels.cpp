@@ -66,7 +66,7 @@ void BilinearScaleRow(uint32_t* dst, int32_t count, const TScaleRow& row, bool h
 }
 
 void BilinearSpan(uint32_t* dst, int32_t count, const uint32_t* pixels, int32_t stride, int32_t u,
-                  int32_t v, int32_t du, int32_t dv, bool hasAlpha) {
+                  int32_t v, int32_t du, int32_t dv, bool hasAlpha, int32_t) {
   uint32_t forced = hasAlpha ? 0 : kAlphaMask;
   for (int32_t i = 0; i < count; ++i) {
     // In 64 bits: the position after the last pixel may leave the 32-bit range.

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 constexpr uint32_t kAlphaMask = 0xFF000000u;
 constexpr uint32_t kColourMask = 0x00FFFFFFu;
@@ -52,10 +53,12 @@ using TScaleRowKernel = void (*)(uint32_t* dst, int32_t count, const TScaleRow& 
 
 // Count destination pixels sampled bilinearly along a line of the source in 16.16 fixed
 // point: pixel i at (u + i * du, v + i * dv). Every sample has all four neighbours inside
-// the source (the caller keeps the edges for itself).
+// the source (the caller keeps the edges for itself). Ahead, when not 0, is how many pixels
+// past a sample's own the same sample of a span some rows further on lies: a kernel may
+// ask for that memory early (a hint only: it may lie outside the source and is never read).
 using TBilinearSpanKernel = void (*)(uint32_t* dst, int32_t count, const uint32_t* pixels,
                                      int32_t stride, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                     bool hasAlpha);
+                                     bool hasAlpha, int32_t ahead);
 
 // The rectangle forms of the row kernels of a table, entry for entry.
 struct TRectKernels {
@@ -101,11 +104,20 @@ void ColorRectOfRows(uint32_t* dst, ptrdiff_t dstStride, const uint32_t* src, pt
     kRow(dst, src, count, color, alpha, hasAlpha);
 }
 
+// A bilinear span kernel of a table's choice, by name (for tests and benchmarks).
+struct TSpanForm {
+  const char* Name;
+  TBilinearSpanKernel Kernel;
+};
+
 const TSurfaceKernels& PlainSurfaceKernels();
 // The vector tables, or nothing where the build or the processor lacks them.
 const TSurfaceKernels* Sse2SurfaceKernels();
 const TSurfaceKernels* Avx2SurfaceKernels();
 const TSurfaceKernels* Avx512SurfaceKernels();
+// The forms of the AVX-512 bilinear span, of which the table keeps the one that ran faster
+// once at start-up (none without AVX-512). They give the same pixels.
+std::span<const TSpanForm> Avx512SpanForms();
 // The table the surfaces use: the best one the processor runs, chosen on first use.
 const TSurfaceKernels& SurfaceKernels();
 // Lets tests and benchmarks run the surfaces on another table; nothing restores the best.

@@ -231,8 +231,10 @@ SIMD_FN V Fractions(uint32_t start, uint32_t step, int a, int b, int c, int d) {
 
 SIMD_KERNEL void Avx2BilinearSpan(uint32_t* dst, int32_t count, const uint32_t* pixels,
                                   int32_t stride, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                  bool hasAlpha) {
+                                  bool hasAlpha, int32_t ahead) {
   if (count <= 0) return;
+  // One request a block for the span some rows on, as the AVX-512 span makes.
+  const uintptr_t early = reinterpret_cast<uintptr_t>(pixels) + uintptr_t(intptr_t(ahead) * 4);
   const V forced = _mm256_set1_epi32(hasAlpha ? 0 : int(kAlphaMask));
   const uint32_t* below = pixels + stride;
   // Positions wrap past the span's end; only positions inside it are used.
@@ -256,6 +258,9 @@ SIMD_KERNEL void Avx2BilinearSpan(uint32_t* dst, int32_t count, const uint32_t* 
         walkV += uint32_t(dv);
       }
     }
+    if (ahead != 0)
+      _mm_prefetch(reinterpret_cast<const char*>(early + uintptr_t(intptr_t(at[0]) * 4)),
+                   _MM_HINT_T1);
     V a = FourSamples(FourPairs(pixels, at[0], at[1], at[4], at[5]),
                       FourPairs(below, at[0], at[1], at[4], at[5]), fractionsU[0], fractionsV[0]);
     V b = FourSamples(FourPairs(pixels, at[2], at[3], at[6], at[7]),

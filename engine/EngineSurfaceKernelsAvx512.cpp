@@ -1,7 +1,7 @@
 // AVX-512 kernels (F, BW and VL), compiled through target attributes and chosen at run time
 // only on processors that have them. Nothing here may be called before that check. The
 // table starts as the AVX2 one; only the bilinear span, the turned picture's inner loop, has
-// a wider form.
+// a wider form, in two ways of reading the pixels, of which the faster one here is chosen.
 
 #include "engine/EngineSurfaceKernels.h"
 
@@ -13,6 +13,10 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <immintrin.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -109,27 +113,44 @@ struct TSpanWalk {
         stepV(_mm512_set1_epi16(short(dv * 16))),
         forced(_mm512_set1_epi32(hasAlpha ? 0 : int(kAlphaMask))) {}
 
-  // The pixel offsets of the next N samples (1..16) into At. Positions past the span's end
-  // may have wrapped: those lanes take the first sample's offset.
-  SIMD_FN void Offsets(int32_t n, int32_t* at) {
+  // The pixel offsets of the next N samples (1..16). Positions past the span's end may
+  // have wrapped: those lanes take the first sample's offset.
+  SIMD_FN V Offsets(int32_t n) {
     V offsets = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(positionV, 16), stride),
                                  _mm512_srai_epi32(positionU, 16));
     if (n < 16)
       offsets = _mm512_mask_blend_epi32(_mm512_cmpgt_epi32_mask(_mm512_set1_epi32(n), Lanes()),
                                         _mm512_broadcastd_epi32(_mm512_castsi512_si128(offsets)),
                                         offsets);
-    _mm512_store_si512(at, offsets);
     positionU = _mm512_add_epi32(positionU, blockU);
     positionV = _mm512_add_epi32(positionV, blockV);
+    return offsets;
   }
 
-  // The sixteen samples of the next block, from their offsets.
+  // The sixteen samples of the next block, from their offsets in memory.
   SIMD_FN V Mix(const int32_t* at) {
+    return MixPairs(EightPairs(top, at), EightPairs(bottom, at), EightPairs(top, at + 8),
+                    EightPairs(bottom, at + 8));
+  }
+
+  // The same from their offsets in a vector, the pairs gathered.
+  SIMD_FN V MixGathered(V offsets) {
+    const __m256i first = _mm512_castsi512_si256(offsets);
+    const __m256i second = _mm512_extracti64x4_epi64(offsets, 1);
+    const auto* upper = reinterpret_cast<const long long*>(top);
+    const auto* lower = reinterpret_cast<const long long*>(bottom);
+    return MixPairs(
+        _mm512_i32gather_epi64(first, upper, 4), _mm512_i32gather_epi64(first, lower, 4),
+        _mm512_i32gather_epi64(second, upper, 4), _mm512_i32gather_epi64(second, lower, 4));
+  }
+
+  // The sixteen samples from the top and bottom pairs of their two groups of eight.
+  SIMD_FN V MixPairs(V top0, V bottom0, V top1, V bottom1) {
+    const V tops[2] = {top0, top1}, bottoms[2] = {bottom0, bottom1};
     V mixed[2];
     for (int g = 0; g < 2; ++g) {
       const V wx = _mm512_srli_epi16(fractionU[g], 8);
-      mixed[g] = MixRows(MixColumns(EightPairs(top, at + 8 * g), wx),
-                         MixColumns(EightPairs(bottom, at + 8 * g), wx),
+      mixed[g] = MixRows(MixColumns(tops[g], wx), MixColumns(bottoms[g], wx),
                          _mm512_srli_epi16(fractionV[g], 8));
       fractionU[g] = _mm512_add_epi16(fractionU[g], stepU);
       fractionV[g] = _mm512_add_epi16(fractionV[g], stepV);
@@ -143,19 +164,30 @@ struct TSpanWalk {
 
 SIMD_KERNEL void Avx512BilinearSpan(uint32_t* dst, int32_t count, const uint32_t* pixels,
                                     int32_t stride, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                    bool hasAlpha) {
+                                    bool hasAlpha, int32_t ahead) {
   if (count <= 0) return;
   TSpanWalk walk(pixels, stride, uint32_t(u), uint32_t(v), uint32_t(du), uint32_t(dv), hasAlpha);
+  // A turned picture's row crosses hundreds of source rows, whose lines the processor's own
+  // prefetching never foresees. Two requests a block for the span some rows on (as an
+  // address only: it may lie off the source) bring most of them into the second-level cache
+  // in time; more requests cost more than they save.
+  const uintptr_t early = reinterpret_cast<uintptr_t>(pixels) + uintptr_t(intptr_t(ahead) * 4);
   // The offsets are worked out in vectors a block ahead and read back from memory as
   // scalars: taking the lanes out one by one costs more, and reading a store just made
   // waits for it to be written.
   alignas(64) int32_t at[2][16];
-  walk.Offsets(count < 16 ? count : 16, at[0]);
+  _mm512_store_si512(at[0], walk.Offsets(count < 16 ? count : 16));
   for (int32_t i = 0, b = 0; i < count; i += 16, b ^= 1) {
     const int32_t after = count - i - 16;
-    if (after > 0) walk.Offsets(after < 16 ? after : 16, at[b ^ 1]);
+    if (after > 0) _mm512_store_si512(at[b ^ 1], walk.Offsets(after < 16 ? after : 16));
     // Keeps the compiler from taking the lanes out of the registers instead.
     asm("" : "+m"(at));
+    if (ahead != 0) {
+      _mm_prefetch(reinterpret_cast<const char*>(early + uintptr_t(intptr_t(at[b][0]) * 4)),
+                   _MM_HINT_T1);
+      _mm_prefetch(reinterpret_cast<const char*>(early + uintptr_t(intptr_t(at[b][8]) * 4)),
+                   _MM_HINT_T1);
+    }
     const V out = walk.Mix(at[b]);
     if (after >= 0)
       _mm512_storeu_si512(dst + i, out);
@@ -164,15 +196,77 @@ SIMD_KERNEL void Avx512BilinearSpan(uint32_t* dst, int32_t count, const uint32_t
   }
 }
 
+// The same span with the pixel pairs gathered: four gathers a block instead of 32 loads and
+// the 28 shuffles that put them together.
+SIMD_KERNEL void Avx512GatherBilinearSpan(uint32_t* dst, int32_t count, const uint32_t* pixels,
+                                          int32_t stride, int32_t u, int32_t v, int32_t du,
+                                          int32_t dv, bool hasAlpha, int32_t ahead) {
+  if (count <= 0) return;
+  TSpanWalk walk(pixels, stride, uint32_t(u), uint32_t(v), uint32_t(du), uint32_t(dv), hasAlpha);
+  const uintptr_t early = reinterpret_cast<uintptr_t>(pixels) + uintptr_t(intptr_t(ahead) * 4);
+  for (int32_t i = 0; i < count; i += 16) {
+    const int32_t left = count - i;
+    const V offsets = walk.Offsets(left < 16 ? left : 16);
+    if (ahead != 0) {
+      const intptr_t first = _mm_cvtsi128_si32(_mm512_castsi512_si128(offsets));
+      const intptr_t ninth = _mm_cvtsi128_si32(_mm512_extracti32x4_epi32(offsets, 2));
+      _mm_prefetch(reinterpret_cast<const char*>(early + uintptr_t(first * 4)), _MM_HINT_T1);
+      _mm_prefetch(reinterpret_cast<const char*>(early + uintptr_t(ninth * 4)), _MM_HINT_T1);
+    }
+    const V out = walk.MixGathered(offsets);
+    if (left >= 16)
+      _mm512_storeu_si512(dst + i, out);
+    else
+      _mm512_mask_storeu_epi32(dst + i, __mmask16((1u << left) - 1), out);
+  }
+}
+
+const TSpanForm kSpanForms[] = {{"loads", Avx512BilinearSpan},
+                                {"gathers", Avx512GatherBilinearSpan}};
+
+// Gathers are as quick as loads on some processors and several times slower on others (by
+// design, or made safe by microcode). Where they keep up with loads on a picture in the
+// cache they win on a frame that is not (fewer instructions leave more room to wait for
+// several lines at once: about an eighth of the time of a 1920 x 1080 turn), so each form
+// turns a small picture a few times, once, and gathers are taken unless clearly slower.
+// Both give the same pixels.
+TBilinearSpanKernel FasterSpan() {
+  constexpr int32_t kWidth = 384, kHeight = 192, kSpan = 256, kRows = 48;
+  std::vector<uint32_t> picture(size_t(kWidth) * kHeight), row(kSpan);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u);
+  double best[2] = {1e9, 1e9};
+  for (int round = 0; round < 3; ++round) {
+    for (int form = 0; form < 2; ++form) {
+      const auto start = std::chrono::steady_clock::now();
+      // Thirty degrees, every sample well inside the picture.
+      for (int32_t r = 0; r < kRows; ++r)
+        kSpanForms[form].Kernel(row.data(), kSpan, picture.data(), kWidth, (8 + r) << 16,
+                                (2 + r) << 16, 56756, 32768, true, 0);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      best[form] = std::min(best[form], took.count());
+    }
+  }
+  return best[1] <= best[0] * 1.1 ? Avx512GatherBilinearSpan : Avx512BilinearSpan;
+}
+
 }  // namespace
 
 void FillAvx512Kernels(TSurfaceKernels& k) {
-  k.Name = "avx512";
-  k.BilinearSpan = Avx512BilinearSpan;
+  k.BilinearSpan = FasterSpan();
+  k.Name = k.BilinearSpan == Avx512GatherBilinearSpan ? "avx512 (gathers)" : "avx512";
+}
+
+std::span<const TSpanForm> Avx512SpanForms() {
+  return Avx512SurfaceKernels() ? std::span<const TSpanForm>(kSpanForms)
+                                : std::span<const TSpanForm>();
 }
 
 #else
 
 void FillAvx512Kernels(TSurfaceKernels&) {}
+
+std::span<const TSpanForm> Avx512SpanForms() {
+  return {};
+}
 
 #endif

@@ -166,7 +166,7 @@ SIMD_FN V SpanPixel(const uint32_t* pixels, int32_t stride, int64_t u, int64_t v
 }
 
 void Sse2BilinearSpan(uint32_t* dst, int32_t count, const uint32_t* pixels, int32_t stride,
-                      int32_t u, int32_t v, int32_t du, int32_t dv, bool hasAlpha) {
+                      int32_t u, int32_t v, int32_t du, int32_t dv, bool hasAlpha, int32_t) {
   const V forced = hasAlpha ? Zero() : Set32(kAlphaMask);
   int32_t i = 0;
   for (; i + 2 <= count; i += 2) {

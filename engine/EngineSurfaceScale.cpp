@@ -105,11 +105,8 @@ void TSurface::RenderAffine(ISurface* source, const TAffineMap& map, const TRect
   const int64_t limitU = int64_t(smooth ? sw - 1 : sw) << 16;
   const int64_t limitV = int64_t(smooth ? sh - 1 : sh) << 16;
   const int64_t sourceU = int64_t(sw) << 16, sourceV = int64_t(sh) << 16;
-  const TSurfaceKernels& k = SurfaceKernels();
-  const uint32_t forced = hasAlpha_ ? 0 : kAlphaMask;
-  // Whole rows, in order: a row of a turned picture crosses many source rows, but the next
-  // row crosses the same ones, and each load steps evenly along a long row, which the
-  // processor's prefetching follows (strips a few dozen pixels wide were slower).
+  if (spans_.size() < size_t(box.Height())) spans_.resize(size_t(box.Height()));
+  // First each row's pixels off the source or at its edges, and the run between them.
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     uint32_t* row = rows_[size_t(y)];
     const int64_t u0 = map.U0 + y * map.DuDy;
@@ -134,20 +131,44 @@ void TSurface::RenderAffine(ISurface* source, const TAffineMap& map, const TRect
     for (int64_t x = last; x < nearEnd; ++x)
       row[x] =
           EdgePixel(pixels, sw, sh, u0 + x * map.DuDx, v0 + x * map.DvDx, row[x], smooth, rule);
-    const int32_t count = int32_t(last - first);
-    if (count <= 0) continue;
-    // Every sample of the run is inside the source, so its position fits 32 bits.
-    const int64_t u = u0 + first * map.DuDx, v = v0 + first * map.DvDx;
-    if (smooth) {
-      // Inside a run of two or more samples the steps are below the source's size.
-      k.BilinearSpan(row + first, count, pixels, sw, int32_t(u), int32_t(v),
-                     count > 1 ? int32_t(map.DuDx) : 0, count > 1 ? int32_t(map.DvDx) : 0,
-                     hasAlpha_);
-      continue;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      int64_t pu = u + i * map.DuDx, pv = v + i * map.DvDx;
-      row[first + i] = pixels[(pv >> 16) * sw + (pu >> 16)] | forced;
+    spans_[size_t(y - box.Top)] = TSpan{int32_t(first), int32_t(last)};
+  }
+  // Then the runs, in tiles: a row of a turned picture crosses hundreds of source rows, more
+  // lines than the first-level cache holds, but a tile's rows cross the same few again. A
+  // tile is wide, so that each piece of a row is long and the kernel's requests for the
+  // rows further down (eight rows on, in the same tile) come early enough to hide the wait
+  // for memory; without those requests whole rows were faster.
+  constexpr int32_t kBand = 32, kStrip = 512, kRowsAhead = 8;
+  const int64_t ahead = ((map.DvDy * kRowsAhead) >> 16) * sw + ((map.DuDy * kRowsAhead) >> 16);
+  // Farther than the source is large, a request could never help.
+  const int32_t early = std::abs(ahead) < int64_t(sw) * sh ? int32_t(ahead) : 0;
+  const TSurfaceKernels& k = SurfaceKernels();
+  const uint32_t forced = hasAlpha_ ? 0 : kAlphaMask;
+  for (int32_t top = box.Top; top < box.Bottom; top += kBand) {
+    const int32_t bottom = box.Bottom - top > kBand ? top + kBand : box.Bottom;
+    for (int32_t left = box.Left; left < box.Right; left += kStrip) {
+      const int32_t right = box.Right - left > kStrip ? left + kStrip : box.Right;
+      for (int32_t y = top; y < bottom; ++y) {
+        const TSpan& span = spans_[size_t(y - box.Top)];
+        const int32_t first = std::max(span.First, left), last = std::min(span.Last, right);
+        if (first >= last) continue;
+        uint32_t* row = rows_[size_t(y)];
+        const int32_t count = last - first;
+        // Every sample of the run is inside the source, so its position fits 32 bits.
+        const int64_t u = map.U0 + y * map.DuDy + first * map.DuDx;
+        const int64_t v = map.V0 + y * map.DvDy + first * map.DvDx;
+        if (smooth) {
+          // Inside a run of two or more samples the steps are below the source's size.
+          k.BilinearSpan(row + first, count, pixels, sw, int32_t(u), int32_t(v),
+                         count > 1 ? int32_t(map.DuDx) : 0, count > 1 ? int32_t(map.DvDx) : 0,
+                         hasAlpha_, early);
+          continue;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+          int64_t pu = u + i * map.DuDx, pv = v + i * map.DvDx;
+          row[first + i] = pixels[(pv >> 16) * sw + (pu >> 16)] | forced;
+        }
+      }
     }
   }
 }

@@ -1,9 +1,9 @@
 // Every vector kernel against its plain kernel on random rows: odd widths, rows starting
 // at any pixel (so not aligned to the vector size), alpha bytes biased to 0 and 255 as
 // sprites have them. Results may differ by one unit per channel at most (the AVX-512
-// bilinear spans not at all). Source rows end at the end of their allocation, so a kernel
-// reading past them is caught by AddressSanitizer, and guard pixels around each
-// destination row catch writes past it.
+// bilinear spans, in each of their forms, not at all). Source rows end at the end of their
+// allocation, so a kernel reading past them is caught by AddressSanitizer, and guard pixels
+// around each destination row catch writes past it.
 
 #include <random>
 
@@ -238,7 +238,18 @@ TEST_F(KernelComparison, BilinearScaleRowsMatchThePlainKernel) {
 
 TEST_F(KernelComparison, BilinearSpansMatchThePlainKernel) {
   const TSurfaceKernels& plain = PlainSurfaceKernels();
-  for (const TSurfaceKernels* table : VectorTables()) {
+  // Every table's span, and each form the AVX-512 table may choose, exact as that table is.
+  struct Span {
+    std::string Name;
+    TBilinearSpanKernel Kernel;
+    int Tolerance;
+  };
+  std::vector<Span> spans;
+  for (const TSurfaceKernels* table : VectorTables())
+    spans.push_back({table->Name, table->BilinearSpan, table == Avx512SurfaceKernels() ? 0 : 1});
+  for (const TSpanForm& form : Avx512SpanForms())
+    spans.push_back({std::string("avx512 ") + form.Name, form.Kernel, 0});
+  for (const Span& span : spans) {
     for (int round = 0; round < 400; ++round) {
       int32_t width = 2 + Below(40), height = 2 + Below(40);
       std::vector<uint32_t> store;
@@ -254,11 +265,13 @@ TEST_F(KernelComparison, BilinearSpansMatchThePlainKernel) {
         ++count;
       }
       bool hasAlpha = Below(2) == 1;
+      // A hint to look ahead, also to places far off the source, changes nothing.
+      int32_t ahead = Below(3) == 0 ? 0 : Below(1 << 24) - (1 << 23);
       std::vector<uint32_t> expected(size_t(count) + 2 * kMargin, kGuard), actual = expected;
-      plain.BilinearSpan(expected.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha);
-      table->BilinearSpan(actual.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha);
-      ExpectClose(expected, actual, std::string(table->Name) + " BilinearSpan",
-                  table == Avx512SurfaceKernels() ? 0 : 1);
+      plain.BilinearSpan(expected.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha,
+                         0);
+      span.Kernel(actual.data() + kMargin, count, pixels, width, u, v, du, dv, hasAlpha, ahead);
+      ExpectClose(expected, actual, span.Name + " BilinearSpan", span.Tolerance);
     }
   }
 }

@@ -213,30 +213,54 @@ TEST(SurfaceTransformed, OnlyTheBoxAroundTheRotatedPictureIsRendered) {
   });
 }
 
-// Wide pictures are rendered in strips of columns; where the strips fall must not show.
+// Transforms are rendered in tiles of rows by columns; where the tiles fall must not show,
+// and every table draws what the plain one draws (the AVX-512 one exactly, the others
+// within one unit per channel). The picture is wider than several tiles; its right part
+// has columns of half alpha.
 TEST(SurfaceTransformed, AWidePictureTurnedInClippedPartsEqualsItTurnedWhole) {
-  Ref<TSurface> src = Numbered(250, 180);
+  Ref<TSurface> src = Numbered(1000, 180);
+  for (int32_t y = 0; y < 180; ++y)
+    for (int32_t x = 800; x < 1000; x += 7) *src->PixelAddress(x, y) &= 0x7FFFFFFF;
+  const TPoint centre{600, 110};
   for (double angle : {30.0, 3.0, -100.0}) {
-    ForEachKernelTable([&] {
-      Ref<TSurface> whole = MakeSurface(300, 220, true, kMarker);
-      Ref<TSurface> parts = MakeSurface(300, 220, true, kMarker);
-      const TPoint centre{150, 110};
-      EXPECT_TRUE(whole->DrawTransformed(src.get(), centre, angle, true, 1.25, 1.25, -30, -20));
-      for (TRect clip : {TRect{0, 0, 37, 220}, TRect{37, 0, 201, 220}, TRect{201, 0, 300, 220}}) {
-        parts->SetClipRect(true, clip);
-        EXPECT_TRUE(parts->DrawTransformed(src.get(), centre, angle, true, 1.25, 1.25, -30, -20));
-      }
-      int32_t differing = 0;
-      for (int32_t y = 0; y < 220; ++y)
-        for (int32_t x = 0; x < 300; ++x)
-          differing += whole->GetPixel(x, y) != parts->GetPixel(x, y) ? 1 : 0;
-      EXPECT_EQ(differing, 0) << "angle " << angle;
-      // The centre shows source position offset + centre: (120, 90).
-      ExpectNear(whole->GetPixel(150, 110), NumberedPixel(120, 90), "centre");
-      // An opaque picture stays opaque, also where neighbours are blended.
-      for (int32_t y = 100; y < 120; ++y)
-        for (int32_t x = 140; x < 160; ++x) ASSERT_EQ(whole->GetPixel(x, y) >> 24, 255u);
-    });
+    for (bool smooth : {true, false}) {
+      auto turned = [&](const std::vector<TRect>& clips) {
+        Ref<TSurface> dst = MakeSurface(1200, 220, true, kMarker);
+        // A part beside the turned picture draws nothing; the whole draws.
+        int32_t drawn = 0;
+        for (const TRect& clip : clips) {
+          dst->SetClipRect(true, clip);
+          drawn += dst->DrawTransformed(src.get(), centre, angle, smooth, 1.25, 1.25, -30, -20);
+        }
+        EXPECT_GE(drawn, 1);
+        return dst;
+      };
+      UseSurfaceKernels(PlainSurfaceKernels());
+      Ref<TSurface> reference = turned({TRect{0, 0, 1200, 220}});
+      UseSurfaceKernels(SurfaceKernels());
+      ForEachKernelTable([&] {
+        Ref<TSurface> whole = turned({TRect{0, 0, 1200, 220}});
+        Ref<TSurface> parts = turned({TRect{0, 0, 37, 220}, TRect{37, 0, 601, 101},
+                                      TRect{37, 101, 601, 220}, TRect{601, 0, 1200, 220}});
+        const int tolerance = &SurfaceKernels() == Avx512SurfaceKernels() ? 0 : 1;
+        int32_t differing = 0, beyond = 0;
+        for (int32_t y = 0; y < 220; ++y) {
+          for (int32_t x = 0; x < 1200; ++x) {
+            const uint32_t w = whole->GetPixel(x, y), r = reference->GetPixel(x, y);
+            differing += w != parts->GetPixel(x, y) ? 1 : 0;
+            for (int shift = 0; shift < 32; shift += 8)
+              beyond += std::abs(int((w >> shift) & 0xFF) - int((r >> shift) & 0xFF)) > tolerance;
+          }
+        }
+        EXPECT_EQ(differing, 0) << "angle " << angle << " smooth " << smooth;
+        EXPECT_EQ(beyond, 0) << "angle " << angle << " smooth " << smooth;
+        // The centre shows source position offset + centre: (570, 90). An opaque part stays
+        // opaque, also where neighbours are blended.
+        ExpectNear(whole->GetPixel(600, 110), NumberedPixel(570, 90), "centre");
+        for (int32_t y = 100; y < 120; ++y)
+          for (int32_t x = 590; x < 610; ++x) ASSERT_EQ(whole->GetPixel(x, y) >> 24, 255u);
+      });
+    }
   }
 }
 
