@@ -737,34 +737,25 @@ void TXmlTextReader::Note(const char* at, std::string what) {
 }
 
 void TXmlTextReader::Position(int& line, int& column) const {
-  line = 1;
-  column = 1;
-  for (const char* c = begin_; c < std::min(p_, end_); ++c) {
-    if (*c == '\n') {
-      ++line;
-      column = 1;
-    } else if ((static_cast<uint8_t>(*c) & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
+  TXmlTextPosition position;
+  std::string_view text(begin_, size_t(end_ - begin_));
+  AdvanceXmlPosition(text, 0, size_t(std::min(p_, end_) - begin_), position);
+  line = position.line;
+  column = position.column;
 }
 
 std::vector<TXmlNote> TXmlTextReader::TakeNotes() {
   std::vector<TXmlNote> notes;
   notes.reserve(notes_.size());
   // The notes come in the order of the text: one pass counts lines and columns.
-  const char* counted = begin_;
-  int line = 1, column = 1;
+  std::string_view text(begin_, size_t(end_ - begin_));
+  size_t counted = 0;
+  TXmlTextPosition position;
   for (PendingNote& pending : notes_) {
-    for (; counted < pending.at; ++counted) {
-      if (*counted == '\n') {
-        ++line;
-        column = 1;
-      } else if ((static_cast<uint8_t>(*counted) & 0xC0) != 0x80) {
-        ++column;
-      }
-    }
-    notes.push_back(TXmlNote{line, column, std::move(pending.what)});
+    size_t at = size_t(std::max(pending.at, begin_) - begin_);
+    AdvanceXmlPosition(text, counted, at, position);
+    counted = std::max(counted, at);
+    notes.push_back(TXmlNote{position.line, position.column, std::move(pending.what)});
   }
   notes_.clear();
   return notes;
