@@ -89,6 +89,7 @@ class SdlOutput {
   void* surfacePixels_ = nullptr;
   Size frameSize_;
   Rect dest_;  // where the frame lands on the window
+  Size wideDisplay_;  // the display size a wide full-screen layout is made for
   PresentSchedule schedule_;
   ShowPacer pacer_;
 };
