@@ -168,9 +168,9 @@ bool HoldPreferenceFolder() {
                    folder.c_str());
       return false;
     case platform::FolderLockState::Failed:
-      Warn(folder + PreferenceLockFileName,
-           "cannot be locked (" + problem + "); a second copy of the game started now would "
-           "not be kept out of the preference folder");
+      Warn(folder + PreferenceLockFileName, "cannot be locked (" + problem +
+                                                "); a second copy of the game started now would "
+                                                "not be kept out of the preference folder");
       return true;
   }
   return true;

@@ -240,8 +240,8 @@ enum class BlockEnd { Ended, Failed, Paused };
 // One block of codes into `out`, from `made` on (at most to `size`); Paused, between two
 // codes, once `pause` bytes or more are made (the block goes on from there when called
 // again with the same codes).
-BlockEnd InflateBlock(Bits& stream, const Huffman& literals, const Huffman& distances,
-                      uint8_t* out, size_t& made, size_t size, size_t pause) {
+BlockEnd InflateBlock(Bits& stream, const Huffman& literals, const Huffman& distances, uint8_t* out,
+                      size_t& made, size_t size, size_t pause) {
   // Kept here, where nothing else may change them behind the loop's back.
   Bits bits = stream;
   size_t count = made;

@@ -129,8 +129,8 @@ class TShapeWalk {
   void Walk(const Ref<IXmlNode>& node, int row) {
     Ref<IXmlNodeList> children = node->GetChildNodes();
     int count = children ? children->Count() : 0;
-    uint64_t seen = 0;                // rows met among these children
-    std::set<std::string> named;      // names met among them, upper-cased
+    uint64_t seen = 0;            // rows met among these children
+    std::set<std::string> named;  // names met among them, upper-cased
     for (int i = 0; i < count; ++i) {
       Ref<IXmlNode> child = children->Item(i);
       int type = child->GetNodeType();
@@ -172,8 +172,7 @@ class TShapeWalk {
     if (!known) return;
     for (int i = 0; i < element->GetAttrCount(); ++i) {
       std::string name = element->GetAttrName(i);
-      if (!Lists(known, name))
-        UnreadAt("attribute \"" + name + "\" of <" + shape_[row].name + ">");
+      if (!Lists(known, name)) UnreadAt("attribute \"" + name + "\" of <" + shape_[row].name + ">");
     }
   }
 

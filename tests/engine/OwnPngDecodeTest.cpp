@@ -542,8 +542,7 @@ bool ResetPeakMemory() {
 // the picture first: what a decode costs grows with the rows its data proves.
 TEST(OwnPngDecode, AFileClaimingALargePictureCostsOnlyTheRowsItProves) {
   if (!ResetPeakMemory()) GTEST_SKIP() << "the peak of the process's memory cannot be reset";
-  const std::string colour =
-      Marked(Ihdr({16384, 2048, 6}), ZeroRowsFailingAt(16384 * 4, 2048, 0));
+  const std::string colour = Marked(Ihdr({16384, 2048, 6}), ZeroRowsFailingAt(16384 * 4, 2048, 0));
   // A text chunk makes the grey file as large as its claim needs.
   const std::string grey = Marked(Ihdr({16384, 2048, 0}), ZeroRowsFailingAt(16384, 2048, 0),
                                   1 << 20, Chunk("tEXt", "a" + std::string(64 << 10, 'b')));

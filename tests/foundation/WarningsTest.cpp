@@ -91,10 +91,11 @@ TEST(Warnings, WhatATerminalWouldObeyIsWrittenAsEscapes) {
   } cases[] = {
       {"player \"\x1B]0;owned\x07\x1B[2J\"", "player \"\\x1B]0;owned\\x07\\x1B[2J\""},
       {"two\nlines\r\tand\x7F", "two\\x0Alines\\x0D\\x09and\\x7F"},
-      {"C1 \xC2\x9B" "31m", "C1 \\u009B31m"},           // the one-character CSI
-      {"lone \x9B and \xC3", "lone \\x9B and \\xC3"},   // no UTF-8
+      {"C1 \xC2\x9B[31m", "C1 \\u009B[31m"},           // the one-character CSI
+      {"lone \x9B and \xC3", "lone \\x9B and \\xC3"},  // no UTF-8
       {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
-      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2 \xC2\xA0", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2 \xC2\xA0"},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2 \xC2\xA0",
+       "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2 \xC2\xA0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatWarning("users.dat", c.what), "warning: users.dat: " + c.said) << c.said;

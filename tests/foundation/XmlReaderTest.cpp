@@ -435,8 +435,8 @@ TEST(XmlReader, EveryKindOfLineEndEndsOneLine) {
   // Mixed ends: "\n\r" is two breaks, "\r\r\n" two, "\r\n" one.
   Ref<IXmlDocument> mixed = FromBuffer("<a>\n\r\r\r\n\r\n<b/></a>");
   int line = 0, column = 0;
-  ASSERT_TRUE(XmlElementPosition(
-      mixed->GetDocumentElement()->GetRequiredChild("b").get(), line, column));
+  ASSERT_TRUE(
+      XmlElementPosition(mixed->GetDocumentElement()->GetRequiredChild("b").get(), line, column));
   EXPECT_EQ(std::make_pair(line, column), std::make_pair(6, 1));
 }
 

@@ -24,12 +24,14 @@ class MainMenu : public GameplayFixture {
   // WelcomeType: the type of the widget that greets the player.
   void StartMenu(const std::string& playId = "GS_Game",
                  const std::string& welcomeType = "test_box") {
+    const std::string welcome =
+        "<widget type=\"" + welcomeType + R"(" name="welcome_message" extraparams="\text_utf8="/>)";
     Start(GameXml(ScreenXml("GS_Main",
                             R"(<musics><music name="music_background" resourcename="theme"/>
                                  <music name="sub" resourcename="sub"/></musics>
-                               <widgets>
-                                 <widget type=")" + welcomeType +
-                                R"(" name="welcome_message" extraparams="\text_utf8="/>
+                               <widgets>)" +
+                                welcome +
+                                R"(
                                  <widget type="test_box" name="hide_desktop_screen"/>
                                </widgets>)",
                             "Tavelor2GameScreenMain") +
