@@ -395,12 +395,12 @@ add_test(NAME e2e_voodoo_wrong
           sprite ${e2e_images}/pg_doll_rose.png 120 230 0
           sprite ${e2e_images}/pg_doll_sky.png 210 230 0)
 set_tests_properties(e2e_voodoo_wrong PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
-# The pairs counted as they are freed: one freed, five left, where the page said none and
-# six.
+# The pairs counted as they are freed, one line over the other on the left page: one freed,
+# five left, where the page said none and six.
 add_test(NAME e2e_voodoo_pairs_counted
   COMMAND e2e_check ${voodoo}/voodoo-play.png
-          changed ${voodoo}/voodoo-page.png 216 548 256 596 100
-          changed ${voodoo}/voodoo-page.png 566 548 608 596 100)
+          changed ${voodoo}/voodoo-page.png 238 488 280 532 100
+          changed ${voodoo}/voodoo-page.png 238 538 280 582 100)
 set_tests_properties(e2e_voodoo_pairs_counted PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_won
   COMMAND e2e_check ${voodoo}/voodoo-won.png
