@@ -540,3 +540,33 @@ foreach(game package gears jigsaw tiles pyramid mover)
             changed ${hand}/hand-${game}-play.png 250 506 780 560 15000)
   set_tests_properties(e2e_gallery_hand_${game}_solved PROPERTIES FIXTURES_REQUIRED e2e_gallery_hand)
 endforeach()
+
+# The gallery's other sixteen games won as a hand plays them (gallery_hand_more.script): the
+# seeded runs' moves, every click a few pixels off, every drag a hand's, the rings dragged
+# round their centres as their goal says.
+set(hand_more ${gallery}/hand_more)
+add_e2e_script_run(e2e_gallery_hand_more_headless e2e_gallery_hand_more
+  gallery_hand_more.script ${hand_more} 240 GAME_RANDOM_SEED=5 ${e2e_player})
+# All sixteen won: their ticks beside their buttons.
+add_test(NAME e2e_gallery_hand_more_won
+  COMMAND e2e_check ${hand_more}/hm-gallery-won.png
+          sprite ${tick} 176 118 0 sprite ${tick} 176 234 0 sprite ${tick} 176 292 0
+          sprite ${tick} 176 408 0 sprite ${tick} 176 524 0 sprite ${tick} 176 582 0
+          sprite ${tick} 176 640 0 sprite ${tick} 176 698 0 sprite ${tick} 816 118 0
+          sprite ${tick} 816 176 0 sprite ${tick} 816 350 0 sprite ${tick} 816 466 0
+          sprite ${tick} 816 524 0 sprite ${tick} 816 582 0 sprite ${tick} 816 640 0
+          sprite ${tick} 816 698 0)
+set_tests_properties(e2e_gallery_hand_more_won PROPERTIES FIXTURES_REQUIRED e2e_gallery_hand_more)
+# Each win held on its board: the band over the goal's plate, against the board in play.
+foreach(shots pick:play simon:play shooter:play pipes:0 compare:play match3:0 xmatch:play
+        jars:play thimble:play rhythm:play rings:play untangle:0 paths:play scales:play
+        category:play words:open)
+  string(REPLACE ":" ";" parts ${shots})
+  list(GET parts 0 game)
+  list(GET parts 1 before)
+  add_test(NAME e2e_gallery_hand_more_${game}_solved
+    COMMAND e2e_check ${hand_more}/hm-${game}-won.png
+            changed ${hand_more}/hm-${game}-${before}.png 250 506 780 560 15000)
+  set_tests_properties(e2e_gallery_hand_more_${game}_solved
+    PROPERTIES FIXTURES_REQUIRED e2e_gallery_hand_more)
+endforeach()
