@@ -94,8 +94,19 @@ bool TMiniGameGalleryScreen::HandleMouse(uint32_t message, const TPoint& point, 
   // from then on was skipped.
   if (message == input::kLeftButtonUp && capture_)
     for (TEntry& entry : entries_)
-      if (entry.skip && entry.skip == capture_) entry.skipped = true;
+      if (entry.skip && entry.skip == capture_ && !IsBeingWon(entry)) entry.skipped = true;
   return TMiniGameMagnifyingGlass::HandleMouse(message, point, keys);
+}
+
+bool TMiniGameGalleryScreen::IsBeingWon(const TEntry& entry) {
+  // A game's win feedback is its child "win": while it plays, the win is held on screen and
+  // a click on the still visible skip button takes nothing from it.
+  Ref<IWidgetCollection> parts = entry.stage ? entry.stage->GetChildren() : nullptr;
+  const int count = parts ? parts->Count() : 0;
+  for (int i = 0; i < count; ++i)
+    if (Ref<IWidgetCollection> inner = parts->GetByIndex(i)->GetChildren())
+      if (Ref<IWidget> win = inner->GetByName("win"); win && !win->IsDead()) return true;
+  return false;
 }
 
 bool TMiniGameGalleryScreen::Reload(TEntry& entry) {

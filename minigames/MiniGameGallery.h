@@ -50,6 +50,8 @@ class TMiniGameGalleryScreen : public TMiniGameMagnifyingGlass {
   // "open" button opens it; false (the old one kept) when the data gives no widget.
   bool Reload(TEntry& entry);
   bool IsWon(const std::string& list, const TEntry& entry) const;
+  // The entry's game shows its win.
+  static bool IsBeingWon(const TEntry& entry);
   // Adds the entry to the current player's won list and stores the profiles.
   void RecordWin(TEntry& entry);
   void ShowTicks();

@@ -19,8 +19,9 @@ class GalleryScreen : public GameFixture {
   }
   // One entry as the gallery's data has it: its open button at (0, 0), its tick, and its
   // stage with a "piece" the game moves, the skip button at (100, 0) and the back button
-  // at (200, 0). The skip shows the tick and closes the stage at once.
-  void StartGallery() {
+  // at (200, 0). The skip shows the tick and closes the stage at once. With Winning, the
+  // game already shows its win (its child "win").
+  void StartGallery(bool winning = false) {
     const std::string button =
         R"(type="ButtonControl" width="20" height="20" visible="yes" enabled="yes"
            mousestop="yes" actiontype="change_props")";
@@ -35,6 +36,9 @@ class GalleryScreen : public GameFixture {
                    <widgets>
                      <widget type="image_widget" name="piece" width="4" height="4"
                              anchor_top="100" visible="yes"/>
+                     <widget type="group_widget" name="minigame_a" visible="yes"><widgets>)" +
+        std::string(winning ? R"(<widget type="image_widget" name="win"/>)" : "") +
+        R"(</widgets></widget>
                      <widget name="button_skip" anchor_left="100" )" +
         button + R"( props_to_change="\../../tick/visible=1\../visible=0"/>
                      <widget name="button_back" anchor_left="200" )" +
@@ -112,6 +116,16 @@ TEST_F(GalleryScreen, AWinTicksForItsPlayerOnlyAndASkipTicksNothing) {
   // Skipping a game already won keeps its tick, and the list is not written twice.
   Click(0, 0);
   Click(100, 0);
+  EXPECT_TRUE(Visible("entries/entry_a/tick"));
+  EXPECT_EQ(Won("Ann"), "entry_a;");
+}
+
+TEST_F(GalleryScreen, ASkipClickedWhileAWinIsHeldTakesNothingFromIt) {
+  StartGallery(true);
+  SetPlayer("Ann");
+  Show();
+  Click(0, 0);
+  Click(100, 0);  // skip, on view while the win plays
   EXPECT_TRUE(Visible("entries/entry_a/tick"));
   EXPECT_EQ(Won("Ann"), "entry_a;");
 }
