@@ -62,11 +62,6 @@ void TMiniGameGalleryScreen::OnShow(const Ref<IParamCollection>& params) {
   ShowTicks();
 }
 
-std::string TMiniGameGalleryScreen::WonList() {
-  Ref<IUserProfile> profile = CurrentProfile(owner_);
-  return profile ? profile->GetParams()->GetValue(kWonParam, Variant("")).ToString() : "";
-}
-
 bool TMiniGameGalleryScreen::IsWon(const std::string& list, const TEntry& entry) const {
   // Names each followed by ";": a name is found with its separators.
   return (";" + list).find(";" + entry.name + ";") != std::string::npos;

@@ -24,9 +24,6 @@ class TMiniGameGalleryScreen : public TMiniGameMagnifyingGlass {
   void Update(int32_t dt) override;
   bool HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) override;
 
-  // The entry names the current player has won, as stored ("" without a player).
-  std::string WonList();
-
  protected:
   void OnShow(const Ref<IParamCollection>& params) override;
 
