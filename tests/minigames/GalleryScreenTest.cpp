@@ -60,10 +60,13 @@ class GalleryScreen : public GameFixture {
     game->ShowScreen("GS_Gallery", nullptr);
     Frame(300);  // past the input guard
   }
-  void Leave() {
+  // The gallery left and shown again for another player.
+  void ShowFor(const std::string& player) {
     if (IGameScreenSlave* gallery = Slave("GS_Gallery")) game->CloseScreen(gallery, nullptr);
     Frame(16);
     Frame(16);
+    SetPlayer(player);
+    Show();
   }
   void Click(int x, int y) {
     game->HandleMouse(input::kLeftButtonDown, {x + 5, y + 5}, 0);
@@ -95,9 +98,7 @@ TEST_F(GalleryScreen, AWinTicksForItsPlayerOnlyAndASkipTicksNothing) {
   EXPECT_TRUE(Visible("entries/entry_a/tick"));
   EXPECT_EQ(Won("Ann"), "entry_a;");
 
-  Leave();
-  SetPlayer("Bo");
-  Show();
+  ShowFor("Bo");
   EXPECT_FALSE(Visible("entries/entry_a/tick")) << "Ann's tick is not Bo's";
   Click(0, 0);
   Click(100, 0);  // skip
@@ -109,9 +110,7 @@ TEST_F(GalleryScreen, AWinTicksForItsPlayerOnlyAndASkipTicksNothing) {
   Win();
   EXPECT_EQ(Won("Bo"), "entry_a;");
 
-  Leave();
-  SetPlayer("Ann");
-  Show();
+  ShowFor("Ann");
   EXPECT_TRUE(Visible("entries/entry_a/tick")) << "Ann's tick again";
   // Skipping a game already won keeps its tick, and the list is not written twice.
   Click(0, 0);
