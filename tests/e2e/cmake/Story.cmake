@@ -351,11 +351,11 @@ set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
   e2e_playthrough_goal_garden e2e_playthrough_goal_garden_last
   e2e_playthrough_garden_stats_over_garden
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
-# The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
-# dolls, where the page's paper was bare but for a lone count.
+# The dolls' page after the atelier: "11 of 13 dolls found" over "2 still to find", on the
+# left page below its dolls, where the page's paper was bare.
 add_test(NAME e2e_playthrough_dolls_found
-  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/dolls_card.png@80,100 130 545 470 600 600
-          drawn ${e2e_images}/dolls_card.png@524,100 540 545 820 600 300)
+  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/dolls_card.png@80,100 210 488 460 535 600
+          drawn ${e2e_images}/dolls_card.png@80,100 240 538 400 585 300)
 # The garden's lamp post found: gone from both halves, down to the shrub at its foot (the
 # left one below its caption).
 add_test(NAME e2e_playthrough_garden_found
