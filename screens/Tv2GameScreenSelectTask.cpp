@@ -53,8 +53,9 @@ void TTavelor2GameScreenSelectTask::ReleaseOwner() {
 void TTavelor2GameScreenSelectTask::OnShow(const Ref<IParamCollection>& params) {
   TGameScreen::OnShow(params);
   startScreen_ = false;
+  givenPlayMode_.reset();
   if (params && params->FindParam(Variant("play_mode")))
-    playMode_ = uint8_t(params->GetValue("play_mode").ToInt(0));
+    givenPlayMode_ = uint8_t(params->GetValue("play_mode").ToInt(0));
   LoadProgress();
 }
 
@@ -88,6 +89,9 @@ void TTavelor2GameScreenSelectTask::LoadProgress() {
   // A new player's storage already holds the play mode they chose, so an empty storage
   // does not tell a player without a story: the missing case and stage do.
   if (!CurrentStageOf(progress_)) LoadScenario(true);
+  // Opened without a play mode (the main menu's map), the map plays the story in the mode
+  // the player chose: a mode of its own would be stored over the player's choice.
+  playMode_ = givenPlayMode_.value_or(progress_->GetPlayMode());
   progress_->SetPlayMode(playMode_);
   owner_->SetParamValue(kUserGameDataParam, Variant(Ref<IInterface>(progress_.get())));
 }

@@ -24,6 +24,7 @@
 // stages and cases are marked, the next stage or case follows and the level counter rises.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gameplay/Tv2Interfaces.h"
@@ -84,6 +85,8 @@ class TTavelor2GameScreenSelectTask : public TGameScreen {
 
   Ref<IUserGameData> progress_;
   uint8_t playMode_ = 0;
+  // The play mode the map was shown with, when it was given one.
+  std::optional<uint8_t> givenPlayMode_;
   Ref<IWidget> labelGroup_;
   Ref<IWidget> animationGroup_;
   Ref<IParamCollection> shared_;

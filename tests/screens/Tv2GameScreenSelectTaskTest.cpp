@@ -2,6 +2,7 @@
 // and the scene picker, and the story moving on when the play screen closes.
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/MultiLanguages.h"
 #include "gameplay/Tv2UserGameData.h"
@@ -45,7 +46,9 @@ class TaskMap : public MenuScreensFixture {
   }
 
   // The map over the main menu, for the player Ann whose storage holds Story.
-  void StartMap(const std::string& story, const std::string& extraScreens = {}) {
+  // Shown with the play mode given (the main menu's map gives none).
+  void StartMap(const std::string& story, const std::string& extraScreens = {},
+                std::optional<int> playMode = 1) {
     std::string window = "<widgetfactories>" + BoxFactory("task_label") +
                          R"(<widgetfactory type="WidgetFactory" name="selected_task_label">
                               <widgetstring><widget type="test_box" name="%name%_selected"
@@ -63,7 +66,8 @@ class TaskMap : public MenuScreensFixture {
     Ref<IUserProfile> ann = game->GetUserProfiles()->GetOrCreate("Ann");
     ann->SetDataStorage(story);
     game->GetUserProfiles()->SetCurrent("Ann");
-    ShowAndSettle("GS_SelectTask", SingleParam("play_mode", Variant(1)));
+    ShowAndSettle("GS_SelectTask",
+                  playMode ? SingleParam("play_mode", Variant(*playMode)) : nullptr);
   }
   TTavelor2GameScreenSelectTask* Map() {
     return ScreenAs<TTavelor2GameScreenSelectTask>("GS_SelectTask");
@@ -223,6 +227,34 @@ TEST_F(TaskMap, FinishingTheLastTaskStartsTheStoryAnewAndCloses) {
   stored->AttachProfile(game->GetUserProfiles()->GetCurrent());
   EXPECT_EQ(Param(stored, "currentcase"), "fresh");
   EXPECT_FALSE(stored->GetCases()->GetItem(Variant("c1")));
+}
+
+// The main menu opens the map without a play mode: the player's own choice stands, and is
+// what the map stores back and hands to the level.
+TEST_F(TaskMap, WithoutAGivenPlayModeThePlayersOwnStands) {
+  struct Row {
+    int stored;
+    std::optional<int> given;
+    int played;
+  };
+  const Row rows[] = {{1, std::nullopt, 1}, {0, std::nullopt, 0}, {1, 0, 0}, {0, 1, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.stored) + " given " +
+                 (row.given ? std::to_string(*row.given) : "none"));
+    StartMap(Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")))),
+                   R"(Level="1" play_mode=")" + std::to_string(row.stored) + R"(")"),
+             {}, row.given);
+    EXPECT_EQ(Progress()->GetPlayMode(), row.played);
+    Send("GS_SelectTask", "button_start");
+    EXPECT_EQ(Map()->GetSharedParams()->GetValue("play_mode").ToInt(), row.played);
+    game->CloseScreen(Slave("GS_Game"), nullptr);
+    game->CloseScreen(Slave("GS_SelectTask"), nullptr);
+    Ref<TUserGameData> stored = TAbstractObject::Create<TUserGameData>();
+    stored->AttachProfile(game->GetUserProfiles()->GetCurrent());
+    EXPECT_EQ(stored->GetPlayMode(), row.played);
+    game->Done();
+    game = nullptr;
+  }
 }
 
 TEST_F(TaskMap, ANewPlayerWithOnlyAPlayModeGetsTheScenario) {
