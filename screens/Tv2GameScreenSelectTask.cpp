@@ -27,6 +27,13 @@ const char* const kGameScreen = "GS_Game";
 constexpr int64_t kLabelStepX = 250;
 constexpr int64_t kLabelStepY = 50;
 
+// A case's or stage's name as a player reads it: its "caption" (a text or a language key),
+// else the record's own name.
+std::string ReadableName(IAbstractUGDObject* record) {
+  std::string caption = TranslateText(RecordText(record, "caption"));
+  return caption.empty() ? record->GetName() : caption;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -237,7 +244,7 @@ void TTavelor2GameScreenSelectTask::RebuildTaskLabels() {
       caption_ = TranslateText("%tutorial_level%");
       SetLanguageVariable("level_start_string", "");
     } else {
-      caption_ = gameCase->GetName() + " - " + stage->GetName();
+      caption_ = ReadableName(gameCase.get()) + " - " + ReadableName(stage.get());
       SetLanguageVariable("level_start_string", caption_);
     }
     if (captionWidget) captionWidget->SetProperty("text_utf8", Variant(caption_));

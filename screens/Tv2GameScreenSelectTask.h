@@ -12,7 +12,8 @@
 //                            "objects_left_count" and, for the selected one,
 //                            "label_objects_left_count" ("%N_label_objects_left_count%");
 //                            each label's "task_label_active/count_text" shows the count
-//   "current_level_caption"  case and stage ("%tutorial_level%" for a tutorial stage)
+//   "current_level_caption"  case and stage, each by its "caption" when it has one, else by
+//                            its name ("%tutorial_level%" for a tutorial stage)
 //   "button_start"           starts the selected task (so does a second click on it)
 //   "animation_group", "hide_desktop_screen", "black_screen", "background_widget"
 //   sound "sound_maplabel_select"

@@ -162,6 +162,19 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
             "c1 - s1");
 }
 
+// A case or stage that has a caption is named by it, on the map and in the level it
+// starts; one without keeps its name.
+TEST_F(TaskMap, TheLevelCaptionReadsTheCaptionsOfCaseAndStage) {
+  MultiLanguages()->SetString("case_c1", "Odile's lantern");
+  StartMap(Story(Case("c1",
+                      Stage("s1", Task("t1", P("scenename", "room")), P("caption", "Her letter")),
+                      P("caption", "%case_c1%"))));
+  EXPECT_EQ(Find("GS_SelectTask", "current_level_caption")->GetProperty("text_utf8").ToString(),
+            "Odile's lantern - Her letter");
+  Send("GS_SelectTask", "button_start");
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "Odile's lantern - Her letter");
+}
+
 // The picker writes the choice into the task's own parameters; the map waits, and the next
 // start plays the task there.
 TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerThenStartsAgain) {
