@@ -19,10 +19,11 @@
 //   sound "sound_maplabel_select"
 //
 // Starting a task shows its "start_screen_name" once, else "GS_SelectScene" when it offers
-// "select_scene_names" (the player then starts it again in the place picked), else "GS_Game" with "case", "stage", "task", "play_mode" and "text"
-// (the caption). Stages show their start and end screens once; a case that offers
-// "select_case_names" opens "GS_SelectCase". When the play screen closes, finished tasks,
-// stages and cases are marked, the next stage or case follows and the level counter rises.
+// "select_scene_names" (the player then starts it again in the place picked), else "GS_Game" with
+// "case", "stage", "task", "play_mode" and "text" (the caption). Stages show their start and end
+// screens once; a case that offers "select_case_names" opens "GS_SelectCase". When the play screen
+// closes, finished tasks, stages and cases are marked, the next stage or case follows and the level
+// counter rises.
 
 #include <cstdint>
 #include <optional>

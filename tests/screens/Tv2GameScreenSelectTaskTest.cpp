@@ -166,9 +166,9 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
 // starts; one without keeps its name.
 TEST_F(TaskMap, TheLevelCaptionReadsTheCaptionsOfCaseAndStage) {
   MultiLanguages()->SetString("case_c1", "Odile's lantern");
-  StartMap(Story(Case("c1",
-                      Stage("s1", Task("t1", P("scenename", "room")), P("caption", "Her letter")),
-                      P("caption", "%case_c1%"))));
+  StartMap(
+      Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")), P("caption", "Her letter")),
+                 P("caption", "%case_c1%"))));
   EXPECT_EQ(Find("GS_SelectTask", "current_level_caption")->GetProperty("text_utf8").ToString(),
             "Odile's lantern - Her letter");
   Send("GS_SelectTask", "button_start");
