@@ -338,7 +338,7 @@ void TTavelor2GameScreenSelectTask::StartSelectedTask() {
     startScreen_ = !pendingScreen_.empty();
     // The task starts again when its start screen closes; one that cannot be shown does
     // not hold the task back.
-    if (startScreen_ && owner_->ShowScreen(pendingScreen_, nullptr)) return;
+    if (startScreen_ && OpenStoryScreen(pendingScreen_, nullptr)) return;
     pendingScreen_.clear();
     startScreen_ = false;
   } else {
@@ -380,13 +380,19 @@ void TTavelor2GameScreenSelectTask::EnterStage(const Ref<IUGDStage>& stage) {
     pendingScreen_ = RecordText(stage.get(), kStartScreenName);
     if (!pendingScreen_.empty()) {
       startScreen_ = RecordYes(stage.get(), "no_map_after_screen", "no");
-      if (owner_) owner_->ShowScreen(pendingScreen_, nullptr);
+      OpenStoryScreen(pendingScreen_, nullptr);
     }
     stage->SetParamValue(kShowStartScreen, Variant("no"));
   }
   RebuildTaskLabels();
   if (stage && pendingScreen_.empty() && RecordYes(stage.get(), "no_map_on_stage", "no"))
     StartSelectedTask();
+}
+
+bool TTavelor2GameScreenSelectTask::OpenStoryScreen(const std::string& name,
+                                                    const Ref<IParamCollection>& params) {
+  TellPlayerScore(progress_);
+  return owner_ && owner_->ShowScreen(name, params);
 }
 
 void TTavelor2GameScreenSelectTask::OnChildClosed(const std::string& name,
@@ -415,7 +421,7 @@ void TTavelor2GameScreenSelectTask::OnChildClosed(const std::string& name,
     }
     if (SameText(result->GetValue(kShowEndScreen, Variant("no")).ToString(), "yes")) {
       pendingScreen_ = result->GetValue(kEndScreenName, Variant("")).ToString();
-      if (owner_) owner_->ShowScreen(pendingScreen_, result);
+      OpenStoryScreen(pendingScreen_, result);
       return;
     }
   }
@@ -453,15 +459,22 @@ void TTavelor2GameScreenSelectTask::AfterChildClosed(bool afterChild) {
     stage->SetCompleted(true);
     ClearLabels();
     if (RecordYes(stage.get(), kShowEndScreen, "no")) {
-      if (owner_) owner_->ShowScreen(RecordText(stage.get(), kEndScreenName), nullptr);
       stage->SetParamValue(kShowEndScreen, Variant("no"));
+      // The story waits for the stage's end screen (the end of the story shows the
+      // player's score on it): its closing goes on from here, once.
+      pendingScreen_ = RecordText(stage.get(), kEndScreenName);
+      startScreen_ = false;
+      if (!pendingScreen_.empty() && OpenStoryScreen(pendingScreen_, nullptr)) return;
+      pendingScreen_.clear();
     }
   }
   if (gameCase->IsCompleted() || AllCompleted(gameCase->GetStages())) {
     gameCase->SetCompleted(true);
     gameCase = NextCase();
     if (!gameCase) {
-      // The story is over: it starts anew.
+      // The story is over: it starts anew, with nothing of the old one.
+      ForgetStoryGatherings(progress_);
+      progress_->ResetScenes();
       LoadScenario(false);
       Close(nullptr);
       return;

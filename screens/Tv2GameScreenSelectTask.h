@@ -69,6 +69,8 @@ class TTavelor2GameScreenSelectTask : public TGameScreen {
   bool EnsureTaskScene(const Ref<IUGDTask>& task);
   void EnterStage(const Ref<IUGDStage>& stage);
   void AfterChildClosed(bool afterChild);
+  // Shows a start or end screen of the story, which may tell the player's score.
+  bool OpenStoryScreen(const std::string& name, const Ref<IParamCollection>& params);
   // Opens the case picker when the case offers cases; false when it offers none.
   bool OfferCaseSelection(const Ref<IUGDCase>& gameCase);
 

@@ -270,6 +270,34 @@ TEST_F(TaskMap, WithoutAGivenPlayModeThePlayersOwnStands) {
   }
 }
 
+// The last stage's end screen (the end of the story, with the player's score on it) is
+// waited for; only its closing starts the story anew, and the new story keeps nothing of
+// the old one but the total.
+TEST_F(TaskMap, TheStoryEndsOnItsEndScreenThenStartsAnewWithNothingOfTheOld) {
+  MultiLanguages()->SetString("thousand_separator", ",");
+  SetLanguageVariable("player_scores", "");
+  StartMap(Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")),
+                                  P("show_end_screen", "yes") + P("end_screen_name", "end_s1"))),
+                 R"(Level="1" scores="12345" journal="note_a;" finded_voodoo="doll_a;" )"
+                 R"(matched_clients="odile;")"),
+           ScreenXml("end_s1"));
+  Progress()->SetParamValue("voodoo_minigame", Variant("won"));
+  PlayAndWin("c1", "s1", "t1");
+  EXPECT_EQ(Stack(), (Ids{"GS_Main", "GS_SelectTask", "end_s1"}));
+  EXPECT_EQ(TranslateText("%player_scores%"), "12,345");
+  EXPECT_EQ(Param(Progress(), "currentcase"), "c1");
+  game->CloseScreen(Slave("end_s1"), nullptr);
+  EXPECT_EQ(Stack(), (Ids{"GS_Main"}));
+  Ref<TUserGameData> stored = TAbstractObject::Create<TUserGameData>();
+  stored->AttachProfile(game->GetUserProfiles()->GetCurrent());
+  EXPECT_EQ(Param(stored, "currentcase"), "fresh");
+  EXPECT_EQ(stored->GetJournal(), "");
+  EXPECT_EQ(stored->GetFindedVoodoo(), "");
+  EXPECT_EQ(stored->GetMatchedClients(), "");
+  EXPECT_EQ(Param(stored, "voodoo_minigame"), "");
+  EXPECT_EQ(stored->GetScores(), 12345);
+}
+
 TEST_F(TaskMap, ANewPlayerWithOnlyAPlayModeGetsTheScenario) {
   StartMap(R"(<gamescreen play_mode="1"/>)");
   ASSERT_TRUE(Progress());
