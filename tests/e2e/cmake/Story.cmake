@@ -132,12 +132,14 @@ add_test(NAME e2e_case2_end_comic_later
   COMMAND e2e_check ${case2_end}/comic-3600.png part ${e2e_images}/comic_final.png 212 -300 0 400 600 800)
 add_test(NAME e2e_case2_end_comic_last
   COMMAND e2e_check ${case2_end}/comic-8400.png part ${e2e_images}/comic_final.png 212 -700 0 800 600 1200)
-# The end card on the diary's pages: "The End", the score and the thanks written on them,
-# its own button in the skip button's place; under the title its flourish and drawing.
+# The end card on the diary's pages: "The End", the score and the thanks written on them
+# (the score's figures after "Your score:"), its own button in the skip button's place;
+# under the title its flourish and drawing.
 add_test(NAME e2e_case2_end_card
   COMMAND e2e_check ${case2_end}/comic-end.png
           drawn ${paper} 60 250 480 350 1500
           drawn ${paper} 552 150 972 202 300
+          drawn ${paper} 795 150 910 202 150
           drawn ${paper} 572 240 952 400 1500
           part ${e2e_images}/button_normal.png 662 640 0 0 20 56
           over ${e2e_images}/end_drawing.png ${paper} 70 336 0 0 400 380
@@ -170,6 +172,24 @@ set_tests_properties(e2e_case2_end_cellar e2e_case2_end_quest e2e_case2_end_key_
   e2e_case2_end_lamp_in_hand e2e_case2_end_door e2e_case2_end_comic
   e2e_case2_end_comic_later e2e_case2_end_comic_last e2e_case2_end_card e2e_case2_end_files
   PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
+
+# The end of the story through the main menu's town map (map_end.script), for Mira with
+# only t6 left: the end card writes her score out as the diary's does (its figures after
+# "Your score:"); the new story's map shows the first case's three places, the first lit,
+# and its Play opens the atelier (the script waits for the play screen).
+set(map_end ${e2e_dir}/map_end)
+add_e2e_script_run(e2e_map_end e2e_map_end map_end.script ${map_end} 240
+  ${case2_env} "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_t6_profile.xml")
+add_test(NAME e2e_map_end_card
+  COMMAND e2e_check ${map_end}/map-end-card.png
+          drawn ${paper} 552 150 972 202 300
+          drawn ${paper} 795 150 910 202 150)
+add_test(NAME e2e_map_end_places
+  COMMAND e2e_check ${map_end}/map-anew.png
+          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
+          part ${e2e_images}/town_label.png 290 610 0 0 14 64
+          part ${e2e_images}/town_label.png 540 660 0 0 14 64)
+set_tests_properties(e2e_map_end_card e2e_map_end_places PROPERTIES FIXTURES_REQUIRED e2e_map_end)
 
 # The whole sample game over three runs of the program on one fresh preference folder,
 # seeded (playthrough_1..3.script): case 1 from a new player to the match's comic; case 2
