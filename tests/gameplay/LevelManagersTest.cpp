@@ -234,6 +234,42 @@ TEST_F(Levels, DisabledDisposablesAreWantedWithoutAPanelAndUsedOnesAreSkipped) {
   EXPECT_FALSE(key->IsMouseStop());
 }
 
+// A scene left half-played by the task goes on with the finds of its used list: found
+// shapes and caught dolls are not asked for again. Left by another task, or by none, the
+// level starts afresh.
+TEST_F(Levels, ALevelLeftHalfPlayedByItsTaskGoesOnWithItsFinds) {
+  Open();
+  AddAmuletButton();
+  Scene("room", Obj("shape", 0, 100) + Obj("cup", 0, 140) + Obj("doll", 7, 180) +
+                    Obj("doll2", 7, 220));
+  const std::string lists = Param("ho_names", ";shape/l1;cup/l1;") +
+                            Param("vd_names", ";doll/l1;doll2/l1;") +
+                            Param("names_activate_sequence", ";doll/l1;shape/l1;");
+  struct Case {
+    const char* leftBy;
+    int levelObjects;
+    const char* used;
+    std::vector<std::string> shown, missing;
+  } cases[] = {
+      {"t", 2, ";doll/l1;shape/l1;", {"cup_l1", "doll2_l1"}, {"shape_l1", "doll_l1"}},
+      {"other", 4, ";", {"shape_l1", "cup_l1", "doll_l1", "doll2_l1"}, {}},
+      {"", 4, ";", {"shape_l1", "cup_l1", "doll_l1", "doll2_l1"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leftBy);
+    Widget("objects_group")->GetChildren()->Clear();
+    Progress(0, {{"room", lists + Param("unfinished_task", c.leftBy)}},
+             Param("scenename", "room"));
+    Level(0);
+    EXPECT_EQ(LevelObjectCount(), c.levelObjects);
+    EXPECT_EQ(SceneOf("room")->GetParamValue("names_activate_sequence").ToString(), c.used);
+    for (auto& name : c.shown) EXPECT_TRUE(Widget("objects_group/" + name)) << name;
+    for (auto& name : c.missing) EXPECT_FALSE(Widget("objects_group/" + name)) << name;
+    manager->Done();
+  }
+  manager = nullptr;
+}
+
 TEST_F(Levels, ObjectFoundKeepsOneEntryPerPlaceAndShowsTheAmuletSignForTheLastDoll) {
   Open();
   AddAmuletButton();
