@@ -360,6 +360,32 @@ TEST_F(Levels, HintChoiceClearsTheMarksWhenEveryCandidateIsMarked) {
   EXPECT_FALSE(manager->ChooseHintObject());
 }
 
+// Find places: the drawer that gives the thimble is hinted at until the thimble is taken;
+// with the thimble in hand the hint points at its place, and once it is placed the drawer
+// has nothing more to give.
+TEST_F(Levels, FindPlacesHintsAtTheGiverThenAtThePlaceOfWhatIsCarried) {
+  Open();
+  const std::string carries =
+      "<actions><action condition_type=\"1\" action_type=\"5\" action_string=\"thimble_l1\"/>"
+      "</actions>";
+  Scene("room", Obj("thimble", 4, 400, "disabled_on_start=\"yes\"") +
+                    Obj("vase", 4, 200) + Obj("drawer", 6, 100, {}, carries));
+  Progress(4, {{"room", Param("do_names", ";thimble/l1;vase/l1;") +
+                            Param("aa_names", ";drawer/l1;")}},
+           Param("scenename", "room"));
+  Level(4);
+  Ref<IWidget> thimblePlace = Widget("objects_group/thimble_l1");
+  ASSERT_TRUE(thimblePlace);
+  EXPECT_EQ(manager->ChooseWantedHintObject()->GetName(), "drawer_l1");
+  thimblePlace->SetMouseStop(true);  // the drawer's action lets its place take it
+  owner->SetCarried(thimblePlace, Def("thimble"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(manager->ChooseWantedHintObject(), thimblePlace);
+  owner->SetCarried(nullptr, nullptr);
+  manager->AddToActivateSequence(SceneOf("room"), "names_activate_sequence", "thimble/l1");
+  Ref<IWidget> next = manager->ChooseWantedHintObject();
+  EXPECT_TRUE(!next || next->GetName() != "drawer_l1") << "the drawer has given all it had";
+}
+
 TEST_F(Levels, AmuletCatchesOnlyDollsAndTheDollWaitsForItsDialog) {
   Open();
   Scene("room", Obj("cup", 0, 100) + Obj("doll", 7, 300));
