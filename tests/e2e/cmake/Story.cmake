@@ -371,7 +371,7 @@ set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
   e2e_playthrough_goal_garden e2e_playthrough_goal_garden_last
   e2e_playthrough_garden_stats_over_garden
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
-# The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
+# The dolls' page after the atelier: "3 of 13 dolls found, 10 still to find" below the
 # dolls, where the page's paper was bare but for a lone count.
 add_test(NAME e2e_playthrough_dolls_found
   COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/dolls_card.png@80,100 130 545 470 600 600
