@@ -191,6 +191,35 @@ add_test(NAME e2e_map_end_places
           part ${e2e_images}/town_label.png 540 660 0 0 14 64)
 set_tests_properties(e2e_map_end_card e2e_map_end_places PROPERTIES FIXTURES_REQUIRED e2e_map_end)
 
+# A level left half-played (level_left.script): two of the atelier's shapes found, the
+# level left for the main menu; the town map's scroll then bears its count of what is
+# left, and the level played again shows the same score and count it was left with (the
+# status band unchanged between the two); then it is won, with clicks a few pixels off.
+set(level_left ${e2e_dir}/level_left)
+add_e2e_script_run(e2e_level_left e2e_level_left level_left.script ${level_left} 240
+  GAME_RANDOM_SEED=9)
+add_test(NAME e2e_level_left_agrees
+  COMMAND e2e_check ${level_left}/left-again.png
+          same ${level_left}/left-before.png 0 630 760 662)
+add_test(NAME e2e_level_left_map_count
+  COMMAND e2e_check ${level_left}/left-map.png
+          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
+          drawn ${e2e_images}/town_map.png 60 536 260 556 300)
+set_tests_properties(e2e_level_left_agrees e2e_level_left_map_count
+  PROPERTIES FIXTURES_REQUIRED e2e_level_left)
+# The story's levels won as a hand plays them (story_hand.script): clicks a few pixels off,
+# the parlour's and the cellar's things dragged in a hand's moves and dropped off their
+# places (the lamp onto the hook drawn on the wall); the vase carried between its two
+# places shows at the pointer with the count of places still waiting; each level's
+# results shown.
+set(story_hand ${e2e_dir}/story_hand)
+add_e2e_script_run(e2e_story_hand e2e_story_hand story_hand.script ${story_hand} 420
+  GAME_RANDOM_SEED=9 ${e2e_player})
+add_test(NAME e2e_story_hand_vase_carried
+  COMMAND e2e_check ${story_hand}/hand-vase-carried.png
+          drawn ${e2e_images}/parlour.png 480 290 504 298 60)
+set_tests_properties(e2e_story_hand_vase_carried PROPERTIES FIXTURES_REQUIRED e2e_story_hand)
+
 # The whole sample game over three runs of the program on one fresh preference folder,
 # seeded (playthrough_1..3.script): case 1 from a new player to the match's comic; case 2
 # to the final comic and the story anew; the players, the extras and the quit question.
