@@ -74,7 +74,8 @@ void TPlayCursor::Select(const std::string& name) {
   if (!cursors || cursors->SetCursor(name)) return;
   // "default" is the game's default cursor, whatever the game file names it: a thing put
   // down gives the pointer back.
-  if (name == "default") cursors->SetCursor(cursors->GetDefaultCursorName());
+  constexpr std::string_view kDefaultCursor = "default";
+  if (name == kDefaultCursor) cursors->SetCursor(cursors->GetDefaultCursorName());
 }
 
 void TPlayCursor::Reselect() {
