@@ -229,7 +229,8 @@ int ReadXmlEnum(const Ref<IHierStorage>& node, std::string_view name, std::strin
 std::string ReadXmlListed(const Ref<IHierStorage>& node, std::string_view name,
                           std::string_view list, const std::string& def) {
   std::string text = ReadXmlStr(node, name, def);
-  if (text == def || text.empty()) return text;
+  // A macro a factory did not fill in is no value of the author's.
+  if (text == def || text.empty() || text.find('%') != std::string::npos) return text;
   for (const std::string& listed : SplitString(list, '/'))
     if (listed == text) return text;
   WarnAboutNode(node, std::string(name) + "=\"" + text + "\" is not one of \"" + std::string(list) +
