@@ -28,6 +28,13 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+// Where an object stands in its scene's file; its name for one made in memory.
+std::string ObjectPlace(const Ref<ISceneObjectDef>& object) {
+  auto* def = InterfaceCast<TSceneObjectDef>(object.get());
+  return def && !def->SourcePlace().empty() ? def->SourcePlace()
+                                            : "object_def " + Quoted(object->GetName());
+}
+
 void WarnAboutSize(const std::string& file, const std::string& element, uint8_t type,
                    const char* dimension, int32_t value) {
   const bool found = IsFound(type);
@@ -125,10 +132,7 @@ void TSceneDef::WarnAboutMissingPictures() const {
     Ref<IResourceCollection> loaded = engine_->GetResources();
     for (int k = 0; loaded && k < loaded->Count(); ++k)
       if (Ref<IResource> resource = loaded->Find(Variant(k))) names.push_back(resource->GetName());
-    auto* def = InterfaceCast<TSceneObjectDef>(object.get());
-    std::string element = def && !def->SourcePlace().empty()
-                              ? def->SourcePlace()
-                              : "object_def " + Quoted(object->GetName());
+    const std::string element = ObjectPlace(object);
     Warn(dataFile_,
          element + ": resourcename " + Quoted(picture) +
              " names no resource; the object is never seen" +
@@ -146,10 +150,7 @@ void TSceneDef::WarnAboutMissingPictureFiles() const {
     Ref<IResourceDef> picture = resourceDefs_->Find(Variant(object->GetResourceName()));
     if (!picture || picture->GetFile().empty() || OpenResourceStream(picture->GetFile(), true))
       continue;
-    auto* def = InterfaceCast<TSceneObjectDef>(object.get());
-    std::string element = def && !def->SourcePlace().empty()
-                              ? def->SourcePlace()
-                              : "object_def " + Quoted(object->GetName());
+    const std::string element = ObjectPlace(object);
     Warn(dataFile_, element + ": resourcename " + Quoted(object->GetResourceName()) +
                         ": its file " + picture->GetFile() +
                         " is missing; the object is never seen" +

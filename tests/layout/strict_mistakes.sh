@@ -154,21 +154,16 @@ mistake "a misspelt element of a scene" 'data/scenes/atelier.xml' \
   '<locatoins><location name="l1" anchor_left="150" anchor_top="200"/></locatoins>' \
   'warning: data\scenes\atelier.xml: @: <locatoins>: no reader takes an element <locatoins> here; it is not read; did you mean "locations"?' \
   1 '<locatoins>'
+# The boat's rocking, its element misspelt at both ends.
+rock='<function_widget type="function_eval" name="rock">
+              <paramspace><paramdefs>
+                <paramdef name="anchor_top" col="0" row="0" static="yes" value="652"/>
+                <paramdef name="currenttime" col="1" row="0" static="yes"/>
+              </paramdefs></paramspace>
+              <expression>anchor_top := 652 + 5 * sin(currenttime / 600)</expression>
+            </function_widget>'
 mistake "a misspelt element of a screen" 'data/ini/Tavelor2.ini' \
-  '<function_widget type="function_eval" name="rock">
-              <paramspace><paramdefs>
-                <paramdef name="anchor_top" col="0" row="0" static="yes" value="652"/>
-                <paramdef name="currenttime" col="1" row="0" static="yes"/>
-              </paramdefs></paramspace>
-              <expression>anchor_top := 652 + 5 * sin(currenttime / 600)</expression>
-            </function_widget>' \
-  '<function_widgte type="function_eval" name="rock">
-              <paramspace><paramdefs>
-                <paramdef name="anchor_top" col="0" row="0" static="yes" value="652"/>
-                <paramdef name="currenttime" col="1" row="0" static="yes"/>
-              </paramdefs></paramspace>
-              <expression>anchor_top := 652 + 5 * sin(currenttime / 600)</expression>
-            </function_widgte>' \
+  "$rock" "$(printf '%s' "$rock" | sed 's/function_widget/function_widgte/g')" \
   'warning: data\ini\Tavelor2.ini: @: <function_widgte name="rock">: no reader takes an element <function_widgte> here; it is not read; did you mean "function_widget"?' \
   1 '<function_widgte'
 mistake "a picture no resource gives in a close-up's game" 'data/scenes/atelier.xml' \

@@ -79,8 +79,7 @@ std::string Place(IXmlNode* element) {
   if (XmlElementPosition(element, line, column))
     place = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
   place += "<" + element->GetNodeName();
-  if (std::string name = element->GetAttr("name"); !name.empty())
-    place += " name=\"" + name + "\"";
+  if (std::string name = element->GetAttr("name"); !name.empty()) place += " name=\"" + name + "\"";
   return place + ">: ";
 }
 
@@ -116,15 +115,16 @@ struct Checker {
   // A widget of a factory's template, and everything in it.
   void CheckTemplate(const std::string& file, IXmlNode* element) const {
     const std::string type = element->GetNodeName() == "widget" ? element->GetAttr("type") : "";
-    if (!type.empty() && type.find('%') == std::string::npos &&
-        !ClassesRegistry().FindClass(type))
+    if (!type.empty() && type.find('%') == std::string::npos && !ClassesRegistry().FindClass(type))
       Say(file, element,
           "type " + Quoted(type) + " is not registered; the factory's widget is not made");
     const std::string picture = element->GetAttr("resourcename");
     if (!picture.empty() && picture.find('%') == std::string::npos && !resources.count(picture))
       Say(file, element,
-          "resourcename " + Quoted(picture) + " names no resource; nothing is drawn when the "
-          "factory makes it" + ResourceSuggestion(picture));
+          "resourcename " + Quoted(picture) +
+              " names no resource; nothing is drawn when the "
+              "factory makes it" +
+              ResourceSuggestion(picture));
     for (const Ref<IXmlNode>& child : ElementsOf(element)) CheckTemplate(file, child.get());
   }
 
@@ -145,8 +145,10 @@ struct Checker {
     const std::string sound = element->GetAttr("sound_effect_name");
     if (!sound.empty() && sound != "none" && !sounds.count(sound))
       Say(file, element,
-          "sound_effect_name " + Quoted(sound) + " names no sound; the control is silent when "
-          "pressed" + DidYouMean(sound, std::vector<std::string_view>(sounds.begin(), sounds.end())));
+          "sound_effect_name " + Quoted(sound) +
+              " names no sound; the control is silent when "
+              "pressed" +
+              DidYouMean(sound, std::vector<std::string_view>(sounds.begin(), sounds.end())));
     const std::string picture = element->GetAttr("resourcename");
     if (kind == "sound" && parent && parent->GetNodeName() == "sounds" && !picture.empty() &&
         !resources.count(picture))
