@@ -156,6 +156,9 @@ class TXmlTextReader {
   std::vector<TXmlNote> TakeNotes();
   // Line and column, from 1, of where the reader stands.
   void Position(int& line, int& column) const;
+  // The element whose end tag was not found where the text went wrong; none when the
+  // error lies elsewhere.
+  TXmlElement* Unclosed() const { return unclosed_; }
 
   // Parses nodes into `owner` until the text ends or an end tag begins (left at its "/").
   void ParseList(TXmlNode* owner, int depth);
@@ -268,6 +271,7 @@ class TXmlTextReader {
   std::vector<PendingNote> notes_;
   std::string_view element_;  // the element whose attributes are being read
   std::string_view root_;     // the document element, once read
+  TXmlElement* unclosed_ = nullptr;
 };
 
 bool TXmlTextReader::AtWideNameStart() const {
@@ -777,10 +781,17 @@ void TXmlTextReader::ParseElement(TXmlNode* owner, int depth) {
   if (!AtEnd() && *p_ == '/') return ExpectText("/>");
   Expect('>');
   ParseList(element, depth + 1);
-  Expect('/');
-  ExpectName(name);
-  SkipSpaces();
-  Expect('>');
+  try {
+    Expect('/');
+    ExpectName(name);
+    SkipSpaces();
+    Expect('>');
+  } catch (const EXmlError&) {
+    // The parser notices a missing end tag only where another one stands, or at the end:
+    // the author needs the element that was left open as much as that place.
+    unclosed_ = element;
+    throw;
+  }
 }
 
 void TXmlTextReader::ParseProcessingInstruction(TXmlNode* owner) {
@@ -857,7 +868,13 @@ void ParseCopy(TXmlDocument& document, std::string_view copy, TXmlArena* arena, 
     // Where the text went wrong, for the author who mends it.
     int line = 0, column = 0;
     reader.Position(line, column);
-    throw EXmlError(error.what(), line, column);
+    std::string unclosed;
+    int openLine = 0, openColumn = 0;
+    if (TXmlElement* open = reader.Unclosed();
+        open && XmlElementPosition(open, openLine, openColumn))
+      unclosed = "<" + open->GetNodeName() + "> opened at line " + std::to_string(openLine) +
+                 ", column " + std::to_string(openColumn);
+    throw EXmlError(error.what(), line, column, std::move(unclosed));
   } catch (...) {
     document.Notes() = reader.TakeNotes();
     throw;

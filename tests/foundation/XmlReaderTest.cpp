@@ -85,9 +85,11 @@ TEST(XmlReader, SyntaxErrorsSayTheirLineAndColumn) {
     const char* said;
   } cases[] = {
       {"<a", "line 1, column 3: Incomplete element definition"},
-      {"<a>\n  <b x='1'>\n</a>", "line 3, column 3: \"b\" expected"},
+      {"<a>\n  <b x='1'>\n</a>",
+       "line 3, column 3: \"b\" expected; <b> opened at line 2, column 3 is not closed"},
       {"<a>\r\n<b x=1/></a>", "line 2, column 6: String literal expected"},
-      {"<\xC3\xA9t\xC3\xA9>\n  \xC3\xA9<c></c", "line 2, column 10: \">\" expected"},
+      {"<\xC3\xA9t\xC3\xA9>\n  \xC3\xA9<c></c",
+       "line 2, column 10: \">\" expected; <c> opened at line 2, column 4 is not closed"},
       {"<a>\n\n  &#xZ;</a>", "line 3, column 6: Hexadecimal number expected"},
   };
   for (const Case& c : cases) {
@@ -97,8 +99,8 @@ TEST(XmlReader, SyntaxErrorsSayTheirLineAndColumn) {
       ADD_FAILURE() << "parsed";
     } catch (const EXmlError& error) {
       EXPECT_EQ(ErrorText(error), c.said);
-      EXPECT_EQ(std::string(error.what()),
-                std::string(c.said).substr(std::string(c.said).find(": ") + 2));
+      const std::string said = std::string(c.said).substr(std::string(c.said).find(": ") + 2);
+      EXPECT_EQ(std::string(error.what()), said.substr(0, said.find("; <")));
     }
   }
   // Any other error is said as it is.
