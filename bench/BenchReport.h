@@ -10,12 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchFailures.h"
-
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "bench/BenchFailures.h"
 
 namespace bench {
 

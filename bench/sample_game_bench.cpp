@@ -199,8 +199,8 @@ class SampleGame {
     std::string error;
     if (!platform::ParseScript(kNewPlayer, newPlayer, error)) return false;
     platform_->SetScript(std::make_unique<platform::ScriptRunner>(
-        std::move(newPlayer), platform_->GetWindow(), platform_->GetVideo(),
-        platform_->GetClock(), false));
+        std::move(newPlayer), platform_->GetWindow(), platform_->GetVideo(), platform_->GetClock(),
+        false));
     while (TopScreen() != "GS_Main" && !platform_->Script()->Failed() &&
            platform_->Milliseconds() < giveUp)
       if (!StepToFrame()) return false;
