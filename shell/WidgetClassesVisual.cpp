@@ -19,16 +19,20 @@ void TVisualWidget::SetZ(int32_t value) {
   if (auto* group = InterfaceCast<TGroupWidget>(owner_)) group->ChildZChanged();
 }
 
+// A widget drawn at its anchor's nearest whole pixel (a picture, a plain group) that moves
+// less than to another pixel shows the same pixels: nothing is redrawn for it.
 void TVisualWidget::SetAnchorLeft(double value) {
   if (value == anchorLeft_) return;
+  const bool moved = RoundHalfEven(value) != RoundHalfEven(anchorLeft_);
   anchorLeft_ = value;
-  changed_ = true;
+  if (moved || !DrawnAtWholePixels()) changed_ = true;
 }
 
 void TVisualWidget::SetAnchorTop(double value) {
   if (value == anchorTop_) return;
+  const bool moved = RoundHalfEven(value) != RoundHalfEven(anchorTop_);
   anchorTop_ = value;
-  changed_ = true;
+  if (moved || !DrawnAtWholePixels()) changed_ = true;
 }
 
 void TVisualWidget::SetTransparentLevel(int32_t value) {

@@ -67,6 +67,8 @@ class TImageWidget : public TResourceWidget {
 
  protected:
   const TPropertyTable& Properties() override;
+  // Pictures and texts are drawn at the anchor's nearest pixel.
+  bool DrawnAtWholePixels() override { return true; }
   // The part of the image drawn now (an animation's current frame); false for none.
   virtual bool SourceRect(TRect& rect);
   // Draws Source of the image resource at X, Y in the draw and blending modes.

@@ -84,6 +84,38 @@ TEST_F(ResourceWidgets, ImageWithoutResourceDrawsNothing) {
   }
 }
 
+// A picture is drawn at its anchor's nearest pixel: a move within that pixel draws the same
+// pixels, so it posts nothing; a move to another pixel posts the old and the new place.
+TEST_F(ResourceWidgets, ImageMovedWithinItsPixelPostsNothing) {
+  Ref<IWidget> w = Show(R"(<widget type="image_widget" resourcename="picture" visible="yes"
+                            anchor_left="5" anchor_top="6" width="3" height="2"/>)");
+  DirtyPass();
+  const TSurfacePtr before = Render();
+  struct Step {
+    double left, top;
+    std::vector<TRect> posted;
+  } steps[] = {
+      {5.3, 6.0, {}},
+      {5.49, 5.6, {}},
+      {5.6, 5.6, {{5, 6, 8, 8}, {6, 6, 9, 8}}},
+      {6.4, 6.2, {}},
+      {6.4, 6.6, {{6, 6, 9, 8}, {6, 7, 9, 9}}},
+  };
+  for (const Step& step : steps) {
+    w->SetAnchorLeft(step.left);
+    w->SetAnchorTop(step.top);
+    window->dirtyRects.clear();
+    DirtyPass();
+    EXPECT_EQ(window->dirtyRects, step.posted) << step.left << "," << step.top;
+    if (step.left == 5.49) {
+      const TSurfacePtr within = Render();
+      for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 12; ++x)
+          ASSERT_EQ(within->GetPixel(x, y), before->GetPixel(x, y)) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(ResourceWidgets, ImagePropertiesMarkRedrawOnlyWhenChanged) {
   Ref<IWidget> w = Show(R"(<widget type="image_widget" resourcename="picture" visible="yes"
                             width="3" height="2" fillcolor="$10"/>)");
