@@ -255,6 +255,10 @@ class TVisualWidget : public TAbstractWidget {
   // Whether the widget's pixels and rectangle follow its anchor rounded to the nearest
   // pixel (RoundHalfEven), never its fraction: then a move within the pixel changes nothing.
   virtual bool DrawnAtWholePixels() { return false; }
+  // Posts Rect, the widget's place now, to be redrawn. InPlace: the widget stayed where it
+  // was and only its looks changed; a class that knows which of its pixels can change
+  // then may post only those.
+  virtual void PostRedraw(const TRect& rect, bool inPlace);
 
   // Packed: every frame's pass reads most of them.
   bool visible_ = false;

@@ -66,7 +66,8 @@ void TVisualWidget::UpdateDirtyRects(bool forceOld, bool forceNew) {
     TPoint origin = ScreenToLocalPoint(TPoint{});
     TRect r = platform::OffsetRect(GetRect(), -int64_t(origin.X), -int64_t(origin.Y));
     newRect_ = r;
-    owner_->AddDirtyRect(r);
+    const bool inPlace = wasVisible_ && !changed_ && !initialPost_ && !forceOld && !forceNew;
+    PostRedraw(r, inPlace);
     invalidated_ = true;
   }
   initialPost_ = false;
@@ -74,6 +75,10 @@ void TVisualWidget::UpdateDirtyRects(bool forceOld, bool forceNew) {
   SetNeedsRedraw(false);
   lastRect_ = newRect_;
   wasVisible_ = visible;
+}
+
+void TVisualWidget::PostRedraw(const TRect& rect, bool) {
+  owner_->AddDirtyRect(rect);
 }
 
 // The properties themselves are the base widget's, over the virtual accessors.
