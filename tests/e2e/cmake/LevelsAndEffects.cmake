@@ -165,8 +165,8 @@ add_test(NAME e2e_effects_miss_gone
   COMMAND e2e_check ${fx}/fx-miss-gone.png
           like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)
 # The hint's arrow on its way (below the oil can) with its star lines behind it; then the
-# ring of stars about the sugar tin (620, 140), either side of it and above its lid. (The
-# arrow is checked below the first tip's plate, which fx-start.png still shows.)
+# ring of stars about the teacup (520, 300), either side of it and above it. (The arrow is
+# checked below the first tip's plate, which fx-start.png still shows.)
 add_test(NAME e2e_effects_hint_flight
   COMMAND e2e_check ${fx}/fx-hint-flight.png
           changed ${fx_start} 306 458 338 486 150
@@ -174,9 +174,9 @@ add_test(NAME e2e_effects_hint_flight
           like ${fx_start} 466 306 574 340 20)
 add_test(NAME e2e_effects_hint_ring
   COMMAND e2e_check ${fx}/fx-hint-ring.png
-          changed ${fx_start} 570 110 592 170 40
-          changed ${fx_start} 648 110 670 170 40
-          changed ${fx_start} 600 92 640 104 10)
+          changed ${fx_start} 472 306 494 340 40
+          changed ${fx_start} 548 306 570 340 40
+          changed ${fx_start} 490 248 550 262 10)
 # A find at (150, 200): the ring about the click, the caption above the pointer.
 add_test(NAME e2e_effects_find
   COMMAND e2e_check ${fx}/fx-find.png
@@ -185,13 +185,12 @@ add_test(NAME e2e_effects_find
 # Three finds in a row: the first combo step's label over the scene.
 add_test(NAME e2e_effects_combo
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
-# Found objects go to the panel: the teacup on its way (beside the table's corner, far from
-# where it stood), the oil can landed in its place in the panel (the fifth), no longer a
-# silhouette.
+# Found objects go to the panel: the teacup on its way (over the table, far from where it
+# stood), the oil can landed in its place in the panel (the third), no longer a silhouette.
 add_test(NAME e2e_effects_flight
   COMMAND e2e_check ${fx}/fx-flight.png
-          changed ${fx_start} 400 478 430 502 400
-          changed ${fx_start} 396 700 442 744 600)
+          changed ${fx_start} 480 478 520 506 400
+          changed ${fx_start} 298 700 344 744 600)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup
@@ -217,18 +216,18 @@ add_test(NAME e2e_effects_penalty
 # by the pointer and its crystal.
 add_test(NAME e2e_effects_amulet_sign
   COMMAND e2e_check ${fx}/fx-amulet-sign.png sprite ${e2e_images}/amulet_sign.png 808 708 1)
-# Under the amulet its help stands whole over the darkness: lit from its first word to its
-# last ("near."), dark after it. (Its plate's words may outshine the room's dark floor there.)
+# Under the amulet its help stands on a plate over the item strip, not over the scene where
+# the dolls hide: its words written across the strip, the amulet's own button beside it left
+# as the strip was.
 add_test(NAME e2e_effects_amulet_help
   COMMAND e2e_check ${fx}/fx-amulet-tr.png
-          bright ${fx_start} 224 582 280 602 40 400
-          bright ${fx_start} 740 582 798 602 40 400
-          bright ${fx_start} 804 582 870 602 0 15)
-# The crystal beside the pointer on the panel's amulet button stays on the panel: drawn
-# right of the arrow's head, nothing of it over the panel's lower edge.
+          drawn ${fx_start} 190 712 770 734 1500
+          bright ${fx_start} 804 696 862 748 40 400)
+# The crystal by the pointer on the panel's amulet button: drawn above and right of the
+# arrow's head, off what the arrow points at, nothing of it over the panel's lower edge.
 add_test(NAME e2e_effects_amulet_crystal
   COMMAND e2e_check ${fx}/fx-amulet-panel.png
-          changed ${fx}/fx-amulet-br.png 836 722 858 748 250
+          changed ${fx}/fx-amulet-br.png 846 684 874 712 150
           like ${fx}/fx-amulet-br.png 826 750 880 762 0)
 set(tl 20 20 80 80)
 set(tr 944 20 1004 80)
