@@ -422,7 +422,8 @@ TEST(XmlReader, EveryKindOfLineEndEndsOneLine) {
       FromBuffer(WithBreaks("<a>|  <b x='1'>|</a>", lineBreak));
       ADD_FAILURE() << "parsed";
     } catch (const EXmlError& error) {
-      EXPECT_EQ(ErrorText(error), "line 3, column 3: \"b\" expected");
+      EXPECT_EQ(ErrorText(error),
+                "line 3, column 3: \"b\" expected; <b> opened at line 2, column 3 is not closed");
     }
     Ref<IXmlDocument> noted = FromBuffer(WithBreaks("<a>||<c|  x='1' x='2'/></a>", lineBreak));
     ASSERT_EQ(XmlNotesOf(noted.get()).size(), 1u);
