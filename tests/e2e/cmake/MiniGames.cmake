@@ -504,8 +504,10 @@ add_test(NAME e2e_gallery_puzzles_ravel_open
 add_test(NAME e2e_gallery_puzzles_category_marks
   COMMAND e2e_check ${puzzles}/gallery-category-wrong.png
           changed ${puzzles}/gs-category-play.png 300 275 460 295 1000)
-add_test(NAME e2e_gallery_puzzles_category_ticked
-  COMMAND e2e_check ${puzzles}/gallery-category-milo.png sprite ${tick} 548 229 1)
+# Light on Milo's card is refused by his books: no tick, and his card says why under it.
+add_test(NAME e2e_gallery_puzzles_category_no_match
+  COMMAND e2e_check ${puzzles}/gallery-category-milo.png
+          changed ${puzzles}/gallery-category-started.png 540 274 745 302 150)
 # Untangle: the cords are pinned on a cork board (its top edge clear of them), and a cord
 # is thick (the crossed one across the middle covers its 7 rows of cork).
 add_test(NAME e2e_gallery_puzzles_ravel_cords
@@ -516,7 +518,7 @@ set_tests_properties(e2e_gallery_puzzles_ravel_cords PROPERTIES FIXTURES_REQUIRE
 set_tests_properties(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles_path_trail
   e2e_gallery_puzzles_path_step_back
   e2e_gallery_puzzles_ravel_open e2e_gallery_puzzles_category_marks
-  e2e_gallery_puzzles_category_ticked PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
+  e2e_gallery_puzzles_category_no_match PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 
 # The gallery's board games won as a hand plays them (gallery_hand.script): drags in uneven
 # moves let go 10 to 15 pixels off, clicks a few pixels off; one wrong move in each.
