@@ -97,7 +97,14 @@ add_test(NAME e2e_gallery_solved_band
           same ${gallery}/gs-package-won.png 240 536 410 558)
 set_tests_properties(e2e_gallery_compare_miss e2e_gallery_compare_found
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-set_tests_properties(e2e_gallery_compare_tally e2e_gallery_solved_band PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# While the win is held, the stage's Skip, Back and line have stepped aside.
+add_test(NAME e2e_gallery_win_held_alone
+  COMMAND e2e_check ${gallery}/gs-package-won.png
+          changed ${gallery}/gs-package-play.png 338 566 476 598 2000
+          changed ${gallery}/gs-package-play.png 548 566 686 598 2000
+          changed ${gallery}/gs-package-play.png 380 628 640 656 300)
+set_tests_properties(e2e_gallery_compare_tally e2e_gallery_solved_band e2e_gallery_win_held_alone
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The sequence's lantern lights up: its halo round it, its glass ablaze and still red.
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png
