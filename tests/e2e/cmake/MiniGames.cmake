@@ -453,8 +453,12 @@ add_test(NAME e2e_gallery_11_15_jar_wrong
 add_test(NAME e2e_gallery_11_15_jar_wrong_stays
   COMMAND e2e_check ${gallery}/g1115/g1115-jars-still.png
           changed ${gallery}/g1115/gs-gathering-play.png 446 320 460 380 600)
+# "Put back" takes down the note that asked for it, under the shelf.
+add_test(NAME e2e_gallery_11_15_jar_note_put_away
+  COMMAND e2e_check ${gallery}/g1115/g1115-jars-put-back.png
+          changed ${gallery}/g1115/g1115-jars-still.png 300 466 720 494 2000)
 set_tests_properties(e2e_gallery_11_15_jar_wrong e2e_gallery_11_15_jar_wrong_stays
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
+  e2e_gallery_11_15_jar_note_put_away PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
 # The rhythm: a click with no light on the line flushes the board red (beside the lanes);
 # each key is marked with the click it takes; the count, caught and to go, moves on.
 add_test(NAME e2e_gallery_11_15_rhythm_missed
