@@ -264,6 +264,29 @@ TEST_F(Package, SolvedByTheLastDrop) {
   EXPECT_EQ(Count(game, "win"), 1);
 }
 
+// A box like the sewing box: an item of two parts takes two compartments, and the win
+// comes only when no compartment is left empty.
+TEST_F(Package, TheWinComesWithEveryCompartmentFilled) {
+  TPackageWidget* game = ShowGame(R"(infelicity="5" cellcount="3")", R"(
+    <cell name="c1" group="1"/><cell name="c2" group="1"/><cell name="c3" group="1"/>
+    <item name="one" group="1" cells="0x0"/><item name="two" group="1" cells="0x0;20x0"/>
+    <widgets><widget type="test_box" name="bg" width="300" height="200" visible="yes" mousestop="yes"/>
+      <widget type="test_box" name="c1" anchor_left="100" width="10" height="10" visible="yes"/>
+      <widget type="test_box" name="c2" anchor_left="120" width="10" height="10" visible="yes"/>
+      <widget type="test_box" name="c3" anchor_left="100" anchor_top="40" width="10" height="10" visible="yes"/>
+      <widget type="test_box" name="one" width="10" height="10" z="1" visible="yes" mousestop="yes"/>
+      <widget type="test_box" name="two" anchor_top="80" width="30" height="10" z="1" visible="yes" mousestop="yes"/></widgets>)");
+  Drag({5, 85}, {107, 3});
+  EXPECT_EQ(game->Occupant(0), "two");
+  EXPECT_EQ(game->Occupant(1), "two");
+  EXPECT_EQ(game->Occupant(2), "");
+  EXPECT_FALSE(game->IsWon());
+  Drag({5, 5}, {103, 43});
+  EXPECT_EQ(game->Occupant(2), "one");
+  EXPECT_TRUE(game->IsWon());
+  EXPECT_EQ(Count(game, "win"), 1);
+}
+
 TEST_F(Package, SkipWhileCarryingDropsFirstAndWinsOnce) {
   TPackageWidget* game = ShowGame(R"(infelicity="5" cellcount="2")", kTwoCells);
   Drag({5, 5}, {105, 5});

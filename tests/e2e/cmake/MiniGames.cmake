@@ -97,7 +97,14 @@ add_test(NAME e2e_gallery_solved_band
           same ${gallery}/gs-package-won.png 240 536 410 558)
 set_tests_properties(e2e_gallery_compare_miss e2e_gallery_compare_found
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-set_tests_properties(e2e_gallery_compare_tally e2e_gallery_solved_band PROPERTIES FIXTURES_REQUIRED e2e_gallery)
+# While the win is held, the stage's Skip, Back and line have stepped aside.
+add_test(NAME e2e_gallery_win_held_alone
+  COMMAND e2e_check ${gallery}/gs-package-won.png
+          changed ${gallery}/gs-package-play.png 338 566 476 598 2000
+          changed ${gallery}/gs-package-play.png 548 566 686 598 2000
+          changed ${gallery}/gs-package-play.png 380 628 640 656 300)
+set_tests_properties(e2e_gallery_compare_tally e2e_gallery_solved_band e2e_gallery_win_held_alone
+  PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 # The sequence's lantern lights up: its halo round it, its glass ablaze and still red.
 add_test(NAME e2e_gallery_simon_lit
   COMMAND e2e_check ${gallery}/gallery-simon-lit.png
@@ -446,8 +453,12 @@ add_test(NAME e2e_gallery_11_15_jar_wrong
 add_test(NAME e2e_gallery_11_15_jar_wrong_stays
   COMMAND e2e_check ${gallery}/g1115/g1115-jars-still.png
           changed ${gallery}/g1115/gs-gathering-play.png 446 320 460 380 600)
+# "Put back" takes down the note that asked for it, under the shelf.
+add_test(NAME e2e_gallery_11_15_jar_note_put_away
+  COMMAND e2e_check ${gallery}/g1115/g1115-jars-put-back.png
+          changed ${gallery}/g1115/g1115-jars-still.png 300 466 720 494 2000)
 set_tests_properties(e2e_gallery_11_15_jar_wrong e2e_gallery_11_15_jar_wrong_stays
-  PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
+  e2e_gallery_11_15_jar_note_put_away PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
 # The rhythm: a click with no light on the line flushes the board red (beside the lanes);
 # each key is marked with the click it takes; the count, caught and to go, moves on.
 add_test(NAME e2e_gallery_11_15_rhythm_missed
@@ -504,8 +515,10 @@ add_test(NAME e2e_gallery_puzzles_ravel_open
 add_test(NAME e2e_gallery_puzzles_category_marks
   COMMAND e2e_check ${puzzles}/gallery-category-wrong.png
           changed ${puzzles}/gs-category-play.png 300 275 460 295 1000)
-add_test(NAME e2e_gallery_puzzles_category_ticked
-  COMMAND e2e_check ${puzzles}/gallery-category-milo.png sprite ${tick} 548 229 1)
+# Light on Milo's card is refused by his books: no tick, and his card says why under it.
+add_test(NAME e2e_gallery_puzzles_category_no_match
+  COMMAND e2e_check ${puzzles}/gallery-category-milo.png
+          changed ${puzzles}/gallery-category-started.png 540 274 745 302 150)
 # Untangle: the cords are pinned on a cork board (its top edge clear of them), and a cord
 # is thick (the crossed one across the middle covers its 7 rows of cork).
 add_test(NAME e2e_gallery_puzzles_ravel_cords
@@ -516,7 +529,7 @@ set_tests_properties(e2e_gallery_puzzles_ravel_cords PROPERTIES FIXTURES_REQUIRE
 set_tests_properties(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles_path_trail
   e2e_gallery_puzzles_path_step_back
   e2e_gallery_puzzles_ravel_open e2e_gallery_puzzles_category_marks
-  e2e_gallery_puzzles_category_ticked PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
+  e2e_gallery_puzzles_category_no_match PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 
 # The gallery's board games won as a hand plays them (gallery_hand.script): drags in uneven
 # moves let go 10 to 15 pixels off, clicks a few pixels off; one wrong move in each.
