@@ -849,6 +849,8 @@ bool DeclaresOtherEncoding(std::string_view bytes) {
     std::string encoding;
     return reader.ReadDeclaredEncoding(encoding) && !SameText(encoding, "utf-8");
   } catch (const Exception&) {
+    // A declaration that does not read is said by the parse of the whole text, which
+    // follows and knows its line and column.
     return false;
   }
 }
