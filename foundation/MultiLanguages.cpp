@@ -183,9 +183,15 @@ bool LoadLanguage(const std::string& name) {
   translator->ClearStrings();
   bool loaded = translator->LoadFile(LanguageFileName);
   if (!name.empty() && translator->LoadFile("%apppath%Languages\\" + name + ".lng")) loaded = true;
-  std::string caption = translator->ExpandText(NewUserCaptionKey);
-  if (!caption.empty()) NewUserCaption = caption;
+  NewUserCaption();  // the caption of the language just loaded
   return loaded;
+}
+
+const std::string& NewUserCaption() {
+  static std::string caption = "Create new user";
+  if (std::string translated = TranslateText(NewUserCaptionKey); !translated.empty())
+    caption = std::move(translated);
+  return caption;
 }
 
 std::string GetLanguageId() {

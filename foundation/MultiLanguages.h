@@ -78,9 +78,12 @@ void SetLanguageVariable(const std::string& name, const std::string& value);
 // named "%main_title%" stay what was typed.
 std::string LiteralText(std::string_view text);
 // Empties the table, loads the default language file, then "Languages\NAME.lng" of the
-// program folder over it (its keys win). True when either held strings. Afterwards
-// NewUserCaption is the translation of NewUserCaptionKey, when there is one.
+// program folder over it (its keys win). True when either held strings.
 bool LoadLanguage(const std::string& name);
+// The caption of the players list's row that makes a new player: NewUserCaptionKey
+// translated, looked up afresh on each call; without a translation, the last one found
+// ("Create new user" before any).
+const std::string& NewUserCaption();
 std::string GetLanguageId();
 
 // The operating system's text for an error number.
