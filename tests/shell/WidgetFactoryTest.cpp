@@ -154,7 +154,7 @@ TEST_F(WidgetFactory, ARefusedParameterIsSkippedAndSaid) {
   Ref<IWidgetFactory> factory =
       dynamic_cast<TGroupWidget*>(root.get())->GetFactories()->GetItem(Variant("titled"));
   dynamic_cast<TWidgetFactory*>(factory.get())->SetRedefinedParams("refusing=title\\width=size");
-  Ref<IWidget> w = Create(root, "titled", Params({{"title", "x"}, {"size", "7"}}));
+  Ref<IWidget> w = Create(root, "titled", Params({{"title", "5"}, {"size", "7"}}));
   ASSERT_TRUE(w);
   EXPECT_EQ(w->GetWidth(), 7);
   EXPECT_EQ(warnings.Lines(),
