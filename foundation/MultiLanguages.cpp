@@ -183,15 +183,27 @@ bool LoadLanguage(const std::string& name) {
   translator->ClearStrings();
   bool loaded = translator->LoadFile(LanguageFileName);
   if (!name.empty() && translator->LoadFile("%apppath%Languages\\" + name + ".lng")) loaded = true;
-  NewUserCaption();  // the caption of the language just loaded
+  TranslateNewUserCaption();
   return loaded;
 }
 
-const std::string& NewUserCaption() {
+namespace {
+
+std::string& NewUserCaptionText() {
   static std::string caption = "Create new user";
-  if (std::string translated = TranslateText(NewUserCaptionKey); !translated.empty())
-    caption = std::move(translated);
   return caption;
+}
+
+}  // namespace
+
+const std::string& NewUserCaption() {
+  return NewUserCaptionText();
+}
+
+const std::string& TranslateNewUserCaption() {
+  if (std::string translated = TranslateText(NewUserCaptionKey); !translated.empty())
+    NewUserCaptionText() = std::move(translated);
+  return NewUserCaptionText();
 }
 
 std::string GetLanguageId() {

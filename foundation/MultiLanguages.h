@@ -80,10 +80,12 @@ std::string LiteralText(std::string_view text);
 // Empties the table, loads the default language file, then "Languages\NAME.lng" of the
 // program folder over it (its keys win). True when either held strings.
 bool LoadLanguage(const std::string& name);
-// The caption of the players list's row that makes a new player: NewUserCaptionKey
-// translated, looked up afresh on each call; without a translation, the last one found
-// ("Create new user" before any).
+// The caption of the players list's row that makes a new player, as last translated
+// ("Create new user" before any translation).
 const std::string& NewUserCaption();
+// Translates NewUserCaptionKey afresh (a language loaded, the players list shown); without
+// a translation the caption stays what it was.
+const std::string& TranslateNewUserCaption();
 std::string GetLanguageId();
 
 // The operating system's text for an error number.

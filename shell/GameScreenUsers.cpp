@@ -117,7 +117,7 @@ void TGameScreenUserProfiles::OnShow(const Ref<IParamCollection>& params) {
   rowOffset_ = addCreateRow_ ? 1 : 0;
   // Rows have keys of their own: a player named like the create row keeps a row, and a
   // row less the offset is always the player's position.
-  if (addCreateRow_) list->AddRow(NewUserCaption(), "");
+  if (addCreateRow_) list->AddRow(TranslateNewUserCaption(), "");
   Ref<IUserProfileCollection> profiles = owner_ ? owner_->GetUserProfiles() : nullptr;
   Ref<IUserProfile> current = profiles ? profiles->GetCurrent() : nullptr;
   selectedName_ = current ? current->GetName() : std::string();
