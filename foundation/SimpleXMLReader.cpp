@@ -450,6 +450,8 @@ std::string_view TXmlTextReader::Keep(const std::string& decoded) {
   Keep(std::string_view(decoded));
   if (!arena_) return kept_.emplace_back(decoded);
   auto* copy = static_cast<char*>(arena_->Allocate(decoded.size()));
+  // A view carries its length: no terminating zero is needed.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   if (!decoded.empty()) std::memcpy(copy, decoded.data(), decoded.size());
   return std::string_view(copy, decoded.size());
 }

@@ -127,7 +127,8 @@ void TStringCollection::InitHashList() {
 void TStringCollection::Store(const std::string& text, bool autoKey, int index,
                               const std::string& key) {
   auto record = std::make_unique<std::string>(text);
-  if (AddItem(record.get(), autoKey, index, key)) record.release();
+  if (AddItem(record.get(), autoKey, index, key))
+    static_cast<void>(record.release());  // the collection owns it now
 }
 
 bool TStringCollection::SetItem(std::string_view key, const std::string& text) {
