@@ -188,7 +188,7 @@ void ReadStartupParams() {
       }
     }
     if (Ref<IParam> param = params->FindParam(Variant("preference_folder_name"))) {
-      PreferenceFolderName = param->GetValue().ToString();
+      EditSettings().preferenceFolderName = param->GetValue().ToString();
     }
   } catch (const std::exception& error) {
     Warn(StartupParamsFileName,

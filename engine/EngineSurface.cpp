@@ -56,10 +56,24 @@ void TSurface::SetSizeForOverwrite(int32_t width, int32_t height) {
 }
 
 void TSurface::Resize(int32_t width, int32_t height, bool zeroed) {
-  FreePixels();
   int64_t w = std::clamp<int64_t>(width, 0, kMaxSide);
   int64_t h = std::clamp<int64_t>(height, 0, kMaxSide);
   if (w * h > kMaxPixels) h = kMaxPixels / w;
+  constexpr size_t kLine = 64;
+  const size_t bytes = size_t(w * h) * 4 + kLine - 1;
+  // A small block that holds the new size, and is not more than twice what it needs, is
+  // kept: a picture made again at about its size every frame (the cache of a group that
+  // shrinks as it flies) allocates nothing.
+  if (w * h > 0 && block_ && blockBytes_ < platform::kLargeBlockMinimum && bytes <= blockBytes_ &&
+      bytes * 2 >= blockBytes_ && size_t(h) <= rows_.capacity()) {
+    width_ = int32_t(w);
+    height_ = int32_t(h);
+    if (zeroed) std::memset(pixels_, 0, size_t(w * h) * 4);
+    rows_.resize(size_t(h));
+    for (int64_t y = 0; y < h; ++y) rows_[size_t(y)] = pixels_ + y * w;
+    return;
+  }
+  FreePixels();
   width_ = int32_t(w);
   height_ = int32_t(h);
   if (w * h == 0) return;
@@ -70,8 +84,6 @@ void TSurface::Resize(int32_t width, int32_t height, bool zeroed) {
   // virtual machine most of all). A decoder that writes every pixel needs no zeroes at all,
   // and a big one has all its pages made present at once. A failed allocation leaves an
   // empty surface, not a crash.
-  constexpr size_t kLine = 64;
-  const size_t bytes = size_t(w * h) * 4 + kLine - 1;
   if (bytes >= platform::kLargeBlockMinimum)
     block_ = platform::AllocateLargeBlock(bytes, !zeroed);
   else
@@ -347,7 +359,7 @@ bool TSurface::DrawMasked(ISurface* source, const TRect& srcRect, const TRect& d
     if (!srcRow || !maskRow) return false;
     srcRow += from[0].Rect.Left;
     maskRow += from[1].Rect.Left;
-    uint32_t* dstRow = rows_[size_t(d.Top + y)] + d.Left;
+    uint32_t* dstRow = rows_[size_t(d.Top) + size_t(y)] + d.Left;
     for (int32_t x = 0; x < w; ++x)
       if (maskRow[x] >> 24) dstRow[x] = srcRow[x] | forced;
   }

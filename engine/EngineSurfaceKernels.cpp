@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "foundation/EngineDeclarations.h"
-
 namespace {
 
 void CopyRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t, bool hasAlpha) {
@@ -165,8 +163,6 @@ const TSurfaceKernels& SurfaceKernels() {
   if (!activeKernels) activeKernels = Avx2SurfaceKernels();
   if (!activeKernels) activeKernels = Sse2SurfaceKernels();
   if (!activeKernels) activeKernels = &PlainSurfaceKernels();
-  // The flag tells the rest of the engine that vector row kernels are in use.
-  MmxAvailable = activeKernels != &PlainSurfaceKernels();
   return *activeKernels;
 }
 

@@ -10,7 +10,7 @@ template <class Int>
 Int SaturatingFromDouble(double value) {
   if (std::isnan(value)) return 0;
   // Compare against the first double past the range: both bounds are exact powers of 2.
-  constexpr double upper = -2.0 * double(std::numeric_limits<Int>::min() / 2);
+  constexpr double upper = -2.0 * (double(std::numeric_limits<Int>::min()) / 2);
   if (value >= upper) return std::numeric_limits<Int>::max();
   if (value < double(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
   return static_cast<Int>(value);

@@ -180,7 +180,7 @@ constexpr std::array<int8_t, 256> HexValues() {
   for (int8_t& v : values) v = kSkipped;
   for (int c = '0'; c <= '9'; ++c) values[size_t(c)] = int8_t(c - '0');
   for (int c = 'A'; c <= 'F'; ++c)
-    values[size_t(c)] = values[size_t(c - 'A' + 'a')] = int8_t(c - 'A' + 10);
+    values[size_t(c)] = values[size_t(c) + ('a' - 'A')] = int8_t(c - 'A' + 10);
   values[size_t('$')] = kRestart;
   return values;
 }

@@ -1,28 +1,28 @@
 #pragma once
-// Shared constants of the engine: globals with an initial value that the game's
-// declarations replace once at start-up (Tv2DeclarationsInit), before anything reads them.
+// The engine's settings by name, read only: fields of the one settings object
+// (foundation/Settings.h) that the game's declarations fill at start-up.
 
 #include <cstdint>
 #include <string>
 
-extern std::string StartupParamsFileName;
-extern std::string AudioLibraryFileName;
-extern int32_t DesignWidth;
-extern int32_t DesignHeight;
-extern float MinAspectRatio;
-extern float MaxAspectRatio;
-extern uint16_t FrameInterval;
-extern uint16_t MaxFrameStep;
-extern int32_t MusicFadeTime;
-extern int32_t MusicPauseFadeTime;
-extern int32_t MusicResumeFadeTime;
-extern int32_t SoundFadeInTime;
-extern int32_t SoundStopFadeTime;
-extern double FloatPrecision;
-extern std::string GameFileName;
-extern std::string EngineFileKey;
-extern std::string MakerFolderName;
-extern std::string DefaultApplicationCaption;
-extern std::string PreferenceFolderName;
-extern bool WindowDoubleClicks;
-extern bool MmxAvailable;
+#include "foundation/Settings.h"
+
+extern const std::string& StartupParamsFileName;
+extern const int32_t& DesignWidth;
+extern const int32_t& DesignHeight;
+extern const float& MinAspectRatio;
+extern const float& MaxAspectRatio;
+extern const uint16_t& FrameInterval;
+extern const uint16_t& MaxFrameStep;
+extern const int32_t& MusicFadeTime;
+extern const int32_t& MusicPauseFadeTime;
+extern const int32_t& MusicResumeFadeTime;
+extern const int32_t& SoundFadeInTime;
+extern const int32_t& SoundStopFadeTime;
+extern const double& FloatPrecision;
+extern const std::string& GameFileName;
+extern const std::string& EngineFileKey;
+extern const std::string& MakerFolderName;
+extern const std::string& DefaultApplicationCaption;
+extern const std::string& PreferenceFolderName;
+extern const bool& WindowDoubleClicks;

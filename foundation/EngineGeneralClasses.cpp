@@ -122,17 +122,17 @@ const TPropertyTable& TPropertyObject::Properties() {
   return table;
 }
 
-Variant TPropertyObject::DoGetProperty(const std::string& name) {
+Variant TPropertyObject::DoGetProperty(std::string_view name) {
   const TPropertyRow* row = Properties().Reader(name);
   return row ? row->Get(*this) : Variant::Null();
 }
 
-Variant TPropertyObject::GetPropertyDef(const std::string& name, const Variant& def) {
+Variant TPropertyObject::GetPropertyDef(std::string_view name, const Variant& def) {
   Variant value = DoGetProperty(name);
   return value.IsClear() ? def : value;
 }
 
-void TPropertyObject::SetProperty(const std::string& name, const Variant& value) {
+void TPropertyObject::SetProperty(std::string_view name, const Variant& value) {
   if (const TPropertyRow* row = Properties().Writer(name)) WriteProperty(*row, value);
 }
 

@@ -49,10 +49,10 @@ class IPropertyObject : public virtual INamedObject {
  public:
   // Properties are matched by their exact names; unknown names are ignored and give
   // Null.
-  virtual void SetProperty(const std::string& name, const Variant& value) = 0;
-  virtual Variant GetProperty(const std::string& name) = 0;
+  virtual void SetProperty(std::string_view name, const Variant& value) = 0;
+  virtual Variant GetProperty(std::string_view name) = 0;
   // The property, or Default when it is Null or Empty.
-  virtual Variant GetPropertyDef(const std::string& name, const Variant& def) = 0;
+  virtual Variant GetPropertyDef(std::string_view name, const Variant& def) = 0;
 };
 
 class ICollection : public virtual IInterface {
@@ -148,10 +148,10 @@ class TPersistObject : public TNamedObject, public virtual IPersistObjectEx {
 
 class TPropertyObject : public TPersistObject, public virtual IPropertyObject {
  public:
-  Variant GetProperty(const std::string& name) override { return DoGetProperty(name); }
-  Variant GetPropertyDef(const std::string& name, const Variant& def) override;
+  Variant GetProperty(std::string_view name) override { return DoGetProperty(name); }
+  Variant GetPropertyDef(std::string_view name, const Variant& def) override;
   // The row that writes Name; values that do not convert are ignored.
-  void SetProperty(const std::string& name, const Variant& value) override;
+  void SetProperty(std::string_view name, const Variant& value) override;
 
   // The rows that answer every later read and write of Name, for callers that use one
   // property often (a bound function, every frame): false when Name must be asked by
@@ -167,7 +167,7 @@ class TPropertyObject : public TPersistObject, public virtual IPropertyObject {
   // "name" and "_object_guid".
   const TPropertyTable& Properties() override;
   // The row that reads Name, or Null.
-  virtual Variant DoGetProperty(const std::string& name);
+  virtual Variant DoGetProperty(std::string_view name);
   // Writes through Row, and tells PropertyChanged when the row asks for it.
   void WriteProperty(const TPropertyRow& row, const Variant& value);
   // A row that redraws or invalidates changed the value it stores.

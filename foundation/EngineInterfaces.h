@@ -250,6 +250,13 @@ class ISoundCollection : public virtual ICollection {
   virtual Ref<ISound> FindSound(const Variant& address) = 0;
 };
 
+// The sound of that name (any case), or nothing: FindSound without making a string, for
+// the sounds a screen plays every frame.
+inline Ref<ISound> FindSoundNamed(ISoundCollection& sounds, std::string_view name) {
+  const int at = sounds.IndexOf(name);
+  return at >= 0 ? sounds.FindSound(Variant(at)) : nullptr;
+}
+
 class IMusicCollection : public virtual ICollection {
  public:
   virtual Ref<IMusic> FindMusic(const Variant& address) = 0;

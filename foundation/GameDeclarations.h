@@ -1,22 +1,23 @@
 #pragma once
-// Shared constants of the game shell: globals with an initial value that the game's
-// declarations replace once at start-up (Tv2DeclarationsInit).
+// The game shell's settings by name, read only: fields of the one settings object
+// (foundation/Settings.h) that the game's declarations fill at start-up.
 
 #include <string>
 
-extern std::string GlobalOptionsFileName;
-extern std::string GlobalOptionsKey;
-extern bool GlobalOptionsInFile;
-extern bool LoadWidgetsWithGameScreen;
-extern std::string RegistryKeyPath;
-extern std::string MirroredOptionNames;
-extern std::string HighScoresFileName;
-extern std::string HighScoresKey;
-extern std::string HighScoreTableParams;
-extern std::string LevelRecordsFileName;
-extern std::string LevelRecordsKey;
-extern std::string LevelRecordTableParams;
-extern std::string UserProfilesFileName;
-extern std::string UserProfilesKey;
-extern std::string NewUserCaptionKey;
-extern std::string NewUserCaption;
+#include "foundation/Settings.h"
+
+extern const std::string& GlobalOptionsFileName;
+extern const std::string& GlobalOptionsKey;
+extern const bool& GlobalOptionsInFile;
+extern const bool& LoadWidgetsWithGameScreen;
+extern const std::string& RegistryKeyPath;
+extern const std::string& MirroredOptionNames;
+extern const std::string& HighScoresFileName;
+extern const std::string& HighScoresKey;
+extern const std::string& HighScoreTableParams;
+extern const std::string& LevelRecordsFileName;
+extern const std::string& LevelRecordsKey;
+extern const std::string& LevelRecordTableParams;
+extern const std::string& UserProfilesFileName;
+extern const std::string& UserProfilesKey;
+extern const std::string& NewUserCaptionKey;

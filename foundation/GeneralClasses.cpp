@@ -40,7 +40,7 @@ TClassesRegistry::TClassesRegistry() {
 void TClassesRegistry::RegisterClassName(TClass classRef, const std::string& name) {
   auto record = std::make_unique<TClassRecord>(TClassRecord{name, classRef});
   list_.AddItem(name, record.get());
-  record.release();
+  static_cast<void>(record.release());  // the list owns it now
   NamesOfTypes(this).clear();
 }
 

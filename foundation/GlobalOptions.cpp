@@ -103,7 +103,8 @@ bool TGlobalOptions::Save() {
     if (!GlobalOptionsKey.empty())
       text = TCipher_Xtea(GlobalOptionsKey).CodeString(text, kCipherEncipher, kFormatHex);
     return Store(text);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    Warn(GlobalOptionsFileName, std::string("not saved (") + error.what() + ")");
     return false;
   }
 }

@@ -221,9 +221,27 @@ bool LoadLanguage(const std::string& name) {
   translator->ClearStrings();
   bool loaded = translator->LoadFile(LanguageFileName);
   if (!name.empty() && translator->LoadFile("%apppath%Languages\\" + name + ".lng")) loaded = true;
-  std::string caption = translator->ExpandText(NewUserCaptionKey);
-  if (!caption.empty()) NewUserCaption = caption;
+  TranslateNewUserCaption();
   return loaded;
+}
+
+namespace {
+
+std::string& NewUserCaptionText() {
+  static std::string caption = "Create new user";
+  return caption;
+}
+
+}  // namespace
+
+const std::string& NewUserCaption() {
+  return NewUserCaptionText();
+}
+
+const std::string& TranslateNewUserCaption() {
+  if (std::string translated = TranslateText(NewUserCaptionKey); !translated.empty())
+    NewUserCaptionText() = std::move(translated);
+  return NewUserCaptionText();
 }
 
 std::string GetLanguageId() {

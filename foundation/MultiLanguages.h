@@ -83,9 +83,14 @@ void SetLanguageVariable(const std::string& name, const std::string& value);
 // named "%main_title%" stay what was typed.
 std::string LiteralText(std::string_view text);
 // Empties the table, loads the default language file, then "Languages\NAME.lng" of the
-// program folder over it (its keys win). True when either held strings. Afterwards
-// NewUserCaption is the translation of NewUserCaptionKey, when there is one.
+// program folder over it (its keys win). True when either held strings.
 bool LoadLanguage(const std::string& name);
+// The caption of the players list's row that makes a new player, as last translated
+// ("Create new user" before any translation).
+const std::string& NewUserCaption();
+// Translates NewUserCaptionKey afresh (a language loaded, the players list shown); without
+// a translation the caption stays what it was.
+const std::string& TranslateNewUserCaption();
 std::string GetLanguageId();
 
 // The operating system's text for an error number.

@@ -113,6 +113,11 @@ Ref<IParamCollection> CloneParams(const Ref<IParamCollection>& source) {
   return copy;
 }
 
+Ref<IParam> FindParamNamed(IParamCollection& params, std::string_view name) {
+  const int at = params.IndexOf(name);
+  return at >= 0 ? params.FindParam(Variant(at)) : nullptr;
+}
+
 Ref<IParamCollection> NewParamCollection() {
   return Ref<IParamCollection>(TAbstractObject::Create<TParamCollection>().get());
 }

@@ -89,6 +89,8 @@ class TPersistParamsObject : public TPersistObject, public virtual IPersistParam
 // Sets every param of Source on Target, in order.
 void CopyParams(const Ref<IParamCollection>& source, const Ref<IParamCollection>& target);
 Ref<IParamCollection> CloneParams(const Ref<IParamCollection>& source);
+// The param of that name (any case), or nothing: FindParam without making a string.
+Ref<IParam> FindParamNamed(IParamCollection& params, std::string_view name);
 // A new, empty collection.
 Ref<IParamCollection> NewParamCollection();
 // A new collection of one param.

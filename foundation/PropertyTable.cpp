@@ -37,7 +37,7 @@ void AddAttributes(std::vector<std::string_view>& attributes, const std::vector<
 
 }  // namespace
 
-TPropertyTable::TPropertyTable(std::initializer_list<TPropertyRow> rows, ReadByHand byHand)
+TPropertyTable::TPropertyTable(std::initializer_list<TPropertyRow> rows, const ReadByHand& byHand)
     : rows_(rows) {
   for (TPropertyRow& row : rows_) row.table_ = this;
   AddAttributes(attributes_, rows_, byHand);
@@ -55,7 +55,7 @@ TPropertyTable::TPropertyTable(std::initializer_list<TPropertyRow> rows, ReadByH
 }
 
 TPropertyTable::TPropertyTable(const TPropertyTable& base, std::initializer_list<TPropertyRow> rows,
-                               ReadByHand byHand)
+                               const ReadByHand& byHand)
     : TPropertyTable(rows) {
   base_ = &base;
   attributes_ = base.attributes_;

@@ -169,9 +169,9 @@ struct ReadByHand {
 // property names of the whole chain built once.
 class TPropertyTable {
  public:
-  TPropertyTable(std::initializer_list<TPropertyRow> rows, ReadByHand byHand = {});
+  TPropertyTable(std::initializer_list<TPropertyRow> rows, const ReadByHand& byHand = {});
   TPropertyTable(const TPropertyTable& base, std::initializer_list<TPropertyRow> rows,
-                 ReadByHand byHand = {});
+                 const ReadByHand& byHand = {});
   TPropertyTable(const TPropertyTable&) = delete;
   TPropertyTable& operator=(const TPropertyTable&) = delete;
 

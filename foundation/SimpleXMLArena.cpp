@@ -162,7 +162,8 @@ void* TXmlArena::AllocateSlow(size_t size) {
 // Node memory
 
 namespace {
-constexpr size_t kNodeHeader = sizeof(TXmlArena*);
+// Room for the arena's pointer before each node.
+constexpr size_t kNodeHeader = sizeof(TXmlArena*);  // NOLINT(bugprone-sizeof-expression)
 }
 
 void* TXmlNode::operator new(size_t size) {

@@ -640,11 +640,11 @@ class TBinXmlReader {
       return;
     }
     for (TXmlAttrData& attr : attrs)
-      seenAt_[size_t(attr.nameId + 1)] = uint32_t(&attr - attrs.begin() + 1);
+      seenAt_[size_t(attr.nameId) + 1] = uint32_t(&attr - attrs.begin() + 1);
     try {
       for (int32_t i = 0; i < count; ++i) {
         int32_t id = ReadNameId();
-        uint32_t& seen = seenAt_[size_t(id + 1)];
+        uint32_t& seen = seenAt_[size_t(id) + 1];
         if (!seen) {
           attrs.EmplaceBackIn(arena).nameId = id;
           seen = uint32_t(attrs.size());
@@ -652,10 +652,10 @@ class TBinXmlReader {
         ReadValue(attrs[seen - 1], arena);
       }
     } catch (...) {
-      for (const TXmlAttrData& attr : attrs) seenAt_[size_t(attr.nameId + 1)] = 0;
+      for (const TXmlAttrData& attr : attrs) seenAt_[size_t(attr.nameId) + 1] = 0;
       throw;
     }
-    for (const TXmlAttrData& attr : attrs) seenAt_[size_t(attr.nameId + 1)] = 0;
+    for (const TXmlAttrData& attr : attrs) seenAt_[size_t(attr.nameId) + 1] = 0;
   }
 
   void ReadChild(TXmlNode& owner, int depth) {

@@ -454,6 +454,8 @@ std::string_view TXmlTextReader::Keep(const std::string& decoded) {
   Keep(std::string_view(decoded));
   if (!arena_) return kept_.emplace_back(decoded);
   auto* copy = static_cast<char*>(arena_->Allocate(decoded.size()));
+  // A view carries its length: no terminating zero is needed.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   if (!decoded.empty()) std::memcpy(copy, decoded.data(), decoded.size());
   return std::string_view(copy, decoded.size());
 }
@@ -851,6 +853,8 @@ bool DeclaresOtherEncoding(std::string_view bytes) {
     std::string encoding;
     return reader.ReadDeclaredEncoding(encoding) && !SameText(encoding, "utf-8");
   } catch (const Exception&) {
+    // A declaration that does not read is said by the parse of the whole text, which
+    // follows and knows its line and column.
     return false;
   }
 }

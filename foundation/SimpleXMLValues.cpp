@@ -31,6 +31,9 @@ void TXmlValue::Take(TXmlValue& other) {
   other.state_ = 0;
 }
 
+// Not noexcept: a boxed text is copied, which allocates. A container moving values then
+// copies them instead, which is as correct.
+// NOLINTNEXTLINE(bugprone-exception-escape,performance-noexcept-move-constructor)
 TXmlValue& TXmlValue::operator=(TXmlValue&& other) {
   if (this == &other) return *this;
   Release();

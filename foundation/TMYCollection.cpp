@@ -57,6 +57,8 @@ void* TBaseCollection::AddItem(void* item, bool autoKey, int index, const std::s
       list_.InsertItem(index, actualKey, item);
     }
   } catch (const EElHashListError&) {
+    // A key already held or a place out of range: the item is refused and the caller,
+    // who knows the file the item came from, sees null (see Contains).
     return nullptr;
   }
   return item;
@@ -95,6 +97,8 @@ bool TBaseCollection::MoveItem(std::string_view key, const Variant& target) {
     list_.Move(from, to);
     return true;
   } catch (const EElHashListError&) {
+    // Places are checked above; what is left is the list's own refusal, which the caller
+    // hears as false, as it hears a missing key.
     return false;
   }
 }
@@ -123,7 +127,8 @@ void TStringCollection::InitHashList() {
 void TStringCollection::Store(const std::string& text, bool autoKey, int index,
                               const std::string& key) {
   auto record = std::make_unique<std::string>(text);
-  if (AddItem(record.get(), autoKey, index, key)) record.release();
+  if (AddItem(record.get(), autoKey, index, key))
+    static_cast<void>(record.release());  // the collection owns it now
 }
 
 bool TStringCollection::SetItem(std::string_view key, const std::string& text) {

@@ -199,6 +199,8 @@ bool operator==(const Variant& a, const Variant& b) {
     case Variant::Kind::Single:
     case Variant::Kind::Double:
     case Variant::Kind::Date:
+      // The stored bits, as a value is kept: NaN equals itself, 0 and -0 differ.
+      // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
       return std::memcmp(&a.double_, &b.double_, sizeof a.double_) == 0;
     case Variant::Kind::WideString:
     case Variant::Kind::ByteString:

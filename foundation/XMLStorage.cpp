@@ -473,6 +473,8 @@ bool TXMLStorage::CreateRoot(std::string_view name) {
     AttachToRoot(CreateXmlDocument(xmlName));
     return node_ != nullptr;
   } catch (const std::exception&) {
+    // The name is checked above, so only memory can fail here; the caller chose the name
+    // and says what a storage it did not get means.
     return false;
   }
 }
@@ -488,7 +490,8 @@ bool TXMLStorage::LoadFromFile(const std::string& path) {
     dataFile_ = path;
     AttachToRoot(document);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    Warn(path, "does not parse (" + ErrorText(error) + "); not loaded");
     return false;
   }
 }
@@ -500,6 +503,8 @@ bool TXMLStorage::LoadFromText(std::string_view text) {
     AttachToRoot(document);
     return true;
   } catch (const std::exception&) {
+    // Text of no file: the caller, who knows where the text came from, says what false
+    // means (a clipboard, a test, a string built in code).
     return false;
   }
 }
@@ -683,7 +688,9 @@ bool SaveXmlStorage(const Ref<IHierStorage>& storage, const std::string& spec) {
     rootStorage->Attach(root, saved->Document());
     SetOpen(key, rootStorage);
   } catch (const std::exception&) {
-    ForgetOpen(key);  // read afresh from the file on the next open
+    // The file is written; only the list of open files misses it, and the next open reads
+    // it afresh. Nothing of the author's or the player's is lost, so nothing is said.
+    ForgetOpen(key);
   }
   return true;
 }

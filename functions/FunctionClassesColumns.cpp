@@ -253,6 +253,8 @@ void TMonteCarloFunction::Calculate() {
       return;
     }
   } catch (const std::exception&) {
+    // A surface that cannot be read has no pixel to give: the same answer as no pixel
+    // found, every frame. The picture's own loading said why it is unreadable.
     put(0, 0);
   }
 }

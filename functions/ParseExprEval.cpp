@@ -97,6 +97,8 @@ void parse_expr::PrepareRecords(TExprRec* first, TExprRec* end) {
   }
 }
 
+// Op is an operator token, which no parentheses can hold.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ARITHMETIC_CASES(code, op) \
   case code:                       \
     v = *a[0] op * a[1];           \
@@ -107,6 +109,7 @@ void parse_expr::PrepareRecords(TExprRec* first, TExprRec* end) {
   case code##PrevRight:            \
     v = *a[0] op previous;         \
     break;
+// NOLINTEND(bugprone-macro-parentheses)
 
 // Runs records in order; a result that is not finite raises before the next record runs.
 // The inline cases compute exactly what their routines compute.

@@ -125,7 +125,7 @@ int HeldLevelRecords(IPersistObject& object) {
 
 const Loader kLoaders[] = {
     {"users.dat",
-     &UserProfilesKey,
+     &EditSettings().userProfilesKey,
      "userprofiles",
      [](IEngine* engine) {
        Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
@@ -138,7 +138,7 @@ const Loader kLoaders[] = {
      "<userprofiles current_user_profile_name=\"P1\">",
      "</userprofiles>"},
     {"highscores.dat",
-     &HighScoresKey,
+     &EditSettings().highScoresKey,
      "highscores",
      [](IEngine* engine) {
        Ref<THighScores> scores = TAbstractObject::Create<THighScores>(HighScoreTableParams);
@@ -151,7 +151,7 @@ const Loader kLoaders[] = {
      "<highscores><recordtables><recordtable name=\"0\"><records>",
      "</records></recordtable></recordtables></highscores>"},
     {"records.dat",
-     &LevelRecordsKey,
+     &EditSettings().levelRecordsKey,
      "highscores",
      [](IEngine* engine) {
        Ref<TLevelRecords> records = TAbstractObject::Create<TLevelRecords>(LevelRecordTableParams);

@@ -1,7 +1,6 @@
 #include "gameplay/Tv2Declarations.h"
 
-#include "foundation/EngineDeclarations.h"
-#include "foundation/GameDeclarations.h"
+#include "foundation/Settings.h"
 
 const std::string DefaultScenarioFileName = "data\\ini\\scenarios\\default.ini";
 const std::string ScenesFileName = "data\\ini\\scenes.ini";
@@ -25,30 +24,28 @@ void Tv2DeclarationsInit() {
   static bool done = false;
   if (done) return;
   done = true;
+  TSettings& s = EditSettings();
 
-  DesignWidth = 1024;
-  DesignHeight = 768;
-  MinAspectRatio = 4.0f / 3.0f;
-  MaxAspectRatio = 1366.0f / 768.0f;
-  FloatPrecision = 0.01;
-  GameFileName = "data\\ini\\Tavelor2.ini";
-  DefaultApplicationCaption = "tavelor2";
-  PreferenceFolderName = "Tavelor2";
-  WindowDoubleClicks = false;
+  s.designWidth = 1024;
+  s.designHeight = 768;
+  s.minAspectRatio = 4.0f / 3.0f;
+  s.maxAspectRatio = 1366.0f / 768.0f;
+  s.floatPrecision = 0.01;
+  s.gameFileName = "data\\ini\\Tavelor2.ini";
+  s.defaultApplicationCaption = "tavelor2";
+  s.preferenceFolderName = "Tavelor2";
+  s.windowDoubleClicks = false;
 
-  RegistryKeyPath = "Software\\OstrelGames\\Tavelor2\\";
-  MirroredOptionNames = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
-  HighScoreTableParams = HighScoreTable("0") + HighScoreTable("1");
-  LevelRecordTableParams = LevelRecordTable("0") + LevelRecordTable("1");
-  UserProfilesFileName = "users.dat";
-  // The translator arrives with the language files; until then the profiles screen
-  // translates the key itself before use.
-  NewUserCaption = "";
+  s.registryKeyPath = "Software\\OstrelGames\\Tavelor2\\";
+  s.mirroredOptionNames = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
+  s.highScoreTableParams = HighScoreTable("0") + HighScoreTable("1");
+  s.levelRecordTableParams = LevelRecordTable("0") + LevelRecordTable("1");
+  s.userProfilesFileName = "users.dat";
 
   // Keys of the enciphered files; a file written under one key reads back only with it.
-  EngineFileKey = "k4wz8qe1vn-7tj3hm0d";
-  GlobalOptionsKey = "p2xg9c0rw5ly7ke3q1nbzu";
-  HighScoresKey = "58m207xjdkaufwjb31cnwz";
-  UserProfilesKey = "913064vbsw8n[571k06tyc";
-  LevelRecordsKey = "zt41ka[wmcuyeb07d5rxfv";
+  s.engineFileKey = "k4wz8qe1vn-7tj3hm0d";
+  s.globalOptionsKey = "p2xg9c0rw5ly7ke3q1nbzu";
+  s.highScoresKey = "58m207xjdkaufwjb31cnwz";
+  s.userProfilesKey = "913064vbsw8n[571k06tyc";
+  s.levelRecordsKey = "zt41ka[wmcuyeb07d5rxfv";
 }

@@ -10,6 +10,9 @@ namespace {
 constexpr const char* kPanelPath = "ui_group/panel_scrollarea/ui_obj_list_panel";
 
 // The interface a widget property holds, or nothing (no value, another kind, a failure).
+// The scene's parameters of a widget are the game's own, set when it made the widget, never
+// an author's: a read that fails is no data fault to say, and the widget is no object of
+// the scene.
 template <class I>
 Ref<I> PropertyAs(const Ref<IWidget>& widget, const char* name) {
   try {
@@ -98,7 +101,7 @@ bool TTv2GameplayScreen::GetObjectDefs(const Ref<IWidget>& widget, Ref<ISceneObj
   try {
     value = widget->GetProperty(kLocationParam);
   } catch (const std::exception&) {
-    return false;
+    return false;  // the game's own parameter, as in PropertyAs
   }
   if (value.IsClear() || (value.IsString() && value.RawText().empty())) return true;
   location = Supports<ISceneObjectLocation>(value.RawInterface());

@@ -1,6 +1,7 @@
 #include "screens/Tv2GameScreenUsers.h"
 
 #include "foundation/GameDeclarations.h"
+#include "foundation/MultiLanguages.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -67,7 +68,7 @@ void TTV2GameScreenUsers::RefreshList() {
   Ref<IUserProfileCollection> profiles = owner_ ? owner_->GetUserProfiles() : nullptr;
   if (!list || !profiles) return;
   list->ClearRows();
-  if (addCreateRow_) list->AddRow(NewUserCaption, "");
+  if (addCreateRow_) list->AddRow(NewUserCaption(), "");
   for (int i = 0; i < profiles->Count(); ++i) {
     Ref<IUserProfile> profile = profiles->GetItem(Variant(i));
     list->AddRow(profile ? profile->GetName() : std::string(), "");

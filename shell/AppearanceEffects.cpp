@@ -294,15 +294,15 @@ const TPropertyTable& TAppearanceEffect::Properties() {
 
 // The values handed to Start answer before every name of the base classes (the names of
 // this class and its descendants come first).
-Variant TAppearanceEffect::DoGetProperty(const std::string& name) {
+Variant TAppearanceEffect::DoGetProperty(std::string_view name) {
   if (startParams_ && !TAppearanceEffect::Properties().Declares(Properties().Reader(name)))
-    if (Ref<IParam> param = startParams_->FindParam(Variant(name))) return param->GetValue();
+    if (Ref<IParam> param = FindParamNamed(*startParams_, name)) return param->GetValue();
   return TBehaviourWidget::DoGetProperty(name);
 }
 
-void TAppearanceEffect::SetProperty(const std::string& name, const Variant& value) {
+void TAppearanceEffect::SetProperty(std::string_view name, const Variant& value) {
   if (startParams_ && !TAppearanceEffect::Properties().Declares(Properties().Writer(name)))
-    if (Ref<IParam> param = startParams_->FindParam(Variant(name))) return param->SetValue(value);
+    if (Ref<IParam> param = FindParamNamed(*startParams_, name)) return param->SetValue(value);
   TBehaviourWidget::SetProperty(name, value);
 }
 

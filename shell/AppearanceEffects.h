@@ -115,13 +115,13 @@ class TAppearanceEffect : public TBehaviourWidget, public virtual IAppearanceEff
   void Restart() override;
   void Update(int32_t dt) override;
   // The start parameters, then the widget's properties.
-  void SetProperty(const std::string& name, const Variant& value) override;
+  void SetProperty(std::string_view name, const Variant& value) override;
   bool ResolveProperty(const std::string& name, const TPropertyRow*& reader,
                        const TPropertyRow*& writer) override;
 
  protected:
   const TPropertyTable& Properties() override;
-  Variant DoGetProperty(const std::string& name) override;
+  Variant DoGetProperty(std::string_view name) override;
 
   int32_t state_ = -1;
   int32_t duration_ = 0;

@@ -527,7 +527,7 @@ void TGame::PassAllOptionsToEngine() {
 // Services to screens and cursor widgets
 
 Ref<ISound> TGame::FindSound(const std::string& name) {
-  return sounds_ ? sounds_->FindSound(Variant(name)) : nullptr;
+  return sounds_ ? FindSoundNamed(*sounds_, name) : nullptr;
 }
 
 TPoint TGame::GetMousePos() {

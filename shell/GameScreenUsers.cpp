@@ -1,6 +1,5 @@
 #include "shell/GameScreenUsers.h"
 
-#include "foundation/GameDeclarations.h"
 #include "foundation/MultiLanguages.h"
 #include "foundation/Routines.h"
 #include "platform/InputConstants.h"
@@ -118,12 +117,7 @@ void TGameScreenUserProfiles::OnShow(const Ref<IParamCollection>& params) {
   rowOffset_ = addCreateRow_ ? 1 : 0;
   // Rows have keys of their own: a player named like the create row keeps a row, and a
   // row less the offset is always the player's position.
-  if (addCreateRow_) {
-    // Without a translation the caption stays what it was.
-    if (std::string caption = TranslateText(NewUserCaptionKey); !caption.empty())
-      NewUserCaption = caption;
-    list->AddRow(NewUserCaption, "");
-  }
+  if (addCreateRow_) list->AddRow(TranslateNewUserCaption(), "");
   Ref<IUserProfileCollection> profiles = owner_ ? owner_->GetUserProfiles() : nullptr;
   Ref<IUserProfile> current = profiles ? profiles->GetCurrent() : nullptr;
   selectedName_ = current ? current->GetName() : std::string();

@@ -27,6 +27,26 @@ Ref<IFunction> LoadFunctionWidget(const Ref<IHierStorage>& node) {
   return function;
 }
 
+// Calls Each with the items of an alias list, as SplitString gives them, until it answers
+// false. Lists without braces (all of them, in practice) are read in place: a property
+// looked up through an alias every frame makes no strings.
+template <class F>
+void ForEachAlias(std::string_view aliases, F&& each) {
+  if (aliases.find('{') != std::string_view::npos) {
+    for (const std::string& alias : SplitString(aliases, ','))
+      if (!each(std::string_view(alias))) return;
+    return;
+  }
+  std::string_view rest = TrimBlanks(aliases);
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    std::string_view alias = rest.substr(0, comma);
+    if (!alias.empty() && !each(alias)) return;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
 // Whether Text holds "/" (a property behind a widget path).
 bool IsPath(std::string_view text) {
   return text.find('/') != std::string_view::npos;
@@ -163,7 +183,7 @@ Ref<IWidget> TAbstractWidget::WidgetAtPos(const TPoint& point) {
 
 Ref<ISound> TAbstractWidget::FindSound(const std::string& name) {
   if (sounds_)
-    if (Ref<ISound> sound = sounds_->FindSound(Variant(name))) return sound;
+    if (Ref<ISound> sound = FindSoundNamed(*sounds_, name)) return sound;
   return owner_ ? owner_->FindSound(name) : nullptr;
 }
 
@@ -185,7 +205,7 @@ void TAbstractWidget::StopSound(const std::string& name) {
 // ---------------------------------------------------------------------------------------
 // Paths
 
-Ref<IWidget> TAbstractWidget::GetChildByKey(const Variant&) {
+Ref<IWidget> TAbstractWidget::GetChildByKey(std::string_view) {
   return nullptr;
 }
 
@@ -199,7 +219,7 @@ Ref<IWidget> TAbstractWidget::FindWidget(std::string_view path) {
     IWindow* window = owner_ ? owner_->GetWindow() : nullptr;
     return window ? window->FindWidget(rest) : nullptr;
   }
-  Ref<IWidget> child = GetChildByKey(Variant(head));
+  Ref<IWidget> child = GetChildByKey(head);
   if (child && !rest.empty()) return child->FindWidget(rest);
   return child;
 }
@@ -297,13 +317,13 @@ void TAbstractWidget::PropertyChanged(const TPropertyRow& row) {
   if (row.Redraws()) SetNeedsRedraw(true);
 }
 
-Variant TAbstractWidget::DoGetProperty(const std::string& name) {
+Variant TAbstractWidget::DoGetProperty(std::string_view name) {
   // A path: the widget it leads to answers the rest.
   if (IsPath(name)) {
     std::string_view head, rest;
     SplitWidgetPath(name, head, rest);
     Ref<IWidget> widget = FindWidget(head);
-    return widget ? widget->GetProperty(std::string(rest)) : Variant::Null();
+    return widget ? widget->GetProperty(rest) : Variant::Null();
   }
   const TPropertyRow* row = Properties().Reader(name);
   if (row && !row->AfterAliases()) return row->Get(*this);
@@ -311,28 +331,27 @@ Variant TAbstractWidget::DoGetProperty(const std::string& name) {
   if (FindAliases(name, aliases)) {
     if (!EnterAlias(name)) return Variant::Null();
     Variant result = Variant::Null();
-    for (const std::string& alias : SplitString(aliases, ',')) {
-      if (alias == name) continue;
+    ForEachAlias(aliases, [&](std::string_view alias) {
+      if (alias == name) return true;
       Variant value = GetProperty(alias);
-      if (!value.IsClear()) {
-        result = value;
-        break;
-      }
-    }
+      if (value.IsClear()) return true;
+      result = std::move(value);
+      return false;
+    });
     LeaveAlias();
     return result;
   }
   if (extraParams_)
-    if (Ref<IParam> param = extraParams_->FindParam(Variant(name))) return param->GetValue();
+    if (Ref<IParam> param = FindParamNamed(*extraParams_, name)) return param->GetValue();
   return row ? row->Get(*this) : Variant::Null();
 }
 
-void TAbstractWidget::SetProperty(const std::string& name, const Variant& value) {
+void TAbstractWidget::SetProperty(std::string_view name, const Variant& value) {
   // A path: the widget it leads to takes the rest.
   if (IsPath(name)) {
     std::string_view head, rest;
     SplitWidgetPath(name, head, rest);
-    if (Ref<IWidget> widget = FindWidget(head)) widget->SetProperty(std::string(rest), value);
+    if (Ref<IWidget> widget = FindWidget(head)) widget->SetProperty(rest, value);
     return;
   }
   const TPropertyRow* row = Properties().Writer(name);
@@ -340,13 +359,15 @@ void TAbstractWidget::SetProperty(const std::string& name, const Variant& value)
   std::string_view aliases;
   if (FindAliases(name, aliases)) {
     if (!EnterAlias(name)) return;
-    for (const std::string& alias : SplitString(aliases, ','))
+    ForEachAlias(aliases, [&](std::string_view alias) {
       if (alias != name) SetProperty(alias, value);
+      return true;
+    });
     LeaveAlias();
     return;
   }
   if (extraParams_)
-    if (Ref<IParam> param = extraParams_->FindParam(Variant(name))) return param->SetValue(value);
+    if (Ref<IParam> param = FindParamNamed(*extraParams_, name)) return param->SetValue(value);
   if (row) WriteProperty(*row, value);
 }
 

@@ -54,13 +54,14 @@ class TAbstractWidget : public TPropertyObject, public virtual IWidget {
   // Properties: paths ("child/name"), the rows of the class chain, aliases, extra
   // parameters, then the rows that answer after them ("z", "visible", ..., "name"). Values
   // that do not convert are ignored.
-  void SetProperty(const std::string& name, const Variant& value) override;
+  void SetProperty(std::string_view name, const Variant& value) override;
   // Fixed unless Name is a path or an alias or extra parameter may answer it; the bindings
   // of the function widget are made again when extra parameters are added.
   bool ResolveProperty(const std::string& name, const TPropertyRow*& reader,
                        const TPropertyRow*& writer) override;
 
-  virtual Ref<IWidget> GetChildByKey(const Variant& key);
+  // The child of that name (any case).
+  virtual Ref<IWidget> GetChildByKey(std::string_view name);
   void SetOwner(IWidgetOwner* owner) override;
   void ReleaseOwner() override;
   IWidgetOwner* GetOwner() override { return owner_; }
@@ -154,7 +155,7 @@ class TAbstractWidget : public TPropertyObject, public virtual IWidget {
 
  protected:
   const TPropertyTable& Properties() override;
-  Variant DoGetProperty(const std::string& name) override;
+  Variant DoGetProperty(std::string_view name) override;
   void PropertyChanged(const TPropertyRow& row) override;
 
   // Copies every "target=source" pair of the redefined parameters.
@@ -466,7 +467,7 @@ class TGroupWidget : public TOwnerWidget {
   void ReleaseOwner() override;
   void Reset() override;
   Ref<IWidgetCollection> GetChildren() override { return Ref<IWidgetCollection>(children_.get()); }
-  Ref<IWidget> GetChildByKey(const Variant& key) override;
+  Ref<IWidget> GetChildByKey(std::string_view name) override;
   const Ref<IWidgetFactoryCollection>& GetFactories() const { return factories_; }
   // A child's z changed: the children are sorted again before the next pass.
   void ChildZChanged() { children_->ZOrderChanged(); }
@@ -551,7 +552,7 @@ class TDecorateWidget : public TOwnerWidget {
   void Restart() override;
   void Resume() override;
   void Pause() override;
-  Ref<IWidget> GetChildByKey(const Variant&) override { return child_; }
+  Ref<IWidget> GetChildByKey(std::string_view) override { return child_; }
   void Reset() override;
   Ref<IWidget> WidgetAtPos(const TPoint& point) override;
 

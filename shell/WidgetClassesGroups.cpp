@@ -468,8 +468,8 @@ void TGroupWidget::Reset() {
   TOwnerWidget::Reset();
 }
 
-Ref<IWidget> TGroupWidget::GetChildByKey(const Variant& key) {
-  return children_->GetByKey(key);
+Ref<IWidget> TGroupWidget::GetChildByKey(std::string_view name) {
+  return children_->GetByName(name);
 }
 
 void TGroupWidget::LoadFromXml(const Ref<IHierStorage>& node) {
@@ -572,10 +572,23 @@ bool TVisualGroupWidget::HandleMouse(uint32_t message, const TPoint& point, uint
 }
 
 void TVisualGroupWidget::RenderCache() {
+  // The last picture is drawn again, cleared to the group's size, when nobody else holds
+  // it ("cachesurface" can be read): a group whose children move every frame (a find's
+  // flight) makes no new picture every frame.
+  Ref<ISurface> image;
+  if (auto* object = dynamic_cast<TAbstractObject*>(cacheSurface_.get());
+      object && object->RefCount() == 1)
+    image = std::move(cacheSurface_);
   cacheSurface_ = nullptr;
   caching_ = false;
   renderingCache_ = true;
-  Ref<ISurface> image = GetImage();
+  if (image) {
+    image->SetSize(GetWidth(), GetHeight());
+    image->ClearRegion();
+    Draw(image.get(), RoundHalfEven(anchorLeft_ - GetLeft()), RoundHalfEven(anchorTop_ - GetTop()));
+  } else {
+    image = GetImage();
+  }
   renderingCache_ = false;
   caching_ = true;
   cacheSurface_ = image;

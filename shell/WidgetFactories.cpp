@@ -115,7 +115,10 @@ Ref<IWidget> TWidgetFactory::CreateWidget(const Ref<IParamCollection>& params) {
       try {
         Ref<IParam> param = params ? params->FindParam(Variant(pair.Value)) : nullptr;
         widget->SetProperty(pair.Name, param ? param->GetValue() : Variant::Null());
-      } catch (const std::exception&) {
+      } catch (const std::exception& error) {
+        // The widget is made without that value; the next pair follows.
+        Warn(dataFile_, "widget factory \"" + name_ + "\": redefinedparams \"" + pair.Name + "=" +
+                            pair.Value + "\" cannot be set (" + error.what() + "); skipped");
       }
     }
   }

@@ -86,7 +86,7 @@ class TFlashScenario : public TAbstractWidget {
   virtual void Finish();
 
   // The linked widget, whatever the key.
-  Ref<IWidget> GetChildByKey(const Variant&) override { return linked_; }
+  Ref<IWidget> GetChildByKey(std::string_view) override { return linked_; }
   void SetOwner(IWidgetOwner* owner) override;
   void ReleaseOwner() override;
   // With "reset_by_pause": pausing completes the step, unpausing restarts it.

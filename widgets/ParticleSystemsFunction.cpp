@@ -126,7 +126,7 @@ void TFunctionParticleSystem::Restart() {
 // ---------------------------------------------------------------------------------------
 // Properties
 
-void TFunctionParticleSystem::SetProperty(const std::string& name, const Variant& value) {
+void TFunctionParticleSystem::SetProperty(std::string_view name, const Variant& value) {
   TGroupWidget::SetProperty(name, value);
   if (!particleFunction_) return;
   // Write-only rows outside the XML ("widget", "surface") take pictures and handles, which
@@ -135,7 +135,7 @@ void TFunctionParticleSystem::SetProperty(const std::string& name, const Variant
   if (row && !row->CanRead() && !row->InXml()) return;
   if (value.IsClear() || value.GetKind() == Variant::Kind::Interface) return;
   if (std::optional<double> number = value.TryDouble())
-    particleFunction_->SetParamValue(name, float(*number));
+    particleFunction_->SetParamValue(std::string(name), float(*number));
 }
 
 bool TFunctionParticleSystem::ResolveProperty(const std::string& name, const TPropertyRow*& reader,

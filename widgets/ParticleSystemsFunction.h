@@ -30,7 +30,7 @@ class TFunctionParticleSystem : public TGroupWidget {
   void Reset() override;
   // Every name but "widget" and "surface" also reaches the function's cell of that name
   // when the value is a number.
-  void SetProperty(const std::string& name, const Variant& value) override;
+  void SetProperty(std::string_view name, const Variant& value) override;
   bool ResolveProperty(const std::string& name, const TPropertyRow*& reader,
                        const TPropertyRow*& writer) override;
   void SetOwner(IWidgetOwner* owner) override;

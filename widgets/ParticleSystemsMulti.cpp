@@ -584,13 +584,13 @@ void TMultiParticleSystem::ReleaseSurface() {
   surface_.Release(rootType_ ? rootType_->GetFunction().get() : nullptr);
 }
 
-void TMultiParticleSystem::SetProperty(const std::string& name, const Variant& value) {
+void TMultiParticleSystem::SetProperty(std::string_view name, const Variant& value) {
   TVisualWidget::SetProperty(name, value);
   Ref<IFunction> function = rootType_->GetFunction();
   if (!function || name == "delta_step" || name == "static_images" || name == "surface") return;
   if (value.IsClear() || value.GetKind() == Variant::Kind::Interface) return;
   if (std::optional<double> number = value.TryDouble())
-    function->SetParamValue(name, float(*number));
+    function->SetParamValue(std::string(name), float(*number));
 }
 
 bool TMultiParticleSystem::ResolveProperty(const std::string& name, const TPropertyRow*& reader,

@@ -216,7 +216,7 @@ class TMultiParticleSystem : public TVisualWidget,
   void LoadFromXml(const Ref<IHierStorage>& node) override;
   void SaveToXml(const Ref<IHierStorage>& node) override;
   void Reset() override;
-  void SetProperty(const std::string& name, const Variant& value) override;
+  void SetProperty(std::string_view name, const Variant& value) override;
   bool ResolveProperty(const std::string& name, const TPropertyRow*& reader,
                        const TPropertyRow*& writer) override;
   void SetOwner(IWidgetOwner* owner) override;

@@ -51,13 +51,13 @@ class SampleData : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(h.Start());
     harnessKey = EngineFileKey;
-    EngineFileKey = gameKey;
+    EditSettings().engineFileKey = gameKey;
     before = std::filesystem::current_path();
     std::filesystem::current_path(SAMPLE_GAME_DIR);
     SetProgramFolder(std::string(SAMPLE_GAME_DIR) + "/");
   }
   void TearDown() override {
-    EngineFileKey = harnessKey;
+    EditSettings().engineFileKey = harnessKey;
     if (!before.empty()) std::filesystem::current_path(before);
   }
   // The element of the program folder's game file at Path ("gamescreen" or "widget"

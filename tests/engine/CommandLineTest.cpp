@@ -40,7 +40,9 @@ TEST(CommandLine, EachFormAsksForItsAction) {
     TCommandLine line = ReadCommandLine(c.arguments);
     EXPECT_EQ(line.action, c.action) << shown;
     EXPECT_NE(line.problem.find(c.problem), std::string::npos) << shown << ": " << line.problem;
-    if (c.action != A::Refuse) EXPECT_EQ(line.problem, "") << shown;
+    if (c.action != A::Refuse) {
+      EXPECT_EQ(line.problem, "") << shown;
+    }
   }
 }
 

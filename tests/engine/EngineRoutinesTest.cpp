@@ -173,6 +173,6 @@ TEST(EngineRoutines, StartupParamsSetLanguageAndPreferenceFolder) {
   ReadStartupParams();
   EXPECT_EQ(LanguageFileName, "keep");
   LanguageFileName = oldLanguage;
-  PreferenceFolderName = oldFolder;
+  EditSettings().preferenceFolderName = oldFolder;
   ASSERT_EQ(chdir(cwd), 0);
 }

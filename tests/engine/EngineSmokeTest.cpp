@@ -25,9 +25,9 @@ struct Smoke {
     ScopedEnv platformVariable("GAME_PLATFORM", backend);
     ScopedEnv scriptVariable("GAME_SCRIPT", scriptFile);
     std::string oldGameFile = GameFileName;
-    GameFileName = harness.gameFile;
+    EditSettings().gameFileName = harness.gameFile;
     int status = RunEngine();
-    GameFileName = oldGameFile;
+    EditSettings().gameFileName = oldGameFile;
     return status;
   }
   std::string Shot() const { return harness.folder / "shot.png"; }

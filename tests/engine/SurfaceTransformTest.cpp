@@ -304,7 +304,15 @@ TEST(SurfaceTransformed, ExtremeInputsStayInBounds) {
       dst->DrawAt(src.get(), a + 0.5, b);
     }
   }
-  SUCCEED() << "no access outside the surfaces (AddressSanitizer watches)";
+  // AddressSanitizer watches for access outside the surfaces; every build checks that the
+  // draws kept both surfaces' sizes and never wrote into the source.
+  EXPECT_EQ(dst->GetWidth(), 16);
+  EXPECT_EQ(dst->GetHeight(), 16);
+  ASSERT_EQ(src->GetWidth(), 5);
+  ASSERT_EQ(src->GetHeight(), 4);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 5; ++x)
+      EXPECT_EQ(src->GetPixel(x, y), NumberedPixel(x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class GlobalOptionsStore : public ::testing::Test {
  protected:
   void SetUp() override {
     savedKey_ = GlobalOptionsKey;
-    GlobalOptionsKey = "p2xg9c0rw5ly7ke3q1nbzu";
+    EditSettings().globalOptionsKey = "p2xg9c0rw5ly7ke3q1nbzu";
     preferences_ = folder.Path().string();
     SetPreferenceFolderProvider([this] { return preferences_; });
     GlobalOptions().Unload();
@@ -31,8 +31,8 @@ class GlobalOptionsStore : public ::testing::Test {
     GlobalOptions().Unload();
     SetPreferenceFolderProvider(nullptr);
     SetSafeFileFaultHook(nullptr);
-    GlobalOptionsKey = savedKey_;
-    GlobalOptionsInFile = true;
+    EditSettings().globalOptionsKey = savedKey_;
+    EditSettings().globalOptionsInFile = true;
     SetRegistryFolder("");
   }
   std::string Get(const std::string& name) {
@@ -271,7 +271,7 @@ TEST_F(GlobalOptionsStore, TheRegistryStandInKeepsStringValues) {
   }
 
   // The options store kept there instead of in a file.
-  GlobalOptionsInFile = false;
+  EditSettings().globalOptionsInFile = false;
   GlobalOptions().Unload();
   ASSERT_TRUE(SetGlobalOption("WideScreenMode", "1"));
   TGlobalOptions fresh;

@@ -78,20 +78,18 @@ class LanguageFiles : public ::testing::Test {
   void SetUp() override {
     savedFile_ = LanguageFileName;
     savedFolder_ = ProgramFolder();
-    savedCaption_ = NewUserCaption;
     SetProgramFolder(folder.Path().string());
     LanguageFileName = folder / "default.lng";
   }
   void TearDown() override {
     LanguageFileName = savedFile_;
     SetProgramFolder(savedFolder_);
-    NewUserCaption = savedCaption_;
     MultiLanguages()->ClearStrings();
   }
   TempFolder folder;
 
  private:
-  std::string savedFile_, savedFolder_, savedCaption_;
+  std::string savedFile_, savedFolder_;
 };
 
 TEST_F(LanguageFiles, TheChosenLanguageOverridesTheDefaultKeyByKey) {
@@ -101,11 +99,10 @@ TEST_F(LanguageFiles, TheChosenLanguageOverridesTheDefaultKeyByKey) {
   folder.Write("Languages/de.lng",
                LanguageFile("de", Entry("Quit", "Beenden") + Entry("", "ignored")));
 
-  NewUserCaption = "";
   ASSERT_TRUE(LoadLanguage(""));
   EXPECT_EQ(GetLanguageId(), "en");
   EXPECT_EQ(TranslateText("%Quit%"), "Quit");
-  EXPECT_EQ(NewUserCaption, "Create new player");
+  EXPECT_EQ(NewUserCaption(), "Create new player");
 
   ASSERT_TRUE(LoadLanguage("de"));
   EXPECT_EQ(GetLanguageId(), "de");

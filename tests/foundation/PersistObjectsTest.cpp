@@ -17,8 +17,10 @@ Ref<IHierStorageRoot> Node(std::string_view xml = "<n/>") {
 
 // Sets FloatPrecision for one test.
 struct PrecisionGuard {
-  explicit PrecisionGuard(double precision) : saved(FloatPrecision) { FloatPrecision = precision; }
-  ~PrecisionGuard() { FloatPrecision = saved; }
+  explicit PrecisionGuard(double precision) : saved(FloatPrecision) {
+    EditSettings().floatPrecision = precision;
+  }
+  ~PrecisionGuard() { EditSettings().floatPrecision = saved; }
   double saved;
 };
 

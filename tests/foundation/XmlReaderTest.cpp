@@ -221,7 +221,9 @@ TEST(XmlReader, NotesSayWhatIsTakenButSeldomMeant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Ref<IXmlDocument> document = LoadXmlFromBuffer(c.text.data(), c.text.size());
-    if (!c.xml.empty()) EXPECT_EQ(document->GetXml(), c.xml);
+    if (!c.xml.empty()) {
+      EXPECT_EQ(document->GetXml(), c.xml);
+    }
     std::vector<std::string> notes;
     for (const TXmlNote& note : XmlNotesOf(document.get()))
       notes.push_back(std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +

@@ -107,7 +107,9 @@ TEST_F(XmlStorage, FindAttrTellsFoundFromLeftOut) {
     std::string text = "untouched";
     EXPECT_EQ(storage->FindAttr(c.name, text), c.lookup) << c.name;
     EXPECT_EQ(text, c.text) << c.name;
-    if (c.lookup == TAttrLookup::Found) EXPECT_EQ(Text(storage->GetAttr(c.name, "d")), c.text);
+    if (c.lookup == TAttrLookup::Found) {
+      EXPECT_EQ(Text(storage->GetAttr(c.name, "d")), c.text);
+    }
   }
   // The readers take an empty attribute as written and a left-out one as their default.
   EXPECT_EQ(ReadXmlInt(storage, "none", 42), 42);
@@ -423,6 +425,19 @@ TEST_F(XmlStorage, RootLoadsAnswerFalseAndKeepWhatTheyHad) {
   EXPECT_EQ(storage->GetName(), "first");
   EXPECT_THROW(LoadXmlStorageFromText("<broken"), EXmlError);
   EXPECT_FALSE(LoadXmlStorageFromFile(folder / "missing.xml"));
+
+  // A file that does not parse says so with its name; a text of no file leaves the saying
+  // to its caller.
+  WarningCapture warnings;
+  folder.Write("broken.xml", "<broken");
+  EXPECT_FALSE(storage->LoadFromFile(folder / "broken.xml"));
+  EXPECT_FALSE(storage->LoadFromText("<broken"));
+  EXPECT_EQ(storage->GetName(), "first");
+  ASSERT_EQ(warnings.Lines().size(), 1u);
+  EXPECT_TRUE(
+      warnings.Lines()[0].starts_with("warning: " + (folder / "broken.xml") + ": does not parse ("))
+      << warnings.Lines()[0];
+  EXPECT_TRUE(warnings.Lines()[0].ends_with("); not loaded")) << warnings.Lines()[0];
 }
 
 }  // namespace

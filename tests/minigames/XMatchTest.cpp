@@ -226,8 +226,10 @@ TEST_F(XMatch, ASwapWithoutALineGoesBack) {
   // Swapped back, the selection is dropped on the element picked.
   ASSERT_EQ(CountChildren(game, "deselect_"), 1);
   for (int i = 0; i < game->GetChildren()->Count(); ++i)
-    if (Ref<IWidget> w = game->GetChildren()->GetByIndex(i); w->GetName().starts_with("deselect_"))
+    if (Ref<IWidget> w = game->GetChildren()->GetByIndex(i);
+        w->GetName().starts_with("deselect_")) {
       EXPECT_EQ(w->GetProperty("elem").ToString(), picked);
+    }
   EXPECT_EQ(CountPlayed(*engine, "deselect"), 1);
   EXPECT_EQ(game->Kinds()[0].score, 0);
 }

@@ -160,7 +160,9 @@ TEST_F(DiaryFlow, APlacePickedOnTheScenePickerWaitsForTheNextStart) {
     Click("button_start");
     EXPECT_EQ(GameResult(), picked ? "case=c1;stage=s1;task=t1;participant=;play_mode=0;" : "-")
         << picked;
-    if (!picked) EXPECT_EQ(Stack().back(), "GS_SelectScene");
+    if (!picked) {
+      EXPECT_EQ(Stack().back(), "GS_SelectScene");
+    }
     game->Done();
     game = nullptr;
   }

@@ -152,9 +152,10 @@ TEST_F(GameScreenGameClicks, SixQuickMissesCostThirtySecondsFiveDoNot) {
         std::count(engine->playedSounds.begin(), engine->playedSounds.end(), "sound_wrong_click"),
         c.misses);
     EXPECT_EQ(bool(W("animation_group/wrong_clicks_penalty")), c.penalty);
-    if (c.penalty)  // the time lost in whole seconds beside the milliseconds, for its text
+    if (c.penalty) {  // the time lost in whole seconds beside the milliseconds, for its text
       EXPECT_EQ(W("animation_group/wrong_clicks_penalty")->GetProperty("caption").ToString(),
                 "30000 30");
+    }
     EXPECT_EQ(Count(engine->playedSounds, "sound_wrong_clicks_penalty"), c.penalty ? 1 : 0);
     if (c.penalty) {
       EXPECT_EQ(screen->Features().timer.Value(), timer - 1000) << "paid out 1000 ms per update";

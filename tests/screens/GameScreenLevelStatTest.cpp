@@ -391,7 +391,9 @@ TEST_F(LevelStat, ParticipantPartCarriesTheCardAndTheFirstFiveCategories) {
       EXPECT_EQ(Extra(part, "category1"), "Tea");
     }
     // Rows past the participant's categories are empty, not the factory's own macro.
-    if (c.names[4].empty()) EXPECT_EQ(Extra(part, "category4"), "") << c.participant;
+    if (c.names[4].empty()) {
+      EXPECT_EQ(Extra(part, "category4"), "") << c.participant;
+    }
     if (std::string(c.participant) == "zoe") {
       EXPECT_EQ(Extra(part, "category4"), "C5");
     }

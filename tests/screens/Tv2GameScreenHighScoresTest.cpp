@@ -11,7 +11,7 @@ namespace {
 class HighScores : public MenuScreensFixture {
  protected:
   HighScores() : savedTables_(HighScoreTableParams) {
-    HighScoreTableParams =
+    EditSettings().highScoreTableParams =
         "record_table={name=0\\max_records=10\\record_structure={param=Score\\param=Player}}\\"
         "record_table={name=1\\max_records=10\\record_structure={param=Score\\param=Player}}";
     engine->preferenceFolder = preferences.Path().string() + "/";
@@ -20,7 +20,7 @@ class HighScores : public MenuScreensFixture {
     MultiLanguages()->SetString("play_mode1", "Relax");
   }
   ~HighScores() override {
-    HighScoreTableParams = savedTables_;
+    EditSettings().highScoreTableParams = savedTables_;
     MultiLanguages()->ClearStrings();
   }
 

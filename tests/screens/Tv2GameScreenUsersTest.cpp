@@ -1,7 +1,7 @@
 // The game's players: a new player chooses the play mode and is not made current;
 // deleting asks for a new player when none is left, and deletes only players' rows.
 
-#include "foundation/GameDeclarations.h"
+#include "foundation/MultiLanguages.h"
 #include "screens/Tv2GameScreenUsers.h"
 #include "tests/screens/MenuScreensFixture.h"
 #include "tests/support/WarningCapture.h"
@@ -59,7 +59,7 @@ TEST_F(Users, ANewPlayerChoosesThePlayModeAndLeavesTheCurrentOne) {
   ASSERT_TRUE(Profiles()->GetItem(Variant("Bram")));
   EXPECT_EQ(Profiles()->GetItem(Variant("Bram"))->GetDataStorage(),
             R"(<gamescreen play_mode="1"/>)");
-  EXPECT_EQ(Rows(), (Ids{NewUserCaption, "Ann", "Bram"}));
+  EXPECT_EQ(Rows(), (Ids{NewUserCaption(), "Ann", "Bram"}));
   EXPECT_EQ(List()->GetSelected(), 2);
   EXPECT_GT(engine->preferenceSaves, saves);
 }
@@ -100,7 +100,7 @@ TEST_F(Users, CancelledOrNamelessAnswersCreateNoOne) {
   EXPECT_EQ(ShowParams("GS_Dificult"), "");
   Close("GS_Dificult", SingleParam("play_mode", Variant(1)));
   EXPECT_EQ(Profiles()->Count(), 1);
-  EXPECT_EQ(Rows(), (Ids{NewUserCaption, "Ann"}));
+  EXPECT_EQ(Rows(), (Ids{NewUserCaption(), "Ann"}));
 }
 
 TEST_F(Users, DeletingTheLastPlayerAsksForANewOne) {
@@ -123,7 +123,7 @@ TEST_F(Users, ConfirmingADeleteWithoutAPlayersRowDeletesNothing) {
   List()->SetSelected(0);  // the create row
   confirm();
   EXPECT_EQ(Profiles()->Count(), 2);
-  EXPECT_EQ(Rows(), (Ids{NewUserCaption, "Ann", "Bob"}));
+  EXPECT_EQ(Rows(), (Ids{NewUserCaption(), "Ann", "Bob"}));
 
   List()->ClearRows();  // no row at all
   confirm();
@@ -136,7 +136,7 @@ TEST_F(Users, ConfirmingADeleteWithoutAPlayersRowDeletesNothing) {
   ShowAndSettle("GS_Users");
   List()->SetSelected(2);
   confirm();
-  EXPECT_EQ(Rows(), (Ids{NewUserCaption, "Ann"}));
+  EXPECT_EQ(Rows(), (Ids{NewUserCaption(), "Ann"}));
   EXPECT_FALSE(Profiles()->GetItem(Variant("Bob")));
 }
 

@@ -16,7 +16,7 @@ namespace {
 // holds after loading through the engine.
 struct PlayerData {
   const char* file;
-  std::string* key;
+  const std::string* key;
   const char* validXml;
   std::function<int(IEngine*)> loadAndCount;
   // The valid document with its things one level deeper, with its item element misspelt,

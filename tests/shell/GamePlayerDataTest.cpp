@@ -11,15 +11,15 @@ class GamePlayerData : public GameFixture {
  protected:
   GamePlayerData()
       : savedTables_{HighScoreTableParams, LevelRecordTableParams}, savedKey_(UserProfilesKey) {
-    HighScoreTableParams = kHighScoreTables;
-    LevelRecordTableParams = kLevelRecordTables;
-    UserProfilesKey.clear();
+    EditSettings().highScoreTableParams = kHighScoreTables;
+    EditSettings().levelRecordTableParams = kLevelRecordTables;
+    EditSettings().userProfilesKey.clear();
     engine->preferenceFolder = preferences.Path().string();
   }
   ~GamePlayerData() override {
-    HighScoreTableParams = savedTables_[0];
-    LevelRecordTableParams = savedTables_[1];
-    UserProfilesKey = savedKey_;
+    EditSettings().highScoreTableParams = savedTables_[0];
+    EditSettings().levelRecordTableParams = savedTables_[1];
+    EditSettings().userProfilesKey = savedKey_;
   }
 
  private:

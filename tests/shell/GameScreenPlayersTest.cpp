@@ -167,7 +167,7 @@ TEST_F(PlayerScreens, NewUserShowsThePlaceholderOrTheGivenName) {
 TEST_F(PlayerScreens, ProfilesListTheCreateRowThenThePlayersWithTheCurrentSelected) {
   StartGame();
   ShowUsers({"A", "B"}, "B");
-  EXPECT_EQ(Rows(), (Ids{NewUserCaption, "A", "B"}));
+  EXPECT_EQ(Rows(), (Ids{NewUserCaption(), "A", "B"}));
   EXPECT_EQ(List()->GetSelected(), 2);
   ASSERT_TRUE(game->CloseScreen(Slave("GS_Users"), nullptr));
   EXPECT_TRUE(Rows().empty()) << "hiding clears the rows";
@@ -183,12 +183,12 @@ TEST_F(PlayerScreens, DeletingTheCurrentPlayerMakesTheNextRowCurrent) {
       Find("GS_QueryDeleteProfile", "label_user_profile_name")->GetProperty("text").ToString(),
       "A");
   Send("GS_QueryDeleteProfile", "button_no", 1);
-  EXPECT_EQ(Rows(), (Ids{NewUserCaption, "A", "B"})) << "answered no";
+  EXPECT_EQ(Rows(), (Ids{NewUserCaption(), "A", "B"})) << "answered no";
   EXPECT_EQ(engine->preferenceSaves, saves);
 
   DeleteSelected("button_yes");
   EXPECT_EQ(game->GetTopScreenName(), "GS_Users");
-  EXPECT_EQ(Rows(), (Ids{NewUserCaption, "B"}));
+  EXPECT_EQ(Rows(), (Ids{NewUserCaption(), "B"}));
   EXPECT_EQ(List()->GetSelected(), 1);
   EXPECT_EQ(CurrentPlayer(), "B");
   EXPECT_EQ(engine->preferenceSaves, saves + 1) << "users.dat saved";
@@ -217,7 +217,7 @@ TEST_F(PlayerScreens, APlayerNamedLikeTheCreateRowKeepsARowOfItsOwn) {
   StartGame();
   ShowUsers({"A"}, "A");
   ASSERT_TRUE(game->CloseScreen(Slave("GS_Users"), nullptr));
-  std::string caption = NewUserCaption;
+  std::string caption = NewUserCaption();
   ShowUsers({caption, "1"}, "1");
   EXPECT_EQ(Rows(), (Ids{caption, "A", caption, "1"}));
   EXPECT_EQ(List()->GetSelected(), 3);

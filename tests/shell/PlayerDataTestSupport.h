@@ -33,17 +33,17 @@ class PlayerDataTest : public ::testing::Test {
  protected:
   PlayerDataTest()
       : savedKeys_{HighScoresKey, UserProfilesKey, LevelRecordsKey}, engine(new FakeEngine()) {
-    HighScoresKey = "58m207xjdkaufwjb31cnwz";
-    UserProfilesKey = "913064vbsw8n[571k06tyc";
-    LevelRecordsKey = "zt41ka[wmcuyeb07d5rxfv";
+    EditSettings().highScoresKey = "58m207xjdkaufwjb31cnwz";
+    EditSettings().userProfilesKey = "913064vbsw8n[571k06tyc";
+    EditSettings().levelRecordsKey = "zt41ka[wmcuyeb07d5rxfv";
     engine->preferenceFolder = preferences.Path().string() + "/";
     engine->programFolder = program.Path().string() + "/";
     ForgetRefusedPlayerFiles();
   }
   ~PlayerDataTest() override {
-    HighScoresKey = savedKeys_[0];
-    UserProfilesKey = savedKeys_[1];
-    LevelRecordsKey = savedKeys_[2];
+    EditSettings().highScoresKey = savedKeys_[0];
+    EditSettings().userProfilesKey = savedKeys_[1];
+    EditSettings().levelRecordsKey = savedKeys_[2];
     SetMoveAsideFaultHook(nullptr);
     ForgetRefusedPlayerFiles();
   }

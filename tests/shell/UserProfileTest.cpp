@@ -25,7 +25,7 @@ class UserProfileTest : public PlayerDataTest {};
 TEST_F(UserProfileTest, RoundTripUnderTheRealKeyAndWithoutOne) {
   const std::string progress = "<usergamedata level=\"3\" note='a &amp; b'/> \"quoted\" & é ✓ 日本";
   for (const std::string& key : {std::string("913064vbsw8n[571k06tyc"), std::string()}) {
-    UserProfilesKey = key;
+    EditSettings().userProfilesKey = key;
     Ref<TUserProfileCollection> profiles = Profiles();
     Ref<IUserProfile> ann = profiles->GetOrCreate("Ann");
     ann->GetParams()->SetValue("ShowHints", Variant("yes"));

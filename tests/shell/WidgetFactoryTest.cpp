@@ -147,6 +147,21 @@ TEST_F(WidgetFactory, ParametersCopiedWhenMacrosAreOff) {
   EXPECT_EQ(w->GetWidth(), 7);
 }
 
+// A value the widget refuses is said, and the widget is made with the other values.
+TEST_F(WidgetFactory, ARefusedParameterIsSkippedAndSaid) {
+  WarningCapture warnings;
+  Ref<IWidget> root = ShowWithFactories();
+  Ref<IWidgetFactory> factory =
+      dynamic_cast<TGroupWidget*>(root.get())->GetFactories()->GetItem(Variant("titled"));
+  dynamic_cast<TWidgetFactory*>(factory.get())->SetRedefinedParams("refusing=title\\width=size");
+  Ref<IWidget> w = Create(root, "titled", Params({{"title", "5"}, {"size", "7"}}));
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->GetWidth(), 7);
+  EXPECT_EQ(warnings.Lines(),
+            std::vector<std::string>{"warning: widget factory \"titled\": redefinedparams "
+                                     "\"refusing=title\" cannot be set (refused); skipped"});
+}
+
 TEST_F(WidgetFactory, RequestsClimbTheOwnerChain) {
   Ref<IWidget> root = ShowWithFactories();
   Ref<IWidget> inner = root->FindWidget("inner");

@@ -10,7 +10,7 @@ EngineHarness::EngineHarness(const std::string& rootAttributes) {
   RegisterFoundationClasses();
   RegisterEngineClasses();
   RegisterFakeGame();
-  EngineFileKey = kTestEngineKey;
+  EditSettings().engineFileKey = kTestEngineKey;
   gameFile =
       WriteEnciphered("game.ini", "<game type=\"FakeGame\" name=\"fake\" " + rootAttributes + "/>");
   engine = TAbstractObject::Create<TEngine>();

@@ -150,7 +150,7 @@ GameFixture::GameFixture() {
   engine = Ref<FakeGameEngine>(new FakeGameEngine());
   engine->pump = [this] { Frame(16); };
   savedMirrored_ = MirroredOptionNames;
-  MirroredOptionNames = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
+  EditSettings().mirroredOptionNames = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
   preferencePath_ = preferences.Path().string();
   SetPreferenceFolderProvider([this] { return preferencePath_; });
   GlobalOptions().Unload();
@@ -162,7 +162,7 @@ GameFixture::~GameFixture() {
   engine->pump = nullptr;
   GlobalOptions().Unload();
   SetPreferenceFolderProvider(nullptr);
-  MirroredOptionNames = savedMirrored_;
+  EditSettings().mirroredOptionNames = savedMirrored_;
   GameLog().clear();
 }
 

@@ -46,7 +46,7 @@ SampleGameEngine::SampleGameEngine(const std::string& programFolder, const std::
   std::error_code ignored;
   previousFolder_ = std::filesystem::current_path(ignored);
   previousKey_ = EngineFileKey;
-  EngineFileKey = engineKey;
+  EditSettings().engineFileKey = engineKey;
   // "-changepath" names a folder relative to the program's own.
   const std::string relative =
       std::filesystem::relative(programFolder, platform::ProgramFolder(), ignored).string();
@@ -76,7 +76,7 @@ SampleGameEngine::~SampleGameEngine() {
   const char* arguments[] = {"tavelor2"};
   platform::SetProgramArguments(1, arguments);
   SetProgramFolder("");
-  EngineFileKey = previousKey_;
+  EditSettings().engineFileKey = previousKey_;
   std::error_code ignored;
   if (!previousFolder_.empty()) std::filesystem::current_path(previousFolder_, ignored);
 }

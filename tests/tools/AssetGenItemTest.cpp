@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "tests/tools/AssetGenTestSupport.h"
 #include "tools/assetgen/AssetArgs.h"
@@ -51,7 +52,8 @@ double Shown(const DecodedImage& image, int channel) {
 }
 
 TEST(AssetGenItem, EveryObjectIsDrawnInsideItsPictureWithAClearSurround) {
-  std::set<std::vector<uint8_t>> seen;
+  // The pixels as text: GCC 12 warns of a bogus bound comparing byte vectors in a set.
+  std::set<std::string> seen;
   for (const ItemCase& c : kItems) {
     SCOPED_TRACE(c.name);
     const DecodedImage image = Item(c);
@@ -67,7 +69,8 @@ TEST(AssetGenItem, EveryObjectIsDrawnInsideItsPictureWithAClearSurround) {
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x) solid += image.Alpha(x, y) >= 128;
     EXPECT_GT(solid, static_cast<size_t>(c.w * c.h / 8)) << "a body to click on";
-    EXPECT_TRUE(seen.insert(image.rgba).second) << "drawn like another object";
+    EXPECT_TRUE(seen.insert(std::string(image.rgba.begin(), image.rgba.end())).second)
+        << "drawn like another object";
   }
 }
 
