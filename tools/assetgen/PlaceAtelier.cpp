@@ -392,10 +392,10 @@ void Rag(Canvas& c, float cx, float y) {
 Canvas Front() {
   Canvas c(1024, 618);
   BrushPot(c, 166, 236, 22, 24, Hex(0x6a5a4a), 9u);
-  Box(c, 146, 316, 178, 330, Hex(0x5a4a3a));
+  Box(c, 146, 320, 178, 331, Hex(0x5a4a3a));
   Rag(c, 314, 454);
   Bottle(c, 528, 320, 14, 36, Hex(0x5a3a2a));
-  Jar(c, 722, 502, 20, 24, Hex(0x6a5a4a));
+  Jar(c, 702, 504, 20, 26, Hex(0x6a5a4a));
   Jar(c, 594, 168, 16, 22, Hex(0x6a5a3a));
   // The window's curtain, gathered at its left side.
   c.FillShape(Polygon({650, 196, 676, 196, 668, 300, 676, 430, 652, 430}), [](float x, float y) {

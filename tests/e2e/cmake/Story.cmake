@@ -187,15 +187,15 @@ set_tests_properties(e2e_playthrough_1_files PROPERTIES
 # Mira greeted above the title.
 add_test(NAME e2e_playthrough_welcome
   COMMAND e2e_check ${pt}/pt-welcome.png drawn ${harbour} 212 6 812 36 200)
-# The atelier: the six shapes' silhouettes in the panel's well, nothing yet beside them; the
-# workbench whole along the bottom, the hills in the window's lower panes, the spool rack's
-# right end clear of the door case.
+# The atelier: the eleven shapes' silhouettes in the panel's well, nothing yet beside them;
+# the workbench whole along the bottom, the hills in the window's lower panes between the
+# curtain and the things on the sill, the paint rack's right end.
 add_test(NAME e2e_playthrough_atelier
   COMMAND e2e_check ${pt}/pt-atelier.png
-          drawn ${items_well} 160 690 490 735 3000
-          same ${items_well} 520 680 780 740
+          drawn ${items_well} 160 690 690 735 5000
+          same ${items_well} 712 680 800 740
           sprite ${e2e_images}/workbench.png 352 556 0
-          part ${e2e_images}/atelier.png 0 0 664 310 816 414
+          part ${e2e_images}/atelier.png 0 0 690 310 768 400
           part ${e2e_images}/atelier.png 0 0 872 180 936 310)
 # The cupboard's pairs: twelve cards face down, then all gone once picked in pairs.
 add_test(NAME e2e_playthrough_pick_won
@@ -285,20 +285,24 @@ add_test(NAME e2e_playthrough_compare_won
           changed ${pt}/pt-compare-open.png 252 130 332 210 2000
           changed ${pt}/pt-compare-open.png 696 410 776 490 1000)
 # A game won or skipped says so under its board (the band of "Solved!" on the frame's lower
-# edge), then its close-up closes by itself and its door shows its ticked half (the door
-# picture's right 48 pixels at the door's place, 956 across); closed by the player before
-# the message ends, the door is done as well. The skipped jigsaw shows its picture whole.
-set(door ${e2e_images}/door_atelier.png)
+# edge), then its close-up closes by itself and its door, a thing of the room, shows its done
+# half (the picture's right 48 pixels at the thing's place: the wall cupboard open at (338,
+# 38), the chest open at (700, 556), the easel's picture painted at (948, 473)); closed by
+# the player before the message ends, the door is done as well. The skipped jigsaw shows
+# its picture whole.
+set(cupboard ${e2e_images}/atelier_cupboard.png)
+set(chest ${e2e_images}/atelier_chest.png)
+set(easel ${e2e_images}/atelier_easel.png)
 set(solved_band 232 506 792 560 20000)
-# The atelier's table, untouched by a close-up closed over it.
-set(atelier_table same ${e2e_images}/atelier.png 640 240 730 330)
+# The atelier's window, untouched by a close-up closed over it.
+set(atelier_table same ${e2e_images}/atelier.png 690 240 780 300)
 add_test(NAME e2e_playthrough_pick_solved
   COMMAND e2e_check ${pt}/pt-pick-won.png changed ${pt}/pt-pick-open.png ${solved_band})
 add_test(NAME e2e_playthrough_pick_done
   COMMAND e2e_check ${pt}/pt-pick-done.png
-          part ${door} 908 76 48 0 96 48
-          part ${door} 956 156 0 0 48 48
-          same ${e2e_images}/atelier.png 938 46 956 304
+          part ${cupboard} 290 38 48 0 96 64
+          part ${chest} 700 556 0 0 48 40
+          same ${e2e_images}/atelier.png 940 40 1000 170
           ${atelier_table})
 add_test(NAME e2e_playthrough_jigsaw_whole
   COMMAND e2e_check ${pt}/pt-jigsaw-skipped.png
@@ -306,8 +310,8 @@ add_test(NAME e2e_playthrough_jigsaw_whole
           changed ${pt}/pt-jigsaw-skip.png ${solved_band})
 add_test(NAME e2e_playthrough_mover_closed
   COMMAND e2e_check ${pt}/pt-mover-closed.png
-          part ${door} 908 156 48 0 96 48
-          part ${door} 908 236 48 0 96 48
+          part ${chest} 652 556 48 0 96 40
+          part ${easel} 900 473 48 0 96 110
           ${atelier_table})
 add_test(NAME e2e_playthrough_compare_solved
   COMMAND e2e_check ${pt}/pt-compare-won.png changed ${pt}/pt-compare-open.png ${solved_band})
@@ -447,12 +451,13 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
   e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
-# The atelier's objects searched for, not shown: each on its shelf or table, four partly
-# behind what the room stands before them, the wick spool wholly in sight; the room once the
-# tutorial's plate is gone.
+# The atelier's objects searched for, not shown: each on its shelf, table or floor, eight
+# partly behind what the room stands before them, the wick spool wholly in sight; the room
+# once the tutorial's plate is gone.
 add_test(NAME e2e_playthrough_atelier_hidden
   COMMAND e2e_check ${pt}/pt-atelier-search.png
-          scene ${e2e_images} ${scenes}/atelier.xml 0 lantern,oil_can,teacup,teapot,wick_spool=0
+          scene ${e2e_images} ${scenes}/atelier.xml 0
+                lantern,oil_can,teacup,teapot,candlestick,oil_lamp,lamp_glass,kettle,wick_spool=0
                 140 100 ${pt}/pt-atelier-marked.png)
 set_tests_properties(e2e_playthrough_atelier_hidden PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_scene_marks)
