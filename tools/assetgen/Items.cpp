@@ -36,6 +36,8 @@ const ItemKind kItems[] = {
     {"anchor_charm", item::AnchorCharm, 0x607d8b},
     {"apple", item::Apple, 0xc62828},
     {"book_stack", item::BookStack, 0x8d6e63},
+    {"open_book", item::OpenBook, 0x6a3a2a},
+    {"scroll", item::Scroll, 0xe8dcc0},
     {"gear", item::Gear, 0x9e9e9e},
     {"hour_hand", item::HourHand, 0x212121},
     {"minute_hand", item::MinuteHand, 0x424242},

@@ -46,6 +46,10 @@ void Thimble(Canvas& c, const Frame& f, Rgba colour);
 void SewingDrawer(Canvas& c, const Frame& f, Rgba colour);
 void CellarKey(Canvas& c, const Frame& f, Rgba colour);
 
+// ItemsBooks.cpp: an open book, a rolled letter.
+void OpenBook(Canvas& c, const Frame& f, Rgba colour);
+void Scroll(Canvas& c, const Frame& f, Rgba colour);
+
 // ItemsDolls.cpp: the cloth dolls, and the moth doll with its wings.
 void Doll(Canvas& c, const Frame& f, Rgba colour);
 void MothDoll(Canvas& c, const Frame& f, Rgba colour);

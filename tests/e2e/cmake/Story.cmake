@@ -237,11 +237,12 @@ add_test(NAME e2e_playthrough_garden_things
   COMMAND e2e_check ${pt}/pt-garden.png
           part ${e2e_images}/obj_book_stack.png 272 398 0 0 30 44
           part ${e2e_images}/obj_candle.png 390 122 0 0 20 29)
-# The garden: each half shows its twin of the lamp post above the shrub at its foot.
+# The garden: each half shows its twin of the lamp post above what stands at its foot (a
+# shrub on the left, a fern on the right).
 add_test(NAME e2e_playthrough_garden
   COMMAND e2e_check ${pt}/pt-garden.png
           part ${e2e_images}/obj_lamp_post.png 86 160 0 0 28 61
-          part ${e2e_images}/obj_lamp_post.png 918 340 0 0 28 61)
+          part ${e2e_images}/obj_lamp_post.png 918 340 0 0 28 54)
 # The chest's quest text on its band above the jigsaw, gone when its skip button shows; the easel's mover
 # has a skip button of its own, drawn as the jigsaw's was. The crate's compare game won: its cups and bells
 # faded, the close-up (its frame's top) still open under the game's message.
@@ -381,15 +382,15 @@ add_test(NAME e2e_playthrough_combo_plate
           bright ${e2e_images}/market.png 297 432 727 484 40 95
           drawn ${e2e_images}/market.png 440 198 560 232 100
           same ${e2e_images}/market.png 560 300 640 400)
-# The garden's hint at a twin of its right half (seeded): its ring of stars about the candle
-# there, the same spot of the left half untouched.
+# The garden's hint at a twin of its right half (seeded): its ring of stars about the spool
+# of wick by the beehive there, the same spot of the left half untouched.
 set(garden_hint ${e2e_dir}/garden_hint)
 add_e2e_script_run(e2e_garden_hint_run e2e_garden_hint garden_hint.script ${garden_hint} 120
-  GAME_RANDOM_SEED=1)
+  GAME_RANDOM_SEED=4)
 add_e2e_check(e2e_garden_hint_right_half e2e_garden_hint
   COMMAND e2e_check ${garden_hint}/garden-hint-ring.png
-          changed ${garden_hint}/garden-start.png 702 420 822 540 200
-          like ${garden_hint}/garden-start.png 190 420 310 540 20)
+          changed ${garden_hint}/garden-start.png 892 240 1012 360 200
+          like ${garden_hint}/garden-start.png 380 240 500 360 20)
 # The cellar's hint at each step of its quest (seeded): the ring of stars about the crate
 # (400, 540), the lock (880, 300), the shelf (650, 200), the hook's lamp place (200, 169), in
 # turn; the thing of the step before untouched, and no line saying there is nothing to hint.
@@ -435,10 +436,10 @@ add_test(NAME e2e_playthrough_market_hidden
                 ${pt}/pt-market-marked.png)
 add_test(NAME e2e_playthrough_garden_hidden
   COMMAND e2e_check ${pt}/pt-garden.png
-          scene ${e2e_images} ${scenes}/garden_left.xml 1 lamp_post,book_stack,candle 140 100
-                ${pt}/pt-garden-marked.png
-          scene ${e2e_images} ${scenes}/garden_right.xml@512,0 1 lamp_post,book_stack,candle
-                140 100 ${pt}/pt-garden-marked.png)
+          scene ${e2e_images} ${scenes}/garden_left.xml 1 lamp_post,book_stack,candle,wick_spool
+                140 100 ${pt}/pt-garden-marked.png
+          scene ${e2e_images} ${scenes}/garden_right.xml@512,0 1
+                lamp_post,book_stack,candle,wick_spool 140 100 ${pt}/pt-garden-marked.png)
 set_tests_properties(e2e_playthrough_market_hidden e2e_playthrough_garden_hidden PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_places_marked)
 set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthrough_pick_won
