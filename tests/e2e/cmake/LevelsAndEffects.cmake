@@ -55,7 +55,7 @@ add_test(NAME e2e_levels_high_scores
           same ${levels}/highscores-untimed.png 262 338 762 580)
 # The in-game menu's buttons over the level, dimmed beside them, the task's line below it
 # whole, as the level shows it; t2 won: Bastien's card and his third category; the two
-# apples in his fourth row (fruit), and nothing but the kettle in the tea row.
+# apples in his fourth row (fruit), and nothing but the teacup and the kettle in the tea row.
 add_test(NAME e2e_levels_menu
   COMMAND e2e_check ${levels}/menu.png drawn ${room} 420 250 600 290 500
           like ${levels}/t2-again.png 150 622 600 652 20
@@ -65,7 +65,7 @@ add_test(NAME e2e_levels_won_again
           sprite ${e2e_images}/av_bastien.png 756 446 0
           drawn ${stats_panel} 700 240 860 280 200
           drawn ${stats_panel} 700 310 860 350 200
-          same ${stats_panel} 745 170 860 210)
+          same ${stats_panel} 800 170 900 210)
 add_test(NAME e2e_levels_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_levels.sh $<TARGET_FILE:datatool> ${levels}/pref
   WORKING_DIRECTORY ${levels})
@@ -96,9 +96,9 @@ add_test(NAME e2e_levels_stall_board_clear
   COMMAND e2e_check ${levels}/t2-stall-quest.png
           like ${levels}/t2-stall-skip.png 232 110 792 300 20)
 list(APPEND levels_market_tests e2e_levels_awning_board_clear e2e_levels_stall_board_clear)
-# The anchor charm found: the apples ("2 Apples", their count once) rose from the second
-# column into the first one's last line, in that column's line (its "2" where the names
-# above begin), and the second column is empty.
+# The four lights, the shell and the anchor charm found: the three names left have risen
+# into the first column, the apples ("2 Apples", their count once) on its last line (its
+# "2" where the names above begin), and the other columns are empty.
 add_test(NAME e2e_levels_apples_risen
   COMMAND e2e_check ${levels}/t2-apples-risen.png
           drawn ${items_well} 172 728 186 748 20
@@ -152,7 +152,7 @@ add_test(NAME e2e_effects_panel
           part ${panel_button} 920 627 3 8 9 30 part ${panel_button} 920 627 86 8 93 30
           drawn ${panel_button}@818,627 842 634 890 652 40
           drawn ${panel_button}@920,627 944 634 992 652 40
-          same ${items_well} 520 680 780 760
+          same ${items_well} 712 680 800 760
           drawn ${panel_frame} 968 686 1008 728 300)
 # A single miss at (600, 500), on the table's edge: its mark of red stars about the press
 # (left of and above the pointer, which hides the rest), a red cross a player cannot miss
@@ -185,13 +185,13 @@ add_test(NAME e2e_effects_find
 # Three finds in a row: the first combo step's label over the scene.
 add_test(NAME e2e_effects_combo
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
-# Found objects go to the panel: the teacup on its way (beside the table's corner, far from
-# where it stood), the oil can landed in its place in the panel (the fifth), no longer a
+# Found objects go to the panel: the teacup on its way (by the chest of drawers, far from
+# where it stood), the oil can landed in its place in the panel (the sixth), no longer a
 # silhouette.
 add_test(NAME e2e_effects_flight
   COMMAND e2e_check ${fx}/fx-flight.png
-          changed ${fx_start} 400 478 430 502 400
-          changed ${fx_start} 396 700 442 744 600)
+          changed ${fx_start} 340 478 390 510 400
+          changed ${fx_start} 454 700 500 744 600)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup

@@ -211,14 +211,13 @@ add_test(NAME e2e_playthrough_pick_open
           part ${e2e_images}/mg_pair_cards.png 470 376 168 0 252 112
           part ${e2e_images}/closeup_atelier.png 212 90 0 0 600 20
           part ${e2e_images}/closeup_atelier.png 212 90 0 420 600 440)
-# The market played again: its names in two columns, the apples on one line with their
-# count, nothing right of the second column's longest name (whichever column the seeded
-# order gives it).
+# The market played again: its nine names in three columns, all in view at once (the
+# apples on one line with their count).
 add_test(NAME e2e_playthrough_market
   COMMAND e2e_check ${pt}/pt-market.png
           drawn ${items_well} 160 684 330 760 300
           drawn ${items_well} 390 684 460 734 150
-          same ${items_well} 560 684 780 740)
+          drawn ${items_well} 620 684 700 734 150)
 # The market's wares where they lie, each the part of it that the scenery before it leaves
 # seen: the shell beside the jar on its shelf, the anchor charm above the rope on its
 # counter, the kettle beside its tin, the lamp glass beside its bottle, both apples above
@@ -316,10 +315,15 @@ add_test(NAME e2e_playthrough_mover_closed
           ${atelier_table})
 add_test(NAME e2e_playthrough_compare_solved
   COMMAND e2e_check ${pt}/pt-compare-won.png changed ${pt}/pt-compare-open.png ${solved_band})
+# The market's four games done: each thing of the street that opened one shows its done
+# half (the tray of sweets on the fruit counter, where the basket's front leaves it seen;
+# the crate and the keg on the cobbles; the sign board).
 add_test(NAME e2e_playthrough_market_doors
   COMMAND e2e_check ${pt}/pt-market-done.png
-          part ${e2e_images}/door.png 908 76 48 0 96 48 part ${e2e_images}/door.png 908 156 48 0 96 48
-          part ${e2e_images}/door.png 908 236 48 0 96 48 part ${e2e_images}/door.png 908 316 48 0 96 48)
+          part ${e2e_images}/market_sweets.png 858 456 60 0 96 34
+          part ${e2e_images}/market_crate_door.png 482 570 48 0 96 40
+          part ${e2e_images}/market_keg.png 153 556 48 0 96 56
+          part ${e2e_images}/market_sign.png 854 534 48 0 96 52)
 # The doll caught under the amulet: its sparkle where it stood (the doll itself shows only
 # under the amulet), and the diary button's blink over the button, whole on the screen.
 add_test(NAME e2e_playthrough_doll_sparkle
@@ -380,7 +384,7 @@ add_test(NAME e2e_playthrough_tutorial_plate
 add_test(NAME e2e_playthrough_combo_plate
   COMMAND e2e_check ${pt}/pt-market-combo.png
           bright ${e2e_images}/market.png 297 432 727 484 40 95
-          drawn ${e2e_images}/market.png 440 198 560 232 100
+          drawn ${e2e_images}/market.png 590 206 700 232 100
           same ${e2e_images}/market.png 560 300 640 400)
 # The garden's hint at a twin of its right half (seeded): its ring of stars about the spool
 # of wick by the beehive there, the same spot of the left half untouched.
