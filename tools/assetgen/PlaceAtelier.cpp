@@ -398,7 +398,7 @@ Canvas Front() {
   Jar(c, 702, 504, 20, 26, Hex(0x6a5a4a));
   Jar(c, 594, 168, 16, 22, Hex(0x6a5a3a));
   // The window's curtain, gathered at its left side.
-  c.FillShape(Polygon({650, 196, 676, 196, 668, 300, 676, 430, 652, 430}), [](float x, float y) {
+  c.FillShape(Polygon({650, 196, 676, 196, 668, 300, 672, 430, 652, 430}), [](float x, float y) {
     return Shade(Hex(0x7a3a3a), 0.75f + 0.2f * std::sin(x * 0.7f + y * 0.02f));
   });
   Basket(c, 806, 596, 56, 20);

@@ -429,3 +429,19 @@ add_test(NAME e2e_status_board_no_miss
           like ${board}/board-start.png 240 290 790 360 20
           like ${board}/board-start.png 560 622 700 672 20)
 set_tests_properties(e2e_status_board_no_miss PROPERTIES FIXTURES_REQUIRED e2e_status_board)
+
+# The searched places found by a hand (hand_atelier.script, hand_market.script,
+# hand_garden.script, seeded): every wanted thing of the atelier, the market and the garden
+# pressed a few pixels off the place its scene lists. The atelier and the market are left
+# with their dolls only: their panels' wells bare and the amulet's sign lit; the garden's
+# level is won (its script waits for the results).
+foreach(place atelier market garden)
+  set(hand_${place} ${e2e_dir}/hand_${place})
+  add_e2e_script_run(e2e_hand_${place}_run e2e_hand_${place} hand_${place}.script
+    ${hand_${place}} 240 GAME_RANDOM_SEED=3)
+endforeach()
+foreach(place atelier market)
+  add_e2e_check(e2e_hand_${place}_found e2e_hand_${place}
+    COMMAND e2e_check ${hand_${place}}/hand-${place}.png same ${items_well} 160 684 800 740
+            sprite ${e2e_images}/amulet_sign.png 808 708 0)
+endforeach()
