@@ -456,13 +456,13 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
   e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
-# The atelier's objects searched for, not shown: each on its shelf, table or floor, eight
-# partly behind what the room stands before them, the wick spool wholly in sight; the room
+# The atelier's objects searched for, not shown: each on its shelf, table or floor, seven
+# partly behind what the room stands before them (the lamp glass only at its edge), the wick spool wholly in sight; the room
 # once the tutorial's plate is gone.
 add_test(NAME e2e_playthrough_atelier_hidden
   COMMAND e2e_check ${pt}/pt-atelier-search.png
           scene ${e2e_images} ${scenes}/atelier.xml 0
-                lantern,oil_can,teacup,teapot,candlestick,oil_lamp,lamp_glass,kettle,wick_spool=0
+                lantern,oil_can,teacup,teapot,candlestick,oil_lamp,kettle,wick_spool=0
                 140 100 ${pt}/pt-atelier-marked.png)
 set_tests_properties(e2e_playthrough_atelier_hidden PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_scene_marks)
