@@ -301,6 +301,21 @@ void Tops(Canvas& c) {
   Jar(c, 232, 96, 22, 30, Hex(0x7a8a6a));
   Put(c, item::BookStack, 270, 97, 30, 22, Hex(0x5a3a2a), kLamp);
   Sketch(c);
+  // On the wall: a small framed picture under the hooks, a calendar over the paint rack, a
+  // coil of wire and a pair of compasses hung by the window.
+  c.FillShape(Capsule(350, 226, 350, 232, 1.2f), Solid(Hex(0x3a2a1a)));
+  Put(c, item::Portrait, 350, 272, 28, 36, Hex(0x8a6a3a), kLamp);
+  c.FillShape(Offset(Rect(900, 70, 944, 128), 3, 3), Solid(Hex(0x000000, 0.25f)), 3);
+  c.FillShape(Rect(900, 70, 944, 128), Linear(0, 70, Hex(0xe8dcc0), 0, 128, Hex(0xc8b898)));
+  c.FillShape(Rect(900, 70, 944, 82), Solid(Hex(0x8a2a22)));
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col)
+      c.FillShape(Rect(904 + col * 8.0f, 86 + row * 8.0f, 909 + col * 8.0f, 90 + row * 8.0f), Solid(Hex(0x5a4a3a, 0.6f)));
+  c.FillShape(Subtract(Circle(614, 238, 11), Circle(614, 238, 8.5f)), Solid(Hex(0x9a7a4a)));
+  c.FillShape(Subtract(Circle(616, 240, 9), Circle(616, 240, 7)), Solid(Hex(0x7a5a3a)));
+  c.FillShape(Capsule(634, 200, 626, 246, 1.2f), Solid(Hex(0x8a8a90)));
+  c.FillShape(Capsule(634, 200, 642, 246, 1.2f), Solid(Hex(0x8a8a90)));
+  c.FillShape(Circle(634, 200, 3), Solid(Hex(0xb89048)));
   c.FillShape(Capsule(606, 340, 606, 348, 2), Solid(Hex(0x3a2a1a)));
   c.FillShape(Polygon({594, 348, 618, 348, 632, 462, 580, 462}), [](float x, float y) {
     return Shade(Hex(0x5a6a7a), 0.7f + 0.15f * std::sin(x * 0.3f) - 0.001f * (y - 348));

@@ -302,7 +302,7 @@ add_test(NAME e2e_playthrough_pick_done
   COMMAND e2e_check ${pt}/pt-pick-done.png
           part ${cupboard} 290 38 48 0 96 64
           part ${chest} 700 556 0 0 48 40
-          same ${e2e_images}/atelier.png 940 40 1000 170
+          same ${e2e_images}/atelier.png 950 40 1000 170
           ${atelier_table})
 add_test(NAME e2e_playthrough_jigsaw_whole
   COMMAND e2e_check ${pt}/pt-jigsaw-skipped.png
