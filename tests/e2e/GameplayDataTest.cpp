@@ -315,8 +315,8 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
     int items;
   } cases[] = {
       {0, {"atelier"}, {otHiddenObject}, 11},
-      {1, {"market"}, {otHiddenObject}, 5},
-      {2, {"garden_left", "garden_right"}, {otIdentical}, 3},
+      {1, {"market"}, {otHiddenObject}, 9},
+      {2, {"garden_left", "garden_right"}, {otIdentical}, 11},
       {3, {"clocktower"}, {otComplete, otHiddenPart}, 4},
       {4, {"parlour"}, {otDisposable}, 4},
   };
