@@ -96,17 +96,17 @@ constexpr uint32_t kSilhouette = 0xFF2A2A2A;
 TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
   ASSERT_TRUE(screen->GetLevelManager());
-  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 17) << "six shapes and eleven dolls";
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 22) << "eleven shapes and eleven dolls";
   EXPECT_GT(screen->Features().timer.Value(), 590000) << "ten minutes";
   EXPECT_LE(screen->Features().timer.Value(), 600000);
 
   // Past the tutorial text and the loading picture's fade: the scene's picture where
-  // nothing lies on it, the lantern over it, the six silhouettes in the panel.
+  // nothing lies on it, the lantern over it, the eleven silhouettes in the panel.
   run.Wait(3000);
   EXPECT_EQ(run.Pixel(60, 120), ImagePixel("img_SceneBackground", 60, 120));
   EXPECT_EQ(run.Pixel(150, 200), ImagePixel("img_obj_lantern", 24, 32));
   const int silhouettes = CountPixels(150, 675, 874, 768, kSilhouette);
-  EXPECT_GT(silhouettes, 6 * 500);
+  EXPECT_GT(silhouettes, 11 * 300);
 
   // The hint, ready after half a second of play, points at an object.
   run.Click({55, 728});
@@ -132,17 +132,17 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(screen->Features().scores.Combo(), 3);
   EXPECT_EQ(Score() - before, second + 300);
   run.Wait(3000);
-  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 14);
-  EXPECT_LT(CountPixels(150, 675, 874, 768, kSilhouette), silhouettes * 3 / 4);
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 19);
+  EXPECT_LT(CountPixels(150, 675, 874, 768, kSilhouette), silhouettes * 7 / 8);
 
   // A miss on the bare wall.
   run.Click({60, 560});
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
   EXPECT_EQ(screen->Features().scores.Combo(), 0);
 
-  // The cupboard: its frame and its game drawn, the game's quest shown once; the pairs
+  // The wall cupboard: its frame and its game drawn, the game's quest shown once; the pairs
   // clicked one after the other solve it.
-  run.Click({980, 100});
+  run.Click({362, 70});
   ASSERT_TRUE(screen->GetOpenApproach());
   EXPECT_EQ(screen->GetOpenApproach()->GetName(), "cupboard");
   Ref<IWidget> quest = Widget("animation_group/task_quest");
@@ -167,8 +167,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   run.Click({40, 600});
   EXPECT_FALSE(screen->GetOpenApproach());
 
-  // The chest: its quest, then the skip button skips the jigsaw.
-  run.Click({980, 180});
+  // The chest on the floor: its quest, then the skip button skips the jigsaw.
+  run.Click({724, 576});
   quest = Widget("animation_group/task_quest");
   ASSERT_TRUE(quest);
   EXPECT_EQ(quest->GetProperty("text").ToString(), TranslateText("%mg_hint_jigsaw%"));
@@ -184,7 +184,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
 
   // The last shapes leave the doll, which the amulet finds: the darkness falls, the doll
   // shows under the crystal; found, the level is won.
-  for (const TPoint& shape : {TPoint{700, 480}, TPoint{850, 200}, TPoint{620, 140}}) {
+  for (const TPoint& shape : {TPoint{700, 480}, TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306},
+                              TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484}, TPoint{800, 584}}) {
     run.Click(shape);
     run.Wait(300);
   }
@@ -198,7 +199,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   int left = 11;
   for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 312}, TPoint{440, 38}, TPoint{760, 402},
                              TPoint{880, 580}, TPoint{100, 512}, TPoint{330, 118},
-                             TPoint{786, 582}, TPoint{232, 564}, TPoint{908, 458}}) {
+                             TPoint{920, 598}, TPoint{232, 564}, TPoint{908, 458}}) {
     run.Click({824, 724});
     run.Wait(100);
     run.Click(doll);
@@ -667,7 +668,7 @@ TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   EXPECT_EQ(door->GetProperty("resourceleft").ToInt(), 48);
 }
 
-// The market's four games behind their doors: each shows its quest on its first opening
+// The market's four games behind its tray, crate, keg and sign board: each shows its quest on its first opening
 // and none on the next of the same play, then its skip button. The crate's compare game
 // takes a press beside its differences as a miss and is solved by a click on each of its
 // five differences, on either side (the game's corner is at (232, 110)); the others are
@@ -680,21 +681,21 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   ASSERT_TRUE(screen) << "the market never started; top: " << run.TopScreen();
   run.Wait(1500);
   struct Game {
-    int32_t doorTop;
+    TPoint door;  // the thing of the street that opens it
     const char* path;  // approach/game
     const char* hint;
     bool solved;
   };
   const Game games[] = {
-      {100, "stall/minigame_match3", "mg_hint_match3", false},
-      {180, "crate/minigame_compare", "mg_hint_compare", true},
-      {260, "barrel/minigame_simon", "mg_hint_simon", false},
-      {340, "awning/minigame_words", "mg_hint_words", false},
+      {{930, 473}, "stall/minigame_match3", "mg_hint_match3", false},
+      {{554, 590}, "crate/minigame_compare", "mg_hint_compare", true},
+      {{225, 584}, "barrel/minigame_simon", "mg_hint_simon", false},
+      {{926, 560}, "awning/minigame_words", "mg_hint_words", false},
   };
   for (const Game& g : games) {
     SCOPED_TRACE(g.path);
     const std::string approach(g.path, std::string_view(g.path).find('/'));
-    run.Click({980, g.doorTop});
+    run.Click(g.door);
     ASSERT_TRUE(screen->GetOpenApproach());
     EXPECT_EQ(screen->GetOpenApproach()->GetName(), approach);
     Ref<IWidget> quest = Widget("animation_group/task_quest");
@@ -705,7 +706,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
     run.Click({40, 600});
     EXPECT_FALSE(screen->GetOpenApproach());
     run.Wait(300);
-    run.Click({980, g.doorTop});
+    run.Click(g.door);
     ASSERT_TRUE(screen->GetOpenApproach());
     EXPECT_FALSE(Widget("animation_group/task_quest")) << "a second quest in one play";
     run.Wait(400);
@@ -752,7 +753,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
     run.Wait(300);
   }
   // A done door opens its close-up no more.
-  run.Click({980, 100});
+  run.Click(games[0].door);
   EXPECT_FALSE(screen->GetOpenApproach());
 }
 
