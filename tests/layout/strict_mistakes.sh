@@ -97,9 +97,9 @@ mistake "a scene object's picture no resource gives" 'data/scenes/atelier.xml' \
   'resourcename="img_obj_teacap"' \
   'warning: data\scenes\atelier.xml: @: scene_def/object_defs/teacup: resourcename "img_obj_teacap" names no resource; the object is never seen and never found, so a level that wants it cannot be won; did you mean "img_obj_teacup"?'
 mistake "a count the scene cannot meet" 'data/ini/scenarios/default.ini' \
-  '<param name="ho_count" value="6"/>' \
+  '<param name="ho_count" value="11"/>' \
   '<param name="ho_count" value="40"/>' \
-  'warning: data\ini\scenarios\default.ini: @: task "t1": ho_count 40 is more than scene "atelier" can place (6); its level wants 6' \
+  'warning: data\ini\scenarios\default.ini: @: task "t1": ho_count 40 is more than scene "atelier" can place (11); its level wants 11' \
   1 '<task name="t1"'
 mistake "a widget type no class is registered under" 'data/ini/Tavelor2.ini' \
   'type="text_widget" name="welcome_message"' \
