@@ -345,10 +345,12 @@ void RightLawn(Canvas& c, float w) {
   Croquet(c, 40, 500);
   Sunflowers(c, 300, 612, 5);
   Urn(c, w - 40, 612);
-  // A stack of empty clay pots by the hive, a bird on the bird box's roof.
-  for (int i = 0; i < 4; ++i)
-    item::Turned(c, Polygon({404, 356 - i * 7.0f, 428, 356 - i * 7.0f, 424, 366 - i * 7.0f, 408, 366 - i * 7.0f}),
-                 Hex(0xb86a3a), 404, 428);
+  // A bird on the bird box's roof, a hedgehog by the hive (the left half has no animal but
+  // its butterflies).
+  c.FillShape(Ellipse(420, 362, 13, 7), Solid(Hex(0x000000, 0.25f)), 3);
+  Leaves(c, Ellipse(416, 354, 13, 8), Hex(0x6a5238), 241u);
+  c.FillShape(Ellipse(430, 357, 5, 4), Solid(Hex(0x8a6a4a)));
+  c.FillShape(Circle(434, 356, 1.2f), Solid(Hex(0x1a1008)));
   item::Lit(c, Ellipse(206, 204, 7, 5), Hex(0x6a5040), 1.5f);
   c.FillShape(Polygon({212, 202, 218, 204, 212, 206}), Solid(Hex(0xe0a030)));
   // Box balls clipped round, one either side of the path's foot.
