@@ -318,6 +318,19 @@ void LeftLawn(Canvas& c, float w) {
   Picnic(c, 24, 340, 130, 56);
   Wheelbarrow(c, 420, 560, false);
   Tools(c, 28, 258);
+  // A child's kite dropped on the lawn, its tail of bows, and a zinc pail.
+  c.FillShape(Offset(Polygon({455, 386, 478, 410, 455, 440, 434, 410}), 3, 3), Solid(Hex(0x102008, 0.3f)), 4);
+  c.FillShape(Polygon({455, 386, 478, 410, 455, 440, 434, 410}), Linear(434, 386, Hex(0xe0503a), 478, 440, Hex(0xf0c040)));
+  c.FillShape(Capsule(455, 386, 455, 440, 0.8f), Solid(Hex(0x6a4a2a)));
+  c.FillShape(Capsule(434, 410, 478, 410, 0.8f), Solid(Hex(0x6a4a2a)));
+  for (int i = 0; i < 4; ++i) {
+    const float tx = 452 - i * 10.0f, ty = 446 + i * 6.0f;
+    c.FillShape(Capsule(tx + 4, ty - 4, tx, ty, 0.6f), Solid(Hex(0x4a3a2a)));
+    c.FillShape(Ellipse(tx, ty, 3, 1.6f), Solid(i % 2 ? Hex(0x3a6ab0) : Hex(0xe0503a)));
+  }
+  Footing(c, 478, 476, 12);
+  item::Turned(c, Polygon({467, 452, 489, 452, 486, 476, 470, 476}), Hex(0x9aa4a8), 467, 489);
+  c.FillShape(Subtract(Ellipse(478, 449, 11, 6), Ellipse(478, 452, 10, 4)), Solid(Hex(0x6a6a6a)));
   // A wooden trug of seedlings waiting by the path.
   Basket(c, 230, 500, 46, 16, Hex(0xa07040));
   Leaves(c, Ellipse(230, 486, 20, 7), Hex(0x6ab048), 141u);
@@ -345,6 +358,17 @@ void RightLawn(Canvas& c, float w) {
   Croquet(c, 40, 500);
   Sunflowers(c, 300, 612, 5);
   Urn(c, w - 40, 612);
+  // A sundial on its column beside the path, and a pile of logs by the croquet lawn.
+  Footing(c, 440, 540, 16);
+  item::Turned(c, Rect(433, 492, 447, 538), Hex(0xb8ae98), 433, 447);
+  item::Lit(c, Ellipse(440, 490, 16, 5), Hex(0xc8bca8), 2);
+  c.FillShape(Polygon({440, 488, 452, 488, 440, 478}), Solid(Hex(0x8a7040)));
+  for (int i = 0; i < 5; ++i) {
+    const float lx = 40 + (i % 3) * 20.0f + (i >= 3 ? 10.0f : 0.0f), ly = 600 - (i >= 3 ? 16.0f : 0.0f);
+    item::Lit(c, Ellipse(lx, ly, 10, 8), Hex(0x8a5a30), 2);
+    c.FillShape(Ellipse(lx, ly, 6, 5), Solid(Hex(0xc8a070)));
+    c.FillShape(Subtract(Ellipse(lx, ly, 4, 3), Ellipse(lx, ly, 3, 2)), Solid(Hex(0x9a7040)));
+  }
   // A bird on the bird box's roof, a hedgehog by the hive (the left half has no animal but
   // its butterflies).
   c.FillShape(Ellipse(420, 362, 13, 7), Solid(Hex(0x000000, 0.25f)), 3);
