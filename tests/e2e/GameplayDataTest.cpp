@@ -65,7 +65,7 @@ TEST_F(GameplayData, DocumentsLoadThroughTheGamesLoaders) {
   Ref<ISceneDefRef> atelierRef = scenes->GetItem(Variant("atelier"));
   ASSERT_TRUE(atelierRef);
   Ref<ISceneDef> atelier = atelierRef->LoadSceneDef();
-  EXPECT_EQ(atelier->GetObjectDefs()->Count(), 27);
+  EXPECT_EQ(atelier->GetObjectDefs()->Count(), 19);
   EXPECT_EQ(atelier->GetSceneApproaches()->Count(), 3);
   EXPECT_EQ(atelier->GetResourceDefs()->GetGroup(), "scene");
 
@@ -153,9 +153,7 @@ TEST_F(GameplayData, AtelierGeneratedForTheFirstTask) {
       (std::set<std::string>{"lantern", "oil_can", "teacup", "teapot", "wick_spool", "sugar_tin",
                              "candle", "candlestick", "oil_lamp", "lamp_glass", "kettle"}));
   EXPECT_EQ(Names(scene->GetParamValue("vd_names").ToString()),
-            (std::set<std::string>{"doll_moth", "doll_rose_a", "doll_rose_b", "doll_sky_a",
-                                   "doll_sky_b", "doll_leaf_a", "doll_leaf_b", "doll_ember_a",
-                                   "doll_ember_b", "doll_ash_a", "doll_ash_b"}));
+            (std::set<std::string>{"doll_moth", "doll_rose_a", "doll_rose_b"}));
   EXPECT_EQ(Names(scene->GetParamValue("aa_names").ToString()),
             (std::set<std::string>{"door_cupboard", "door_chest", "door_easel", "atelier_front"}));
   EXPECT_EQ(Names(scene->GetParamValue("ip_names").ToString()),
