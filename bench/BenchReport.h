@@ -5,7 +5,8 @@
 // beside Google Benchmark's median, and a console reporter that keeps every benchmark's
 // median and best for the ratio tables printed after the runs. The tables read the
 // aggregate rows, so they are the same with --benchmark_report_aggregates_only; with one
-// repetition there are no aggregates and the single run is both median and best.
+// repetition there are no aggregates and the single run is both median and best. A
+// benchmark that stopped with an error fails the run (BenchFailures.h).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "bench/BenchFailures.h"
 
 namespace bench {
 
@@ -36,7 +39,7 @@ struct TSummary {
   std::map<std::string, double> BestCounters;  // rates: the best repetition's
 };
 
-class TSummaryReporter : public benchmark::ConsoleReporter {
+class TSummaryReporter : public TFailureReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> shown;
@@ -71,7 +74,7 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
         shown.push_back(run);
       }
     }
-    ConsoleReporter::ReportRuns(shown);
+    TFailureReporter::ReportRuns(shown);
   }
 
   // "function/arguments" as registered, without the repetition and timing suffixes.
@@ -106,7 +109,7 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
 // the repetitions of all benchmarks in random order, so that a change of the machine's
 // load during the run falls on ours and the other library alike (flags on the command
 // line come later and win). False when the command line holds arguments that neither
-// Google Benchmark nor the caller took.
+// Google Benchmark nor the caller took, or when a benchmark failed (said on stderr).
 inline bool RunBenchmarks(int argc, char** argv, TSummaryReporter& reporter) {
   static std::string repetitions = "--benchmark_repetitions=" + std::to_string(kDefaultRepetitions);
   static std::string interleaving = "--benchmark_enable_random_interleaving=true";
@@ -116,9 +119,9 @@ inline bool RunBenchmarks(int argc, char** argv, TSummaryReporter& reporter) {
   int count = int(args.size()) - 1;
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  size_t run = benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return true;
+  return !reporter.Failed(run);
 }
 
 }  // namespace bench

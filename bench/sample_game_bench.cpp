@@ -16,7 +16,11 @@
 //                          wall time, frames, simulated time, the median and the worst
 //                          frame outside loading (the start and the level loads), the
 //                          slowest level load and the peak memory; a table of frames per
-//                          screen follows the run
+//                          screen follows the run; PLAYTHROUGH_RUNS=N plays the first N
+//                          runs only
+//
+// A benchmark that cannot reach what it measures (the main screen never comes, a run's
+// script fails) stops with an error, and the program ends with failure.
 //
 // The headless clock moves one frame interval per present, so no step sleeps: the times are
 // the program's work alone. Run from an optimised build (build/release) after building ALL;
@@ -27,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +40,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,13 +97,33 @@ void PrepareProgram() {
   // player reaches another copy of the data: "-changepath".
   const char* arguments[] = {"sample_game_bench", "-changepath", SAMPLE_GAME_FROM_BENCH};
   platform::SetProgramArguments(3, arguments);
-  static std::filesystem::path preferences =
-      std::filesystem::temp_directory_path() / "sample_game_bench_preferences";
-  std::filesystem::create_directories(preferences);
-  setenv("GAME_PREFERENCE_DIR", preferences.c_str(), 1);
+  // A folder of this process's own, so that runs side by side (the tests of two build
+  // folders) do not play on one another's players; gone when the program ends.
+  struct TPreferences {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("sample_game_bench_preferences." + std::to_string(getpid()));
+    ~TPreferences() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static TPreferences preferences;
+  std::filesystem::create_directories(preferences.path);
+  setenv("GAME_PREFERENCE_DIR", preferences.path.c_str(), 1);
   InitEngineRoutines();
   LoadLanguage("");
 }
+
+// What a new player does on the way to the main screen.
+constexpr const char* kNewPlayer = R"(wait-screen GS_NewUser 10000
+wait 300
+char Ann
+key 13
+wait-screen GS_Dificult 4000
+wait 300
+click 402 380
+click 402 456
+)";
 
 class SampleGame {
  public:
@@ -150,19 +176,34 @@ class SampleGame {
     Ref<IGame> game = engine_->GetGame();
     return game ? game->GetTopScreenName() : std::string();
   }
-  // Past the logos and the splash screen, whose continue button is clicked once the game
-  // has loaded; false when the main screen never came.
+  // Past the logos and the splash screen, whose "Continue" is clicked until the splash
+  // goes: it takes a click only once it shows the button, some time after the game has
+  // loaded. Then a new player, Ann, names herself and picks untimed play, as the
+  // playthrough's players do. False when the main screen never came in a minute of the
+  // game's time.
   bool StepToMainScreen() {
     auto* game = dynamic_cast<TGame*>(engine_->GetGame().get());
-    for (int i = 0; i < 4000 && game && (game->IsLoading() || TopScreen() != "GS_Splash"); ++i)
+    if (!game) return false;
+    for (int i = 0; i < 4000 && (game->IsLoading() || TopScreen() != "GS_Splash"); ++i)
       engine_->ProcessStep();
-    // The splash screen takes clicks 200 ms after it was shown.
-    for (int i = 0; i < 50; ++i) StepToFrame();
-    if (game) {
+    const uint32_t giveUp = platform_->Milliseconds() + 60000;
+    while (TopScreen() == "GS_Splash" && platform_->Milliseconds() < giveUp) {
       game->HandleMouse(input::kLeftButtonDown, TPoint{512, 700}, 0);
       game->HandleMouse(input::kLeftButtonUp, TPoint{512, 700}, 0);
+      // Half a second for the click to take the splash away before the next one.
+      const uint32_t next = platform_->Milliseconds() + 500;
+      while (TopScreen() == "GS_Splash" && platform_->Milliseconds() < next)
+        if (!StepToFrame()) return false;
     }
-    for (int i = 0; i < 4000 && TopScreen() != "GS_Main"; ++i) engine_->ProcessStep();
+    std::vector<platform::ScriptCommand> newPlayer;
+    std::string error;
+    if (!platform::ParseScript(kNewPlayer, newPlayer, error)) return false;
+    platform_->SetScript(std::make_unique<platform::ScriptRunner>(
+        std::move(newPlayer), platform_->GetWindow(), platform_->GetVideo(), platform_->GetClock(),
+        false));
+    while (TopScreen() != "GS_Main" && !platform_->Script()->Failed() &&
+           platform_->Milliseconds() < giveUp)
+      if (!StepToFrame()) return false;
     return TopScreen() == "GS_Main";
   }
   TEngine& Engine() { return *engine_; }
@@ -212,6 +253,7 @@ void BM_StartUpWork(benchmark::State& state) {
     state.SetIterationTime(watch.wall);
     cpu.push_back(watch.cpu);
     games = game.GalleryGames();
+    if (games == 0) return state.SkipWithError("the gallery holds no games: not all was loaded");
   }
   std::sort(cpu.begin(), cpu.end());
   if (!cpu.empty()) state.counters["cpu_median_ms"] = cpu[cpu.size() / 2] * 1e3;
@@ -231,6 +273,7 @@ void BM_MainScreenFrame(benchmark::State& state) {
   if (!game.StepToMainScreen()) return state.SkipWithError("the main screen never came");
   for (int i = 0; i < 250; ++i) game.StepToFrame();
   if (!bench::TimeFrames(state, [&] { game.StepToFrame(); })) return;
+  if (game.TopScreen() != "GS_Main") return state.SkipWithError("the main screen went away");
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_MainScreenFrame)
@@ -269,6 +312,15 @@ constexpr const char* kLevelLoading = "GS_LevelLoading";
 constexpr const char* kStart = "(start)";
 // The runs in the order they share the preference folder.
 constexpr const char* kPlaythroughRuns[] = {"playthrough_1", "playthrough_2", "playthrough_3"};
+
+// The first PLAYTHROUGH_RUNS of them (all when it is not set): the tests play one, to keep
+// the benchmark working in little time.
+std::span<const char* const> PlayedRuns() {
+  std::span<const char* const> runs(kPlaythroughRuns);
+  const char* setting = std::getenv("PLAYTHROUGH_RUNS");
+  int count = setting ? std::atoi(setting) : int(runs.size());
+  return runs.first(size_t(std::clamp(count, 1, int(runs.size()))));
+}
 
 // One run: the game on Script until it ends, each frame timed with the events handled
 // before it and put under the screen on top when it began. '' or why the run failed.
@@ -338,7 +390,7 @@ void BM_Playthrough(benchmark::State& state) {
     std::filesystem::remove_all(preferences);
     std::filesystem::create_directories(preferences);
     PlaythroughTimes times;
-    for (const char* run : kPlaythroughRuns) {
+    for (const char* run : PlayedRuns()) {
       std::vector<platform::ScriptCommand> script;
       std::string error;
       std::string path = std::string(PLAYTHROUGH_SCRIPTS) + "/" + run + ".script";

@@ -37,6 +37,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "functions/FunctionInterfaces.h"
@@ -257,6 +258,13 @@ class TVisualWidget : public TAbstractWidget {
   const TPropertyTable& Properties() override;
   void PropertyChanged(const TPropertyRow& row) override;
   bool IsAnchored() const { return anchorLeft_ != 0 || anchorTop_ != 0; }
+  // Whether the widget's pixels and rectangle follow its anchor rounded to the nearest
+  // pixel (RoundHalfEven), never its fraction: then a move within the pixel changes nothing.
+  virtual bool DrawnAtWholePixels() { return false; }
+  // Posts Rect, the widget's place now, to be redrawn. InPlace: the widget stayed where it
+  // was and only its looks changed; a class that knows which of its pixels can change
+  // then may post only those.
+  virtual void PostRedraw(const TRect& rect, bool inPlace);
 
   // Packed: every frame's pass reads most of them.
   bool visible_ = false;
@@ -508,6 +516,9 @@ class TVisualGroupWidget : public TGroupWidget {
 
  protected:
   const TPropertyTable& Properties() override;
+  // A plain group draws its children from its anchor's nearest pixel; the classes built on
+  // it may draw as they please, so they keep every move.
+  bool DrawnAtWholePixels() override { return typeid(*this) == typeid(TVisualGroupWidget); }
   void LoadMouseMode(const Ref<IHierStorage>& node);
   void SaveMouseMode(const Ref<IHierStorage>& node);
   // Renders the children into a new cache surface.

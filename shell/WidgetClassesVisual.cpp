@@ -19,16 +19,20 @@ void TVisualWidget::SetZ(int32_t value) {
   if (auto* group = InterfaceCast<TGroupWidget>(owner_)) group->ChildZChanged();
 }
 
+// A widget drawn at its anchor's nearest whole pixel (a picture, a plain group) that moves
+// less than to another pixel shows the same pixels: nothing is redrawn for it.
 void TVisualWidget::SetAnchorLeft(double value) {
   if (value == anchorLeft_) return;
+  const bool moved = RoundHalfEven(value) != RoundHalfEven(anchorLeft_);
   anchorLeft_ = value;
-  changed_ = true;
+  if (moved || !DrawnAtWholePixels()) changed_ = true;
 }
 
 void TVisualWidget::SetAnchorTop(double value) {
   if (value == anchorTop_) return;
+  const bool moved = RoundHalfEven(value) != RoundHalfEven(anchorTop_);
   anchorTop_ = value;
-  changed_ = true;
+  if (moved || !DrawnAtWholePixels()) changed_ = true;
 }
 
 void TVisualWidget::SetTransparentLevel(int32_t value) {
@@ -62,7 +66,8 @@ void TVisualWidget::UpdateDirtyRects(bool forceOld, bool forceNew) {
     TPoint origin = ScreenToLocalPoint(TPoint{});
     TRect r = platform::OffsetRect(GetRect(), -int64_t(origin.X), -int64_t(origin.Y));
     newRect_ = r;
-    owner_->AddDirtyRect(r);
+    const bool inPlace = wasVisible_ && !changed_ && !initialPost_ && !forceOld && !forceNew;
+    PostRedraw(r, inPlace);
     invalidated_ = true;
   }
   initialPost_ = false;
@@ -70,6 +75,10 @@ void TVisualWidget::UpdateDirtyRects(bool forceOld, bool forceNew) {
   SetNeedsRedraw(false);
   lastRect_ = newRect_;
   wasVisible_ = visible;
+}
+
+void TVisualWidget::PostRedraw(const TRect& rect, bool) {
+  owner_->AddDirtyRect(rect);
 }
 
 // The properties themselves are the base widget's, over the virtual accessors.

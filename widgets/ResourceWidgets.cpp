@@ -514,6 +514,62 @@ void TBlinkWidget::ShowRun() {
   SetTransparentLevel(int32_t(uint8_t(level)));
 }
 
+TBlinkWidget::TDrawnFrom TBlinkWidget::DrawnFromNow() {
+  TDrawnFrom now;
+  Ref<IImageResource> image = GetImageResource();
+  Ref<ISurface> bitmap = image ? image->GetSurface() : nullptr;
+  now.bitmap = bitmap.get();
+  now.source = sourceRect_;
+  now.width = width_;
+  now.height = height_;
+  now.fillColor = fillColor_;
+  now.drawMode = drawMode_;
+  now.blendingMode = blendingMode_;
+  return now;
+}
+
+void TBlinkWidget::FindBands(ISurface* bitmap) {
+  bands_.clear();
+  bandsUsable_ = false;
+  const TRect& s = drawnFrom_.source;
+  // Blended normally, one source pixel to one pixel of the widget: where alpha is 0 the
+  // frame keeps its pixel at any level. Any other way of drawing redraws the whole widget.
+  if (!bitmap || !bitmap->GetHasAlpha() || drawnFrom_.blendingMode != bmNormal) return;
+  if (s.Width() != drawnFrom_.width || s.Height() != drawnFrom_.height) return;
+  if (s.Left < 0 || s.Top < 0 || s.Right > bitmap->GetWidth() || s.Bottom > bitmap->GetHeight())
+    return;
+  for (int32_t top = 0; top < s.Height(); top += kBandRows) {
+    const int32_t bottom = std::min(top + kBandRows, s.Height());
+    int32_t left = s.Width(), right = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+      const uint32_t* row = bitmap->GetScanLine(s.Top + y);
+      for (int32_t x = 0; row && x < s.Width(); ++x) {
+        if ((row[s.Left + x] >> 24) == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+    }
+    if (left < right) bands_.push_back(TRect{left, top, right, bottom});
+  }
+  // Each rectangle costs a pass over the widgets it meets: bands that spare little of the
+  // picture are not worth it.
+  int64_t area = 0;
+  for (const TRect& band : bands_) area += int64_t(band.Width()) * band.Height();
+  bandsUsable_ = area * 4 <= int64_t(s.Width()) * s.Height() * 3;
+}
+
+void TBlinkWidget::PostRedraw(const TRect& rect, bool inPlace) {
+  const TDrawnFrom now = DrawnFromNow();
+  if (!(now == drawnFrom_)) {
+    drawnFrom_ = now;
+    FindBands(now.bitmap);
+    return TVisualWidget::PostRedraw(rect, inPlace);
+  }
+  if (!inPlace || !bandsUsable_) return TVisualWidget::PostRedraw(rect, inPlace);
+  for (const TRect& band : bands_)
+    owner_->AddDirtyRect(platform::OffsetRect(band, rect.Left, rect.Top));
+}
+
 // ---------------------------------------------------------------------------------------
 // TSoundWidget
 

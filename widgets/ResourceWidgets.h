@@ -67,6 +67,8 @@ class TImageWidget : public TResourceWidget {
 
  protected:
   const TPropertyTable& Properties() override;
+  // Pictures and texts are drawn at the anchor's nearest pixel.
+  bool DrawnAtWholePixels() override { return true; }
   // The part of the image drawn now (an animation's current frame); false for none.
   virtual bool SourceRect(TRect& rect);
   // Draws Source of the image resource at X, Y in the draw and blending modes.
@@ -226,6 +228,10 @@ class TBlinkWidget : public TCycleImageWidget {
   // The last of "loops_count" loops ends the widget.
   bool LoopEnded() override;
 
+  // Only its transparency changes while it runs, and pixels of alpha 0 stay as they are at
+  // any level: redrawn in place, it posts just the bands of rows where its picture shows.
+  void PostRedraw(const TRect& rect, bool inPlace) override;
+
   int32_t loopsCount_ = 0;
   // The loops a run starts with: a restart plays them all again.
   int32_t loopsTotal_ = 0;
@@ -234,6 +240,27 @@ class TBlinkWidget : public TCycleImageWidget {
   uint8_t startLevel_ = 0;
   uint8_t peakLevel_ = 0;
   uint8_t endLevel_ = 0;
+
+ private:
+  // What the last posting drew from: while it stays, only the level can have changed.
+  struct TDrawnFrom {
+    ISurface* bitmap = nullptr;
+    TRect source;
+    int32_t width = 0, height = 0;
+    uint32_t fillColor = 0;
+    uint8_t drawMode = 0, blendingMode = 0;
+    bool operator==(const TDrawnFrom&) const = default;
+  };
+  TDrawnFrom DrawnFromNow();
+  // The bands of kBandRows rows of the picture, each cut to the columns where its alpha
+  // is not 0, relative to the widget's corner; found once per picture drawn. Usable when
+  // they leave out a quarter of the picture or more.
+  void FindBands(ISurface* bitmap);
+
+  static constexpr int32_t kBandRows = 20;
+  TDrawnFrom drawnFrom_;
+  std::vector<TRect> bands_;
+  bool bandsUsable_ = false;
 };
 
 // "sound_widget": plays its sound at the first update after creation, restart or

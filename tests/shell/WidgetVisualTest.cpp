@@ -69,6 +69,35 @@ TEST_F(WidgetVisual, RectanglesTravelInScreenCoordinates) {
       (Rects{{113, 70, 115, 72}, {113, 50, 115, 52}, {111, 70, 113, 72}, {113, 50, 115, 52}}));
 }
 
+// A plain group draws its children from its anchor's nearest pixel: a move within it posts
+// nothing. A widget that may draw with its anchor's fraction (the test box stands for one)
+// posts every move.
+TEST_F(WidgetVisual, OnlyWholePixelWidgetsIgnoreMovesWithinAPixel) {
+  Ref<IWidget> root = Show(R"(<widget type="group_widget" name="root" visible="yes"><widgets>
+      <widget type="group_widget" name="g" visible="yes" anchor_left="10" anchor_top="20"><widgets>
+        <widget type="test_box" name="b" width="2" height="2" visible="yes"/>
+      </widgets></widget>
+      <widget type="test_box" name="free" width="2" height="2" visible="yes" anchor_left="50"/>
+    </widgets></widget>)");
+  DirtyPass();
+  struct Step {
+    const char* widget;
+    double left;
+    Rects posted;
+  } steps[] = {
+      {"g", 10.4, {}},
+      {"g", 9.6, {}},
+      {"g", 9.4, {{10, 20, 12, 22}, {9, 20, 11, 22}, {10, 20, 12, 22}, {9, 20, 11, 22}}},
+      {"free", 50.2, {{50, 0, 52, 2}, {50, 0, 52, 2}}},
+  };
+  for (const Step& step : steps) {
+    root->FindWidget(step.widget)->SetAnchorLeft(step.left);
+    window->dirtyRects.clear();
+    DirtyPass();
+    EXPECT_EQ(window->dirtyRects, step.posted) << step.widget << " " << step.left;
+  }
+}
+
 // Coordinates from data are kept within the limit of data coordinates when read or set.
 TEST_F(WidgetVisual, CoordinatesFromDataAreKeptWithinTheLimit) {
   const int32_t limit = kDataCoordinateLimit;

@@ -84,6 +84,79 @@ TEST_F(ResourceWidgets, ImageWithoutResourceDrawsNothing) {
   }
 }
 
+// A picture is drawn at its anchor's nearest pixel: a move within that pixel draws the same
+// pixels, so it posts nothing; a move to another pixel posts the old and the new place.
+TEST_F(ResourceWidgets, ImageMovedWithinItsPixelPostsNothing) {
+  Ref<IWidget> w = Show(R"(<widget type="image_widget" resourcename="picture" visible="yes"
+                            anchor_left="5" anchor_top="6" width="3" height="2"/>)");
+  DirtyPass();
+  const TSurfacePtr before = Render();
+  struct Step {
+    double left, top;
+    std::vector<TRect> posted;
+  } steps[] = {
+      {5.3, 6.0, {}},
+      {5.49, 5.6, {}},
+      {5.6, 5.6, {{5, 6, 8, 8}, {6, 6, 9, 8}}},
+      {6.4, 6.2, {}},
+      {6.4, 6.6, {{6, 6, 9, 8}, {6, 7, 9, 9}}},
+  };
+  for (const Step& step : steps) {
+    w->SetAnchorLeft(step.left);
+    w->SetAnchorTop(step.top);
+    window->dirtyRects.clear();
+    DirtyPass();
+    EXPECT_EQ(window->dirtyRects, step.posted) << step.left << "," << step.top;
+    if (step.left == 5.49) {
+      const TSurfacePtr within = Render();
+      for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 12; ++x)
+          ASSERT_EQ(within->GetPixel(x, y), before->GetPixel(x, y)) << x << "," << y;
+    }
+  }
+}
+
+// A blink changes only its transparency, which leaves pixels of alpha 0 as they were: it
+// posts the bands of rows where its picture shows, each cut to the columns it covers, and
+// the frame redrawn there alone is the frame drawn whole. A picture that shows almost
+// everywhere posts its whole rectangle.
+TEST_F(ResourceWidgets, BlinkPostsOnlyWhereItsPictureShows) {
+  Ref<TSurface> spot = NewAlphaSurface(40, 50);
+  for (int32_t y = 2; y < 9; ++y)
+    for (int32_t x = 5; x < 15; ++x) spot->SetPixel(x, y, 0x80FF8040u);
+  spot->SetPixel(30, 45, 0x10FFFFFFu);
+  engine->resources->Put("spot", MakeImage(Ref<ISurface>(spot.get())));
+  Ref<TSurface> full = NewAlphaSurface(40, 50, 0x40FFFFFFu);
+  engine->resources->Put("full", MakeImage(Ref<ISurface>(full.get())));
+  struct Case {
+    const char* picture;
+    std::vector<TRect> posted;
+  } cases[] = {
+      {"spot", {{8, 3, 18, 23}, {33, 43, 34, 53}}},
+      {"full", {{3, 3, 43, 53}}},
+  };
+  for (const Case& c : cases) {
+    Show(std::string(R"(<widget type="blink_widget" resourcename=")") + c.picture +
+         R"(" visible="yes" anchor_left="3" anchor_top="3" width="40" height="50" loop="yes"
+            firstperiod="400" secondperiod="400" start_transparentlevel="0"
+            peak_transparentlevel="255"/>)");
+    Frame(16);
+    TSurfacePtr shown = Render(64, 64, 0xFF204060u);
+    for (int frame = 0; frame < 3; ++frame) {
+      Frame(16);
+      EXPECT_EQ(window->dirtyRects, c.posted) << c.picture << " frame " << frame;
+      TSurfacePtr now = Render(64, 64, 0xFF204060u);
+      for (const TRect& r : window->dirtyRects)
+        for (int32_t y = r.Top; y < r.Bottom; ++y)
+          for (int32_t x = r.Left; x < r.Right; ++x) shown->SetPixel(x, y, now->GetPixel(x, y));
+      for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+          ASSERT_EQ(shown->GetPixel(x, y), now->GetPixel(x, y))
+              << c.picture << " " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(ResourceWidgets, ImagePropertiesMarkRedrawOnlyWhenChanged) {
   Ref<IWidget> w = Show(R"(<widget type="image_widget" resourcename="picture" visible="yes"
                             width="3" height="2" fillcolor="$10"/>)");

@@ -185,13 +185,12 @@ add_test(NAME e2e_effects_find
 # Three finds in a row: the first combo step's label over the scene.
 add_test(NAME e2e_effects_combo
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
-# Found objects go to the panel: the teacup on its way (by the chest of drawers, far from
-# where it stood), the oil can landed in its place in the panel (the sixth), no longer a
-# silhouette.
+# Found objects go to the panel: the teacup on its way (over the table, far from where it
+# stood), the oil can landed in its place in the panel (the ninth), no longer a silhouette.
 add_test(NAME e2e_effects_flight
   COMMAND e2e_check ${fx}/fx-flight.png
-          changed ${fx_start} 340 478 390 510 400
-          changed ${fx_start} 454 700 500 744 600)
+          changed ${fx_start} 580 480 622 512 600
+          changed ${fx_start} 556 700 602 744 500)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup
@@ -217,18 +216,18 @@ add_test(NAME e2e_effects_penalty
 # by the pointer and its crystal.
 add_test(NAME e2e_effects_amulet_sign
   COMMAND e2e_check ${fx}/fx-amulet-sign.png sprite ${e2e_images}/amulet_sign.png 808 708 1)
-# Under the amulet its help stands whole over the darkness: lit from its first word to its
-# last ("near."), dark after it. (Its plate's words may outshine the room's dark floor there.)
+# Under the amulet its help stands on a plate over the item strip, not over the scene where
+# the dolls hide: its words written across the strip, the amulet's own button beside it left
+# as the strip was.
 add_test(NAME e2e_effects_amulet_help
   COMMAND e2e_check ${fx}/fx-amulet-tr.png
-          bright ${fx_start} 224 582 280 602 40 400
-          bright ${fx_start} 740 582 798 602 40 400
-          bright ${fx_start} 804 582 870 602 0 15)
-# The crystal beside the pointer on the panel's amulet button stays on the panel: drawn
-# right of the arrow's head, nothing of it over the panel's lower edge.
+          drawn ${fx_start} 190 712 770 734 1500
+          bright ${fx_start} 804 696 862 748 40 400)
+# The crystal by the pointer on the panel's amulet button: drawn above and right of the
+# arrow's head, off what the arrow points at, nothing of it over the panel's lower edge.
 add_test(NAME e2e_effects_amulet_crystal
   COMMAND e2e_check ${fx}/fx-amulet-panel.png
-          changed ${fx}/fx-amulet-br.png 836 722 858 748 250
+          changed ${fx}/fx-amulet-br.png 846 684 874 712 150
           like ${fx}/fx-amulet-br.png 826 750 880 762 0)
 set(tl 20 20 80 80)
 set(tr 944 20 1004 80)
