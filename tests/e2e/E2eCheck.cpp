@@ -26,7 +26,7 @@
 //                                   a scene document drawn with its corner at (X, Y): its
 //                                   objects of the ","-separated TYPES at every location
 //                                   on the scene, their pictures from IMAGES. Each object's
-//                                   share covered by the scenery before it (type 5, a higher
+//                                   share covered by the scenery before it (type 5 or 6, a higher
 //                                   z) is at most two fifths; those named in COVERED
 //                                   (NAME or NAME/LOCATION, ","-separated, "-" for none)
 //                                   a tenth to two fifths, those named NAME=MOST at most
@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -147,6 +148,39 @@ std::vector<std::string> Tags(const std::string& text, const std::string& name) 
   return tags;
 }
 
+float FloatAttr(const std::string& tag, const std::string& key, float fallback) {
+  const std::string text = Attr(tag, key);
+  return text.empty() ? fallback : std::strtof(text.c_str(), nullptr);
+}
+
+// A picture turned by `angle` degrees (clockwise on the screen) and scaled about its point
+// (cx, cy), as the scene draws an object at a location; (cx, cy) becomes that point's place
+// in the new picture. Nearest pixels: the checks count areas, not edges.
+platform::PngImage Transformed(const platform::PngImage& image, float angle, float zoomX,
+                               float zoomY, float& cx, float& cy) {
+  const float a = angle * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (const float u : {0.0f, float(image.width)})
+    for (const float v : {0.0f, float(image.height)}) {
+      const float px = (u - cx) * zoomX, py = (v - cy) * zoomY;
+      const float x = c * px - s * py, y = s * px + c * py;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  platform::PngImage out;
+  out.width = int(std::ceil(maxX - minX)), out.height = int(std::ceil(maxY - minY));
+  out.pixels.assign(size_t(out.width) * size_t(out.height), 0);
+  for (int j = 0; j < out.height; ++j)
+    for (int i = 0; i < out.width; ++i) {
+      const float x = i + 0.5f + minX, y = j + 0.5f + minY;
+      const int u = int(std::floor((c * x + s * y) / zoomX + cx));
+      const int v = int(std::floor((-s * x + c * y) / zoomY + cy));
+      if (u >= 0 && v >= 0 && u < image.width && v < image.height)
+        out.pixels[size_t(j) * size_t(out.width) + size_t(i)] = image.At(u, v);
+    }
+  cx = -minX, cy = -minY;
+  return out;
+}
+
 // The scene's objects at their locations (a "spec" location only for an object with no
 // other, as the scene places them), placed dx, dy on the shot; false with a message when
 // the document or a picture cannot be read.
@@ -187,9 +221,14 @@ bool ReadScene(const std::string& path, const std::string& images, int dx, int d
       thing.name = Attr(def, "name") + "/" + Attr(location, "name");
       thing.type = IntAttr(def, "objecttype", 5);
       thing.z = IntAttr(location, "z", 0);
-      thing.picture.image = image;
-      thing.picture.x = dx + IntAttr(location, "anchor_left", 0) - IntAttr(def, "centerx", width / 2);
-      thing.picture.y = dy + IntAttr(location, "anchor_top", 0) - IntAttr(def, "centery", height / 2);
+      float cx = float(IntAttr(def, "centerx", width / 2)), cy = float(IntAttr(def, "centery", height / 2));
+      const float zoom = FloatAttr(location, "zoom", 1), angle = FloatAttr(location, "angle", 0);
+      const float zoomX = FloatAttr(location, "zoomx", zoom), zoomY = FloatAttr(location, "zoomy", zoom);
+      thing.picture.image = angle == 0 && zoomX == 1 && zoomY == 1
+                                ? image
+                                : Transformed(image, angle, zoomX, zoomY, cx, cy);
+      thing.picture.x = dx + IntAttr(location, "anchor_left", 0) - int(std::lround(cx));
+      thing.picture.y = dy + IntAttr(location, "anchor_top", 0) - int(std::lround(cy));
       things.push_back(std::move(thing));
     }
   }
@@ -308,7 +347,7 @@ class Checker {
                std::string& found) {
     std::vector<const SceneThing*> fronts;
     for (const SceneThing& front : things)
-      if (front.type == 5 && front.z > thing.z) fronts.push_back(&front);
+      if ((front.type == 5 || front.type == 6) && front.z > thing.z) fronts.push_back(&front);
     std::stable_sort(fronts.begin(), fronts.end(),
                      [](const SceneThing* a, const SceneThing* b) { return a->z > b->z; });
     const platform::PngImage& sprite = thing.picture.image;

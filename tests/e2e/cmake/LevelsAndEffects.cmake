@@ -299,26 +299,22 @@ set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
 set(case2 ${e2e_dir}/case2)
 add_e2e_script_run(e2e_case2_headless e2e_case2 case2.script ${case2} 240 ${case2_env}
   "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_profile.xml")
-# The clock face (200 x 200) fits its panel box of 80 x 58, inside the parchment (from
-# 235, 694 to 292, 751): its hour marks reach the face's left and right sides and its top
-# and bottom (the light face on the light well: fewer pixels stand out than on a dark
-# ground), and nothing is drawn beside it on the panel's well. The big gear lands on the
-# face, at its place there.
+# The parts tray (600 x 56) stands whole in the panel at its own size, each lost part's
+# recess in it, nothing drawn beside it on the panel's well.
 set(clocktower ${e2e_images}/clocktower.png)
 add_test(NAME e2e_case2_clock_face
   COMMAND e2e_check ${case2}/case2-clocktower.png
-          sprite ${e2e_images}/obj_gear_big.png 120 420 0
-          drawn ${items_well} 235 712 241 732 30 drawn ${items_well} 286 712 292 732 30
-          drawn ${items_well} 254 694 274 700 30 drawn ${items_well} 254 745 274 751 8
-          same ${items_well} 220 696 233 748 same ${items_well} 295 696 310 748
+          sprite ${e2e_images}/clock_tray.png 163 694 0
           same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
-# The clock tower's pendulum hangs whole from the clock, its bob clear of the floor.
+# The clock tower's pendulum hangs from the clock, its bob (the pendulum's door) clear of
+# the floor.
 add_test(NAME e2e_case2_pendulum
-  COMMAND e2e_check ${case2}/case2-clocktower.png part ${clocktower} 0 0 486 286 540 522)
+  COMMAND e2e_check ${case2}/case2-clocktower.png part ${clocktower} 0 0 505 286 520 448
+          part ${e2e_images}/door_pendulum.png 488 450 0 0 48 64)
 # The clock tower's dial and the parlour's window, not the room's wall.
 add_test(NAME e2e_case2_places
   COMMAND e2e_check ${case2}/case2-clocktower.png
-          part ${clocktower} 0 0 400 40 620 140 drawn ${room} 400 40 620 140 5000)
+          part ${clocktower} 0 0 400 40 620 130 drawn ${room} 400 40 620 130 5000)
 add_test(NAME e2e_case2_parlour_place
   COMMAND e2e_check ${case2}/case2-parlour.png
           part ${e2e_images}/parlour.png 0 0 90 60 270 300 drawn ${room} 90 60 270 300 10000)
@@ -339,10 +335,11 @@ add_test(NAME e2e_case2_parlour_closeup
   COMMAND e2e_check ${case2}/case2-packing.png
           part ${e2e_images}/closeup_parlour.png 212 90 0 0 600 20
           part ${e2e_images}/closeup_parlour.png 212 90 0 420 600 440)
+# The blued wheel in its recess at the tray's left end, gone from the bench.
 add_test(NAME e2e_case2_part_on_face
   COMMAND e2e_check ${case2}/case2-clock-part.png
-          changed ${case2}/case2-clocktower.png 246 724 266 744 100
-          same ${clocktower} 120 420 155 480)
+          sprite ${e2e_images}/obj_gear_big.png 177 696 0
+          same ${clocktower} 152 436 172 478)
 add_test(NAME e2e_case2_inventory
   COMMAND e2e_check ${case2}/case2-parlour.png
           drawn ${items_well} 185 695 217 747 300 bright ${items_well} 185 695 217 747 75 100

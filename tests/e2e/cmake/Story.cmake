@@ -505,23 +505,28 @@ add_test(NAME e2e_playthrough_jars_won
           changed ${pt}/pt-jars-open.png 482 300 522 390 1000
           changed ${pt}/pt-jars-open.png 587 300 627 390 1000
           changed ${pt}/pt-jars-open.png 692 300 732 390 1000)
-# The clock tower's games done, each door ticked; the face, not its shape, in the panel.
-# Three parts on it there (gone from their places in the scene); the last one on, the
-# tower's clock whole, its wheels and hands back, over its own dial at the same size. The parlour's and the cellar's doors done.
-set(clocktower_doors part ${e2e_images}/door_clocktower.png 908 76 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 156 48 0 96 48
-  part ${e2e_images}/door_clocktower.png 908 236 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 316 48 0 96 48)
+# The clock tower's games done, each of its things done in the tower: the gear cabinet
+# open, the dial's rings in line, the pendulum's bob polished, the mantel clock's face whole.
+# Eleven parts in their recesses in the tray (gone from their places in the scene); the last
+# one in, the tower's clock whole, its wheels and hands back, over its own dial at the same
+# size. The parlour's and the cellar's doors done.
+set(clocktower_doors part ${e2e_images}/door_gearbox.png 224 416 48 0 96 64
+  part ${e2e_images}/door_dial.png 440 136 48 0 96 48
+  part ${e2e_images}/door_pendulum.png 440 450 48 0 96 64
+  part ${e2e_images}/door_tiles.png 758 504 48 0 96 56)
 set(parlour_doors part ${e2e_images}/door_parlour.png 908 76 48 0 96 48 part ${e2e_images}/door_parlour.png 908 156 48 0 96 48
   part ${e2e_images}/door_parlour.png 908 236 48 0 96 48 part ${e2e_images}/door_parlour.png 908 316 48 0 96 48)
 set(cellar_doors part ${e2e_images}/door_cellar.png 908 76 48 0 96 48 part ${e2e_images}/door_cellar.png 908 156 48 0 96 48
   part ${e2e_images}/door_cellar.png 908 236 48 0 96 48 part ${e2e_images}/door_cellar.png 908 316 48 0 96 48)
 add_test(NAME e2e_playthrough_clock_doors
   COMMAND e2e_check ${pt}/pt-clock-doors.png ${clocktower_doors}
-          drawn ${e2e_images}/clocktower.png 214 680 288 752 2000)
+          sprite ${e2e_images}/clock_tray.png 163 694 0)
 add_test(NAME e2e_playthrough_clock_parts
   COMMAND e2e_check ${pt}/pt-clock-parts.png
-          changed ${pt}/pt-clock-doors.png 214 700 290 755 100
-          same ${e2e_images}/clocktower.png 120 420 155 480
-          same ${e2e_images}/clocktower.png 672 513 705 527)
+          sprite ${e2e_images}/obj_gear_big.png 177 696 0
+          sprite ${e2e_images}/obj_bell.png 421 703 0
+          same ${e2e_images}/clocktower.png 152 436 172 478
+          same ${e2e_images}/clocktower.png 672 513 690 527)
 add_test(NAME e2e_playthrough_clock_mended
   COMMAND e2e_check ${pt}/pt-clock-mended.png
           part ${e2e_images}/clocktower_mended.png 382 30 0 0 280 280)
@@ -535,9 +540,10 @@ add_test(NAME e2e_playthrough_jars_solved
 add_test(NAME e2e_playthrough_cellar_doors
   COMMAND e2e_check ${pt}/pt-cellar-doors.png ${cellar_doors})
 # The doors hang in a case of the room's own wood at the right edge: its cornice, left
-# side and hinges show beside them, whole, in each indoor place.
+# side and hinges show beside them, whole, in the parlour and the cellar; the clock
+# tower's right edge is the tower's own, its doors things of the room.
 add_test(NAME e2e_playthrough_door_cases
-  COMMAND e2e_check ${pt}/pt-clock-doors.png same ${e2e_images}/clocktower.png 938 46 956 384)
+  COMMAND e2e_check ${pt}/pt-clock-doors.png same ${e2e_images}/clocktower.png 956 40 1016 384)
 add_test(NAME e2e_playthrough_door_cases_parlour
   COMMAND e2e_check ${pt}/pt-parlour-doors.png same ${e2e_images}/parlour.png 938 46 956 384)
 add_test(NAME e2e_playthrough_door_cases_cellar
@@ -564,13 +570,14 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   e2e_playthrough_gift_places e2e_playthrough_parlour_wall e2e_playthrough_lamp_hook
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
-# The clock tower's parts among the works' spares, three of the four partly behind a can, a
-# chain, a jar, none standing out; the parlour's places where the gifts go (each in the
+# The clock tower's twelve parts among the tower's clutter, eight partly behind a can, a
+# chain, a bottle, a jar, the rope or the bucket, none standing out; the parlour's places where the gifts go (each in the
 # clear, the vase's second beside a bowl of fruit) and the cellar's crate and shelf that hold the key and the
 # lamp, outlined.
 add_test(NAME e2e_playthrough_clock_hidden
   COMMAND e2e_check ${pt}/pt-clock-doors.png
-          scene ${e2e_images} ${scenes}/clocktower.xml 2 gear_small,hand_hour,hand_minute 140 100
+          scene ${e2e_images} ${scenes}/clocktower.xml 2
+                gear_big,gear_small,hand_hour,hand_minute,clock_weight,mainspring,numeral_plate,pinion 140 100
                 ${pt}/pt-clock-marked.png)
 add_test(NAME e2e_playthrough_parlour_marked
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
