@@ -121,6 +121,32 @@ struct SceneThing {
   }
 };
 
+// The picture as its location draws it: scaled by its zoom (mirrored when negative) and
+// turned by its angle (degrees) about the object's centre, which lands at (*cx, *cy) of the
+// result.
+platform::PngImage Transformed(const platform::PngImage& image, double zoomX, double zoomY,
+                               double angle, double& cx, double& cy) {
+  if (zoomX == 1 && zoomY == 1 && angle == 0) return image;
+  const double a = angle * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+  const double reach = std::hypot(image.width * std::fabs(zoomX), image.height * std::fabs(zoomY));
+  const int size = int(std::ceil(2 * reach)) + 2;
+  platform::PngImage out;
+  out.width = out.height = size;
+  out.pixels.assign(size_t(size) * size_t(size), 0);
+  const double mid = size / 2.0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double dx = x + 0.5 - mid, dy = y + 0.5 - mid;
+      const double rx = dx * c + dy * s, ry = -dx * s + dy * c;  // turned back
+      if (zoomX == 0 || zoomY == 0) continue;
+      const int px = int(std::floor(rx / zoomX + cx)), py = int(std::floor(ry / zoomY + cy));
+      if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+      out.pixels[size_t(y) * size_t(size) + size_t(x)] = image.At(px, py);
+    }
+  cx = cy = mid;
+  return out;
+}
+
 std::string Attr(const std::string& tag, const std::string& key) {
   for (size_t at = tag.find(key + "=\""); at != std::string::npos;
        at = tag.find(key + "=\"", at + 1)) {
@@ -146,39 +172,6 @@ std::vector<std::string> Tags(const std::string& text, const std::string& name) 
     tags.push_back(text.substr(at, text.find('>', at) - at));
   }
   return tags;
-}
-
-float FloatAttr(const std::string& tag, const std::string& key, float fallback) {
-  const std::string text = Attr(tag, key);
-  return text.empty() ? fallback : std::strtof(text.c_str(), nullptr);
-}
-
-// A picture turned by `angle` degrees (clockwise on the screen) and scaled about its point
-// (cx, cy), as the scene draws an object at a location; (cx, cy) becomes that point's place
-// in the new picture. Nearest pixels: the checks count areas, not edges.
-platform::PngImage Transformed(const platform::PngImage& image, float angle, float zoomX,
-                               float zoomY, float& cx, float& cy) {
-  const float a = angle * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
-  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-  for (const float u : {0.0f, float(image.width)})
-    for (const float v : {0.0f, float(image.height)}) {
-      const float px = (u - cx) * zoomX, py = (v - cy) * zoomY;
-      const float x = c * px - s * py, y = s * px + c * py;
-      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-    }
-  platform::PngImage out;
-  out.width = int(std::ceil(maxX - minX)), out.height = int(std::ceil(maxY - minY));
-  out.pixels.assign(size_t(out.width) * size_t(out.height), 0);
-  for (int j = 0; j < out.height; ++j)
-    for (int i = 0; i < out.width; ++i) {
-      const float x = i + 0.5f + minX, y = j + 0.5f + minY;
-      const int u = int(std::floor((c * x + s * y) / zoomX + cx));
-      const int v = int(std::floor((-s * x + c * y) / zoomY + cy));
-      if (u >= 0 && v >= 0 && u < image.width && v < image.height)
-        out.pixels[size_t(j) * size_t(out.width) + size_t(i)] = image.At(u, v);
-    }
-  cx = -minX, cy = -minY;
-  return out;
 }
 
 // The scene's objects at their locations (a "spec" location only for an object with no
@@ -221,14 +214,15 @@ bool ReadScene(const std::string& path, const std::string& images, int dx, int d
       thing.name = Attr(def, "name") + "/" + Attr(location, "name");
       thing.type = IntAttr(def, "objecttype", 5);
       thing.z = IntAttr(location, "z", 0);
-      float cx = float(IntAttr(def, "centerx", width / 2)), cy = float(IntAttr(def, "centery", height / 2));
-      const float zoom = FloatAttr(location, "zoom", 1), angle = FloatAttr(location, "angle", 0);
-      const float zoomX = FloatAttr(location, "zoomx", zoom), zoomY = FloatAttr(location, "zoomy", zoom);
-      thing.picture.image = angle == 0 && zoomX == 1 && zoomY == 1
-                                ? image
-                                : Transformed(image, angle, zoomX, zoomY, cx, cy);
-      thing.picture.x = dx + IntAttr(location, "anchor_left", 0) - int(std::lround(cx));
-      thing.picture.y = dy + IntAttr(location, "anchor_top", 0) - int(std::lround(cy));
+      const std::string zoom = Attr(location, "zoom");
+      const double z = zoom.empty() ? 1 : std::atof(zoom.c_str());
+      const std::string zx = Attr(location, "zoomx"), zy = Attr(location, "zoomy");
+      double cx = IntAttr(def, "centerx", width / 2), cy = IntAttr(def, "centery", height / 2);
+      thing.picture.image = Transformed(image, zx.empty() ? z : std::atof(zx.c_str()),
+                                        zy.empty() ? z : std::atof(zy.c_str()),
+                                        std::atof(Attr(location, "angle").c_str()), cx, cy);
+      thing.picture.x = dx + IntAttr(location, "anchor_left", 0) - int(cx);
+      thing.picture.y = dy + IntAttr(location, "anchor_top", 0) - int(cy);
       things.push_back(std::move(thing));
     }
   }

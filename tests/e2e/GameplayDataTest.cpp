@@ -34,6 +34,29 @@ std::set<std::string> Names(const std::string& list) {
 
 class GameplayData : public SampleGameFixture {};
 
+bool HasActionOf(const Ref<ISceneObjectActionCollection>& actions, uint8_t type) {
+  for (int i = 0; actions && i < actions->Count(); ++i)
+    if (actions->GetItem(Variant(i))->GetActionType() == type) return true;
+  return false;
+}
+
+bool OpensAnApproach(const Ref<ISceneObjectDef>& object) {
+  if (HasActionOf(object->GetActions(), atOpenApproach)) return true;
+  Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
+  for (int i = 0; locations && i < locations->Count(); ++i)
+    if (HasActionOf(locations->GetItem(Variant(i))->GetActions(), atOpenApproach)) return true;
+  return false;
+}
+
+// An active area with no action of its own or of its places: a piece before objects.
+bool IsCover(const Ref<ISceneObjectDef>& object) {
+  if (object->GetObjectType() != otActiveArea || object->GetActions()->Count() > 0) return false;
+  Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
+  for (int i = 0; locations && i < locations->Count(); ++i)
+    if (locations->GetItem(Variant(i))->GetActions()->Count() > 0) return false;
+  return true;
+}
+
 }  // namespace
 
 TEST_F(GameplayData, DocumentsLoadThroughTheGamesLoaders) {
@@ -251,7 +274,7 @@ TEST_F(GameplayData, SecondCaseKeepsTheAuthorsTraps) {
 
 // The play screen's status board hides the scene's foot, from y 619 down: everything a
 // player looks for or uses (every object but the props of type 5, at every place but the
-// panel's own "spec" one) ends above it, zoom and all.
+// panel's own "spec" one) ends above it, zoom and all (its anchor is its centre).
 TEST_F(GameplayData, NothingToFindLiesUnderTheStatusBoard) {
   constexpr double kBoardTop = 619;
   Ref<ISceneDefRefCollection> scenes = LoadSceneDefRefs(ScenesFileName);
@@ -267,10 +290,8 @@ TEST_F(GameplayData, NothingToFindLiesUnderTheStatusBoard) {
       for (int j = 0; locations && j < locations->Count(); ++j) {
         Ref<ISceneObjectLocation> place = locations->GetItem(Variant(j));
         if (place->GetName() == "spec") continue;
-        // The anchor is the object's centre.
         const double zoom = place->GetZoomY() > 0 ? place->GetZoomY() : 1;
-        EXPECT_LE(place->GetAnchorTop() + (object->GetHeight() - object->GetCenterY()) * zoom,
-                  kBoardTop)
+        EXPECT_LE(place->GetAnchorTop() + (object->GetHeight() - object->GetCenterY()) * zoom, kBoardTop)
             << object->GetName() << "/" << place->GetName();
       }
     }
@@ -340,8 +361,8 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
       ASSERT_TRUE(parts && parts->GetCompleteWidget());
       // The 600 x 56 tray lies (56 + 32 is below 600) and fits the lying maxima (600 x 58)
       // as it stands: all but unscaled (the zoom widget keeps the scale as near as it can),
-      // at the panel's first place (1, 1), the whole lying width
-      // its own, so nothing shifts it; the parts land in it at their places.
+      // at the panel's first place (1, 1), the whole lying width its own, so nothing
+      // shifts it; the parts land in it at their places.
       EXPECT_NEAR(parts->GetScale(), 1.0, 0.005);
       const Ref<IWidget>& tray = parts->GetCompleteWidget();
       EXPECT_EQ(tray->GetWidth(), 600);
@@ -395,19 +416,10 @@ TEST(GameplayDataPictures, ScenePicturesHaveTheObjectsSizes) {
       ASSERT_TRUE(image);
       ASSERT_TRUE(image->GetSurface());
       EXPECT_EQ(image->GetHeight(), object->GetHeight());
-      // A thing of the room that opens nothing, standing before what is sought: it only
-      // takes the presses there.
-      auto hasActions = [](const Ref<ISceneObjectActionCollection>& actions) {
-        return actions && actions->Count() > 0;
-      };
-      bool acts = hasActions(object->GetActions());
-      for (int j = 0; j < object->GetLocations()->Count(); ++j)
-        acts = acts || hasActions(object->GetLocations()->GetItem(Variant(j))->GetActions());
-      const bool front = object->GetObjectType() == otActiveArea && !acts;
-      if (object->GetObjectType() == otActiveArea && object->GetName().rfind("door_", 0) == 0) {
-        // A close-up's door: its picture holds the shut door (or the thing of the room the
-        // close-up shows) and, beside it, the same of a game done, which a won game's win
-        // shows by shifting the picture 48 pixels.
+      if (OpensAnApproach(object)) {
+        // A close-up's door (a thing of the room): its picture holds the thing as found and,
+        // beside it, the thing of a game done, which a won game's win shows by shifting the
+        // picture 48 pixels.
         ++doors;
         EXPECT_EQ(object->GetWidth(), 48);
         ASSERT_EQ(image->GetWidth(), 2 * object->GetWidth());
@@ -422,8 +434,9 @@ TEST(GameplayDataPictures, ScenePicturesHaveTheObjectsSizes) {
       }
       // Presses are judged on the picture's own pixels: what the player clicks, and where
       // the scripts click (its centre), must be opaque. Plain scenery takes no presses.
+      // What stands before objects only to take the presses on them has nothing to click.
       const int type = object->GetObjectType();
-      if (type != otInactiveProp && type != otComplete && !front) {
+      if (type != otInactiveProp && type != otComplete && !IsCover(object)) {
         EXPECT_GT(image->GetSurface()->GetPixel(int32_t(object->GetCenterX()),
                                                 int32_t(object->GetCenterY())) >> 24,
                   0u)

@@ -291,7 +291,7 @@ struct TrayPart {
 const TrayPart kTrayParts[] = {
     {item::Gear, 52, 52, 0x5a6a8a, 14, 2},           {item::Gear, 34, 34, 0xc8ccd0, 76, 11},
     {item::HourHand, 56, 14, 0x212121, 122, 8},      {item::HourHand, 80, 12, 0x3a3a3a, 112, 34},
-    {item::WindingKey, 44, 24, 0xc8a050, 204, 16},   {item::Bell, 34, 38, 0x9a8858, 258, 9},
+    {item::WindingKey, 44, 24, 0xc8a050, 204, 16},   {item::Bell, 34, 38, 0x8a8270, 258, 9},
     {item::ClockWeight, 22, 48, 0x4a4a50, 304, 4},   {item::Mainspring, 40, 40, 0x3a5a9a, 338, 8},
     {item::Escapement, 46, 36, 0x8a8a94, 390, 10},   {item::NumeralPlate, 42, 24, 0xf4eee0, 448, 16},
     {item::Crank, 40, 36, 0x3a3a40, 502, 10},        {item::Pinion, 34, 26, 0xc09048, 552, 15},
