@@ -317,7 +317,7 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
       {1, {"market"}, {otHiddenObject}, 5},
       {2, {"garden_left", "garden_right"}, {otIdentical}, 3},
       {3, {"clocktower"}, {otComplete, otHiddenPart}, 12},
-      {4, {"parlour"}, {otDisposable}, 4},
+      {4, {"parlour"}, {otDisposable}, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenes.front());

@@ -231,7 +231,7 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
                        std::make_pair(std::string("vase"), std::string("l2"))),
             1)
       << "every place of the vase is listed";
-  EXPECT_EQ(level->RemainingCount(), 5);
+  EXPECT_EQ(level->RemainingCount(), 11);
   for (auto& [object, location] : places) {
     Target t = At(object, location);
     EXPECT_TRUE(Place(t)) << object;

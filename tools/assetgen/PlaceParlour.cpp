@@ -179,6 +179,20 @@ void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, 
     }
 }
 
+// The gifts besides the vase, the portrait, the candlestick and the thimble: how each is
+// drawn and where its place is (its middle), as the scene document gives them.
+struct ParlourGift {
+  item::Drawing draw;
+  float x, y;
+  int w, h;
+  uint32_t colour;
+};
+const ParlourGift kParlourGifts[] = {
+    {item::SugarTin, 258, 322, 26, 30, 0x4c7448},  {item::BookStack, 354, 228, 40, 32, 0x8d6e63},
+    {item::OilLamp, 186, 406, 34, 48, 0xb07030},   {item::Shell, 926, 442, 26, 20, 0xe8c4a0},
+    {item::Kettle, 912, 584, 40, 36, 0x455a64},    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0},
+};
+
 // A round table on one leg; the vase's place is its middle, things of the room round it.
 void Table(Canvas& c, float x) {
   c.FillShape(Ellipse(x, 500, 70, 11), Solid(Hex(0x000000, 0.35f)), 10);
@@ -189,7 +203,6 @@ void Table(Canvas& c, float x) {
 }
 
 void TableThings(Canvas& c) {
-  Put(c, item::Teacup, 250, 338, 26, 20, Hex(0x7a5a8a), kLamp);
   LyingBook(c, 336, 366, 337, 7, Hex(0x4a2a2a));
   LyingBook(c, 338, 364, 330, 6, Hex(0x2a4a3a));
   Put(c, item::Candle, 646, 338, 12, 34, Hex(0xf0e6d0), kLamp);
@@ -271,7 +284,6 @@ void Fireplace(Canvas& c) {
   c.FillShape(Capsule(786, 428, 786, 420, 1.2f), Solid(Hex(0x2a2a2a)));
   c.FillShape(Capsule(786, 428, 792, 430, 1.2f), Solid(Hex(0x2a2a2a)));
   Put(c, item::Vase, 904, 453, 24, 30, Hex(0x4a6a8a), kLamp);
-  Put(c, item::Teacup, 930, 453, 22, 18, Hex(0x8a4a4a), kLamp);
 }
 
 // The window at the left, its curtains drawn back; a fern on a stand before it.
@@ -295,8 +307,6 @@ void SewingCabinet(Canvas& c) {
   Plank(c, 84, 432, 216, 442, Hex(0x9a6a40));
   Basket(c, 124, 418, 44, 16);
   c.FillShape(Ellipse(124, 412, 18, 7), Solid(Hex(0x9a3a4a)));
-  Put(c, item::WickSpool, 176, 433, 18, 20, Hex(0x3a5a7a), kLamp);
-  Put(c, item::WickSpool, 196, 433, 16, 18, Hex(0xc8b888), kLamp);
 }
 
 // The sewing table where the thimble goes (its foot at 420, 534): a pincushion, spools,
@@ -322,7 +332,6 @@ void Cabinets(Canvas& c, Rng& rng) {
     c.FillShape(Circle(x, 230, 11), Radial(x - 3, 226, 12, kChina, Shade(kChina, 0.7f)));
     c.FillShape(Subtract(Circle(x, 230, 8), Circle(x, 230, 6.5f)), Solid(Hex(0x4a6a9a, 0.7f)));
   }
-  Put(c, item::Candlestick, 356, 247, 20, 30, Hex(0xa89060), kLamp);
 }
 
 // A wing armchair in plum velvet, half turned to the fire: a buttoned back curving up into
@@ -510,6 +519,11 @@ Canvas ParlourPictureBack() {
   for (float x : {300.0f, 700.0f}) GiftPlace(c, item::Vase, x, 300, 64, 64, Hex(0x5c6bc0));
   GiftPlace(c, item::Candlestick, 850, 420, 64, 64, Hex(0xc8a452));
   GiftPlace(c, item::Thimble, 420, 520, 28, 28, Hex(0xc0b090));
+  // The other gifts' places: a sugar tin on the first table, books on the bookcase, an oil
+  // lamp on the sewing cabinet, a shell at the mantel's end, a kettle on the hearth behind
+  // the fire irons, a lamp glass on the cabinet under the china.
+  for (const ParlourGift& g : kParlourGifts)
+    GiftPlace(c, g.draw, g.x, g.y, g.w, g.h, Hex(g.colour));
   DoorCase(c, 4, Hex(0x5a2e1a), Hex(0xc8a050), 29u);
   Vignette(c, 520, 330, 640, 0.5f);
   return c;

@@ -269,7 +269,7 @@ set_tests_properties(e2e_effects_counter
   PROPERTIES FIXTURES_REQUIRED "e2e_effects_play;e2e_play_untimed")
 
 # The inventory's hover caption (effects_inventory.script, the parlour, for Mira after case
-# 1): shown over the candlestick, gone when the pointer leaves, shown again when it returns.
+# 1): shown over the lamp glass, gone when the pointer leaves, shown again when it returns.
 set(inv ${e2e_dir}/effects_inventory)
 add_e2e_script_run(e2e_effects_inventory e2e_effects_inventory effects_inventory.script ${inv}
   240 ${case2_env} "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_profile.xml")
@@ -279,7 +279,7 @@ add_test(NAME e2e_effects_inventory_left
   COMMAND e2e_check ${inv}/inv-left.png like ${inv}/inv-before.png 100 645 300 680 10)
 add_test(NAME e2e_effects_inventory_again
   COMMAND e2e_check ${inv}/inv-again.png like ${inv}/inv-caption.png 100 645 300 680 10)
-# The candlestick placed last, taken from under its caption: no caption over the empty
+# The lamp glass placed last, taken from under its caption: no caption over the empty
 # panel, where the items stood before (right of the score, which has grown).
 add_test(NAME e2e_effects_inventory_last
   COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 172 645 300 674 10
@@ -289,10 +289,11 @@ set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
   PROPERTIES FIXTURES_REQUIRED e2e_effects_inventory)
 
 # The second case's levels opened through the game (case2.script), for Mira right after
-# case 1 (case2_profile.xml), seeded: the clock face waiting in the panel and the big gear at
-# its hiding place; the gearbox's quest text, then its skip button; the gear flown onto the
-# face; the parlour's inventory in its fixed order (a light candlestick, the portrait's dark
-# picture, the vase), shrunk to the parchment and clear of its top and bottom; the sewing
+# case 1 (case2_profile.xml), seeded: the parts tray waiting in the panel and the blued
+# wheel at its hiding place; the gear cabinet's quest text, then its skip button; the wheel
+# flown into the tray; the parlour's inventory in its fixed order (ending with a light
+# candlestick, the portrait's dark picture, the vase), shrunk to the parchment and clear of
+# its top and bottom; the sewing
 # box packed, its tin in the last compartment, under "Solved!" (its band on the frame under the board), then the
 # close-up closed by itself and the sewing box's door ticked; the stacking game of the
 # extras, its back button above it.
@@ -342,9 +343,9 @@ add_test(NAME e2e_case2_part_on_face
           same ${clocktower} 152 436 172 478)
 add_test(NAME e2e_case2_inventory
   COMMAND e2e_check ${case2}/case2-parlour.png
-          drawn ${items_well} 185 695 217 747 300 bright ${items_well} 185 695 217 747 75 100
-          drawn ${items_well} 244 696 294 746 2000 bright ${items_well} 244 696 294 746 25 65
-          drawn ${items_well} 334 718 356 747 400
+          drawn ${items_well} 445 695 467 747 300 bright ${items_well} 445 695 467 747 75 100
+          drawn ${items_well} 500 696 548 746 2000 bright ${items_well} 500 696 548 746 25 65
+          drawn ${items_well} 580 718 602 747 400
           same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
 add_test(NAME e2e_case2_packed
   COMMAND e2e_check ${case2}/case2-packed.png sprite ${e2e_images}/mg_box.png 602 300 0
