@@ -586,7 +586,7 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
 TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t6", "", "300000"));
   run.Wait(1500);
-  run.Click({980, 100});
+  run.Click({520, 280});  // the water pipe's valve
   ASSERT_TRUE(screen->GetOpenApproach());
   run.Wait(1800);
   Ref<IWidget> game = Widget("approaches_group/pipes/minigame_pipes");
@@ -639,7 +639,7 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
 TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
   run.Wait(1500);
-  run.Click({980, 100});
+  run.Click({326, 586});  // the sewing box
   ASSERT_TRUE(screen->GetOpenApproach());
   run.Wait(1800);
   const std::string game = "approaches_group/sewing_box/minigame_package";

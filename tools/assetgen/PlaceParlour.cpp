@@ -203,8 +203,6 @@ void Table(Canvas& c, float x) {
 }
 
 void TableThings(Canvas& c) {
-  LyingBook(c, 336, 366, 337, 7, Hex(0x4a2a2a));
-  LyingBook(c, 338, 364, 330, 6, Hex(0x2a4a3a));
   Put(c, item::Candle, 646, 338, 12, 34, Hex(0xf0e6d0), kLamp);
 }
 
@@ -424,7 +422,6 @@ void WallThings(Canvas& c) {
   }
   Put(c, item::Vase, 680, 226, 16, 24, Hex(0x3a7a6a), kLamp);
   Put(c, item::Teapot, 712, 226, 26, 20, Hex(0xe8e0d0), kLamp);
-  Put(c, item::Candlestick, 732, 226, 10, 22, Hex(0xc8a452), kLamp);
   auto figure = [&](float x, float base, Rgba dress) {  // a china figure: skirt, bodice, head
     c.FillShape(Polygon({x - 7, base, x + 7, base, x + 3, base - 14, x - 3, base - 14}),
                 Linear(x - 7, 0, Shade(dress, 1.2f), x + 7, 0, Shade(dress, 0.6f)));
@@ -434,9 +431,6 @@ void WallThings(Canvas& c) {
   };
   figure(652, 262, Hex(0x8ab0d0));
   figure(668, 262, Hex(0xd89ab0));
-  Box(c, 682, 250, 706, 262, Hex(0x7a3a4a));
-  c.FillShape(Rect(690, 249, 698, 251), Solid(Hex(0xc8a050)));
-  Put(c, item::Vase, 722, 262, 18, 28, Hex(0xb06a3a), kLamp);
   figure(748, 262, Hex(0xa0c898));
   // The seascape over the mirror, in a deep gilt frame.
   Raised(c, Rect(790, 120, 910, 222), Linear(790, 120, Hex(0xe0b860), 910, 222, Hex(0x6a4a20)), 5);
@@ -524,7 +518,6 @@ Canvas ParlourPictureBack() {
   // the fire irons, a lamp glass on the cabinet under the china.
   for (const ParlourGift& g : kParlourGifts)
     GiftPlace(c, g.draw, g.x, g.y, g.w, g.h, Hex(g.colour));
-  DoorCase(c, 4, Hex(0x5a2e1a), Hex(0xc8a050), 29u);
   Vignette(c, 520, 330, 640, 0.5f);
   return c;
 }
@@ -578,10 +571,107 @@ Canvas ParlourFront() {
   return c;
 }
 
+// The close-ups' doors, things of the parlour, each in two frames 48 pixels apart (a won
+// game shifts its door's picture to the second): the thing as found, then done, ticked.
+void DoneTick(Canvas& c, float x, float y) {
+  c.FillShape(Circle(x, y, 6.5f), Solid(Hex(0x10300c, 0.85f)), 1);
+  c.FillShape(Union(Capsule(x - 3.5f, y, x - 1, y + 3, 1.2f), Capsule(x - 1, y + 3, x + 3.5f, y - 3, 1.2f)),
+              Solid(Hex(0x6ee05a)));
+}
+
+Canvas SewingBoxDoor() {  // the sewing box on the floor, 48 x 36: shut; open and packed
+  Canvas c(96, 36);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f;
+    c.FillShape(Ellipse(x + 25, 34, 22, 2.5f), Solid(Hex(0x000000, 0.35f)), 3);
+    if (f == 1) {  // the lid raised behind, its quilted lining showing
+      item::Lit(c, Polygon({x + 4, 16, x + 44, 16, x + 40, 2, x + 8, 2}), Hex(0xa04a5a), 1.5f);
+    }
+    item::Lit(c, RoundRect(x + 3, 16, x + 45, 34, 2), kMahogany, 2);
+    c.FillShape(Rect(x + 3, 24, x + 45, 25.5f), Solid(Hex(0xc8a050)));
+    if (f == 0) {
+      item::Lit(c, RoundRect(x + 2, 10, x + 46, 17, 2), Shade(kMahogany, 1.2f), 1.5f);
+      c.FillShape(RoundRect(x + 21, 14, x + 27, 20, 1), Solid(Hex(0xd8b050)));
+    } else {
+      for (int i = 0; i < 3; ++i) {  // the reels packed in a row, the thimble beside them
+        const float sx = x + 9 + i * 8.0f;
+        item::Lit(c, RoundRect(sx, 9, sx + 6, 17, 1), Hex(i == 0 ? 0xc84a4a : i == 1 ? 0x4a7ac8 : 0xe0c040), 1);
+      }
+      item::Lit(c, RoundRect(x + 35, 10, x + 41, 17, 2), Hex(0xc0c0c8), 1);
+      DoneTick(c, x + 40, 28);
+    }
+  }
+  return c;
+}
+
+Canvas TeaTrayDoor() {  // three cups turned down on a silver tray, 48 x 26
+  Canvas c(96, 26);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f;
+    c.FillShape(Ellipse(x + 24, 22, 23, 3.5f), Linear(x, 0, Hex(0xe8e8f0), x + 48, 0, Hex(0x7a7a88)));
+    for (int i = 0; i < 3; ++i) {
+      const float cx = x + 10 + i * 14.0f;
+      const float lift = f == 1 && i == 1 ? 8.0f : 0.0f;
+      if (lift > 0) c.FillShape(Circle(cx, 19, 3), Radial(cx - 1, 18, 4, Hex(0xf0e0a0), Hex(0x9a7a20)));
+      item::Turned(c, Polygon({cx - 6, 21 - lift, cx + 6, 21 - lift, cx + 4.5f, 11 - lift, cx - 4.5f, 11 - lift}),
+                   Hex(0xe8e0d0), cx - 6, cx + 6);
+      c.FillShape(Rect(cx - 6, 19 - lift, cx + 6, 20 - lift), Solid(Hex(0x4a6a9a, 0.8f)));
+    }
+    if (f == 1) DoneTick(c, x + 42, 7);
+  }
+  return c;
+}
+
+Canvas ScalesDoor() {  // the brass scales on the china shelf, 48 x 40
+  Canvas c(96, 40);
+  const Rgba brass = Hex(0xc8a050);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f, cx = x + 24;
+    item::Lit(c, RoundRect(cx - 10, 35, cx + 10, 39, 1), Shade(brass, 0.8f), 1);
+    c.FillShape(Rect(cx - 1.5f, 10, cx + 1.5f, 36), Solid(Shade(brass, 0.9f)));
+    const float tilt = f == 0 ? 5.0f : 0.0f;  // shut: the beam down on the left
+    c.FillShape(Capsule(cx - 19, 10 + tilt, cx + 19, 10 - tilt, 1.4f), Solid(brass));
+    for (float s : {-1.0f, 1.0f}) {
+      const float px = cx + s * 18, py = 10 - s * tilt;
+      c.FillShape(Union(Capsule(px, py, px - 5, py + 12, 0.5f), Capsule(px, py, px + 5, py + 12, 0.5f)),
+                  Solid(Shade(brass, 0.7f)));
+      item::Lit(c, Intersect(Ellipse(px, py + 12, 7, 4), Rect(px - 8, py + 12, px + 8, py + 17)), brass, 1);
+    }
+    c.FillShape(Circle(cx, 10, 2.5f), Solid(Shade(brass, 1.3f)));
+    if (f == 1) DoneTick(c, x + 41, 31);
+  }
+  return c;
+}
+
+Canvas SillLampDoor() {  // a lamp on the window sill, moths at it, 48 x 40
+  Canvas c(96, 40);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f, cx = x + 24;
+    if (f == 1) c.FillShape(Circle(cx, 18, 14), Radial(cx, 18, 14, Hex(0xffe8a0, 0.6f), Hex(0xffe8a0, 0)), 2);
+    Put(c, item::OilLamp, cx, 40, 24, 34, Hex(0xb07030), kLamp);
+    const float moths[3][2] = {{-13, 10}, {12, 6}, {-8, 24}};
+    if (f == 0)
+      for (const auto& m : moths) {
+        const float mx = cx + m[0], my = m[1];
+        c.FillShape(Union(Ellipse(mx - 3, my, 3.5f, 2.2f), Ellipse(mx + 3, my, 3.5f, 2.2f)), Solid(Hex(0x6a5a4a)));
+        c.FillShape(Capsule(mx, my - 2, mx, my + 2, 0.8f), Solid(Hex(0x2a2018)));
+      }
+    else
+      DoneTick(c, x + 41, 31);
+  }
+  return c;
+}
+
 }  // namespace
 
 Canvas ParlourPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "front", "closeup"});
+  const std::string layer = args.Choice(
+      "layer", {"back", "front", "closeup", "door_sewing_box", "door_teatable", "door_shelf",
+                "door_windowsill"});
+  if (layer == "door_sewing_box") return SewingBoxDoor();
+  if (layer == "door_teatable") return TeaTrayDoor();
+  if (layer == "door_shelf") return ScalesDoor();
+  if (layer == "door_windowsill") return SillLampDoor();
   if (layer == "closeup") return CloseUp(args, {Hex(0x5a2e1a), Hex(0xd4d8c0), 0.4f, Hex(0xc8a050), Hex(0x000000, 0)});
   // Cut to the box the scene document gives its front (180, 300, 780 x 310).
   if (layer == "front") return Crop(ParlourFront(), 180, 300, 780, 310);

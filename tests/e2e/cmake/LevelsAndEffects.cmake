@@ -352,19 +352,20 @@ add_test(NAME e2e_case2_packed
           changed ${case2}/case2-packing.png 232 506 792 560 20000)
 add_test(NAME e2e_case2_packed_done
   COMMAND e2e_check ${case2}/case2-packed-done.png
-          part ${e2e_images}/door_parlour.png 908 76 48 0 96 48
-          same ${e2e_images}/parlour.png 300 300 400 400)
+          part ${e2e_images}/door_sewing_box.png 254 568 48 0 96 36
+          same ${e2e_images}/parlour.png 400 340 480 420)
 add_test(NAME e2e_case2_pyramid
   COMMAND e2e_check ${case2}/case2-pyramid.png
           sprite ${e2e_images}/mg_block_apex.png 252 118 0 sprite ${e2e_images}/mg_block_a.png 332 118 0
           sprite ${e2e_images}/mg_block_b.png 412 118 0 sprite ${e2e_images}/mg_block_c.png 492 118 0
           sprite ${e2e_images}/mg_trash.png 252 440 0
           part ${e2e_images}/button_small_normal.png 825 676 0 0 24 48)
-# The shelf's door clicked while the tea table's close-up still showed, which only
-# closed it, then again: the shelf's close-up is open, its scales' heavy weight in its place.
+# The sill's lamp clicked while the tea tray's close-up still showed, which only closed
+# it, then again: the sill's close-up is open, its night window's moon where the parlour's
+# wall was.
 add_test(NAME e2e_case2_door_after_closing
   COMMAND e2e_check ${case2}/case2-door-after-closing.png
-          sprite ${e2e_images}/mg_weight6.png 652 170 0)
+          bright ${e2e_images}/parlour.png 620 180 650 210 200 900)
 # Leaving the level asks under a title on a panel that ends above the status line; the
 # level shows dimmed around it and below the in-game menu's panel, its status line too.
 add_test(NAME e2e_case2_query

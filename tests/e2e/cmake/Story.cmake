@@ -507,6 +507,9 @@ add_test(NAME e2e_playthrough_jars_won
           changed ${pt}/pt-jars-open.png 692 300 732 390 1000)
 # The clock tower's games done, each of its things done in the tower: the gear cabinet
 # open, the dial's rings in line, the pendulum's bob polished, the mantel clock's face whole.
+# The parlour's (the sewing box open and packed, a cup lifted off the pea, the scales level,
+# no moth at the lamp) and the cellar's (the valve running, the jars in order, the map
+# spread, the stones' box open), each ticked.
 # Eleven parts in their recesses in the tray (gone from their places in the scene); the last
 # one in, the tower's clock whole, its wheels and hands back, over its own dial at the same
 # size. The parlour's and the cellar's doors done.
@@ -514,10 +517,14 @@ set(clocktower_doors part ${e2e_images}/door_gearbox.png 224 416 48 0 96 64
   part ${e2e_images}/door_dial.png 440 136 48 0 96 48
   part ${e2e_images}/door_pendulum.png 440 450 48 0 96 64
   part ${e2e_images}/door_tiles.png 758 504 48 0 96 56)
-set(parlour_doors part ${e2e_images}/door_parlour.png 908 76 48 0 96 48 part ${e2e_images}/door_parlour.png 908 156 48 0 96 48
-  part ${e2e_images}/door_parlour.png 908 236 48 0 96 48 part ${e2e_images}/door_parlour.png 908 316 48 0 96 48)
-set(cellar_doors part ${e2e_images}/door_cellar.png 908 76 48 0 96 48 part ${e2e_images}/door_cellar.png 908 156 48 0 96 48
-  part ${e2e_images}/door_cellar.png 908 236 48 0 96 48 part ${e2e_images}/door_cellar.png 908 316 48 0 96 48)
+set(parlour_doors part ${e2e_images}/door_sewing_box.png 254 568 48 0 96 36
+  part ${e2e_images}/door_teatable.png 278 311 48 0 96 26
+  part ${e2e_images}/door_shelf.png 630 222 48 0 96 40
+  part ${e2e_images}/door_windowsill.png 108 266 48 0 96 40)
+set(cellar_doors part ${e2e_images}/door_pipes.png 448 256 48 0 96 48
+  part ${e2e_images}/door_jars.png 368 570 48 0 96 40
+  part ${e2e_images}/door_map.png 328 250 48 0 96 40
+  part ${e2e_images}/door_mosaic.png 903 572 48 0 96 36)
 add_test(NAME e2e_playthrough_clock_doors
   COMMAND e2e_check ${pt}/pt-clock-doors.png ${clocktower_doors}
           sprite ${e2e_images}/clock_tray.png 163 694 0)
@@ -539,9 +546,8 @@ add_test(NAME e2e_playthrough_jars_solved
   COMMAND e2e_check ${pt}/pt-jars-won.png changed ${pt}/pt-jars-open.png ${solved_band})
 add_test(NAME e2e_playthrough_cellar_doors
   COMMAND e2e_check ${pt}/pt-cellar-doors.png ${cellar_doors})
-# The doors hang in a case of the room's own wood at the right edge: its cornice, left
-# side and hinges show beside them, whole, in the parlour and the cellar; the clock
-# tower's right edge is the tower's own, its doors things of the room.
+# No strip of doors at the right edge: the indoor places' close-ups open from things of
+# the room, and the edge is the room's own.
 add_test(NAME e2e_playthrough_door_cases
   COMMAND e2e_check ${pt}/pt-clock-doors.png same ${e2e_images}/clocktower.png 956 40 1016 384)
 add_test(NAME e2e_playthrough_door_cases_parlour
