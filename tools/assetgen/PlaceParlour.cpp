@@ -189,7 +189,7 @@ struct ParlourGift {
 };
 const ParlourGift kParlourGifts[] = {
     {item::SugarTin, 258, 322, 26, 30, 0x4c7448},  {item::BookStack, 354, 228, 40, 32, 0x8d6e63},
-    {item::OilLamp, 186, 406, 34, 48, 0xb07030},   {item::Shell, 926, 442, 26, 20, 0xe8c4a0},
+    {item::OilLamp, 186, 406, 34, 48, 0xb07030},   {item::Shell, 924, 440, 32, 24, 0xe8c4a0},
     {item::Kettle, 912, 584, 40, 36, 0x455a64},    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0},
 };
 

@@ -616,3 +616,12 @@ add_test(NAME e2e_playthrough_pyramid
           sprite ${e2e_images}/mg_block_apex.png 252 118 0 sprite ${e2e_images}/mg_trash.png 252 440 0)
 set_tests_properties(e2e_playthrough_3_files e2e_playthrough_players e2e_playthrough_pyramid
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_3)
+
+# The clock tower, the parlour and the cellar played as a hand plays them, each from its
+# start: every part pressed a few pixels off its listed place where it shows, every gift
+# carried from the inventory and dropped a few pixels off its place, the cellar's quest
+# pressed step by step; each run ends on the level's results (its script fails otherwise).
+foreach(place clock parlour cellar)
+  add_e2e_script_run(e2e_${place}_by_hand e2e_${place}_by_hand ${place}_by_hand.script
+    ${e2e_dir}/${place}_by_hand 120 GAME_RANDOM_SEED=3)
+endforeach()
