@@ -541,7 +541,7 @@ add_test(NAME e2e_playthrough_clock_mended
 # the well there, the figure's light strokes in it.
 add_test(NAME e2e_playthrough_parlour_doors
   COMMAND e2e_check ${pt}/pt-parlour-doors.png ${parlour_doors}
-          bright ${items_well} 561 696 575 710 30 70)
+          bright ${items_well} 567 696 581 710 30 70)
 add_test(NAME e2e_playthrough_jars_solved
   COMMAND e2e_check ${pt}/pt-jars-won.png changed ${pt}/pt-jars-open.png ${solved_band})
 add_test(NAME e2e_playthrough_cellar_doors
