@@ -190,7 +190,7 @@ struct ParlourGift {
 const ParlourGift kParlourGifts[] = {
     {item::SugarTin, 258, 322, 26, 30, 0x4c7448},  {item::BookStack, 354, 228, 40, 32, 0x8d6e63},
     {item::OilLamp, 186, 406, 34, 48, 0xb07030},   {item::Shell, 924, 440, 32, 24, 0xe8c4a0},
-    {item::Kettle, 912, 584, 40, 36, 0x455a64},    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0},
+    {item::Kettle, 926, 584, 40, 36, 0x455a64},    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0},
 };
 
 // A round table on one leg; the vase's place is its middle, things of the room round it.
@@ -568,6 +568,15 @@ Canvas ParlourFront() {
   c.FillShape(Rect(222, 378, 262, 379.5f), Solid(Hex(0xffe0c0, 0.25f)));
   c.FillShape(Capsule(930, 470, 940, 600, 2), Solid(Hex(0x2a2a2a)));
   c.FillShape(Capsule(942, 476, 948, 600, 2), Solid(Hex(0x3a3a3a)));
+  // Before four of the gifts' places: a cup on its saucer at the sugar tin's, a book laid on
+  // the shelf's edge at the books', a sewing basket at the oil lamp's, the hearth brush of the
+  // fire irons at the kettle's.
+  c.FillShape(Ellipse(268, 340, 14, 3.5f), Solid(Shade(kChina, 0.85f)));
+  Put(c, item::Teacup, 268, 340, 24, 18, Hex(0x7a5a8a), kLamp);
+  LyingBook(c, 352, 392, 247, 10, Hex(0x4a2a2a));
+  Basket(c, 204, 420, 30, 12);
+  c.FillShape(RoundRect(930, 582, 948, 604, 3), Linear(930, 0, Hex(0x6a5a4a), 948, 0, Hex(0x2a2018)));
+  for (float x = 932; x < 947; x += 3) c.FillShape(Capsule(x, 600, x + 0.5f, 608, 0.8f), Solid(Hex(0x4a3a2a)));
   return c;
 }
 
@@ -673,8 +682,8 @@ Canvas ParlourPicture(const AssetArgs& args) {
   if (layer == "door_shelf") return ScalesDoor();
   if (layer == "door_windowsill") return SillLampDoor();
   if (layer == "closeup") return CloseUp(args, {Hex(0x5a2e1a), Hex(0xd4d8c0), 0.4f, Hex(0xc8a050), Hex(0x000000, 0)});
-  // Cut to the box the scene document gives its front (180, 300, 780 x 310).
-  if (layer == "front") return Crop(ParlourFront(), 180, 300, 780, 310);
+  // The whole scene above the panel; the scene document centres it there.
+  if (layer == "front") return Crop(ParlourFront(), 0, 0, 1024, 618);
   return ParlourPictureBack();
 }
 

@@ -564,7 +564,7 @@ add_test(NAME e2e_playthrough_parlour_wall
           part ${e2e_images}/parlour.png 0 0 634 40 930 270)
 add_test(NAME e2e_playthrough_gift_places
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          same ${e2e_images}/parlour.png 272 276 328 332 same ${e2e_images}/parlour.png 672 276 728 332
+          same ${e2e_images}/parlour.png 282 276 328 332 same ${e2e_images}/parlour.png 672 276 728 332
           same ${e2e_images}/parlour.png 826 392 874 452 same ${e2e_images}/parlour.png 408 508 432 532)
 add_test(NAME e2e_playthrough_lamp_hook
   COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 190 98 212 140)
@@ -577,7 +577,8 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
 # The clock tower's twelve parts among the tower's clutter, eight partly behind a can, a
-# chain, a bottle, a jar, the rope or the bucket, none standing out; the parlour's places where the gifts go (each in the
+# chain, a bottle, a jar, the rope or the bucket, none standing out; the parlour's places
+# where the gifts go, four of them partly behind a cup, a book, a basket, the hearth brush; the parlour's places where the gifts go (each in the
 # clear, the vase's second beside a bowl of fruit) and the cellar's crate and shelf that hold the key and the
 # lamp, outlined.
 add_test(NAME e2e_playthrough_clock_hidden
@@ -587,13 +588,14 @@ add_test(NAME e2e_playthrough_clock_hidden
                 ${pt}/pt-clock-marked.png)
 add_test(NAME e2e_playthrough_parlour_marked
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          scene ${e2e_images} ${scenes}/parlour.xml 4,6 - - - ${pt}/pt-parlour-marked.png)
+          scene ${e2e_images} ${scenes}/parlour.xml 4,6 sugar_tin,book_stack,oil_lamp,kettle - -
+                ${pt}/pt-parlour-marked.png)
 # The parlour's gifts put back: the vase on both tables (on the second, beside a bowl of
 # fruit that covers none of it), the portrait on its nail, the candlestick on the mantel.
 add_test(NAME e2e_playthrough_parlour_placed
   COMMAND e2e_check ${pt}/pt-parlour-placed.png
           sprite ${e2e_images}/obj_vase.png 268 268 0 sprite ${e2e_images}/obj_vase.png 668 268 0
-          scene ${e2e_images} ${scenes}/parlour.xml 4 - - - -
+          scene ${e2e_images} ${scenes}/parlour.xml 4 sugar_tin,book_stack,oil_lamp,kettle - - -
           sprite ${e2e_images}/obj_portrait.png 480 118 0
           sprite ${e2e_images}/obj_candlestick.png 818 388 0)
 add_test(NAME e2e_playthrough_cellar_marked
