@@ -35,7 +35,8 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
     if (IsIgnoredSwitch(argument)) continue;
     if (IsChangePath(argument))
       return Refused("-changepath takes one folder name and no other argument");
-    if (!argument.empty() && argument[0] == '-') return Refused("unknown option \"" + argument + "\"");
+    if (!argument.empty() && argument[0] == '-')
+      return Refused("unknown option \"" + argument + "\"");
     return Refused("unexpected argument \"" + argument + "\"");
   }
   return {};
@@ -63,6 +64,8 @@ std::string UsageText(const std::string& programFolder, const std::string& prefe
       "                               check ends the program with status 1\n"
       "  GAME_RANDOM_SEED=N           seeds the random numbers with N, not the clock\n"
       "  GAME_PREFERENCE_DIR=FOLDER   keeps the player's files in FOLDER\n"
+      "  GAME_SOURCE_DIR=FOLDER       warnings name the sources in FOLDER (the data/\n"
+      "                               the build made the program folder from)\n"
       "  XDG_DATA_HOME                the base of the preference folder (~/.local/share)\n"
       "  XDG_CONFIG_HOME              the base of the game's settings (~/.config)\n"
       "\n";
@@ -70,8 +73,9 @@ std::string UsageText(const std::string& programFolder, const std::string& prefe
   text += "The player's files (options, players, high scores, records):\n  " +
           (preferenceFolder.empty() ? std::string("(no folder can be had)") : preferenceFolder) +
           "\n";
-  text += "\nExit status: 0 after a normal end, 1 when the game cannot start or a script\n"
-          "check fails, 2 for a command line it does not understand.\n";
+  text +=
+      "\nExit status: 0 after a normal end, 1 when the game cannot start or a script\n"
+      "check fails, 2 for a command line it does not understand.\n";
   return text;
 }
 

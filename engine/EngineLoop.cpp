@@ -226,6 +226,9 @@ void TEngine::ProcessStep() {
     terminated_ = true;
     return;
   }
+  // Once the game is ending, a step nested in a loading (and the loop's own) has nothing
+  // to wait for: a minimised window would wait there until something else came.
+  if (terminated_) return;
   platform::Event event;
   if (window_->PollEvent(event)) {
     Dispatch(event);

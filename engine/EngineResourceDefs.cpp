@@ -1,7 +1,9 @@
 #include "engine/EngineResourceDefs.h"
 
+#include "engine/EngineResources.h"
 #include "engine/EngineRoutines.h"
 #include "foundation/Exceptions.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/SimpleXML.h"
 #include "foundation/Warnings.h"
@@ -54,6 +56,8 @@ void TResourceDefCollection::LoadFromStorage(const Ref<IHierStorage>& node) {
     if (!child) continue;
     Ref<TResourceDef> definition = TAbstractObject::Create<TResourceDef>();
     definition->LoadFromStorage(child);
+    if (std::string place = ElementPosition(child); !place.empty())
+      places_[definition->GetName()] = std::move(place);
     Add(Ref<IResourceDef>(definition.get()));
   }
 }
@@ -88,6 +92,7 @@ void TResourceDefCollection::LoadList(const std::string& elements) {
   std::string text = "<resources><content>" + elements + "</content></resources>";
   // Every value is escaped, so the list parses; what may still fail is a resource's own
   // loading.
+  TResourcePlaces places(places_);
   try {
     if (Ref<IHierStorageRoot> storage = LoadXmlStorageFromText(text, dataFile_)) {
       target_->LoadResources(Ref<IHierStorage>(storage.get()), group_, false);

@@ -7,6 +7,7 @@
 // XML: <resource_defs resourcegroup="G"><resource_def name="bg" type="ImageResource"
 //      file="data\bg.png" typeparams="\format=png"/>...</resource_defs>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,7 @@ class TResourceDefCollection : public TCollection,
   IEngine* target_ = nullptr;
   std::string group_;
   std::string dataFile_;  // the file the definitions were read from, for warnings
+  std::map<std::string, std::string> places_;  // name: "line N, column M: " of its definition
   // What this list asked the engine to load since its last removal: what a list without a
   // group removes.
   std::vector<std::string> loadedNames_;

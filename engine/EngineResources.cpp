@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "engine/EngineResourcesImages.h"
 #include "foundation/CheckedMath.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Random.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
@@ -58,13 +60,34 @@ void TResource::Detach() {
   owner_ = nullptr;
 }
 
+namespace {
+const std::map<std::string, std::string>* resourcePlaces = nullptr;
+}  // namespace
+
+TResourcePlaces::TResourcePlaces(const std::map<std::string, std::string>& places)
+    : previous_(std::exchange(resourcePlaces, &places)) {}
+
+TResourcePlaces::~TResourcePlaces() {
+  resourcePlaces = previous_;
+}
+
+std::string TResourcePlaces::Find(const std::string& name) {
+  if (!resourcePlaces) return {};
+  auto found = resourcePlaces->find(name);
+  return found != resourcePlaces->end() ? found->second : std::string();
+}
+
 void TResource::LoadFromStorage(const Ref<IHierStorage>& node) {
   listFile_ = StorageDataFile(node);
   TPersistObject::LoadFromStorage(node);
+  // A list made in memory has places of its own text, not of the author's file.
+  place_ = TResourcePlaces::Find(name_);
+  if (place_.empty() && node && !listFile_.empty()) place_ = ElementPosition(node);
 }
 
 void TResource::WarnNotLoaded(const std::string& problem) {
-  Warn(listFile_.empty() ? fileName_ : listFile_, "resource \"" + name_ + "\": " + problem);
+  Warn(listFile_.empty() ? fileName_ : listFile_,
+       place_ + "resource \"" + name_ + "\": " + problem);
 }
 
 // A resource loaded on demand waits for its first use.

@@ -6,6 +6,7 @@
 // removed together.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,23 @@ class TResource : public TPersistObject, public virtual IResourceSlave {
   bool loadPending_ = false;
   bool loadByDemand_ = false;
   std::string listFile_;
+  std::string place_;  // "line N, column M: " of its element in the list file, or ''
+};
+
+// While one lives, resources loaded from a list made in memory (a scene's definitions)
+// say their warnings at their definitions: Places maps a resource's name to the
+// "line N, column M: " of its definition.
+class TResourcePlaces {
+ public:
+  explicit TResourcePlaces(const std::map<std::string, std::string>& places);
+  ~TResourcePlaces();
+  TResourcePlaces(const TResourcePlaces&) = delete;
+  TResourcePlaces& operator=(const TResourcePlaces&) = delete;
+  // The place of Name in the innermost living scope; '' without one.
+  static std::string Find(const std::string& name);
+
+ private:
+  const std::map<std::string, std::string>* previous_;
 };
 
 class TImageResource : public TResource, public virtual IImageResource {

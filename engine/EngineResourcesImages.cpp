@@ -142,18 +142,25 @@ bool RunPngRead(PngJob* job) {
 
   job->width = int32_t(width);
   job->height = int32_t(height);
+  // The room of the whole picture is taken, but its memory is filled (and so held) only
+  // as the data gives rows: a file that claims a large picture and fails in its first
+  // rows costs what those rows take.
   unsigned char* first = nullptr;
+  std::vector<uint8_t>* grey = job->greyOut;
   if (job->grey) {
-    job->greyOut->assign(size_t(width) * size_t(height), 0);
-    first = job->greyOut->data();
+    grey->clear();
+    grey->reserve(size_t(width) * size_t(height));
   } else {
-    // Every pixel is written below (each pass of an interlaced picture fills its own).
-    job->surface->SetSizeForOverwrite(int32_t(width), int32_t(height));
+    job->surface->SetSize(int32_t(width), int32_t(height));
     if (job->surface->GetWidth() != int32_t(width)) png_longjmp(png, 1);
     first = reinterpret_cast<unsigned char*>(job->surface->GetScanLine(0));
   }
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
+      if (job->grey) {
+        if (pass == 0) grey->resize(size_t(y + 1) * size_t(width));
+        first = grey->data();
+      }
       png_read_row(png, first + size_t(y) * size_t(width) * pixelBytes, nullptr);
     }
   }
@@ -204,7 +211,7 @@ bool DecodeGreyPngByLibpng(std::string_view bytes, std::vector<uint8_t>& grey, i
              nullptr,
              &grey};
   if (!RunPngRead(&job)) {
-    grey.clear();
+    grey = std::vector<uint8_t>();  // the room taken goes too
     width = height = 0;
     return false;
   }

@@ -23,6 +23,7 @@
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
 #include "platform/DocumentOpener.h"
+#include "platform/FolderLock.h"
 #include "platform/Folders.h"
 #include "platform/Shell.h"
 #include "platform/StopRequests.h"
@@ -143,7 +144,36 @@ int RunApplication() {
   InitEngineRoutines();
   ReadStartupParams();
   LoadLanguage("");
+  if (!HoldPreferenceFolder()) return 1;
   return RunEngine();
+}
+
+bool HoldPreferenceFolder() {
+  // Held until the program ends; the system frees it however the program ends.
+  static platform::FolderLock lock;
+  std::string folder = GetPreferenceFolder();
+  if (folder.empty() || lock.Held()) return true;
+  int holder = 0;
+  std::string problem;
+  switch (lock.Take(folder + PreferenceLockFileName, holder, problem)) {
+    case platform::FolderLockState::Held:
+      return true;
+    case platform::FolderLockState::HeldByOther:
+      std::fprintf(stderr,
+                   "%s: another copy of the game%s is running on the preference folder %s; "
+                   "two copies would each save over the other's players, so this one does not "
+                   "start. Close the other copy first.\n",
+                   DefaultApplicationCaption.c_str(),
+                   holder > 0 ? (" (process " + std::to_string(holder) + ")").c_str() : "",
+                   folder.c_str());
+      return false;
+    case platform::FolderLockState::Failed:
+      Warn(folder + PreferenceLockFileName, "cannot be locked (" + problem +
+                                                "); a second copy of the game started now would "
+                                                "not be kept out of the preference folder");
+      return true;
+  }
+  return true;
 }
 
 void ReadStartupParams() {

@@ -23,8 +23,8 @@ void InitEngineRoutines();
 // The main routine: the command line (--help and --version are answered at once, a
 // misuse with one line on stderr and status 2), start-up parameters, language, then the
 // engine until it ends. Returns the program's exit status: 0 after a normal end; 1 when
-// the engine could not start (no display, no game) or a script check failed, after one
-// line on stderr.
+// the engine could not start (no display, no game), another copy of the game runs on the
+// preference folder, or a script check failed, after one line on stderr.
 int RunApplication();
 // Reads "data\ini\startupParams.ini" when present: "lang_file_name" (or
 // "default_resource_name") sets the language file, "preference_folder_name" the
@@ -35,6 +35,14 @@ void ReadStartupParams();
 Ref<TEngine> CreateEngine(std::string& failure);
 // CreateEngine, run, finalise; the exit status as RunApplication's.
 int RunEngine();
+
+// The lock file in the preference folder that one running copy of the game holds.
+inline constexpr const char* PreferenceLockFileName = "game.lock";
+// Takes the preference folder for this copy of the game for as long as it runs. False,
+// after one line on stderr, when another copy holds it: two copies would each save their
+// own list of players over the other's. True without a folder, and (with a warning) when
+// no lock can be had there.
+bool HoldPreferenceFolder();
 
 // What opens a task's level for a script's "play-task CASE/TASK": the game's own, set
 // once at start-up by the game's screens. It answers as platform::ScriptHost::PlayTask.

@@ -268,6 +268,23 @@ void GreyToPixels(const uint8_t* __restrict in, uint32_t* __restrict out, size_t
   for (size_t x = 0; x < count; ++x) out[x] = 0xFF000000u | uint32_t(in[x]) * 0x010101u;
 }
 
+// How often the inflation stops to look at the rows it has made.
+constexpr size_t kRowCheckEvery = size_t(256) << 10;
+
+// Looks at the filter byte of every row made whole since the last look.
+struct RowCheck {
+  const uint8_t* rows;
+  size_t stride;
+  size_t next;  // where the first row not looked at begins
+
+  static bool Check(void* context, size_t made) {
+    auto* check = static_cast<RowCheck*>(context);
+    for (; check->next < made; check->next += check->stride)
+      if (check->rows[check->next] > 4) return false;
+    return true;
+  }
+};
+
 // The rows inflated and every filter byte known, or null (nothing decoded).
 uint8_t* InflateRows(const uint8_t* p, const Layout& layout) {
   // The rows first, then room for the data joined when it is in several chunks.
@@ -288,11 +305,13 @@ uint8_t* InflateRows(const uint8_t* p, const Layout& layout) {
     }
     z = joined;
   }
-  if (!InflateAsZlib(z, layout.dataBytes, rows, layout.rawSize)) return nullptr;
-  size_t stride = 1 + size_t(layout.width) * layout.channels;
-  for (size_t at = 0; at < layout.rawSize; at += stride)
-    if (rows[at] > 4) return nullptr;
-  return rows;
+  // Each row's filter byte is looked at as soon as the row is made: data that claims a
+  // large picture and fails in its first rows ends before it fills (and so takes) the
+  // memory of the rest.
+  RowCheck check{rows, 1 + size_t(layout.width) * layout.channels, 0};
+  InflateWatch watch{kRowCheckEvery, &RowCheck::Check, &check};
+  if (!InflateAsZlib(z, layout.dataBytes, rows, layout.rawSize, &watch)) return nullptr;
+  return RowCheck::Check(&check, layout.rawSize) ? rows : nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -234,14 +235,22 @@ inline void CopyMatch(uint8_t* to, size_t distance, size_t length, const uint8_t
   while (to < stop) *to++ = *from++;
 }
 
-// One block of codes into `out`, from `made` on (at most to `size`).
-bool InflateBlock(Bits& stream, const Huffman& literals, const Huffman& distances, uint8_t* out,
-                  size_t& made, size_t size) {
+enum class BlockEnd { Ended, Failed, Paused };
+
+// One block of codes into `out`, from `made` on (at most to `size`); Paused, between two
+// codes, once `pause` bytes or more are made (the block goes on from there when called
+// again with the same codes).
+BlockEnd InflateBlock(Bits& stream, const Huffman& literals, const Huffman& distances, uint8_t* out,
+                      size_t& made, size_t size, size_t pause) {
   // Kept here, where nothing else may change them behind the loop's back.
   Bits bits = stream;
   size_t count = made;
-  bool ended = false;
+  BlockEnd end = BlockEnd::Failed;
   for (;;) {
+    if (count >= pause) {
+      end = BlockEnd::Paused;
+      break;
+    }
     bits.Refill();
     int symbol = literals.Decode(bits);
     if (symbol < 256) {
@@ -261,7 +270,7 @@ bool InflateBlock(Bits& stream, const Huffman& literals, const Huffman& distance
       }
     }
     if (symbol == 256) {
-      ended = !bits.Overrun();
+      if (!bits.Overrun()) end = BlockEnd::Ended;
       break;
     }
     symbol -= 257;
@@ -278,7 +287,24 @@ bool InflateBlock(Bits& stream, const Huffman& literals, const Huffman& distance
   }
   stream = bits;
   made = count;
-  return ended;
+  return end;
+}
+
+// A block of codes whole, with a look at what is made every so often.
+bool InflateCodes(Bits& bits, const Huffman& literals, const Huffman& distances, uint8_t* out,
+                  size_t& made, size_t size, const InflateWatch* watch, size_t& pause) {
+  for (;;) {
+    switch (InflateBlock(bits, literals, distances, out, made, size, pause)) {
+      case BlockEnd::Ended:
+        return true;
+      case BlockEnd::Failed:
+        return false;
+      case BlockEnd::Paused:
+        if (!watch->check(watch->context, made)) return false;
+        pause = made + watch->every;
+        break;
+    }
+  }
 }
 
 bool InflateStored(Bits& bits, uint8_t* out, size_t& made, size_t size) {
@@ -303,7 +329,8 @@ bool InflateStored(Bits& bits, uint8_t* out, size_t& made, size_t size) {
 
 }  // namespace
 
-bool InflateAsZlib(const uint8_t* z, size_t length, uint8_t* out, size_t size) {
+bool InflateAsZlib(const uint8_t* z, size_t length, uint8_t* out, size_t size,
+                   const InflateWatch* watch) {
   if (length < 2 + 4) return false;
   uint8_t method = z[0], flags = z[1];
   if ((method & 0x0F) != 8 || (method >> 4) > 7 || (uint32_t(method) << 8 | flags) % 31 != 0 ||
@@ -318,19 +345,25 @@ bool InflateAsZlib(const uint8_t* z, size_t length, uint8_t* out, size_t size) {
   Huffman literals, distances;
   Bits bits{z + 2, z + length};
   size_t made = 0;
+  size_t pause = watch && watch->every > 0 ? watch->every : SIZE_MAX;
   for (bool last = false; !last;) {
     bits.Refill();
     last = bits.Take(1) != 0;
     switch (bits.Take(2)) {
       case 0:
         if (!InflateStored(bits, out, made, size)) return false;
+        if (made >= pause) {
+          if (!watch->check(watch->context, made)) return false;
+          pause = made + watch->every;
+        }
         break;
       case 1:
-        if (!InflateBlock(bits, kFixed.literals, kFixed.distances, out, made, size)) return false;
+        if (!InflateCodes(bits, kFixed.literals, kFixed.distances, out, made, size, watch, pause))
+          return false;
         break;
       case 2:
         if (!ReadDynamicCodes(bits, literals, distances) ||
-            !InflateBlock(bits, literals, distances, out, made, size)) {
+            !InflateCodes(bits, literals, distances, out, made, size, watch, pause)) {
           return false;
         }
         break;

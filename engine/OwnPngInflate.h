@@ -15,6 +15,16 @@ namespace own_png {
 // with `out` undefined, for a stream zlib refuses, one that does not give exactly `size`
 // bytes, and one whose window is smaller than the data: libpng inflates a row at a time,
 // and a match that reaches beyond the window from one row into another is refused there.
-bool InflateAsZlib(const uint8_t* z, size_t length, uint8_t* out, size_t size);
+//
+// With a watch, what is made is shown to it every `every` bytes or so, as the data makes
+// it: a check that answers false ends the inflation there (false), before more of `out`
+// is written.
+struct InflateWatch {
+  size_t every = 0;
+  bool (*check)(void* context, size_t made) = nullptr;
+  void* context = nullptr;
+};
+bool InflateAsZlib(const uint8_t* z, size_t length, uint8_t* out, size_t size,
+                   const InflateWatch* watch = nullptr);
 
 }  // namespace own_png

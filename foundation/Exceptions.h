@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The system's general exception.
 class Exception : public std::runtime_error {
@@ -23,14 +24,19 @@ class EElHashListError : public Exception {
 class EXmlError : public Exception {
  public:
   using Exception::Exception;
-  EXmlError(const std::string& message, int line, int column)
-      : Exception(message), line_(line), column_(column) {}
+  EXmlError(const std::string& message, int line, int column, std::string unclosed = {})
+      : Exception(message), line_(line), column_(column), unclosed_(std::move(unclosed)) {}
   int Line() const { return line_; }
   int Column() const { return column_; }
+  // For an end tag the reader did not find: the element left open and where it opened
+  // ("<b> opened at line 2, column 3"), which an author needs as much as the place where the
+  // reader noticed; '' otherwise.
+  const std::string& Unclosed() const { return unclosed_; }
 
  private:
   int line_ = 0;
   int column_ = 0;
+  std::string unclosed_;
 };
 
 // An error's message as an author reads it: a syntax error of XML text with its place
@@ -38,8 +44,10 @@ class EXmlError : public Exception {
 inline std::string ErrorText(const std::exception& error) {
   const auto* xml = dynamic_cast<const EXmlError*>(&error);
   if (!xml || xml->Line() <= 0) return error.what();
-  return "line " + std::to_string(xml->Line()) + ", column " + std::to_string(xml->Column()) +
-         ": " + error.what();
+  std::string text = "line " + std::to_string(xml->Line()) + ", column " +
+                     std::to_string(xml->Column()) + ": " + error.what();
+  if (!xml->Unclosed().empty()) text += "; " + xml->Unclosed() + " is not closed";
+  return text;
 }
 
 // Errors of the expression parser.

@@ -5,6 +5,7 @@
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GameDeclarations.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -100,7 +101,7 @@ void TMultiLanguages::AppendKey(std::string_view key, bool trimLookups, int dept
   }
   int index = strings_.IndexOf(key);
   if (index < 0) {
-    Warn(files_, "no text for the key \"" + std::string(key) + "\"; it reads as nothing");
+    WarnMissingKey(key);
     return;
   }
   std::string expanded;
@@ -120,8 +121,40 @@ void TMultiLanguages::SetVariable(const std::string& name, const std::string& va
   variableValues_.push_back(value);
 }
 
+namespace {
+TTranslationPlace* translationPlace = nullptr;
+}  // namespace
+
+TTranslationPlace::TTranslationPlace(const Ref<IHierStorage>& node, std::string_view attribute)
+    : previous_(translationPlace), node_(node), attribute_(attribute) {
+  translationPlace = this;
+}
+
+TTranslationPlace::~TTranslationPlace() {
+  translationPlace = previous_;
+}
+
+void TMultiLanguages::WarnMissingKey(std::string_view key) {
+  const std::string what =
+      "no text for the key \"" + std::string(key) + "\" in " +
+      (files_.empty() ? std::string("any language file") : files_) + "; it reads as nothing" +
+      DidYouMean(key, std::vector<std::string_view>(keys_.begin(), keys_.end()));
+  // Said where the key is used, when the text came from an attribute of a file.
+  if (translationPlace && translationPlace->node_ &&
+      !StorageDataFile(translationPlace->node_).empty()) {
+    WarnAtElement(translationPlace->node_, std::string(translationPlace->attribute_) + " \"%" +
+                                               std::string(key) + "%\": " + what);
+    keysSaidWhereUsed_.insert(std::string(key));
+    return;
+  }
+  // Said already where it is used: the same text translated again at run time.
+  if (!keysSaidWhereUsed_.count(std::string(key))) Warn(files_, what);
+}
+
 void TMultiLanguages::SetString(const std::string& key, const std::string& text) {
-  if (!strings_.SetItem(key, text)) strings_.Add(text, key);
+  if (strings_.SetItem(key, text)) return;
+  strings_.Add(text, key);
+  keys_.push_back(key);
 }
 
 bool TMultiLanguages::LoadFromNode(const Ref<IHierStorage>& node) {
@@ -133,7 +166,12 @@ bool TMultiLanguages::LoadFromNode(const Ref<IHierStorage>& node) {
   for (int i = 0; i < count; ++i) {
     Ref<IHierStorage> item = strings->GetChild("string", i);
     std::string key = ReadXmlStr(item, "name");
-    if (!key.empty()) SetString(key, item->GetText().ToString());
+    if (key.empty()) continue;
+    std::string text = item->GetText().ToString();
+    // A key with no text reads as nothing wherever it is used: an author seldom means it.
+    if (text.empty())
+      WarnAtElement(item, "the string \"" + key + "\" is empty; the key reads as nothing");
+    SetString(key, text);
   }
   return true;
 }

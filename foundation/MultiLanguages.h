@@ -11,6 +11,7 @@
 //   </language>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,7 @@ class TMultiLanguages {
   bool LoadFromNode(const Ref<IHierStorage>& node);
   void ClearStrings() {
     strings_.Clear();
+    keys_.clear();
     files_.clear();
   }
   void SetString(const std::string& key, const std::string& text);
@@ -58,12 +60,15 @@ class TMultiLanguages {
               std::string& out);
   void AppendKey(std::string_view key, bool trimLookups, int depth, Expansion& state,
                  std::string& out);
+  void WarnMissingKey(std::string_view key);
 
   std::string id_;
   std::string name_;
   // The files the table was loaded from, for the warnings about keys it lacks.
   std::string files_;
   TStringCollection strings_;
+  std::vector<std::string> keys_;  // as first written, for the name closest to a missing key
+  std::set<std::string> keysSaidWhereUsed_;
   std::vector<std::string> variableNames_;
   std::vector<std::string> variableValues_;
 };
@@ -85,3 +90,19 @@ std::string GetLanguageId();
 
 // The operating system's text for an error number.
 std::string SystemErrorMessage(int code);
+
+// While one lives, a key no language file has is said at the element whose attribute
+// Attribute holds the text being translated: the author mends the file that uses the key.
+class TTranslationPlace {
+ public:
+  TTranslationPlace(const Ref<IHierStorage>& node, std::string_view attribute);
+  ~TTranslationPlace();
+  TTranslationPlace(const TTranslationPlace&) = delete;
+  TTranslationPlace& operator=(const TTranslationPlace&) = delete;
+
+ private:
+  TTranslationPlace* previous_;
+  Ref<IHierStorage> node_;
+  std::string_view attribute_;
+  friend class TMultiLanguages;
+};

@@ -149,6 +149,16 @@ std::string ElementPosition(const Ref<IHierStorage>& node) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
 }
 
+std::string ElementSourcePosition(const Ref<IHierStorage>& node) {
+  auto* xml = dynamic_cast<TXMLStorage*>(node.get());
+  if (!xml) return {};
+  if (!xml->PartOfFile().empty()) return xml->PartOfFile();
+  int line = 0, column = 0;
+  Ref<IXmlNode> element = xml->GetNode();
+  if (!element || !XmlElementPosition(element.get(), line, column)) return {};
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+}
+
 void WarnAtElement(const Ref<IHierStorage>& node, std::string_view what) {
   Warn(StorageDataFile(node), ElementPlace(node) + ": " + std::string(what));
 }

@@ -29,6 +29,9 @@ std::string ElementPlace(const Ref<IHierStorage>& node);
 // "line N, column M: " of Node's element in its file; '' without one (an element made in
 // memory, or one of text that is a part of its file).
 std::string ElementPosition(const Ref<IHierStorage>& node);
+// ElementPosition, or for an element of text that is a part of its file (a widget string)
+// what that part says of its place ('widget factory "x": its widget string, ').
+std::string ElementSourcePosition(const Ref<IHierStorage>& node);
 // Says What at Node's element, in the file it was read from.
 void WarnAtElement(const Ref<IHierStorage>& node, std::string_view what);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
@@ -128,12 +129,13 @@ class TShapeWalk {
   void Walk(const Ref<IXmlNode>& node, int row) {
     Ref<IXmlNodeList> children = node->GetChildNodes();
     int count = children ? children->Count() : 0;
-    uint64_t seen = 0;  // rows met among these children
+    uint64_t seen = 0;            // rows met among these children
+    std::set<std::string> named;  // names met among them, upper-cased
     for (int i = 0; i < count; ++i) {
       Ref<IXmlNode> child = children->Item(i);
       int type = child->GetNodeType();
       if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
-        if (!IsBlank(child->GetText())) Unread("text", row);
+        if (!(shape_[row].flags & kReadsText) && !IsBlank(child->GetText())) Unread("text", row);
         continue;
       }
       if (type != NODE_ELEMENT) continue;  // comments, instructions: no data
@@ -143,21 +145,60 @@ class TShapeWalk {
         Unread("<" + name + ">", row);
         continue;
       }
+      if ((shape_[at].flags & kNamedOnce) && !FirstOfItsName(child, name, row, named)) continue;
       seen |= uint64_t(1) << at;
       if (shape_[at].flags & kPlayerItem) ++reading_.items;
-      if (!(shape_[at].flags & kReadsWhole)) Walk(child, at);
+      if (shape_[at].flags & kReadsWhole) continue;
+      CheckAttributes(child, at);
+      Walk(child, at);
     }
   }
 
   // Counts a part no loader reads, in the element at Row (-1: beside the document
   // element); the first is said.
   void Unread(const std::string& what, int row) {
+    UnreadAt(row < 0 ? what + " beside the document element"
+                     : what + " in <" + shape_[row].name + ">");
+  }
+  // Counts a part no loader reads, said whole; the first is said.
+  void UnreadAt(const std::string& said) {
     if (reading_.unread++ > 0) return;
-    reading_.firstUnread =
-        row < 0 ? what + " beside the document element" : what + " in <" + shape_[row].name + ">";
+    reading_.firstUnread = said;
+  }
+
+  // Counts each attribute of the element at Row that its loader does not read.
+  void CheckAttributes(const Ref<IXmlNode>& element, int row) {
+    const char* known = shape_[row].attributes;
+    if (!known) return;
+    for (int i = 0; i < element->GetAttrCount(); ++i) {
+      std::string name = element->GetAttrName(i);
+      if (!Lists(known, name)) UnreadAt("attribute \"" + name + "\" of <" + shape_[row].name + ">");
+    }
   }
 
  private:
+  // Whether the element has a name that none of the elements in Named had.
+  bool FirstOfItsName(const Ref<IXmlNode>& element, const std::string& kind, int row,
+                      std::set<std::string>& named) {
+    std::string name = element->GetAttr("name");
+    if (name.empty()) {
+      Unread("<" + kind + "> without a name", row);
+      return false;
+    }
+    std::string key = name;
+    for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (named.insert(key).second) return true;
+    Unread("<" + kind + "> named \"" + name + "\" a second time", row);
+    return false;
+  }
+  static bool Lists(std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+      size_t end = std::min(list.find(' '), list.size());
+      if (list.substr(0, end) == name) return true;
+      list.remove_prefix(std::min(end + 1, list.size()));
+    }
+    return false;
+  }
   static bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= ' '; });
@@ -298,7 +339,13 @@ TPlayerFileReading ReadingOfPlayerFile(const Ref<IHierStorageRoot>& storage,
     }
   }
   // The loaders look for their elements under whatever root there is.
-  if (!(shape[0].flags & kReadsWhole)) walk.Walk(root, 0);
+  if (!(shape[0].flags & kReadsWhole)) {
+    walk.CheckAttributes(root, 0);
+    walk.Walk(root, 0);
+  }
+  // The reader stops at a zero byte: whatever follows it is in no document.
+  for (const TXmlNote& note : XmlNotesOf(xml->Document().get()))
+    if (note.what == kXmlEndsAtZeroNote) walk.UnreadAt("what follows a zero byte");
   return reading;
 }
 

@@ -74,11 +74,17 @@ Ref<IHierStorageRoot> LoadDefaultDocument(const std::string& path, const std::st
 // first (parent -1). An element is read each time it occurs (kReadsEach) or only the
 // first time; an item (kPlayerItem) is one of the things the file keeps for the player
 // (a profile, a record); an element marked kReadsWhole is read with whatever it holds.
-enum : int { kReadsEach = 1, kPlayerItem = 2, kReadsWhole = 4 };
+// Of any other element the loader reads its text only with kReadsText, and each one
+// marked kNamedOnce only when it has a "name" that no sibling of its kind had before
+// (names compared without case, as keys are).
+enum : int { kReadsEach = 1, kPlayerItem = 2, kReadsWhole = 4, kReadsText = 8, kNamedOnce = 16 };
 struct TPlayerFileElement {
   const char* name;
   int parent;  // the row of the element it sits in; -1 for the root
   int flags;
+  // The attributes the loader reads, separated by spaces; null: whatever it holds is
+  // taken as read.
+  const char* attributes = nullptr;
 };
 using TPlayerFileShape = std::span<const TPlayerFileElement>;
 

@@ -365,6 +365,8 @@ class TTypedAccess : public TAccess {
       if (xml.form == TForm::Float)
         return Assign(c, Limited(T(ReadXmlFloat(node, xml.name, double(d)))));
     } else if constexpr (std::is_same_v<T, std::string>) {
+      if (xml.form == TForm::Str && !xml.enumList.empty())
+        return Assign(c, ReadXmlListed(node, xml.name, xml.enumList, d));
       if (xml.form == TForm::Str) return Assign(c, ReadXmlStr(node, xml.name, d));
       if (xml.form == TForm::Text) return Assign(c, ReadXmlText(node, xml.name, d));
     }
@@ -545,6 +547,12 @@ class TRowBuilder {
   template <class D = std::string>
   TRowBuilder& Text(D def = {}) {
     return SetForm(Form::Text, def);
+  }
+  // A Str whose text should be one of the "/"-separated names of List: any other is said
+  // on the warning channel as it is read (and kept, as the class reads it).
+  TRowBuilder& OneOf(std::string_view list) {
+    row_.xml_.enumList = std::string(list);
+    return *this;
   }
   // One of the "/"-separated names of List, held as its index.
   template <class D = int>

@@ -1014,19 +1014,9 @@ Ref<IXmlDocument> LoadXmlDocumentFromXml(std::string_view text) {
 bool XmlElementPosition(IXmlNode* node, int& line, int& column) {
   auto* element = node ? dynamic_cast<TXmlElement*>(node->GetObject()) : nullptr;
   if (!element || element->SourceAt() == 0 || !element->Arena()) return false;
-  std::string_view text = element->Arena()->SourceText();
-  size_t at = element->SourceAt() - 1;
-  if (at >= text.size()) return false;
-  // Counted only when asked: warnings are rare, elements many.
-  line = 1;
-  column = 1;
-  for (size_t i = 0; i < at; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else if ((static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
+  TXmlTextPosition position;
+  if (!element->Arena()->SourcePosition(element->SourceAt() - 1, position)) return false;
+  line = position.line;
+  column = position.column;
   return true;
 }

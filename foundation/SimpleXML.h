@@ -259,8 +259,12 @@ inline constexpr uint64_t kMaxXmlFileBytes = uint64_t(256) << 20;
 std::string XmlNoteText(const TXmlNote& note);
 
 // Where an element read from XML text begins (its "<"): line and column from 1, the column
-// in characters. False for any other node, and for an element made or copied since.
+// in characters; CR, LF and CR LF each end one line. False for any other node, and for an
+// element made or copied since.
 bool XmlElementPosition(IXmlNode* node, int& line, int& column);
+// The bytes of text counted so far in this run to place elements: placing every element
+// of a document costs about one pass over its text, however many elements it has.
+uint64_t XmlPlacingWork();
 
 // The binary-xml form's magic.
 inline constexpr std::string_view kBinaryXmlMagic = "< binary-xml >";

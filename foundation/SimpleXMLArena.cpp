@@ -192,3 +192,50 @@ void TXmlNode::operator delete(void* node) {
 void TXmlNode::operator delete(void* node, TXmlArena*) {
   operator delete(node);
 }
+
+// ---------------------------------------------------------------------------------------
+// Positions
+
+void AdvanceXmlPosition(std::string_view text, size_t from, size_t to, TXmlTextPosition& position) {
+  to = std::min(to, text.size());
+  for (size_t i = from; i < to; ++i) {
+    const char c = text[i];
+    if (c == '\r' || (c == '\n' && (i == 0 || text[i - 1] != '\r'))) {
+      ++position.line;
+      position.column = 1;
+    } else if (c != '\n' && (static_cast<uint8_t>(c) & 0xC0) != 0x80) {
+      ++position.column;
+    }
+  }
+}
+
+namespace {
+
+// Bytes between two kept positions: what one ask counts at most.
+constexpr size_t kXmlPositionStride = 1024;
+
+uint64_t placingWork = 0;
+
+}  // namespace
+
+bool TXmlArena::SourcePosition(size_t at, TXmlTextPosition& position) {
+  if (at >= source_.size()) return false;
+  if (marks_.empty()) {
+    marks_.reserve(source_.size() / kXmlPositionStride + 1);
+    TXmlTextPosition counted;
+    for (size_t from = 0; from < source_.size(); from += kXmlPositionStride) {
+      marks_.push_back(counted);
+      AdvanceXmlPosition(source_, from, from + kXmlPositionStride, counted);
+    }
+    placingWork += source_.size();
+  }
+  const size_t mark = at / kXmlPositionStride;
+  position = marks_[mark];
+  AdvanceXmlPosition(source_, mark * kXmlPositionStride, at, position);
+  placingWork += at - mark * kXmlPositionStride;
+  return true;
+}
+
+uint64_t XmlPlacingWork() {
+  return placingWork;
+}

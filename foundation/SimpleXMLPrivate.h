@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/Exceptions.h"
 #include "foundation/SimpleXML.h"
@@ -25,6 +26,20 @@ constexpr int XML_ID_CDATA = 1;
 constexpr int XML_ID_COMMENT = 2;
 constexpr int XML_ID_DOCUMENT = 3;
 constexpr int XML_ID_XML = 4;
+
+// ---------------------------------------------------------------------------------------
+// Positions
+
+// A place in a text as an author's editor shows it, both from 1: CR, LF and CR LF each
+// end one line (files from any system), and a column is one character, not one byte.
+struct TXmlTextPosition {
+  int line = 1;
+  int column = 1;
+};
+
+// Moves `position` from the byte at `from` of `text` to the byte at `to`. An LF that
+// follows a CR ends no second line, also when the CR lies before `from`.
+void AdvanceXmlPosition(std::string_view text, size_t from, size_t to, TXmlTextPosition& position);
 
 // ---------------------------------------------------------------------------------------
 // Objects
@@ -178,8 +193,14 @@ class TXmlArena {
     nodeRefs_ = 0;
   }
   // The text the arena's elements were parsed from: their places in it give their lines.
-  void SetSourceText(std::string_view text) { source_ = text; }
+  void SetSourceText(std::string_view text) {
+    source_ = text;
+    marks_.clear();
+  }
   std::string_view SourceText() const { return source_; }
+  // The line and column of the byte at `at` of that text; false beyond it. The text is
+  // counted through once, at the first ask, whatever the number of asks after it.
+  bool SourcePosition(size_t at, TXmlTextPosition& position);
 
  private:
   explicit TXmlArena(TXmlNameTable* names);
@@ -199,6 +220,8 @@ class TXmlArena {
   bool changed_ = false;
   TXmlNameTable* names_;  // counted
   std::string_view source_;
+  // The position at every kXmlPositionStride-th byte of the source, from its first.
+  std::vector<TXmlTextPosition> marks_;
 };
 
 // Readable zero bytes after the copy of a loaded text.

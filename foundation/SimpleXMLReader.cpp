@@ -156,6 +156,9 @@ class TXmlTextReader {
   std::vector<TXmlNote> TakeNotes();
   // Line and column, from 1, of where the reader stands.
   void Position(int& line, int& column) const;
+  // The element whose end tag was not found where the text went wrong; none when the
+  // error lies elsewhere.
+  TXmlElement* Unclosed() const { return unclosed_; }
 
   // Parses nodes into `owner` until the text ends or an end tag begins (left at its "/").
   void ParseList(TXmlNode* owner, int depth);
@@ -268,6 +271,7 @@ class TXmlTextReader {
   std::vector<PendingNote> notes_;
   std::string_view element_;  // the element whose attributes are being read
   std::string_view root_;     // the document element, once read
+  TXmlElement* unclosed_ = nullptr;
 };
 
 bool TXmlTextReader::AtWideNameStart() const {
@@ -737,34 +741,25 @@ void TXmlTextReader::Note(const char* at, std::string what) {
 }
 
 void TXmlTextReader::Position(int& line, int& column) const {
-  line = 1;
-  column = 1;
-  for (const char* c = begin_; c < std::min(p_, end_); ++c) {
-    if (*c == '\n') {
-      ++line;
-      column = 1;
-    } else if ((static_cast<uint8_t>(*c) & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
+  TXmlTextPosition position;
+  std::string_view text(begin_, size_t(end_ - begin_));
+  AdvanceXmlPosition(text, 0, size_t(std::min(p_, end_) - begin_), position);
+  line = position.line;
+  column = position.column;
 }
 
 std::vector<TXmlNote> TXmlTextReader::TakeNotes() {
   std::vector<TXmlNote> notes;
   notes.reserve(notes_.size());
   // The notes come in the order of the text: one pass counts lines and columns.
-  const char* counted = begin_;
-  int line = 1, column = 1;
+  std::string_view text(begin_, size_t(end_ - begin_));
+  size_t counted = 0;
+  TXmlTextPosition position;
   for (PendingNote& pending : notes_) {
-    for (; counted < pending.at; ++counted) {
-      if (*counted == '\n') {
-        ++line;
-        column = 1;
-      } else if ((static_cast<uint8_t>(*counted) & 0xC0) != 0x80) {
-        ++column;
-      }
-    }
-    notes.push_back(TXmlNote{line, column, std::move(pending.what)});
+    size_t at = size_t(std::max(pending.at, begin_) - begin_);
+    AdvanceXmlPosition(text, counted, at, position);
+    counted = std::max(counted, at);
+    notes.push_back(TXmlNote{position.line, position.column, std::move(pending.what)});
   }
   notes_.clear();
   return notes;
@@ -786,10 +781,17 @@ void TXmlTextReader::ParseElement(TXmlNode* owner, int depth) {
   if (!AtEnd() && *p_ == '/') return ExpectText("/>");
   Expect('>');
   ParseList(element, depth + 1);
-  Expect('/');
-  ExpectName(name);
-  SkipSpaces();
-  Expect('>');
+  try {
+    Expect('/');
+    ExpectName(name);
+    SkipSpaces();
+    Expect('>');
+  } catch (const EXmlError&) {
+    // The parser notices a missing end tag only where another one stands, or at the end:
+    // the author needs the element that was left open as much as that place.
+    unclosed_ = element;
+    throw;
+  }
 }
 
 void TXmlTextReader::ParseProcessingInstruction(TXmlNode* owner) {
@@ -866,7 +868,13 @@ void ParseCopy(TXmlDocument& document, std::string_view copy, TXmlArena* arena, 
     // Where the text went wrong, for the author who mends it.
     int line = 0, column = 0;
     reader.Position(line, column);
-    throw EXmlError(error.what(), line, column);
+    std::string unclosed;
+    int openLine = 0, openColumn = 0;
+    if (TXmlElement* open = reader.Unclosed();
+        open && XmlElementPosition(open, openLine, openColumn))
+      unclosed = "<" + open->GetNodeName() + "> opened at line " + std::to_string(openLine) +
+                 ", column " + std::to_string(openColumn);
+    throw EXmlError(error.what(), line, column, std::move(unclosed));
   } catch (...) {
     document.Notes() = reader.TakeNotes();
     throw;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -234,6 +235,20 @@ void TXMLStorage::DropCache() {
   cachedList_.reset();
 }
 
+namespace {
+
+std::set<std::string>* askedNames = nullptr;
+
+void Asked(const std::string& name) {
+  if (askedNames) askedNames->insert(name);
+}
+
+}  // namespace
+
+void SetAskedElementNames(std::set<std::string>* names) {
+  askedNames = names;
+}
+
 int TXMLStorage::CachedCount(std::string_view name) {
   if (!node_) return 0;
   if (!cacheValid_ || cachedName_ != name) {
@@ -246,6 +261,9 @@ int TXMLStorage::CachedCount(std::string_view name) {
       cachedList_ = node_->GetChildrenByName(xmlName);
     else
       cachedList_.reset();  // no element can have such a name
+    if (askedNames && !name.empty()) Asked(xmlName);
+    for (int i = 0; askedNames && name.empty() && cachedList_ && i < cachedList_->Count(); ++i)
+      Asked(cachedList_->Item(i)->GetNodeName());
   }
   return cachedList_ ? cachedList_->Count() : 0;
 }
@@ -274,6 +292,7 @@ Ref<IHierStorage> TXMLStorage::GetChild(std::string_view name, int index) {
 
 Ref<IHierStorage> TXMLStorage::GetChildByName(std::string_view name) {
   if (!node_) return nullptr;
+  Asked(NameIn(name));
   return StorageOver(node_->FindElement(NameIn(name)));
 }
 
@@ -367,8 +386,10 @@ Ref<IXmlNode> FindCandidate(const Ref<IXmlNode>& parent, const std::string& segm
   int count = children ? children->Count() : 0;
   for (int i = 0; i < count; ++i) {
     Ref<IXmlNode> child = children->Item(i);
-    if (SameText(child->GetNodeName(), segment) || SameText(child->GetAttr("name"), segment))
+    if (SameText(child->GetNodeName(), segment) || SameText(child->GetAttr("name"), segment)) {
+      Asked(child->GetNodeName());
       return child;
+    }
   }
   return nullptr;
 }
@@ -407,7 +428,12 @@ void TXMLStorage::Attach(const Ref<IXmlNode>& node, const Ref<IXmlDocument>& doc
   if (overlaySpec_.empty()) return;
   Ref<IHierStorageRoot> opened = OpenXmlStorage(overlaySpec_);
   Ref<TXMLStorage> overlay(InterfaceCast<TXMLStorage>(opened.get()));
+  // Said at the element, so the author finds which of a file's links goes wrong.
   std::string what = "\"_outstorage\" \"" + overlaySpec_ + "\"";
+  int line = 0, column = 0;
+  if (partOfFile_.empty() && XmlElementPosition(node_.get(), line, column))
+    what = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": <" +
+           node_->GetNodeName() + "> " + what;
   if (!overlay) {
     Warn(dataFile_, what + " names no file, or one whose chain leads back to itself; not read");
     return;
@@ -551,10 +577,44 @@ std::string StorageDataFile(const Ref<IHierStorage>& storage) {
   return xml ? xml->DataFile() : std::string();
 }
 
+namespace {
+
+// Text an editor saved as UTF-16: its byte-order mark, or "<" with a zero byte beside it.
+std::string Utf16Said(std::string_view text) {
+  const auto byte = [&](size_t i) { return i < text.size() ? uint8_t(text[i]) : 0x100; };
+  const bool little = (byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == '<' && byte(1) == 0);
+  const bool big = (byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0 && byte(1) == '<');
+  if (!little && !big) return {};
+  return std::string("saved as UTF-16 (") + (little ? "little" : "big") +
+         "-endian), not UTF-8: save it as UTF-8";
+}
+
+}  // namespace
+
 std::string XmlTextProblem(std::string_view text) {
   if (text.substr(0, kBinaryXmlMagic.size()) == kBinaryXmlMagic) return {};
+  if (std::string utf16 = Utf16Said(text); !utf16.empty()) return utf16;
   text = text.substr(0, text.find('\0'));
-  return CheckUtf8(text) == Utf8State::Malformed ? "Malformed UTF-8 text" : "";
+  if (CheckUtf8(text) != Utf8State::Malformed) return {};
+  // Where the first byte that is no UTF-8 stands, counted as the reader counts.
+  int line = 1, column = 1;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    uint32_t cp = 0;
+    const int n = static_cast<uint8_t>(*p) < 0x80 ? 1 : DecodeUtf8(p, end, cp);
+    if (n == 0) break;
+    if (*p == '\n') {
+      ++line;
+      column = 0;
+    }
+    ++column;
+    p += n;
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", static_cast<uint8_t>(p < end ? *p : 0));
+  return "Malformed UTF-8 text: the byte " + std::string(hex) + " at line " + std::to_string(line) +
+         ", column " + std::to_string(column) + " is no UTF-8; save the file as UTF-8";
 }
 
 std::string XmlStorageRegistryKey(const std::string& file) {

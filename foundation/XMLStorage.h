@@ -10,6 +10,7 @@
 // file (the overlay): attributes and children the element lacks are read from the
 // file's root element. Storage files are read once and shared while they are open.
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -127,6 +128,11 @@ std::string StorageDataFile(const Ref<IHierStorage>& storage);
 // Why text gave a document without a root element, where the reader knows but does not
 // raise: "Malformed UTF-8 text" for text that is not UTF-8. '' otherwise.
 std::string XmlTextProblem(std::string_view text);
+
+// While set, the name of every element a reader asks a storage for (by name, by path, or
+// among all the children it takes) is added to Names: what no reader ever asks for is an
+// element nothing reads, as a misspelt one. Off (nullptr) by default.
+void SetAskedElementNames(std::set<std::string>* names);
 
 // The storage of the file a storage spec names, shared with every other caller while the file stays
 // in the registry. A missing file gives a storage without a node; an empty "file"

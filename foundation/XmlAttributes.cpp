@@ -123,6 +123,7 @@ void WriteXmlStr(const Ref<IHierStorage>& node, std::string_view name, const std
 
 std::string ReadXmlText(const Ref<IHierStorage>& node, std::string_view name,
                         const std::string& def) {
+  TTranslationPlace place(node, name);
   return TranslateText(ReadXmlStr(node, name, def));
 }
 
@@ -223,6 +224,18 @@ int ReadXmlEnum(const Ref<IHierStorage>& node, std::string_view name, std::strin
     if (names[i] == text) return int(i);
   if (!text.empty()) WarnUnreadable(node, name, text, "one of \"" + std::string(list) + "\"");
   return def;
+}
+
+std::string ReadXmlListed(const Ref<IHierStorage>& node, std::string_view name,
+                          std::string_view list, const std::string& def) {
+  std::string text = ReadXmlStr(node, name, def);
+  // A macro a factory did not fill in is no value of the author's.
+  if (text == def || text.empty() || text.find('%') != std::string::npos) return text;
+  for (const std::string& listed : SplitString(list, '/'))
+    if (listed == text) return text;
+  WarnAboutNode(node, std::string(name) + "=\"" + text + "\" is not one of \"" + std::string(list) +
+                          "\"; it reads as \"" + def + "\"");
+  return text;
 }
 
 void WriteXmlEnum(const Ref<IHierStorage>& node, std::string_view name, std::string_view list,

@@ -2,10 +2,11 @@
 // Attribute readers and writers: the one encoding of values in every XML file.
 //
 // Readers give the default for a missing node, a missing attribute or text that does not
-// convert (text that does not convert is also said on the warning channel); they ask the node with the default in its written form, so a node that stands
-// for another (a replacement overlay) sees the default itself. Writers with Force set the
-// attribute; without it they change only an attribute that holds another value, so an
-// absent attribute stays absent. Numbers are read and written the same under every locale.
+// convert (text that does not convert is also said on the warning channel); they ask the node with
+// the default in its written form, so a node that stands for another (a replacement overlay) sees
+// the default itself. Writers with Force set the attribute; without it they change only an
+// attribute that holds another value, so an absent attribute stays absent. Numbers are read and
+// written the same under every locale.
 
 #include <cstdint>
 #include <string>
@@ -40,6 +41,10 @@ void WriteXmlFloat(const Ref<IHierStorage>& node, std::string_view name, double 
 // The index of the attribute's text among the "/"-separated names of List.
 int ReadXmlEnum(const Ref<IHierStorage>& node, std::string_view name, std::string_view list,
                 int def = 0);
+// The attribute's text, said on the warning channel when it is not one of the
+// "/"-separated names of List (it is kept as it is: the reader decides what it means).
+std::string ReadXmlListed(const Ref<IHierStorage>& node, std::string_view name,
+                          std::string_view list, const std::string& def);
 void WriteXmlEnum(const Ref<IHierStorage>& node, std::string_view name, std::string_view list,
                   bool force, int index);
 

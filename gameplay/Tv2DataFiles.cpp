@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/Exceptions.h"
+#include "foundation/NameChecks.h"
 #include "foundation/ResourceReader.h"
 #include "foundation/Streams.h"
 #include "foundation/Warnings.h"
@@ -96,9 +97,19 @@ Ref<IInterface> TNamedRecordCollection::CreateItem(const Ref<IHierStorage>&) {
   return Ref<IInterface>(NewRecord().get());
 }
 
+void TNamedRecordCollection::LoadItem(const Ref<IHierStorage>& child) {
+  loading_ = child;
+  TPersistItemCollection::LoadItem(child);
+  loading_ = nullptr;
+}
+
 void TNamedRecordCollection::ItemLoaded(const Ref<IInterface>& item) {
   Ref<INamedObject> named = Supports<INamedObject>(item);
-  if (named && !AddNamed(item, named->GetName()))
-    WarnDataFile("\"" + itemElementName_ + "\" \"" + named->GetName() +
-                 "\" dropped: the name is taken");
+  if (!named || AddNamed(item, named->GetName())) return;
+  const std::string what =
+      "\"" + itemElementName_ + "\" \"" + named->GetName() + "\" dropped: the name is taken";
+  if (loading_)
+    WarnAtElement(loading_, what);
+  else
+    WarnDataFile(what);
 }

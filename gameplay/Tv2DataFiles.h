@@ -61,7 +61,11 @@ class TNamedRecordCollection : public TPersistItemCollection {
 
  protected:
   Ref<IInterface> CreateItem(const Ref<IHierStorage>& child) override;
+  void LoadItem(const Ref<IHierStorage>& child) override;
   void ItemLoaded(const Ref<IInterface>& item) override;
   // A new, empty record of the list's kind.
   virtual Ref<TPersistObject> NewRecord() = 0;
+
+ private:
+  Ref<IHierStorage> loading_;  // the element of the item being loaded
 };

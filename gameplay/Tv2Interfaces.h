@@ -493,6 +493,9 @@ class ILevelManager : public virtual IInterface {
   virtual Ref<IWidget> PlacementHitTest(const Ref<ISceneObjectDef>& object, const TPoint& point,
                                         const std::string& approachName,
                                         const Ref<IUGDScene>& scene) = 0;
+  // A scene left with its level half-played names the task it was left by under this
+  // parameter: that task's next play goes on with the finds of its used list.
+  static constexpr const char* kUnfinishedTaskParam = "unfinished_task";
   virtual void ResetActivateSequence(const Ref<IUGDScene>& scene) = 0;
   virtual std::string GetActivateSequence(const Ref<IUGDScene>& scene) = 0;
   virtual bool IsWantedObject(const Ref<ISceneObjectDef>& object) = 0;

@@ -202,7 +202,13 @@ void TAbstractLevelManager::AfterActivation(const Ref<IWidget>& widget,
 void TAbstractLevelManager::ReadLevelObjects(const Ref<IUGDScene>& scene,
                                              const Ref<ISceneDef>& sceneDef, uint8_t groupKind) {
   if (!scene || !owner_) return;
-  ResetActivateSequence(scene);
+  // A level left half-played goes on with what the player found: the finds stay found and
+  // score no second time, and the level leaves as many to find as the map said.
+  Ref<IUGDTask> task = owner_->GetTask();
+  const bool resumed =
+      task && !task->GetName().empty() &&
+      scene->GetParamValueDef(kUnfinishedTaskParam, Variant("")).ToString() == task->GetName();
+  if (!resumed) ResetActivateSequence(scene);
   if (!owner_->SetCurrentScene(scene)) return;
   if (!sceneDef) return;
 
@@ -257,7 +263,7 @@ void TAbstractLevelManager::ReadLevelObjects(const Ref<IUGDScene>& scene,
 //   4        hidden widgets at every location; a level object unless used (anywhere,
 //            or here when all locations count); in the panel unless disabled on start
 //   5, 6     scenery, shown unless disabled on start (always for the no-game list)
-//   7        (modes 0 and 4) a faint doll that the amulet can catch
+//   7        (modes 0 and 4) unless caught already: a faint doll that the amulet can catch
 void TAbstractLevelManager::AddListedLevelObjects(ISceneDef* sceneDef, const std::string& list,
                                                   const std::string& usedList, uint8_t groupKind,
                                                   bool noGame) {
@@ -337,8 +343,11 @@ void TAbstractLevelManager::AddListedLevelObjects(ISceneDef* sceneDef, const std
       }
       case otVoodooDoll: {
         if (mode_ != otHiddenObject && mode_ != otDisposable) break;
+        // A doll caught before the level was left is the player's already: the amulet
+        // does not point at it again.
+        if (used) break;
         Ref<IWidget> widget = create(location);
-        if (!used) AddLevelObject(object);
+        AddLevelObject(object);
         if (widget) {
           widget->SetMouseStop(true);
           widget->SetVisible(true);

@@ -173,18 +173,43 @@ bool TFindPlacesLevelManager::ObjectFound(const Ref<IUGDScene>& scene,
 
 Ref<IWidget> TFindPlacesLevelManager::ChooseWantedHintObject() {
   Ref<IWidget> container = HintContainer();
-  Ref<IWidgetCollection> children = container ? container->GetChildren() : nullptr;
-  std::vector<Ref<IWidget>> candidates;
-  auto carries = [](const Ref<ISceneObjectActionsOwner>& owner) {
+  if (!owner_ || !container) return nullptr;
+  const std::string used = GetActivateSequence(scene_);
+  Ref<ISceneObjectDef> carried = owner_->GetCarriedItem() ? owner_->GetCurrentObject() : nullptr;
+  // With a thing in hand the hint points at a place that still waits for it.
+  if (carried) {
+    std::vector<Ref<IWidget>> places;
+    Ref<ISceneObjectLocationCollection> locations = carried->GetLocations();
+    for (int i = 0; locations && i < locations->Count(); ++i) {
+      Ref<ISceneObjectLocation> location = locations->GetItem(Variant(i));
+      Ref<IWidget> place = owner_->FindSceneObjectWidget(carried, location, gkObjects);
+      if (!place || !place->IsMouseStop() ||
+          dynamic_cast<IWidget*>(place->GetOwner()) != container.get())
+        continue;
+      if (!Contains(used, ";" + carried->GetName() + "/" + location->GetName() + ";"))
+        places.push_back(place);
+    }
+    if (!places.empty()) return places[size_t(Random(int(places.size())))];
+  }
+  // What an action of Owner gives: something still to take, neither in hand nor placed.
+  auto gives = [&](const Ref<IWidget>& widget, const Ref<ISceneObjectActionsOwner>& owner) {
     Ref<ISceneObjectActionCollection> actions = owner ? owner->GetActions() : nullptr;
     for (int i = 0; actions && i < actions->Count(); ++i) {
-      uint8_t type = actions->GetItem(Variant(i))->GetActionType();
-      if (type == atTakeObject || type == atCarryObjectGently || type == atTakeObjectOnly ||
-          type == atCarryObject)
+      Ref<ISceneObjectAction> action = actions->GetItem(Variant(i));
+      uint8_t type = action->GetActionType();
+      if (type != atTakeObject && type != atCarryObjectGently && type != atTakeObjectOnly &&
+          type != atCarryObject)
+        continue;
+      Ref<ISceneObjectDef> given = owner_->GetWidgetObjectDef(
+          owner_->FindSceneWidget(widget, action->GetActionString(), {}));
+      if (!given) return true;
+      if (given.get() != carried.get() && !Contains(used, ";" + given->GetName() + "/"))
         return true;
     }
     return false;
   };
+  Ref<IWidgetCollection> children = container->GetChildren();
+  std::vector<Ref<IWidget>> candidates;
   for (int i = 0; children && i < children->Count(); ++i) {
     Ref<IWidget> child = children->GetByIndex(i);
     if (!child->IsVisible() || !child->IsMouseStop()) continue;
@@ -193,8 +218,8 @@ Ref<IWidget> TFindPlacesLevelManager::ChooseWantedHintObject() {
     owner_->GetObjectDefs(child, object, location);
     if (!object || object->GetObjectType() != otActiveArea) continue;
     // Entered once for each of the object and its place that gives something.
-    if (carries(object)) candidates.push_back(child);
-    if (carries(location)) candidates.push_back(child);
+    if (gives(child, object)) candidates.push_back(child);
+    if (gives(child, location)) candidates.push_back(child);
   }
   if (candidates.empty()) return TSingleSceneLevelManager::ChooseWantedHintObject();
   return candidates[size_t(Random(int(candidates.size())))];

@@ -31,6 +31,7 @@ void TSceneDef::SetEngine(IEngine* engine) {
   resourceDefs_->SetTarget(engine);
   engine_ = engine;
   WarnAboutMissingPictures();
+  WarnAboutMissingPictureFiles();
 }
 
 void TSceneDef::ReleaseEngine() {

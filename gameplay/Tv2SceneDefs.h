@@ -157,6 +157,10 @@ class TSceneApproach : public TPersistObject, public virtual ISceneApproach {
   std::string showFactories_;
   std::string aliases_;
   std::string extraParams_;
+  std::string sourcePlace_;  // ElementPlace of its element, for warnings
+
+ public:
+  const std::string& SourcePlace() const { return sourcePlace_; }
 };
 
 class TSceneObjectDef : public TPersistObject, public virtual ISceneObjectDef {
@@ -338,9 +342,13 @@ class TSceneDef : public TPersistObject, public virtual ISceneDef {
   // Tv2SceneDefsCheck.cpp: what the author is told about the scene once it is read, and
   // once the engine that holds the pictures is known.
   void WarnAboutMistakes() const;
+  // Close-ups naming a factory the scene lacks.
+  void WarnAboutApproaches() const;
   void WarnAboutActions(const Ref<ISceneObjectActionCollection>& actions, const std::string& owner,
                         const char* kind) const;
   void WarnAboutMissingPictures() const;
+  // Objects whose picture is defined over a file that is not there.
+  void WarnAboutMissingPictureFiles() const;
 
   IEngine* engine_ = nullptr;
   std::string dataFile_;  // the scene's file

@@ -9,6 +9,8 @@
 
 #include "foundation/InterfaceCast.h"
 #include "foundation/NameChecks.h"
+#include "foundation/ResourceReader.h"
+#include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2SceneDefs.h"
 
@@ -24,6 +26,13 @@ bool IsFound(uint8_t type) {
 
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
+}
+
+// Where an object stands in its scene's file; its name for one made in memory.
+std::string ObjectPlace(const Ref<ISceneObjectDef>& object) {
+  auto* def = InterfaceCast<TSceneObjectDef>(object.get());
+  return def && !def->SourcePlace().empty() ? def->SourcePlace()
+                                            : "object_def " + Quoted(object->GetName());
 }
 
 void WarnAboutSize(const std::string& file, const std::string& element, uint8_t type,
@@ -56,8 +65,29 @@ void TSceneDef::WarnAboutActions(const Ref<ISceneObjectActionCollection>& action
   }
 }
 
+void TSceneDef::WarnAboutApproaches() const {
+  std::vector<std::string> known;
+  for (int i = 0; i < factories_->Count(); ++i)
+    if (Ref<IWidgetFactory> factory = factories_->GetItem(Variant(i)))
+      known.push_back(factory->GetName());
+  for (int i = 0; i < approaches_->Count(); ++i) {
+    Ref<ISceneApproach> approach = approaches_->GetItem(Variant(i));
+    if (!approach) continue;
+    auto* def = InterfaceCast<TSceneApproach>(approach.get());
+    const std::string element = def && !def->SourcePlace().empty()
+                                    ? def->SourcePlace()
+                                    : "scene_approach " + Quoted(approach->GetName());
+    for (const std::string& name : SplitString(approach->GetApproachShowFactories(), ';'))
+      if (!name.empty() && !factories_->GetItem(Variant(name)))
+        Warn(dataFile_, element + ": approach_show_factories names " + Quoted(name) +
+                            ", no widgetfactory of the scene; the close-up opens without it" +
+                            DidYouMean(name, NameViews(known)));
+  }
+}
+
 void TSceneDef::WarnAboutMistakes() const {
   WarnAboutActions(actions_, "scene_def", "action");
+  WarnAboutApproaches();
   for (int i = 0; i < objectDefs_->Count(); ++i) {
     Ref<ISceneObjectDef> object = objectDefs_->GetItem(Variant(i));
     if (!object) continue;
@@ -68,6 +98,12 @@ void TSceneDef::WarnAboutMistakes() const {
     if (type > kLastObjectType)
       Warn(dataFile_, element + ": objecttype " + std::to_string(type) +
                           " is no object type (0 to 7); the object is never shown");
+    // The play screen finds an object by the pixels of its picture: without one it is
+    // neither seen nor found.
+    if (object->GetResourceName().empty() && IsFound(type))
+      Warn(dataFile_, element +
+                          ": no resourcename; the object is never seen and never found, "
+                          "so a level that wants it cannot be won");
     WarnAboutSize(dataFile_, element, type, "width", object->GetWidth());
     WarnAboutSize(dataFile_, element, type, "height", object->GetHeight());
     WarnAboutActions(object->GetActions(), element, "action");
@@ -96,10 +132,7 @@ void TSceneDef::WarnAboutMissingPictures() const {
     Ref<IResourceCollection> loaded = engine_->GetResources();
     for (int k = 0; loaded && k < loaded->Count(); ++k)
       if (Ref<IResource> resource = loaded->Find(Variant(k))) names.push_back(resource->GetName());
-    auto* def = InterfaceCast<TSceneObjectDef>(object.get());
-    std::string element = def && !def->SourcePlace().empty()
-                              ? def->SourcePlace()
-                              : "object_def " + Quoted(object->GetName());
+    const std::string element = ObjectPlace(object);
     Warn(dataFile_,
          element + ": resourcename " + Quoted(picture) +
              " names no resource; the object is never seen" +
@@ -107,5 +140,22 @@ void TSceneDef::WarnAboutMissingPictures() const {
                   ? " and never found, so a level that wants it cannot be won"
                   : "") +
              DidYouMean(picture, std::vector<std::string_view>(names.begin(), names.end())));
+  }
+}
+
+void TSceneDef::WarnAboutMissingPictureFiles() const {
+  for (int i = 0; i < objectDefs_->Count(); ++i) {
+    Ref<ISceneObjectDef> object = objectDefs_->GetItem(Variant(i));
+    if (!object || object->GetResourceName().empty()) continue;
+    Ref<IResourceDef> picture = resourceDefs_->Find(Variant(object->GetResourceName()));
+    if (!picture || picture->GetFile().empty() || OpenResourceStream(picture->GetFile(), true))
+      continue;
+    const std::string element = ObjectPlace(object);
+    Warn(dataFile_, element + ": resourcename " + Quoted(object->GetResourceName()) +
+                        ": its file " + picture->GetFile() +
+                        " is missing; the object is never seen" +
+                        (IsFound(object->GetObjectType())
+                             ? " and never found, so a level that wants it cannot be won"
+                             : ""));
   }
 }

@@ -209,6 +209,7 @@ const TPropertyTable& TSceneApproach::Properties() {
 
 void TSceneApproach::LoadFromXml(const Ref<IHierStorage>& node) {
   Properties().Load(*this, node);
+  sourcePlace_ = node ? ElementPlace(node) : std::string();
 }
 
 void TSceneApproach::SaveToXml(const Ref<IHierStorage>& node) {

@@ -152,6 +152,14 @@ Ref<IWidget> TMiniGameWidget::MakeChild(const std::string& factory,
   return widget;
 }
 
+void TMiniGameWidget::Announce(const std::string& factory, int32_t round, int32_t rounds) {
+  Ref<IParamCollection> params = NewParams();
+  params->SetValue("id", Variant::Integer(NextId()));
+  params->SetValue("round", Variant::Integer(round));
+  params->SetValue("rounds", Variant::Integer(rounds));
+  if (Ref<IWidget> widget = MakeChild(factory, params)) widget->SetPaused(false);
+}
+
 Ref<IWidget> TMiniGameWidget::MakeFeedback(const std::string& factory,
                                            Ref<IParamCollection> params) {
   if (!params) params = NewParams();

@@ -72,6 +72,10 @@ class TMiniGameWidget : public TVisualGroupWidget {
   Ref<IWidget> MakeFeedback(const std::string& factory, Ref<IParamCollection> params = nullptr);
   // Factory's widget added to the children, not queued; nothing when none is made.
   Ref<IWidget> MakeChild(const std::string& factory, const Ref<IParamCollection>& params);
+  // Tells the player what the game waits for ("watch", "your_turn"): Factory's widget,
+  // given "round" (from 1) and "rounds", started at once beside the queue, so that it
+  // neither waits for the queue nor holds it up. Nothing when the data has no such factory.
+  void Announce(const std::string& factory, int32_t round, int32_t rounds);
   static Ref<IParamCollection> NewParams();
 
   // Parses "follow_widgets"; a placement that is not a number raises the conversion error.

@@ -272,8 +272,12 @@ void TPyramidWidget::StackItem(const std::string& item) {
     MakeItemWidget(group.get(), name, item, n == 1 ? nullptr : previous.get(), previousItem, n);
   if (currentStage_ < StageCount() && StackMatchesTask()) {
     ++currentStage_;
-    ClearStack();
-    ShowTask();
+    // The last column built stays beside its task under the win's banner, so that the
+    // player sees what was won; only a column with another task to follow is taken down.
+    if (currentStage_ < StageCount()) {
+      ClearStack();
+      ShowTask();
+    }
   }
   if (currentStage_ == StageCount()) {
     if (Ref<IWidget> win = CreateWidgetFromFactory("win", TMiniGameWidget::NewParams()))

@@ -184,8 +184,14 @@ void TScalesWidget::TestBalance() {
   params->SetValue("name", Variant(cargo.widget));
   params->SetValue("donecount", Variant::Integer(balances_));
   EnqueueWidget(MakeChild("done_animation", params));
+  // The last balance stays on the pans under the win's banner, so that the player sees the
+  // beam level; the pans are emptied only for a pattern still to come.
+  if (size_t(balances_) == patterns_.size()) {
+    MakeUpdate();
+    Win();
+    return;
+  }
   EmptyPlummetBowl();
   EmptyCargoBowl();
   MakeUpdate();
-  if (size_t(balances_) == patterns_.size()) Win();
 }

@@ -87,6 +87,7 @@ void TSimonWidget::SetState(uint8_t state) {
       SetState(kShow);
       break;
     case kShow:
+      Announce("watch", stage_, stageCount_);
       for (int32_t entry : sequence_) {
         Ref<IParamCollection> params = NewParams();
         params->SetValue("id", Variant::Integer(NextId()));
@@ -97,6 +98,7 @@ void TSimonWidget::SetState(uint8_t state) {
       break;
     case kInput:
       matched_ = 0;
+      Announce("your_turn", stage_, stageCount_);
       break;
     case kWrong:
       NewSequence();

@@ -156,12 +156,14 @@ void TThimbleWidget::SetState(TState state) {
       MakeFeedback("begin_animation");
       break;
     case kShowBall:
+      Announce("watch", current_ + 1, int32_t(tasks_.size()));
       ShowBall();
       break;
     case kShuffle:
       Shuffle();
       break;
     case kWait:
+      Announce("your_turn", current_ + 1, int32_t(tasks_.size()));
       break;
     case kWrong:
       // The same task again: the ball is placed anew.

@@ -6,6 +6,7 @@
 #include "minigames/MiniGameCategory.h"
 #include "minigames/MiniGameCompare.h"
 #include "minigames/MiniGameFindWords.h"
+#include "minigames/MiniGameGallery.h"
 #include "minigames/MiniGameGathering.h"
 #include "minigames/MiniGameGear.h"
 #include "minigames/MiniGameGraph.h"
@@ -30,6 +31,7 @@ void RegisterMiniGamesClasses() {
   if (registered) return;
   registered = true;
   RegisterClassName<TMiniGameMagnifyingGlass>("MiniGameScreenMagnifyingGlass");
+  RegisterClassName<TMiniGameGalleryScreen>("MiniGameGalleryScreen");
   RegisterClassName<TTwainPickWidget>("TwainPickWidget");
   RegisterClassName<TPuzzleWidget>("puzzle_widget");
   RegisterClassName<T3MatchWidget>("MiniGame3MatchWidget");

@@ -34,6 +34,11 @@ Rect FitRect(Size frame, Size output) {
   return {left, top, left + static_cast<int32_t>(w), top + static_cast<int32_t>(h)};
 }
 
+Rect WideFullScreenDest(Size frame, const Rect& dest, Size display, Size output) {
+  if (output == display || output.Width <= 0 || output.Height <= 0) return dest;
+  return FitRect(frame, output);
+}
+
 WindowPlacement PlaceWindow(Size frame, const Rect& display, const Rect& usable,
                             const Borders& borders) {
   frame = {std::max(frame.Width, 1), std::max(frame.Height, 1)};

@@ -34,6 +34,13 @@ struct WindowPlacement {
 WindowPlacement PlaceWindow(Size frame, const Rect& display, const Rect& usable,
                             const Borders& borders);
 
+// Where a wide full-screen frame lands on the output. The engine lays it out on the
+// display (Dest, in pixels of a display of size Display) and maps the pointer from there;
+// the window covers the display unless something from outside gave it another size (no
+// window manager keeps it full screen): then the frame is shown at the size the window
+// has, the largest rectangle of its proportions, centred.
+Rect WideFullScreenDest(Size frame, const Rect& dest, Size display, Size output);
+
 // The frame pixel under an output pixel when the frame is stretched onto dest. With
 // clamp, a point in the bars (or off the output) goes to the nearest frame edge pixel.
 Point OutputToFrame(Point p, const Rect& dest, Size frame, bool clamp);

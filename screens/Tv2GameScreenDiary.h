@@ -45,7 +45,7 @@ class TTavelor2GameScreenDiary : public TGameScreen, public virtual IGameScreenS
   // Deeper re-entry of the flow than any story needs: the rest is dropped with a warning.
   static constexpr int kMaxFlowDepth = 192;
   // The player's progress keeps the voodoo page's game result under this name.
-  static constexpr const char* kVoodooResult = "voodoo_minigame";
+  static constexpr const char* kVoodooResult = kVoodooResultParam;
 
   // IGameScreenSelectTask
   void StartTask() override;

@@ -2,9 +2,7 @@
 // stages' and tasks' start and end screens, the next stage and case, the reset of the
 // story, and what the screens the diary opened say when they close.
 
-#include "engine/EngineRoutines.h"
 #include "foundation/CheckedMath.h"
-#include "foundation/MultiLanguages.h"
 #include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
@@ -424,7 +422,7 @@ void TTavelor2GameScreenDiary::OpenPendingScreen(const std::string& name,
                                                  const Ref<IParamCollection>& params) {
   // The story's own screens may tell the player's score (the end of the story does),
   // grouped as the score line and the results group it.
-  if (progress_) SetLanguageVariable("player_scores", FormatThousands(progress_->GetScores()));
+  TellPlayerScore(progress_);
   if (OpenScreen(name, params)) return;
   // The story goes on as if the screen had been shown and closed.
   pendingScreen_.clear();
@@ -495,13 +493,8 @@ void TTavelor2GameScreenDiary::ClientMatched(const std::string& clients) {
 
 void TTavelor2GameScreenDiary::ResetGameData() {
   if (progress_ && progress_->GetCases()->Count() > 0) {
-    for (auto set : {&IUserGameData::SetJournal, &IUserGameData::SetMatchedClients,
-                     &IUserGameData::SetFindedVoodoo, &IUserGameData::SetOpenGifts,
-                     &IUserGameData::SetChosenGifts, &IUserGameData::SetOpenPlaces,
-                     &IUserGameData::SetChosenPlaces, &IUserGameData::SetTempList})
-      (progress_.get()->*set)(std::string());
     // A new story hides its dolls again, and their game with them.
-    SetText(progress_, kVoodooResult, "");
+    ForgetStoryGatherings(progress_);
     voodooResultKept_ = false;
     progress_->StoreToProfile(owner_);
     progress_->ResetScenes();

@@ -189,7 +189,11 @@ void TTavelor2GameScreenGame::StartLevel() {
   }
   PlaySound("sound_level_start");
   if (task_) {
+    // The clock of a level played on: kept only in the play mode it was kept in.
     int32_t time = taskParams_.Int("task_time", 0);
+    if (userGameData_ && taskParams_.Int("play_mode", userGameData_->GetPlayMode()) !=
+                             userGameData_->GetPlayMode())
+      time = 0;
     if (f_.timer.IsTimed() && time < 1) {
       time = taskParams_.GivenTime();
       if (taskParams_.Int("given_time", TPlayTask::kDefaultGivenTime) > TPlayTask::kMaxGivenTime)
@@ -285,12 +289,26 @@ void TTavelor2GameScreenGame::WriteTaskCounters() {
   } else {
     taskParams_.Set("scores", Variant(0));
   }
+  // The map tells what the level's own counter told: the dolls count once nothing else is
+  // left.
   if (levelManager_)
-    taskParams_.Set("objects_left_count", Variant(levelManager_->RemainingCount()));
+    taskParams_.Set("objects_left_count", Variant(levelManager_->LeftToFindCount()));
+  KeepUnfinishedLevel();
   taskParams_.Set("hints_used", Variant(f_.hint.Used()));
   taskParams_.Set("success_clicks", Variant(f_.scores.SuccessClicks()));
   taskParams_.Set("wrong_clicks", Variant(f_.scores.WrongClicks()));
   task_ = nullptr;
+}
+
+void TTavelor2GameScreenGame::KeepUnfinishedLevel() {
+  // A level left half-played is played on next time: its scenes keep their finds for this
+  // task, and the clock goes on from where it stood.
+  const bool unfinished = f_.level.started && levelManager_ && !task_->IsCompleted() &&
+                          !f_.level.over && f_.level.completion;
+  const Variant mark(unfinished ? task_->GetName() : std::string());
+  for (const Ref<IUGDScene>& scene : {scene_, previousScene_})
+    if (scene) scene->SetParamValue(ILevelManager::kUnfinishedTaskParam, mark);
+  if (unfinished) taskParams_.Set("task_time", Variant(std::max(f_.timer.Value(), 0)));
 }
 
 void TTavelor2GameScreenGame::Hide() {
@@ -337,6 +355,8 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
   f_.scores.SetShown(0);
   if (task_) {
     taskParams_.Set("task_time", Variant(0));
+    for (const Ref<IUGDScene>& scene : {scene_, previousScene_})
+      if (scene) scene->SetParamValue(ILevelManager::kUnfinishedTaskParam, Variant(""));
     f_.scores.SetShown(taskParams_.Int("scores", 0));
     taskParams_.Set("scores", Variant(0));
     if (userGameData_) {

@@ -63,6 +63,8 @@ class TTavelor2GameScreenGame : public TPlayFeatureScreen {
  private:
   // Writes the task's counters when the screen hides or goes.
   void WriteTaskCounters();
+  // Marks the level's scenes as left half-played by the task (or not), and keeps its clock.
+  void KeepUnfinishedLevel();
 
   TPlayTask taskParams_{task_};
   std::string participant_;

@@ -77,6 +77,9 @@ void TTavelor2GameScreenGame::WriteLevelStatistics(bool complete) {
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("scores",
                    Variant(SaturateInt32(int64_t(f_.scores.Shown()) + f_.scores.Pending())));
+  // What the level earned before it was left half-played, already in the player's stored
+  // total: the statistics count it as the level's too.
+  params->SetValue("level_scores_kept", Variant(taskParams_.Int("scores", 0)));
   const int64_t given = f_.timer.IsTimed() ? taskParams_.GivenTime() : 0;
   const int64_t spent = given + f_.timer.Banked() - f_.timer.Value();
   params->SetValue("time",

@@ -135,6 +135,7 @@ void TTavelor2GameScreenLevelStat::LoadContext() {
   levelTime_ = 0;
   hintsUsed_ = 0;
   mistakes_ = 0;
+  levelScoresKept_ = 0;
   complete_ = false;
   statisticKind_.clear();
   levelKind_ = 0;
@@ -174,6 +175,7 @@ void TTavelor2GameScreenLevelStat::ShowStatistics(const Ref<IParamCollection>& p
   levelTime_ = ReadInt(params, "time", 0);
   hintsUsed_ = ReadInt(params, "hints_used", 0);
   mistakes_ = ReadInt(params, "wrong_clicks", 0);
+  levelScoresKept_ = ReadInt(params, "level_scores_kept", 0);
 
   ClearSpecificPart();
   if (!complete_ && playMode_ == 0) {
@@ -211,7 +213,9 @@ int32_t TTavelor2GameScreenLevelStat::FillRows() {
   SetWidgetText("level_time_scores", std::to_string(timeBonus));
   ShowWidget("level_time_scores", timed);
 
-  if (progress_) levelScore_ = SaturateInt32(int64_t(total_) - progress_->GetScores());
+  if (progress_)
+    levelScore_ =
+        SaturateInt32(int64_t(total_) - progress_->GetScores() + int64_t(levelScoresKept_));
   double top = timed ? kLevelScoreTopTimed : kLevelScoreTopUntimed;
   SetRowAnchorTop("label_level_scores", top);
   ShowWidget("label_level_scores", complete_);

@@ -7,9 +7,10 @@
 //
 // Shown with the play screen's statistics: "tasktype", "complete", "level_statistic"
 // (required), "scores" (the running total: the player's stored total plus the level's
-// points), "time" (seconds), "hints_used", "wrong_clicks", "participant", "scenename",
-// "object_names", "task". Everything is read afresh at each showing: a total kept from an
-// earlier one would store another player's score.
+// points), "time" (seconds), "hints_used", "wrong_clicks", "level_scores_kept" (the
+// level's points of an earlier sitting, already in the stored total), "participant",
+// "scenename", "object_names", "task". Everything is read afresh at each showing: a total
+// kept from an earlier one would store another player's score.
 //
 // Bonuses of a completed level (0 otherwise):
 //   time (timed play only)  below 60 s 2000, below 120 s 1000, below 240 s 500,
@@ -83,6 +84,8 @@ class TTavelor2GameScreenLevelStat : public TGameScreen, public virtual ILevelSt
   int32_t levelTime_ = 0;
   int32_t hintsUsed_ = 0;
   int32_t mistakes_ = 0;
+  // Points of the level already in the stored total (earned before it was left).
+  int32_t levelScoresKept_ = 0;
   bool complete_ = false;
   bool closeWhenShown_ = false;
   std::string statisticKind_;

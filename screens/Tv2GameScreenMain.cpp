@@ -65,7 +65,9 @@ void TTavelor2GameScreenMain::ShowWelcome(bool openNewUser) {
   if (Ref<IUserProfile> current = profiles ? profiles->GetCurrent() : nullptr) {
     if (Ref<IWidget> welcome = FindWidget("welcome_message")) {
       SetLanguageVariable("username", current->GetName());
-      welcome->SetProperty("text_utf8", Variant(TranslateText("%welcome%")));
+      // The greeting is expanded here, the player's name in it; the widget expands what
+      // it is given once more, and a name is text, not keys.
+      welcome->SetProperty("text_utf8", Variant(LiteralText(TranslateText("%welcome%"))));
     }
     return;
   }

@@ -27,6 +27,13 @@ const char* const kGameScreen = "GS_Game";
 constexpr int64_t kLabelStepX = 250;
 constexpr int64_t kLabelStepY = 50;
 
+// A case's or stage's name as a player reads it: its "caption" (a text or a language key),
+// else the record's own name.
+std::string ReadableName(IAbstractUGDObject* record) {
+  std::string caption = TranslateText(RecordText(record, "caption"));
+  return caption.empty() ? record->GetName() : caption;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -53,8 +60,9 @@ void TTavelor2GameScreenSelectTask::ReleaseOwner() {
 void TTavelor2GameScreenSelectTask::OnShow(const Ref<IParamCollection>& params) {
   TGameScreen::OnShow(params);
   startScreen_ = false;
+  givenPlayMode_.reset();
   if (params && params->FindParam(Variant("play_mode")))
-    playMode_ = uint8_t(params->GetValue("play_mode").ToInt(0));
+    givenPlayMode_ = uint8_t(params->GetValue("play_mode").ToInt(0));
   LoadProgress();
 }
 
@@ -88,6 +96,9 @@ void TTavelor2GameScreenSelectTask::LoadProgress() {
   // A new player's storage already holds the play mode they chose, so an empty storage
   // does not tell a player without a story: the missing case and stage do.
   if (!CurrentStageOf(progress_)) LoadScenario(true);
+  // Opened without a play mode (the main menu's map), the map plays the story in the mode
+  // the player chose: a mode of its own would be stored over the player's choice.
+  playMode_ = givenPlayMode_.value_or(progress_->GetPlayMode());
   progress_->SetPlayMode(playMode_);
   owner_->SetParamValue(kUserGameDataParam, Variant(Ref<IInterface>(progress_.get())));
 }
@@ -233,7 +244,7 @@ void TTavelor2GameScreenSelectTask::RebuildTaskLabels() {
       caption_ = TranslateText("%tutorial_level%");
       SetLanguageVariable("level_start_string", "");
     } else {
-      caption_ = gameCase->GetName() + " - " + stage->GetName();
+      caption_ = ReadableName(gameCase.get()) + " - " + ReadableName(stage.get());
       SetLanguageVariable("level_start_string", caption_);
     }
     if (captionWidget) captionWidget->SetProperty("text_utf8", Variant(caption_));
@@ -327,7 +338,7 @@ void TTavelor2GameScreenSelectTask::StartSelectedTask() {
     startScreen_ = !pendingScreen_.empty();
     // The task starts again when its start screen closes; one that cannot be shown does
     // not hold the task back.
-    if (startScreen_ && owner_->ShowScreen(pendingScreen_, nullptr)) return;
+    if (startScreen_ && OpenStoryScreen(pendingScreen_, nullptr)) return;
     pendingScreen_.clear();
     startScreen_ = false;
   } else {
@@ -369,13 +380,19 @@ void TTavelor2GameScreenSelectTask::EnterStage(const Ref<IUGDStage>& stage) {
     pendingScreen_ = RecordText(stage.get(), kStartScreenName);
     if (!pendingScreen_.empty()) {
       startScreen_ = RecordYes(stage.get(), "no_map_after_screen", "no");
-      if (owner_) owner_->ShowScreen(pendingScreen_, nullptr);
+      OpenStoryScreen(pendingScreen_, nullptr);
     }
     stage->SetParamValue(kShowStartScreen, Variant("no"));
   }
   RebuildTaskLabels();
   if (stage && pendingScreen_.empty() && RecordYes(stage.get(), "no_map_on_stage", "no"))
     StartSelectedTask();
+}
+
+bool TTavelor2GameScreenSelectTask::OpenStoryScreen(const std::string& name,
+                                                    const Ref<IParamCollection>& params) {
+  TellPlayerScore(progress_);
+  return owner_ && owner_->ShowScreen(name, params);
 }
 
 void TTavelor2GameScreenSelectTask::OnChildClosed(const std::string& name,
@@ -404,7 +421,7 @@ void TTavelor2GameScreenSelectTask::OnChildClosed(const std::string& name,
     }
     if (SameText(result->GetValue(kShowEndScreen, Variant("no")).ToString(), "yes")) {
       pendingScreen_ = result->GetValue(kEndScreenName, Variant("")).ToString();
-      if (owner_) owner_->ShowScreen(pendingScreen_, result);
+      OpenStoryScreen(pendingScreen_, result);
       return;
     }
   }
@@ -442,15 +459,22 @@ void TTavelor2GameScreenSelectTask::AfterChildClosed(bool afterChild) {
     stage->SetCompleted(true);
     ClearLabels();
     if (RecordYes(stage.get(), kShowEndScreen, "no")) {
-      if (owner_) owner_->ShowScreen(RecordText(stage.get(), kEndScreenName), nullptr);
       stage->SetParamValue(kShowEndScreen, Variant("no"));
+      // The story waits for the stage's end screen (the end of the story shows the
+      // player's score on it): its closing goes on from here, once.
+      pendingScreen_ = RecordText(stage.get(), kEndScreenName);
+      startScreen_ = false;
+      if (!pendingScreen_.empty() && OpenStoryScreen(pendingScreen_, nullptr)) return;
+      pendingScreen_.clear();
     }
   }
   if (gameCase->IsCompleted() || AllCompleted(gameCase->GetStages())) {
     gameCase->SetCompleted(true);
     gameCase = NextCase();
     if (!gameCase) {
-      // The story is over: it starts anew.
+      // The story is over: it starts anew, with nothing of the old one.
+      ForgetStoryGatherings(progress_);
+      progress_->ResetScenes();
       LoadScenario(false);
       Close(nullptr);
       return;

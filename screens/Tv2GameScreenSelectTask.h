@@ -12,18 +12,21 @@
 //                            "objects_left_count" and, for the selected one,
 //                            "label_objects_left_count" ("%N_label_objects_left_count%");
 //                            each label's "task_label_active/count_text" shows the count
-//   "current_level_caption"  case and stage ("%tutorial_level%" for a tutorial stage)
+//   "current_level_caption"  case and stage, each by its "caption" when it has one, else by
+//                            its name ("%tutorial_level%" for a tutorial stage)
 //   "button_start"           starts the selected task (so does a second click on it)
 //   "animation_group", "hide_desktop_screen", "black_screen", "background_widget"
 //   sound "sound_maplabel_select"
 //
 // Starting a task shows its "start_screen_name" once, else "GS_SelectScene" when it offers
-// "select_scene_names" (the player then starts it again in the place picked), else "GS_Game" with "case", "stage", "task", "play_mode" and "text"
-// (the caption). Stages show their start and end screens once; a case that offers
-// "select_case_names" opens "GS_SelectCase". When the play screen closes, finished tasks,
-// stages and cases are marked, the next stage or case follows and the level counter rises.
+// "select_scene_names" (the player then starts it again in the place picked), else "GS_Game" with
+// "case", "stage", "task", "play_mode" and "text" (the caption). Stages show their start and end
+// screens once; a case that offers "select_case_names" opens "GS_SelectCase". When the play screen
+// closes, finished tasks, stages and cases are marked, the next stage or case follows and the level
+// counter rises.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gameplay/Tv2Interfaces.h"
@@ -66,6 +69,8 @@ class TTavelor2GameScreenSelectTask : public TGameScreen {
   bool EnsureTaskScene(const Ref<IUGDTask>& task);
   void EnterStage(const Ref<IUGDStage>& stage);
   void AfterChildClosed(bool afterChild);
+  // Shows a start or end screen of the story, which may tell the player's score.
+  bool OpenStoryScreen(const std::string& name, const Ref<IParamCollection>& params);
   // Opens the case picker when the case offers cases; false when it offers none.
   bool OfferCaseSelection(const Ref<IUGDCase>& gameCase);
 
@@ -84,6 +89,8 @@ class TTavelor2GameScreenSelectTask : public TGameScreen {
 
   Ref<IUserGameData> progress_;
   uint8_t playMode_ = 0;
+  // The play mode the map was shown with, when it was given one.
+  std::optional<uint8_t> givenPlayMode_;
   Ref<IWidget> labelGroup_;
   Ref<IWidget> animationGroup_;
   Ref<IParamCollection> shared_;

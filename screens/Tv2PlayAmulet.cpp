@@ -72,8 +72,11 @@ bool TPlayAmulet::Start() {
 void TPlayAmulet::Stop() {
   if (!target_) return;
   ShowControls(false);
+  // Only a mode that ran gives its cursor back: out of it the current one stands (a thing
+  // taken from the panel is the pointer, and must not get the arrow over it).
+  if (mode_ && !cursorBefore_.empty()) cursor_.Select(cursorBefore_);
+  cursorBefore_.clear();
   mode_ = false;
-  if (!cursorBefore_.empty()) cursor_.Select(cursorBefore_);
   cursor_.Reselect();
   target_->SetTransparentLevel(0);
   screen_.StopSound("sound_voodoo_crystal");

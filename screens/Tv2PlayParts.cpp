@@ -70,8 +70,12 @@ Ref<ICursor> TPlayCursor::Current() {
 
 void TPlayCursor::Select(const std::string& name) {
   IGameScreenOwner* owner = screen_.GetOwner();
-  if (Ref<ICursorCollection> cursors = owner ? owner->GetCursors() : nullptr)
-    cursors->SetCursor(name);
+  Ref<ICursorCollection> cursors = owner ? owner->GetCursors() : nullptr;
+  if (!cursors || cursors->SetCursor(name)) return;
+  // "default" is the game's default cursor, whatever the game file names it: a thing put
+  // down gives the pointer back.
+  constexpr std::string_view kDefaultCursor = "default";
+  if (name == kDefaultCursor) cursors->SetCursor(cursors->GetDefaultCursorName());
 }
 
 void TPlayCursor::Reselect() {

@@ -244,6 +244,15 @@ bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
 }
 
 bool TPlayPresses::Move(const TPoint& point, uint32_t) {
+  if (f_.carried.IsCarrying()) {
+    // The thing carried is the pointer over the scene; over the panel it passes under the
+    // panel, and the pointer shows again.
+    Ref<ICursor> current = f_.cursor.Current();
+    const bool pointerHidden = current && current->GetName() == "none";
+    const bool overPanel = point.Y > kPanelTop + 1;
+    if (overPanel && pointerHidden) f_.cursor.Select("default");
+    if (!overPanel && !pointerHidden) f_.cursor.Select("none");
+  }
   if (f_.carried.Follow(screen_.GetMousePos())) return true;
   const int32_t kind = screen_.LevelKind();
   Ref<IWidget> hovered;

@@ -1,5 +1,7 @@
 #include "screens/Tv2ProgressRecords.h"
 
+#include "engine/EngineRoutines.h"
+#include "foundation/MultiLanguages.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2Declarations.h"
@@ -40,6 +42,20 @@ int32_t RecordInt(IPersistParamsObject* record, const std::string& name, int32_t
 
 bool RecordYes(IPersistParamsObject* record, const std::string& name, const char* def) {
   return record && SameText(record->GetParamValueDef(name, Variant(def)).ToString(), "yes");
+}
+
+void ForgetStoryGatherings(const Ref<IUserGameData>& progress) {
+  if (!progress) return;
+  for (auto set : {&IUserGameData::SetJournal, &IUserGameData::SetMatchedClients,
+                   &IUserGameData::SetFindedVoodoo, &IUserGameData::SetOpenGifts,
+                   &IUserGameData::SetChosenGifts, &IUserGameData::SetOpenPlaces,
+                   &IUserGameData::SetChosenPlaces, &IUserGameData::SetTempList})
+    (progress.get()->*set)(std::string());
+  progress->SetParamValue(kVoodooResultParam, Variant(""));
+}
+
+void TellPlayerScore(const Ref<IUserGameData>& progress) {
+  if (progress) SetLanguageVariable("player_scores", FormatThousands(progress->GetScores()));
 }
 
 void StartAtFirstCase(const Ref<IUserGameData>& progress) {

@@ -33,6 +33,17 @@ void WarnAboutUnplayableTask(const std::string& task, const std::string& scene,
 // A task of the scenario that names no scene ("scenename") is done without play too.
 void WarnAboutTaskWithoutScene(const std::string& task);
 
+// The player's progress keeps the voodoo page's game result ("won", "skipped") under this
+// name.
+inline constexpr const char* kVoodooResultParam = "voodoo_minigame";
+// Empties what the story gathered besides its cases (the journal, the matched clients,
+// the dolls found and their game's result, the gifts and places, the in-memory list), so
+// that a new story starts with none of the old one's.
+void ForgetStoryGatherings(const Ref<IUserGameData>& progress);
+// Lets the story's own screens tell the player's total score ("%player_scores%", grouped
+// in thousands): the end of the story shows it.
+void TellPlayerScore(const Ref<IUserGameData>& progress);
+
 // Makes the first case current, at its first stage: where a new story starts.
 void StartAtFirstCase(const Ref<IUserGameData>& progress);
 

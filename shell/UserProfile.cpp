@@ -4,6 +4,7 @@
 
 #include "foundation/GameDeclarations.h"
 #include "foundation/PlayerFiles.h"
+#include "foundation/Routines.h"
 #include "foundation/XMLStorage.h"
 
 void TUserProfile::Init() {
@@ -106,12 +107,32 @@ namespace {
 
 // What users.dat holds where the collection reads it.
 constexpr TPlayerFileElement kUsersShape[] = {
-    {"userprofiles", -1, 0},
-    {"userprofile", 0, kReadsEach | kPlayerItem},
-    {"params", 1, 0},
-    {"param", 2, kReadsEach | kReadsWhole},
-    {"datastorage", 1, kReadsWhole},
+    {"userprofiles", -1, 0, "current_user_profile_name name type"},
+    {"userprofile", 0, kReadsEach | kPlayerItem, "name type"},
+    {"params", 1, 0, "name type"},
+    {"param", 2, kReadsEach | kNamedOnce, "name value"},
+    {"datastorage", 1, kReadsText, ""},
 };
+
+// Names listed in one warning at most; a file of thousands of copies of a name (or of
+// many names) gives a line of its own size otherwise.
+constexpr size_t kMostNamesSaid = 5;
+
+// "player "Ann" is named more than once ...", each name once, the first few of them.
+std::string DuplicatesSaid(const std::vector<std::string>& duplicates) {
+  std::vector<std::string> names;
+  for (const std::string& name : duplicates)
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& said) { return SameText(said, name); }))
+      names.push_back(name);
+  std::string said;
+  for (size_t i = 0; i < std::min(names.size(), kMostNamesSaid); ++i)
+    said += (said.empty() ? "\"" : ", \"") + names[i] + "\"";
+  if (names.size() > kMostNamesSaid)
+    said += " and " + std::to_string(names.size() - kMostNamesSaid) + " more";
+  return (names.size() == 1 ? "player " + said + " is" : "players " + said + " are") +
+         " named more than once: only the first of each name is kept";
+}
 
 }  // namespace
 
@@ -127,12 +148,8 @@ void TUserProfileCollection::LoadFromFile(IEngine* engine) {
   // The next save leaves out what was not taken: the file as it is stays beside it.
   std::string dropped = load.unread;
   if (!duplicates_.empty()) {
-    std::string names;
-    for (const std::string& name : duplicates_)
-      names += (names.empty() ? "\"" : ", \"") + name + "\"";
     if (!dropped.empty()) dropped += "; ";
-    dropped += (duplicates_.size() == 1 ? "player " + names + " is" : "players " + names + " are") +
-               " named more than once: only the first of each name is kept";
+    dropped += DuplicatesSaid(duplicates_);
   } else if (!dropped.empty()) {
     dropped += ", so the next save leaves it out";
   }

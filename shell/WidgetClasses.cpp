@@ -4,6 +4,7 @@
 
 #include "engine/EngineSounds.h"
 #include "foundation/CheckedMath.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -484,6 +485,7 @@ void TAbstractWidget::EvaluateFunction() {
 void TAbstractWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   TPropertyObject::LoadFromXml(node);
   dataFile_ = StorageDataFile(node);
+  sourcePosition_ = node && !dataFile_.empty() ? ElementSourcePosition(node) : std::string();
   sounds_ = nullptr;
   if (node && node->GetChildCount("sounds") > 0)
     if ((sounds_ = NewSoundCollection())) LoadObjectFromChild(sounds_, node, "sounds");

@@ -135,6 +135,11 @@ class TAbstractWidget : public TPropertyObject, public virtual IWidget {
   void SaveToXml(const Ref<IHierStorage>& node) override;
   void Reset() override;
 
+  // Where the widget was written: the file it was loaded from ('' for one made in code)
+  // and "line N, column M: " of its element there (for a widget a factory made, the
+  // factory's place and name); for what the layout check reports about it.
+  const std::string& SourceFile() const { return dataFile_; }
+  const std::string& SourcePosition() const { return sourcePosition_; }
   // The function bound to the properties; nothing when there is none.
   const Ref<IFunction>& GetFunctionWidget() const { return function_; }
   void SetFunctionWidget(const Ref<IFunction>& function);
@@ -199,6 +204,7 @@ class TAbstractWidget : public TPropertyObject, public virtual IWidget {
   bool bindingsValid_ = false;
   bool functionWarned_ = false;
   std::string dataFile_;  // the file the widget was loaded from, for warnings
+  std::string sourcePosition_;
 
  protected:
   // What every frame reads and writes, last, next to the fields of the visual widget that

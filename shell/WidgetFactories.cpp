@@ -1,6 +1,7 @@
 #include "shell/WidgetFactories.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/NameChecks.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
@@ -73,7 +74,7 @@ std::string TWidgetFactory::ExpandMacros(const Ref<IParamCollection>& params) {
 }
 
 std::string TWidgetFactory::WidgetStringSaid() const {
-  return "widget factory \"" + name_ + "\": its widget string, ";
+  return position_ + "widget factory \"" + name_ + "\": its widget string, ";
 }
 
 Ref<IWidget> TWidgetFactory::CreateWidget(const Ref<IParamCollection>& params) {
@@ -90,8 +91,9 @@ Ref<IWidget> TWidgetFactory::CreateWidget(const Ref<IParamCollection>& params) {
       parsed_ = LoadXmlStorageFromText(template_, dataFile_, WidgetStringSaid());
     }
   } catch (const std::exception& error) {
-    Warn(dataFile_, "widget factory \"" + name_ + "\": its widget string does not parse (" +
-                        error.what() + "); no widget is made");
+    Warn(dataFile_, position_ + "widget factory \"" + name_ +
+                        "\": its widget string does not parse (" + error.what() +
+                        "); no widget is made");
     parsed_ = nullptr;
   }
   parsedMadeWidget_ = false;
@@ -103,8 +105,8 @@ Ref<IWidget> TWidgetFactory::CreateWidget(const Ref<IParamCollection>& params) {
     LoadObject(widget, parsed_);
     parsedMadeWidget_ = true;
   } catch (const std::exception& error) {
-    Warn(dataFile_, "widget factory \"" + name_ + "\": its widget does not load (" + error.what() +
-                        "); no widget is made");
+    Warn(dataFile_, position_ + "widget factory \"" + name_ + "\": its widget does not load (" +
+                        error.what() + "); no widget is made");
     return nullptr;
   }
   if (!useMacros_ && !redefinedParams_.empty()) {
@@ -134,6 +136,8 @@ const TPropertyTable& TWidgetFactory::Properties() {
 void TWidgetFactory::LoadFromXml(const Ref<IHierStorage>& node) {
   TPersistObject::LoadFromXml(node);
   dataFile_ = StorageDataFile(node);
+  // A place in a text without a file would point nowhere.
+  position_ = node && !dataFile_.empty() ? ElementPosition(node) : std::string();
   std::string text;
   if (node && node->GetChildCount("widgetstring") > 0)
     text = node->GetChildContent("widgetstring").ToString();

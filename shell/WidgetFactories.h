@@ -50,6 +50,7 @@ class TWidgetFactory : public TPersistObject, public virtual IWidgetFactory {
   Ref<IHierStorage> parsed_;
   bool parsedMadeWidget_ = false;
   std::string dataFile_;  // where the factory was read from, for warnings
+  std::string position_;  // "line N, column M: " of its element there, or ''
 };
 
 // "widgetfactories" of "widgetfactory" elements, keyed by factory name.

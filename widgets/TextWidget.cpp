@@ -427,8 +427,12 @@ const TPropertyTable& TTextWidget::Properties() {
               .Int()
               .Coordinate()
               .SavedWhen(&T::useFixedWidth_),
-          Prop("textalign", &T::textAlign_, &T::SetTextAlign).Str("left"),
-          Prop("textvertalign", &T::vertAlign_, &T::SetVertAlign).Str("top"),
+          Prop("textalign", &T::textAlign_, &T::SetTextAlign)
+              .Str("left")
+              .OneOf("left/center/right"),
+          Prop("textvertalign", &T::vertAlign_, &T::SetVertAlign)
+              .Str("top")
+              .OneOf("top/middle/bottom"),
           Prop<T>("textwidth", [](T& t) { return t.TextWidth(t.text_); }),
       });
   return table;
@@ -436,6 +440,7 @@ const TPropertyTable& TTextWidget::Properties() {
 
 void TTextWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   TImageWidget::LoadFromXml(node);
+  textAsWritten_ = node ? ReadXmlStr(node, "text") : std::string();
   // Fixed widths of 0 are no fixed widths.
   if (fixedWidth_ == 0) useFixedWidth_ = false;
 }

@@ -64,6 +64,8 @@ class TTextWidget : public TImageWidget, public virtual ITextWidget {
   void LoadFromXml(const Ref<IHierStorage>& node) override;
 
   const std::string& GetText() const { return text_; }
+  // The "text" attribute as the file wrote it, before translation ('' without one).
+  const std::string& GetTextAsWritten() const { return textAsWritten_; }
   // Translated, then laid out again when it differs.
   void SetText(std::string_view text);
   const std::vector<TSymbolInfo>& Symbols() const { return symbols_; }
@@ -89,6 +91,7 @@ class TTextWidget : public TImageWidget, public virtual ITextWidget {
   void SetVertAlign(const std::string& value);
 
   std::string text_;
+  std::string textAsWritten_;
   int32_t fixedWidth_ = 0;
   bool useFixedWidth_ = false;
   std::string textAlign_ = "left";

@@ -224,7 +224,28 @@ uint32_t AltCharacterOf(SDL_Keycode key, uint16_t modifiers) {
 Point MapPointer(const PointerMap& map, Point windowPoint) {
   if (!map.scaled) return windowPoint;
   if (map.pinned && windowPoint == map.pinnedOutput) return map.pinnedFrame;
-  return OutputToFrame(windowPoint, map.dest, map.frame, map.clamp);
+  Point p = OutputToFrame(windowPoint, map.dest, map.frame, map.clamp);
+  return {p.X + map.offset.X, p.Y + map.offset.Y};
+}
+
+Rect LandFrame(const VideoMode& mode, Size frame, Size wideDisplay, Size output, PointerMap& map) {
+  const bool wide = mode.mode == PresentMode::WideFullScreen;
+  Rect dest{0, 0, frame.Width, frame.Height};
+  if (wide) {
+    dest = WideFullScreenDest(frame, mode.dest, wideDisplay, output);
+  } else if (mode.mode == PresentMode::FullScreen || output != frame) {
+    dest = FitRect(frame, output);
+  }
+  // The engine maps wide full screen itself, from display pixels of its layout: a frame
+  // shown elsewhere has its pointer positions mapped there first.
+  Size mapped = wide ? Size{mode.dest.Width(), mode.dest.Height()} : frame;
+  if (dest != map.dest || mapped != map.frame) map.pinned = false;
+  map.scaled = wide ? dest != mode.dest : dest != Rect{0, 0, frame.Width, frame.Height};
+  map.clamp = mode.mode == PresentMode::FullScreen;
+  map.dest = dest;
+  map.frame = mapped;
+  map.offset = wide ? Point{mode.dest.Left, mode.dest.Top} : Point{};
+  return dest;
 }
 
 void TranslateSdlEvent(const SDL_Event& event, InputContext& context, EventQueue& out) {

@@ -8,6 +8,7 @@
 
 #include "platform/EventQueue.h"
 #include "platform/Geometry.h"
+#include "platform/Video.h"
 
 namespace platform {
 
@@ -17,6 +18,9 @@ struct PointerMap {
   bool clamp = false;   // hold mapped positions inside the frame (full screen)
   Rect dest;
   Size frame;
+  // Added to a mapped position: wide full screen reports display pixels of the engine's
+  // layout, whose frame starts here.
+  Point offset;
   // A pointer the program put at pinnedOutput reports pinnedFrame, the point it was
   // sent to, though the scaling may map that window pixel to a neighbour.
   bool pinned = false;
@@ -41,6 +45,12 @@ uint32_t AltCharacterOf(SDL_Keycode key, uint16_t modifiers);
 
 // The window position mapped as the engine receives it.
 Point MapPointer(const PointerMap& map, Point windowPoint);
+
+// Where a frame of the mode lands on an output of this size (a wide full-screen frame
+// laid out by the engine for a display of the size WideDisplay), with Map made to map
+// pointer positions back as the engine takes them. A pin in Map stays only while the
+// mapping is the same.
+Rect LandFrame(const VideoMode& mode, Size frame, Size wideDisplay, Size output, PointerMap& map);
 
 // Appends to out the events that one SDL event gives (none, one or several). Window
 // state events (focus, minimise, close) are translated too; SDL_QUIT, which closing

@@ -54,6 +54,12 @@ int SdlOutput::RefreshRate() const {
 
 void SdlOutput::SetMode(const VideoMode& mode) {
   mode_ = mode;
+  // The display the engine lays a wide frame out on.
+  SDL_DisplayMode desktop;
+  int index = SDL_GetWindowDisplayIndex(window_);
+  wideDisplay_ = SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &desktop) == 0
+                     ? Size{desktop.w, desktop.h}
+                     : Size{};
   schedule_.SendWholeNext();
   pacer_.SetRefreshRate(RefreshRate());
 }
@@ -65,6 +71,12 @@ void SdlOutput::NoteWindowChange(Uint8 change) {
       // The framebuffer is made anew at the new size, and the path may change.
       schedule_.SendWholeNext();
       pacer_.HoldWhole();
+      // What the renderer shows before the next frame (none comes while the game is
+      // inactive) lands at the window's new size, and so does the pointer.
+      if (path_ == Path::Renderer && renderer_ && frameSize_.Width > 0) {
+        Size output;
+        if (SDL_GetRendererOutputSize(renderer_, &output.Width, &output.Height) == 0) Place(output);
+      }
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       pacer_.SetRefreshRate(RefreshRate());
@@ -164,22 +176,7 @@ bool SdlOutput::Prepare(Size frame) {
 }
 
 void SdlOutput::Place(Size output) {
-  Size frame = frameSize_;
-  Rect dest{0, 0, frame.Width, frame.Height};
-  if (mode_.mode == PresentMode::WideFullScreen) {
-    dest = mode_.dest;
-  } else if (mode_.mode == PresentMode::FullScreen || output != frame) {
-    dest = FitRect(frame, output);
-  }
-  dest_ = dest;
-  PointerMap& map = *pointer_;
-  if (dest != map.dest || frame != map.frame) map.pinned = false;
-  // The engine maps wide full screen itself, from desktop pixels.
-  map.scaled =
-      mode_.mode != PresentMode::WideFullScreen && dest != Rect{0, 0, frame.Width, frame.Height};
-  map.clamp = mode_.mode == PresentMode::FullScreen;
-  map.dest = dest;
-  map.frame = frame;
+  dest_ = LandFrame(mode_, frameSize_, wideDisplay_, output, *pointer_);
 }
 
 void SdlOutput::Present(const Frame& frame) {

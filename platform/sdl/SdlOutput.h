@@ -88,7 +88,8 @@ class SdlOutput {
   SDL_Surface* surface_ = nullptr;
   void* surfacePixels_ = nullptr;
   Size frameSize_;
-  Rect dest_;  // where the frame lands on the window
+  Rect dest_;         // where the frame lands on the window
+  Size wideDisplay_;  // the display size a wide full-screen layout is made for
   PresentSchedule schedule_;
   ShowPacer pacer_;
 };

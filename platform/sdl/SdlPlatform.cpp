@@ -169,6 +169,12 @@ bool SdlPlatform::Translate(bool wait) {
     if (event.type == SDL_WINDOWEVENT) {
       CheckBorders();
       output_.NoteWindowChange(event.window.event);
+      // With no window manager nobody gives a restored full-screen window the keyboard
+      // back, and the game would stay inactive in it; a window manager would.
+      if (event.window.event == SDL_WINDOWEVENT_RESTORED && fullScreenByHand_) {
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+      }
     }
     input_.modifiers = static_cast<uint16_t>(SDL_GetModState());
     TranslateSdlEvent(event, input_, queue_);
@@ -207,7 +213,7 @@ void SdlPlatform::WarpCursor(Point p) {
   if (map.scaled) {
     // Where the window is smaller than the frame, several frame pixels share one window
     // pixel; the pointer put there still reports the one it was sent to.
-    Point output = FrameToOutput(p, map.dest, map.frame);
+    Point output = FrameToOutput({p.X - map.offset.X, p.Y - map.offset.Y}, map.dest, map.frame);
     map.pinned = true;
     map.pinnedOutput = output;
     map.pinnedFrame = p;

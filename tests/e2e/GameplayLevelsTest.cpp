@@ -179,11 +179,11 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   ASSERT_NO_FATAL_FAILURE(Play("c1_lantern", "t1"));
   auto shapes = Entries("atelier", "ho_names");
   ASSERT_EQ(shapes.size(), 6u);
-  EXPECT_EQ(Entries("atelier", "vd_names").size(), 11u);
-  EXPECT_EQ(level->RemainingCount(), 17) << "six shapes and eleven dolls";
+  EXPECT_EQ(Entries("atelier", "vd_names").size(), 3u);
+  EXPECT_EQ(level->RemainingCount(), 9) << "six shapes and three dolls";
   for (auto& [object, location] : shapes) EXPECT_TRUE(Click(At(object, location))) << object;
   EXPECT_FALSE(RunUntilAllFound(300)) << "the dolls are still hidden";
-  EXPECT_EQ(level->RemainingCount(), 11);
+  EXPECT_EQ(level->RemainingCount(), 3);
   // The amulet takes one doll at a time: each catch hands it the next.
   CatchDolls("atelier", "doll_moth");
   EXPECT_EQ(level->RemainingCount(), 1);
@@ -193,7 +193,7 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   owner->amuletActive = false;
   EXPECT_TRUE(RunUntilAllFound()) << "the doll is found once its dialog has gone";
   const std::string found = progress->GetFindedVoodoo();
-  EXPECT_EQ(std::count(found.begin(), found.end(), ';'), 11);
+  EXPECT_EQ(std::count(found.begin(), found.end(), ';'), 3);
   EXPECT_NE((";" + progress->GetFindedVoodoo()).find(";doll_moth;"), std::string::npos);
   EXPECT_NE(level->GetActivateSequence(Scene("atelier")).find(";doll_moth/l1;"), std::string::npos);
 
@@ -205,7 +205,7 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   for (auto& [object, location] : names) EXPECT_TRUE(Click(At(object, location))) << object;
   EXPECT_TRUE(RunUntilAllFound());
   const std::string all = progress->GetFindedVoodoo();
-  EXPECT_EQ(std::count(all.begin(), all.end(), ';'), 13) << "every doll of the story";
+  EXPECT_EQ(std::count(all.begin(), all.end(), ';'), 8) << "the atelier's and the market's dolls";
 
   // t3, the garden (find identical): each pair found by its left twin.
   ASSERT_NO_FATAL_FAILURE(Play("c1_lantern", "t3"));
@@ -231,7 +231,7 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
                        std::make_pair(std::string("vase"), std::string("l2"))),
             1)
       << "every place of the vase is listed";
-  EXPECT_EQ(level->RemainingCount(), 11);
+  EXPECT_EQ(level->RemainingCount(), 16) << "eleven places and five dolls";
   for (auto& [object, location] : places) {
     Target t = At(object, location);
     EXPECT_TRUE(Place(t)) << object;
@@ -247,7 +247,11 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
                          }),
             calls.end());
   Done(At("thimble", "l1"));
+  EXPECT_FALSE(RunUntilAllFound(300)) << "the dolls are still hidden";
+  CatchDolls("parlour");
   EXPECT_TRUE(RunUntilAllFound());
+  const std::string every = progress->GetFindedVoodoo();
+  EXPECT_EQ(std::count(every.begin(), every.end(), ';'), 13) << "every doll of the story";
   const std::string placed = level->GetActivateSequence(Scene("parlour"));
   for (const char* entry : {";vase/l1;", ";vase/l2;", ";thimble/l1;", ";sewing_drawer/l1;"})
     EXPECT_NE(placed.find(entry), std::string::npos) << entry << " in " << placed;

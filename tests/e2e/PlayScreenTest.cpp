@@ -97,7 +97,7 @@ constexpr uint32_t kSilhouette = 0xFF2A2A2A;
 TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
   ASSERT_TRUE(screen->GetLevelManager());
-  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 17) << "six shapes and eleven dolls";
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 9) << "six shapes and three dolls";
   EXPECT_GT(screen->Features().timer.Value(), 590000) << "ten minutes";
   EXPECT_LE(screen->Features().timer.Value(), 600000);
 
@@ -133,7 +133,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(screen->Features().scores.Combo(), 3);
   EXPECT_EQ(Score() - before, second + 300);
   run.Wait(3000);
-  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 14);
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 6);
   EXPECT_LT(CountPixels(150, 675, 874, 768, kSilhouette), silhouettes * 3 / 4);
 
   // A miss on the bare wall.
@@ -190,16 +190,14 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
     run.Wait(300);
   }
   run.Wait(800);
-  // The ten coloured dolls, one amulet catch each, each after the last one's sparkle.
+  // The two rose dolls, one amulet catch each, each after the last one's sparkle.
   // "Left" drops with the catch itself, not once the doll's dialog has gone.
   auto shownLeft = [&] {
     return Widget("ui_group/ui_objects_count_text")->GetProperty("text").ToString();
   };
-  EXPECT_EQ(shownLeft(), "11");
-  int left = 11;
-  for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 312}, TPoint{440, 38}, TPoint{760, 402},
-                             TPoint{880, 580}, TPoint{100, 512}, TPoint{330, 118},
-                             TPoint{786, 582}, TPoint{232, 564}, TPoint{908, 458}}) {
+  EXPECT_EQ(shownLeft(), "3");
+  int left = 3;
+  for (const TPoint& doll : {TPoint{90, 90}, TPoint{250, 312}}) {
     run.Click({824, 724});
     run.Wait(100);
     run.Click(doll);
@@ -210,11 +208,12 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(CountPixels(150, 675, 874, 768, kSilhouette), 0);
   ASSERT_TRUE(screen->Features().amulet.Target());
   // The doll (28 x 36 at (420, 550)) is all but invisible until the crystal comes near it.
-  // Its upper left part is read: the cursor covers the rest.
+  // Its upper half is read: the arrow covers the lower right, and the crystal stands clear
+  // of the doll, above and right of the arrow's head.
   auto dollPixelsShown = [&] {
     int shown = 0;
     for (int32_t y = 0; y < 16; ++y)
-      for (int32_t x = 0; x < 12; ++x) {
+      for (int32_t x = 0; x < 28; ++x) {
         const uint32_t doll = ImagePixel("img_doll_moth", x, y);
         if (doll >> 24 == 255) shown += Near(run.Pixel(406 + x, 532 + y), doll, 8);
       }
@@ -222,7 +221,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   };
   int dollPixels = 0;
   for (int32_t y = 0; y < 16; ++y)
-    for (int32_t x = 0; x < 12; ++x) dollPixels += ImagePixel("img_doll_moth", x, y) >> 24 == 255;
+    for (int32_t x = 0; x < 28; ++x) dollPixels += ImagePixel("img_doll_moth", x, y) >> 24 == 255;
   ASSERT_GT(dollPixels, 50);
   EXPECT_EQ(dollPixelsShown(), 0);
   const uint32_t lit = run.Pixel(100, 300);
@@ -234,8 +233,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
     run.Move(at);
     run.Wait(50);
     // The glow's rim left of the stone: the pointer's hot spot (2, 2), the crystal's
-    // picture 14 right of the pointer's corner, the rim 6 and 15 into it.
-    return run.Pixel(at.X - 2 + 14 + 6, at.Y - 2 + 15);
+    // picture 24 right of and 36 above the pointer's corner, the rim 6 and 15 into it.
+    return run.Pixel(at.X - 2 + 24 + 6, at.Y - 2 - 36 + 15);
   };
   const Ref<IWidget>& target = screen->Features().amulet.Target();
   const uint32_t far = crystal({900, 150});
@@ -259,7 +258,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   ASSERT_TRUE(run.WaitFor([&] { return task->IsCompleted(); }, 5000));
   EXPECT_TRUE(progress->GetScenes()->GetItem(Variant("atelier"))->IsCompleted());
   const std::string dolls = progress->GetFindedVoodoo();
-  EXPECT_EQ(std::count(dolls.begin(), dolls.end(), ';'), 11);
+  EXPECT_EQ(std::count(dolls.begin(), dolls.end(), ';'), 3);
   EXPECT_NE((";" + dolls).find(";doll_moth;"), std::string::npos);
 
   // The statistics show the level's points (handed over when they open) and the new

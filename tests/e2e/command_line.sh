@@ -29,7 +29,7 @@ run --help
 [ $status -eq 0 ] || fail "--help: exit $status: $err"
 [ -z "$err" ] || fail "--help: said on stderr: $err"
 for part in "Usage: tavelor2 [-changepath NAME]" "--version" "GAME_PLATFORM=sdl|headless" \
-    "GAME_SCRIPT=FILE" "GAME_RANDOM_SEED=N" "GAME_PREFERENCE_DIR=FOLDER" \
+    "GAME_SCRIPT=FILE" "GAME_RANDOM_SEED=N" "GAME_PREFERENCE_DIR=FOLDER" "GAME_SOURCE_DIR=FOLDER" \
     "$home/.local/share/OstrelGames/Tavelor2/" "The game's data: $(cd "$(dirname "$program")" && pwd -P)/"; do
   case $out in
     *"$part"*) ;;

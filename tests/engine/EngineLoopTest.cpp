@@ -9,6 +9,7 @@
 
 #include "engine/EngineRoutines.h"
 #include "foundation/EngineDeclarations.h"
+#include "foundation/XMLStorage.h"
 #include "platform/Png.h"
 #include "platform/ProgramResources.h"
 #include "platform/StopRequests.h"
@@ -210,6 +211,32 @@ TEST(EngineLoop, AStopRequestEndsTheLoopAsTheQuitMessageDoesWithoutAskingTheGame
     EXPECT_EQ(h.game->Count("CanClose"), 0);
     std::signal(stop, SIG_DFL);
   }
+}
+
+// A loading screen's resource lists step the loop between resources. A stop request met
+// in such a step while the window is minimised ends the game: no step after it waits for
+// an event (a window would wait there until a second request came).
+TEST(EngineLoop, AStopRequestMetWhileLoadingMinimisedIsNotWaitedPast) {
+  Running h;
+  h.Post(platform::PlainEvent(EventType::Minimised));
+  h.engine->ProcessStep();
+  ASSERT_FALSE(h.engine->Active());
+  std::signal(SIGTERM, SIG_DFL);
+  platform::CatchStopRequests();
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  auto list = [](const std::string& first, const std::string& second) {
+    return LoadXmlStorageFromText("<r><content><resource type=\"ImageResource\" name=\"" + first +
+                                  "\"/><resource type=\"ImageResource\" name=\"" + second +
+                                  "\"/></content></r>");
+  };
+  h.engine->LoadResources(list("a", "b"), "splash", true);
+  EXPECT_TRUE(h.engine->Terminated());
+  // The lists after it, and the loop's own step, wait for nothing.
+  const uint32_t waited = h.platform->headless.Milliseconds();
+  h.engine->LoadResources(list("c", "d"), "splash", true);
+  h.engine->ProcessStep();
+  EXPECT_EQ(h.platform->headless.Milliseconds(), waited);
+  std::signal(SIGTERM, SIG_DFL);
 }
 
 TEST(EngineLoop, AltCharacterReachesTheGameOnlyWhileActive) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -488,5 +489,82 @@ TEST(OwnPngDecode, GreyPicturesDecodeAsLibpngDoesOrGoToIt) {
     EXPECT_EQ(either.ok, reference.ok);
     EXPECT_EQ(either.width, reference.width);
     EXPECT_EQ(either.values, reference.values);
+  }
+}
+
+namespace {
+
+// A zlib stream of `rows` rows of `rowBytes` zeros, each led by filter byte 0 but the row
+// `bad`, whose filter byte is 5 (no filter): deflated a row at a time, never held whole.
+std::string ZeroRowsFailingAt(size_t rowBytes, size_t rows, size_t bad) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string row(rowBytes + 1, '\0'), out;
+  char buffer[1 << 16];
+  for (size_t y = 0; y < rows; ++y) {
+    row[0] = y == bad ? 5 : 0;
+    z.next_in = reinterpret_cast<Bytef*>(row.data());
+    z.avail_in = uInt(row.size());
+    const int flush = y + 1 == rows ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+// Kilobytes of the process's memory now ("VmRSS") and at its peak ("VmHWM").
+long MemoryKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  return -1;
+}
+
+// Starts the peak of the process's memory afresh; false where the system does not let it.
+bool ResetPeakMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return clear.good() && MemoryKb("VmHWM") > 0;
+}
+
+}  // namespace
+
+// A small file may claim a large picture: 135 KB of data that inflate to 128 MB of rows
+// (or 32 MB of grey rows).
+// When its first row already fails, neither decoder fills (and so holds) the memory of
+// the picture first: what a decode costs grows with the rows its data proves.
+TEST(OwnPngDecode, AFileClaimingALargePictureCostsOnlyTheRowsItProves) {
+  if (!ResetPeakMemory()) GTEST_SKIP() << "the peak of the process's memory cannot be reset";
+  const std::string colour = Marked(Ihdr({16384, 2048, 6}), ZeroRowsFailingAt(16384 * 4, 2048, 0));
+  // A text chunk makes the grey file as large as its claim needs.
+  const std::string grey = Marked(Ihdr({16384, 2048, 0}), ZeroRowsFailingAt(16384, 2048, 0),
+                                  1 << 20, Chunk("tEXt", "a" + std::string(64 << 10, 'b')));
+  for (const std::string* png : {&colour, &grey}) {
+    EXPECT_LT(png->size(), 250u << 10);
+    EXPECT_EQ(PngSizeProblem(*png, kMaxSide), "") << "a claim its data could fill";
+  }
+  struct Case {
+    const char* decoder;
+    std::function<bool()> decode;
+  } cases[] = {
+      {"quick, colour", [&] { return Fast(colour).ok; }},
+      {"libpng, colour", [&] { return ByLibpng(colour).ok; }},
+      {"either, colour", [&] { return Either(colour).ok; }},
+      {"quick, grey", [&] { return FastGrey(grey).ok; }},
+      {"libpng, grey", [&] { return GreyByLibpng(grey).ok; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decoder);
+    ASSERT_TRUE(ResetPeakMemory());
+    const long before = MemoryKb("VmRSS");
+    EXPECT_FALSE(c.decode());
+    EXPECT_LT(MemoryKb("VmHWM") - before, 8 * 1024) << "kB taken for a picture of 32 or 128 MB";
   }
 }

@@ -355,7 +355,7 @@ TEST(EngineResourceLists, WhatIsDroppedFromAListIsSaidOnceNamingTheList) {
       (std::vector<std::string>{
           "warning: " + list +
               ": line 1, column 115: resource \"n\": \"Nothing\" is no resource type; skipped",
-          "warning: " + list + ": resource \"ghost\": no such picture " +
+          "warning: " + list + ": line 1, column 150: resource \"ghost\": no such picture " +
               (h.folder / "ghost.png")}));
   EXPECT_EQ(h.engine->Resources().Count(), 2);
 }

@@ -122,7 +122,8 @@ TEST_F(LanguageFiles, TheChosenLanguageOverridesTheDefaultKeyByKey) {
             0u)
       << warnings.Lines()[0];
   EXPECT_EQ(warnings.Lines()[1], "warning: " + (folder / "default.lng") +
-                                     ": no text for the key \"Missing\"; it reads as nothing");
+                                     ": no text for the key \"Missing\" in " +
+                                     (folder / "default.lng") + "; it reads as nothing");
   EXPECT_TRUE(LoadLanguage("absent"));
 }
 

@@ -80,3 +80,40 @@ TEST(Warnings, AFileIsNamedByItsSourceWhenTheSourcesAreKnown) {
                                  "warning: " + folder + "/ini/Tavelor2.xml: line 3, column 5: bad",
                                  "warning: data\\ini\\Tavelor2.ini: line 3, column 5: bad"}));
 }
+
+// A warning is one line of text for a terminal: names read from a player's file may hold
+// escape sequences, line breaks or bytes that are no UTF-8, and none of it reaches the
+// terminal as it is.
+TEST(Warnings, WhatATerminalWouldObeyIsWrittenAsEscapes) {
+  struct Case {
+    std::string what;
+    std::string said;
+  } cases[] = {
+      {"player \"\x1B]0;owned\x07\x1B[2J\"", "player \"\\x1B]0;owned\\x07\\x1B[2J\""},
+      {"two\nlines\r\tand\x7F", "two\\x0Alines\\x0D\\x09and\\x7F"},
+      {"C1 \xC2\x9B[31m", "C1 \\u009B[31m"},           // the one-character CSI
+      {"lone \x9B and \xC3", "lone \\x9B and \\xC3"},  // no UTF-8
+      {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2 \xC2\xA0",
+       "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2 \xC2\xA0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatWarning("users.dat", c.what), "warning: users.dat: " + c.said) << c.said;
+  EXPECT_EQ(FormatWarning("dir\x1B/users.dat", "x"), "warning: dir\\x1B/users.dat: x");
+}
+
+TEST(Warnings, OneLineDoesNotGrowWithWhatItLists) {
+  std::string names;
+  for (int i = 0; i < 20000; ++i) names += "\"Ann\", ";
+  const std::string line = FormatWarning("users.dat", "players " + names + "are named twice");
+  EXPECT_LT(line.size(), 2100u);
+  EXPECT_EQ(line.rfind("warning: users.dat: players \"Ann\", \"Ann\"", 0), 0u);
+  EXPECT_NE(line.find(" more bytes of this warning are not shown)"), std::string::npos) << line;
+  // Cut between characters, never inside one.
+  std::string wide;
+  for (int i = 0; i < 1000; ++i) wide += "\xC3\xA9";
+  const std::string cut = FormatWarning("f", wide);
+  const size_t kept = cut.find(" ...");
+  ASSERT_NE(kept, std::string::npos);
+  EXPECT_EQ((kept - std::string("warning: f: ").size()) % 2, 0u);
+}

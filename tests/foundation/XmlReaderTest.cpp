@@ -85,9 +85,11 @@ TEST(XmlReader, SyntaxErrorsSayTheirLineAndColumn) {
     const char* said;
   } cases[] = {
       {"<a", "line 1, column 3: Incomplete element definition"},
-      {"<a>\n  <b x='1'>\n</a>", "line 3, column 3: \"b\" expected"},
+      {"<a>\n  <b x='1'>\n</a>",
+       "line 3, column 3: \"b\" expected; <b> opened at line 2, column 3 is not closed"},
       {"<a>\r\n<b x=1/></a>", "line 2, column 6: String literal expected"},
-      {"<\xC3\xA9t\xC3\xA9>\n  \xC3\xA9<c></c", "line 2, column 10: \">\" expected"},
+      {"<\xC3\xA9t\xC3\xA9>\n  \xC3\xA9<c></c",
+       "line 2, column 10: \">\" expected; <c> opened at line 2, column 4 is not closed"},
       {"<a>\n\n  &#xZ;</a>", "line 3, column 6: Hexadecimal number expected"},
   };
   for (const Case& c : cases) {
@@ -97,8 +99,8 @@ TEST(XmlReader, SyntaxErrorsSayTheirLineAndColumn) {
       ADD_FAILURE() << "parsed";
     } catch (const EXmlError& error) {
       EXPECT_EQ(ErrorText(error), c.said);
-      EXPECT_EQ(std::string(error.what()),
-                std::string(c.said).substr(std::string(c.said).find(": ") + 2));
+      const std::string said = std::string(c.said).substr(std::string(c.said).find(": ") + 2);
+      EXPECT_EQ(std::string(error.what()), said.substr(0, said.find("; <")));
     }
   }
   // Any other error is said as it is.
@@ -394,3 +396,68 @@ TEST(XmlWriter, CompactTextOfEveryKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text with each "|" replaced by Break.
+std::string WithBreaks(std::string_view text, std::string_view lineBreak) {
+  std::string out;
+  for (char c : text) {
+    if (c == '|')
+      out += lineBreak;
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Files from any system: CR (old Mac), LF and CR LF each end one line, in every place the
+// reader reports.
+TEST(XmlReader, EveryKindOfLineEndEndsOneLine) {
+  for (const char* lineBreak : {"\n", "\r", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(lineBreak)));
+    try {
+      FromBuffer(WithBreaks("<a>|  <b x='1'>|</a>", lineBreak));
+      ADD_FAILURE() << "parsed";
+    } catch (const EXmlError& error) {
+      EXPECT_EQ(ErrorText(error), "line 3, column 3: \"b\" expected");
+    }
+    Ref<IXmlDocument> noted = FromBuffer(WithBreaks("<a>||<c|  x='1' x='2'/></a>", lineBreak));
+    ASSERT_EQ(XmlNotesOf(noted.get()).size(), 1u);
+    EXPECT_EQ(XmlNoteText(XmlNotesOf(noted.get())[0]),
+              "line 4, column 9: attribute \"x\" of <c> is given twice; the later value is kept");
+    Ref<IXmlDocument> placed = FromBuffer(WithBreaks("<a>|||    <b/>|</a>", lineBreak));
+    Ref<IXmlNode> b = placed->GetDocumentElement()->GetRequiredChild("b");
+    int line = 0, column = 0;
+    ASSERT_TRUE(XmlElementPosition(b.get(), line, column));
+    EXPECT_EQ(std::make_pair(line, column), std::make_pair(4, 5));
+  }
+  // Mixed ends: "\n\r" is two breaks, "\r\r\n" two, "\r\n" one.
+  Ref<IXmlDocument> mixed = FromBuffer("<a>\n\r\r\r\n\r\n<b/></a>");
+  int line = 0, column = 0;
+  ASSERT_TRUE(
+      XmlElementPosition(mixed->GetDocumentElement()->GetRequiredChild("b").get(), line, column));
+  EXPECT_EQ(std::make_pair(line, column), std::make_pair(6, 1));
+}
+
+// A warning at each of many elements costs about one pass over the text in all, not one
+// for each warning; the places stay right across the whole text, a CR LF split by the
+// steps the count keeps included.
+TEST(XmlReader, PlacingEveryElementCountsTheTextOnce) {
+  std::string text = "<players>\r\n";
+  for (int i = 0; i < 5000; ++i)
+    text += std::string(size_t(i % 7), ' ') + "<p n='" + std::to_string(i) + "'/>\r\n";
+  text += "</players>";
+  Ref<IXmlDocument> document = FromBuffer(text);
+  Ref<IXmlNodeList> players = document->GetDocumentElement()->GetChildNodes();
+  ASSERT_EQ(players->Count(), 5000);
+  const uint64_t before = XmlPlacingWork();
+  for (int i = 0; i < players->Count(); ++i) {
+    int line = 0, column = 0;
+    ASSERT_TRUE(XmlElementPosition(players->Item(i).get(), line, column));
+    ASSERT_EQ(std::make_pair(line, column), std::make_pair(i + 2, i % 7 + 1)) << i;
+  }
+  EXPECT_LE(XmlPlacingWork() - before, text.size() + 5000 * 1024);
+}

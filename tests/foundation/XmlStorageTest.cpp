@@ -124,7 +124,9 @@ TEST_F(XmlStorage, AnOverlayThatDoesNotParseIsNamedWithItsPlace) {
   folder.Write("middle.xml", "<m _outstorage=\"" + Spec(folder / "broken.xml") + "\"/>");
   const std::string said = ErrorOf(
       [&] { LoadXmlStorageFromText("<r _outstorage=\"" + Spec(folder / "middle.xml") + "\"/>"); });
-  EXPECT_EQ(said, folder / "broken.xml" + ": line 2, column 8: \"c\" expected");
+  EXPECT_EQ(said, folder / "broken.xml" +
+                      ": line 2, column 8: \"c\" expected; <c> opened at line 2, column 3 is "
+                      "not closed");
 }
 
 TEST_F(XmlStorage, OverlayCyclesAreCutInsteadOfRecursing) {

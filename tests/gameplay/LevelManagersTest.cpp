@@ -234,6 +234,42 @@ TEST_F(Levels, DisabledDisposablesAreWantedWithoutAPanelAndUsedOnesAreSkipped) {
   EXPECT_FALSE(key->IsMouseStop());
 }
 
+// A scene left half-played by the task goes on with the finds of its used list: found
+// shapes and caught dolls are not asked for again. Left by another task, or by none, the
+// level starts afresh.
+TEST_F(Levels, ALevelLeftHalfPlayedByItsTaskGoesOnWithItsFinds) {
+  Open();
+  AddAmuletButton();
+  Scene("room", Obj("shape", 0, 100) + Obj("cup", 0, 140) + Obj("doll", 7, 180) +
+                    Obj("doll2", 7, 220));
+  const std::string lists = Param("ho_names", ";shape/l1;cup/l1;") +
+                            Param("vd_names", ";doll/l1;doll2/l1;") +
+                            Param("names_activate_sequence", ";doll/l1;shape/l1;");
+  struct Case {
+    const char* leftBy;
+    int levelObjects;
+    const char* used;
+    std::vector<std::string> shown, missing;
+  } cases[] = {
+      {"t", 2, ";doll/l1;shape/l1;", {"cup_l1", "doll2_l1"}, {"shape_l1", "doll_l1"}},
+      {"other", 4, ";", {"shape_l1", "cup_l1", "doll_l1", "doll2_l1"}, {}},
+      {"", 4, ";", {"shape_l1", "cup_l1", "doll_l1", "doll2_l1"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leftBy);
+    Widget("objects_group")->GetChildren()->Clear();
+    Progress(0, {{"room", lists + Param("unfinished_task", c.leftBy)}},
+             Param("scenename", "room"));
+    Level(0);
+    EXPECT_EQ(LevelObjectCount(), c.levelObjects);
+    EXPECT_EQ(SceneOf("room")->GetParamValue("names_activate_sequence").ToString(), c.used);
+    for (auto& name : c.shown) EXPECT_TRUE(Widget("objects_group/" + name)) << name;
+    for (auto& name : c.missing) EXPECT_FALSE(Widget("objects_group/" + name)) << name;
+    manager->Done();
+  }
+  manager = nullptr;
+}
+
 TEST_F(Levels, ObjectFoundKeepsOneEntryPerPlaceAndShowsTheAmuletSignForTheLastDoll) {
   Open();
   AddAmuletButton();
@@ -322,6 +358,32 @@ TEST_F(Levels, HintChoiceClearsTheMarksWhenEveryCandidateIsMarked) {
   for (const char* name : {"door_l1", "gate_l1"})
     Widget(std::string("objects_group/") + name)->SetVisible(false);
   EXPECT_FALSE(manager->ChooseHintObject());
+}
+
+// Find places: the drawer that gives the thimble is hinted at until the thimble is taken;
+// with the thimble in hand the hint points at its place, and once it is placed the drawer
+// has nothing more to give.
+TEST_F(Levels, FindPlacesHintsAtTheGiverThenAtThePlaceOfWhatIsCarried) {
+  Open();
+  const std::string carries =
+      "<actions><action condition_type=\"1\" action_type=\"5\" action_string=\"thimble_l1\"/>"
+      "</actions>";
+  Scene("room", Obj("thimble", 4, 400, "disabled_on_start=\"yes\"") +
+                    Obj("vase", 4, 200) + Obj("drawer", 6, 100, {}, carries));
+  Progress(4, {{"room", Param("do_names", ";thimble/l1;vase/l1;") +
+                            Param("aa_names", ";drawer/l1;")}},
+           Param("scenename", "room"));
+  Level(4);
+  Ref<IWidget> thimblePlace = Widget("objects_group/thimble_l1");
+  ASSERT_TRUE(thimblePlace);
+  EXPECT_EQ(manager->ChooseWantedHintObject()->GetName(), "drawer_l1");
+  thimblePlace->SetMouseStop(true);  // the drawer's action lets its place take it
+  owner->SetCarried(thimblePlace, Def("thimble"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(manager->ChooseWantedHintObject(), thimblePlace);
+  owner->SetCarried(nullptr, nullptr);
+  manager->AddToActivateSequence(SceneOf("room"), "names_activate_sequence", "thimble/l1");
+  Ref<IWidget> next = manager->ChooseWantedHintObject();
+  EXPECT_TRUE(!next || next->GetName() != "drawer_l1") << "the drawer has given all it had";
 }
 
 TEST_F(Levels, AmuletCatchesOnlyDollsAndTheDollWaitsForItsDialog) {

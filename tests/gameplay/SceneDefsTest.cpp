@@ -61,7 +61,8 @@ TEST_F(SceneDefs, ListKeepsDocumentOrderAndDropsASecondName) {
   EXPECT_EQ(list->GetItem(Variant(0))->GetFileName(), "data\\scenes\\atelier.xml");
   EXPECT_EQ(list->GetItem(Variant("Market"))->GetFileName(), "");
   EXPECT_EQ(warnings.Lines(),
-            (std::vector<std::string>{"warning: data\\ini\\scenes.ini: \"scene_def\" \"ATELIER\" "
+            (std::vector<std::string>{"warning: data\\ini\\scenes.ini: line 2, column 38: "
+                                      "scene_defs/ATELIER: \"scene_def\" \"ATELIER\" "
                                       "dropped: the name is taken"}));
 
   // Loading again adds to what the list holds and keeps the first of each name.

@@ -138,13 +138,20 @@ TEST_F(Pyramid, StagesAdvanceToTheWin) {
   };
   EXPECT_EQ(slotItems(0), 3);
   EXPECT_EQ(slotItems(1), 3);
+  std::vector<std::string> last;
   for (int stage = 0; stage < 2; ++stage) {
     EXPECT_EQ(game->CurrentStage(), stage);
-    for (const std::string& item : game->TaskItems(stage)) ClickItem(item);
-    EXPECT_TRUE(game->Stack().empty());
+    last = game->TaskItems(stage);
+    for (const std::string& item : last) ClickItem(item);
+    // A column built for a task to follow is taken down; the last one stays, beside its
+    // task, under the win.
+    EXPECT_EQ(game->Stack().size(), stage == 0 ? 0u : 3u) << stage;
   }
   EXPECT_EQ(game->CurrentStage(), 2);
-  EXPECT_FALSE(game->FindWidget("tasks/task0")->IsVisible());  // no stage left to show
+  EXPECT_TRUE(game->FindWidget("tasks/task0")->IsVisible());
+  EXPECT_EQ(slotItems(0), 3);
+  EXPECT_EQ(game->FindWidget("pyramid")->GetChildren()->Count(), 3);
+  EXPECT_EQ(game->Stack().back(), "pyramid/" + last.back() + "_3");
   EXPECT_TRUE(game->GetChildren()->GetByName("win"));
   EXPECT_FALSE(game->IsMouseStop());
   // The clicks now fall through.

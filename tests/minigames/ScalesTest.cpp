@@ -144,6 +144,10 @@ TEST_F(Scales, EachPatternCountsOnceAndAllOfThemWin) {
   EXPECT_EQ(game->BalanceCount(), 2);
   EXPECT_TRUE(game->IsWon());
   EXPECT_TRUE(game->FindWidget("win"));
+  // The winning balance stays on the pans under the win.
+  EXPECT_EQ(game->CargoBowl().cargo, 1);
+  EXPECT_EQ(game->CargoBowl().weight, 5);
+  EXPECT_EQ(game->PlummetBowl().weight, 5);
 }
 
 TEST_F(Scales, AMissingBowlIsAnEmptyOne) {

@@ -19,6 +19,8 @@ const std::string kFactories = FeedbackFactories({
     {.factory = "remove", .params = "element"},
     {.factory = "wrong", .widget = "wrong"},
     {.factory = "next", .widget = "next_%stage_num%"},
+    {.factory = "watch", .params = "round,rounds", .chained = false},
+    {.factory = "your_turn", .params = "round,rounds", .chained = false},
     {.factory = "win", .chained = false}
 });
 // clang-format on
@@ -125,6 +127,31 @@ TEST_F(Simon, ShowsChainThenClicksRepeatThemStageByStage) {
   Settle(game);
   EXPECT_TRUE(game->IsWon());
   EXPECT_TRUE(game->GetChildren()->GetByName("win"));
+}
+
+TEST_F(Simon, SaysWhenToWatchAndWhenToRepeatWhichRoundOfHowMany) {
+  TSimonWidget* game = ShowGame(R"(items="a;b;c" start_task_size="1" increase="1" tasks_count="2")");
+  // Each is started at once beside the queue, which it neither joins nor holds up.
+  auto said = [&](const std::string& factory) {
+    std::vector<std::string> names = Named(game, factory + "_");
+    if (names.empty()) return std::string("-");
+    Ref<IWidget> last = game->FindWidget(names.back());
+    EXPECT_FALSE(last->IsPaused()) << factory;
+    return last->GetProperty("round").ToString() + "/" + last->GetProperty("rounds").ToString();
+  };
+  EXPECT_EQ(said("watch"), "1/2");
+  EXPECT_EQ(said("your_turn"), "-");
+  Settle(game);
+  EXPECT_EQ(game->State(), TSimonWidget::kInput);
+  EXPECT_EQ(said("your_turn"), "1/2");
+  Repeat(game);
+  Settle(game);
+  Settle(game);
+  EXPECT_EQ(game->Stage(), 2);
+  EXPECT_EQ(said("watch"), "2/2");
+  Settle(game);
+  EXPECT_EQ(game->State(), TSimonWidget::kInput);
+  EXPECT_EQ(said("your_turn"), "2/2");
 }
 
 TEST_F(Simon, AWrongClickDrawsAgainAtTheSameLength) {

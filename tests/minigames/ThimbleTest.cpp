@@ -28,6 +28,9 @@ const std::string kFactories = FeedbackFactories({
     {.factory = "success",
      .params = "cup=elem_widget,v=fail_1,curr=curr_task,count=task_count,need=task_need",
      .widget = "ok_%id%"},
+    {.factory = "watch", .params = "round,rounds", .widget = "say_watch_%id%", .chained = false},
+    {.factory = "your_turn", .params = "round,rounds", .widget = "say_turn_%id%",
+     .chained = false},
     {.factory = "win", .chained = false}
 });
 // clang-format on
@@ -72,6 +75,14 @@ class Thimble : public WidgetFixture {
   }
   void ToWait(TThimbleWidget* game) { AdvanceTo(game, TThimbleWidget::kWait); }
   void Click(const std::string& name) { child_clicks::Press(*window, *window->root, name); }
+  // What the game last said for Factory's prefix: "round/rounds", "-" for nothing.
+  std::string Said(TThimbleWidget* game, const std::string& prefix) {
+    auto said = Named(*game, prefix);
+    if (said.empty()) return "-";
+    EXPECT_FALSE(said.back()->IsPaused()) << prefix;  // started at once, beside the queue
+    return said.back()->GetProperty("round").ToString() + "/" +
+           said.back()->GetProperty("rounds").ToString();
+  }
   std::string BallCup(TThimbleWidget* game) {
     return game->Cups()[size_t(game->BallPosition())].widget;
   }
@@ -126,6 +137,9 @@ TEST_F(Thimble, WrongGuessReplaysTheTaskRightGuessesWin) {
   SetRandomSeed(5);
   TThimbleWidget* game = ShowGame(R"(<task size="0"/><task size="1"/>)");
   ToWait(game);
+  // Watch while the ball is shown, then your turn: round 1 of 2.
+  EXPECT_EQ(Said(game, "say_watch_"), "1/2");
+  EXPECT_EQ(Said(game, "say_turn_"), "1/2");
   std::string ball = BallCup(game), wrong = EmptyCup(game);
   Click("table");  // not a cup
   EXPECT_EQ(game->State(), TThimbleWidget::kWait);
@@ -151,6 +165,7 @@ TEST_F(Thimble, WrongGuessReplaysTheTaskRightGuessesWin) {
   EXPECT_EQ(oks[0]->GetProperty("need").ToInt(), 2);
   EXPECT_EQ(game->CurrentTask(), 1);
   EXPECT_EQ(game->State(), TThimbleWidget::kShowBall);
+  EXPECT_EQ(Said(game, "say_watch_"), "2/2");
 
   AdvanceTo(game, TThimbleWidget::kShuffle);
   EXPECT_EQ(Named(*game, "mv_").size(), 2u);

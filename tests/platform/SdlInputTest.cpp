@@ -302,5 +302,45 @@ TEST(SdlInput, TrueColourModesAre32Bit) {
   EXPECT_EQ(ModeBitsPerPixel(SDL_PIXELFORMAT_INDEX8), 8);
 }
 
+// With no window manager the full-screen window may be given another size from outside
+// (or come back from being minimised at another): the frame is shown at the size the
+// window has, and the pointer lands at that scale. A 1024 x 768 design laid out wide by
+// the engine for a 1280 x 800 display (a 1228 x 768 frame over the whole display), then
+// shown in a window made 1024 x 768: 1024 x 640 from y = 64.
+TEST(SdlInput, AWideFullScreenFrameIsShownAtTheSizeTheWindowHas) {
+  VideoMode mode;
+  mode.mode = PresentMode::WideFullScreen;
+  mode.frame = {1228, 768};
+  mode.dest = {0, 0, 1280, 800};
+  const Size display{1280, 800};
+  PointerMap map;
+  EXPECT_EQ(LandFrame(mode, mode.frame, display, display, map), mode.dest);
+  EXPECT_FALSE(map.scaled) << "the engine maps display pixels itself";
+  EXPECT_EQ(MapPointer(map, {640, 400}), (Point{640, 400}));
+
+  EXPECT_EQ(LandFrame(mode, mode.frame, display, {1024, 768}, map), (Rect{0, 64, 1024, 704}));
+  // Each window pixel reaches the engine as the display pixel it stands for.
+  EXPECT_EQ(MapPointer(map, {512, 384}), (Point{640, 400}));
+  EXPECT_EQ(MapPointer(map, {0, 64}), (Point{0, 0}));
+  EXPECT_EQ(MapPointer(map, {1023, 703}), (Point{1279, 799}));
+  // A pointer the program puts at a display pixel is put where that pixel is shown.
+  Point output = FrameToOutput({640 - map.offset.X, 400 - map.offset.Y}, map.dest, map.frame);
+  EXPECT_EQ(output, (Point{512, 384}));
+
+  // A wide layout that leaves bars on the display keeps its place there, and is fitted
+  // whole into a smaller window.
+  mode.dest = {40, 0, 1240, 800};
+  EXPECT_EQ(LandFrame(mode, mode.frame, display, display, map), mode.dest);
+  EXPECT_EQ(MapPointer(map, {40, 0}), (Point{40, 0}));
+  EXPECT_EQ(LandFrame(mode, mode.frame, display, {800, 600}, map), (Rect{0, 50, 800, 550}));
+  EXPECT_EQ(MapPointer(map, {0, 50}), (Point{40, 0}));
+
+  // Full screen of the design itself was always fitted to the window as it is.
+  mode.mode = PresentMode::FullScreen;
+  mode.frame = {1024, 768};
+  EXPECT_EQ(LandFrame(mode, mode.frame, display, {1024, 768}, map), (Rect{0, 0, 1024, 768}));
+  EXPECT_EQ(map.offset, (Point{0, 0}));
+}
+
 }  // namespace
 }  // namespace platform

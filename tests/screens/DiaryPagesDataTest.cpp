@@ -88,6 +88,12 @@ TEST_F(DiaryPagesData, TheJournalHasAPageForEveryNoteOfTheStory) {
   journal->SetNotes("note_lantern;note_garden;note_clock;note_parlour;note_cellar;");
   EXPECT_TRUE(root->FindWidget("left_page/note_cellar"));
   EXPECT_TRUE(root->FindWidget("button_prev")->IsVisible());
+  // The arrow takes the mouse where it stands (the page lets it have it), so that the
+  // diary hears its click.
+  root->SetVisible(true);
+  Ref<IWidget> hit = root->WidgetAtPos({80 + 40 + 16, 100 + 480 + 16});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->GetName(), "button_prev");
   journal->PrevPage();
   EXPECT_TRUE(root->FindWidget("left_page/note_clock"));
   EXPECT_TRUE(root->FindWidget("right_page/note_parlour"));

@@ -357,7 +357,62 @@ TEST_F(GameScreenGameSetup, CounterShowsWhatIsLeftToFind) {
   EXPECT_EQ(counter->GetProperty("text").ToString(), "6");
   EXPECT_EQ(counter->GetProperty("Count").ToInt(), 6);
   screen->ReleaseOwner();
-  EXPECT_EQ(task->GetParamValue("objects_left_count").ToInt(), 7);
+  EXPECT_EQ(task->GetParamValue("objects_left_count").ToInt(), 6) << "what the map tells";
+}
+
+// A level left half-played names its task on its scene and keeps its clock, so that the
+// task's next play goes on where it stood; a won, lost or restarted level does not.
+TEST_F(GameScreenGameSetup, ALevelLeftHalfPlayedIsKeptForItsTask) {
+  enum class End { kLeft, kWon, kLost, kRestartedThenLeft };
+  struct Case {
+    End end;
+    const char* mark;
+    int32_t minTime;
+  } cases[] = {{End::kLeft, "t", 900}, {End::kWon, "", 0}, {End::kLost, "", 0},
+               {End::kRestartedThenLeft, "t", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.end));
+    Progress(0, {}, R"(play_mode="1")");
+    StartGame();
+    ASSERT_TRUE(StartLevel());
+    Ref<IUGDScene> room = progress->GetScenes()->GetItem(Variant("room"));
+    ASSERT_TRUE(screen->SetCurrentScene(room));
+    screen->TickTimer(900);
+    if (c.end == End::kWon) task->SetCompleted(true);
+    if (c.end == End::kLost) screen->LevelFailed();
+    if (c.end == End::kRestartedThenLeft) {
+      room->SetParamValue("unfinished_task", Variant("t"));
+      screen->Restart();
+      EXPECT_EQ(room->GetParamValue("unfinished_task").ToString(), "");
+      CloseTop();
+      screen->SetInputBlocked(false);
+      ASSERT_TRUE(screen->SetCurrentScene(room));
+    }
+    screen->ReleaseOwner();
+    EXPECT_EQ(room->GetParamValue("unfinished_task").ToString(), c.mark);
+    const int32_t kept = task->GetParamValue("task_time").ToInt();
+    if (*c.mark)
+      EXPECT_GE(kept, c.minTime);
+    else
+      EXPECT_EQ(kept, 0);
+    game->Done();
+    game = nullptr;
+  }
+}
+
+// The clock a level was left with goes on in the same play mode, and starts anew in the
+// other.
+TEST_F(GameScreenGameSetup, AKeptClockGoesOnOnlyInItsPlayMode) {
+  for (int keptIn : {1, 0}) {
+    SCOPED_TRACE(keptIn);
+    Progress(0, Param("task_time", "42000") + Param("play_mode", std::to_string(keptIn)),
+             R"(play_mode="1")");
+    StartGame();
+    ASSERT_TRUE(StartLevel());
+    EXPECT_EQ(screen->Features().timer.Value() >= 42000, keptIn == 1);
+    game->Done();
+    game = nullptr;
+  }
 }
 
 TEST_F(GameScreenGameSetup, NearMaximumTotalsSaturate) {

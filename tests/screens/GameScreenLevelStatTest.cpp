@@ -181,6 +181,19 @@ TEST_F(LevelStat, CompleteLevelShowsTheTimeRowsOnlyWhenTimed) {
   }
 }
 
+// A level played on after it was left half-played: the points of the first sitting are in
+// the stored total already, and still the level's.
+TEST_F(LevelStat, TheLevelScoreCountsWhatTheLevelEarnedBeforeItWasLeft) {
+  StartScreens();
+  StartPlayer(1, 1300);  // 1000 before the level, 300 of its first sitting
+  Ref<IParamCollection> params = StatParams(Stats{.scores = 1800});
+  params->SetValue("level_scores_kept", Variant(300));
+  ShowStats(params);
+  EXPECT_EQ(StatText("level_scores"), "800");
+  EXPECT_EQ(Stat()->GetLevelScore(), 800);
+  EXPECT_EQ(progress->GetScores(), 1800 + 4000) << "no hint, no mistake: 2000 each, once";
+}
+
 TEST_F(LevelStat, TimedLostLevelShowsOnlyTheConsolation) {
   StartScreens();
   StartPlayer(0, 1000);

@@ -21,12 +21,17 @@ class MainMenu : public GameplayFixture {
   ~MainMenu() override { MultiLanguages()->ClearStrings(); }
 
   // The menu, its children and the play screen under the identifier PlayId.
-  void StartMenu(const std::string& playId = "GS_Game") {
+  // WelcomeType: the type of the widget that greets the player.
+  void StartMenu(const std::string& playId = "GS_Game",
+                 const std::string& welcomeType = "test_box") {
+    const std::string welcome =
+        "<widget type=\"" + welcomeType + R"(" name="welcome_message" extraparams="\text_utf8="/>)";
     Start(GameXml(ScreenXml("GS_Main",
                             R"(<musics><music name="music_background" resourcename="theme"/>
                                  <music name="sub" resourcename="sub"/></musics>
-                               <widgets>
-                                 <widget type="test_box" name="welcome_message" extraparams="\text_utf8="/>
+                               <widgets>)" +
+                                welcome +
+                                R"(
                                  <widget type="test_box" name="hide_desktop_screen"/>
                                </widgets>)",
                             "Tavelor2GameScreenMain") +
@@ -129,6 +134,21 @@ TEST_F(MainMenu, ANewPlayerGetsThePlayModeInTheProfile) {
   Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
   progress->AttachProfile(ann);
   EXPECT_EQ(progress->GetPlayMode(), 1) << "the progress reads the new player's storage";
+}
+
+// The greeting's text widget expands what it is given: the player's name in it stays
+// what was typed, and no language key is looked for in it.
+TEST_F(MainMenu, APlayersNameInTheGreetingIsText) {
+  WarningCapture warnings;
+  MultiLanguages()->SetString("welcome", "Welcome, %username%!");
+  StartMenu("GS_Game", "text_widget");
+  game->GetUserProfiles()->GetOrCreate("100%s%x%");
+  game->GetUserProfiles()->SetCurrent("100%s%x%");
+  ShowMenu();
+  EXPECT_EQ(menu->FindWidget("welcome_message")->GetProperty("text_utf8").ToString(),
+            "Welcome, 100%s%x%!");
+  for (const std::string& line : warnings.Lines())
+    EXPECT_EQ(line.find("no text for the key"), std::string::npos) << line;
 }
 
 TEST_F(MainMenu, APlayersOtherStoredValuesAreKept) {

@@ -57,6 +57,20 @@ TEST_F(PlayAmulet, ModeSwapsTheControlsAndBack) {
   EXPECT_FALSE(W("ui_group/button_amulet")->IsEnabled());
 }
 
+// Out of the mode, an amulet stopped (as taking a thing from the panel stops it) leaves
+// the cursor alone: the thing carried stays the pointer, without the arrow the mode began
+// with.
+TEST_F(PlayAmulet, AStopOutOfTheModeKeepsTheCursor) {
+  StartTimed();
+  Amulet().Enable(AddObject("objects_group", "doll", 0, 300, 200));
+  ASSERT_TRUE(Amulet().Start());
+  Amulet().Stop();
+  EXPECT_EQ(Cursor(), "default");
+  game->GetCursors()->SetCursor("none");
+  Amulet().Stop();
+  EXPECT_EQ(Cursor(), "none");
+}
+
 TEST_F(PlayAmulet, ATargetOutOfSightStaysHidden) {
   StartTimed();
   AddApproach("cupboard");

@@ -41,6 +41,34 @@ TEST_F(PlayCarriedItem, TheCopyFollowsTheMouseUntilDropped) {
   EXPECT_FALSE(Carried().Follow({220, 140}));
 }
 
+// The thing carried is the pointer over the scene; over the panel it passes under the
+// panel and the plain pointer shows, and back over the scene the thing is the pointer again.
+TEST_F(PlayCarriedItem, OverThePanelThePointerShows) {
+  StartTimed();
+  AddObject("objects_group", "vase", 0, 100, 100);
+  ASSERT_TRUE(Carried().Create(objects.back(), {200, 150}, true, {0, 0}));
+  TPlayPresses& presses = screen->Features().presses;
+  for (const auto& [y, cursor] : {std::pair{300, "none"}, std::pair{720, "default"},
+                                  std::pair{690, "default"}, std::pair{400, "none"}}) {
+    engine->cursor = {400, y};
+    presses.Move({400, y}, 0);
+    EXPECT_EQ(Cursor(), cursor) << y;
+  }
+}
+
+// A game whose default cursor has another name than "default" gets it back when the thing
+// carried is put down: the pointer must not stay hidden.
+TEST_F(PlayCarriedItem, PuttingDownSelectsTheGamesDefaultCursorByItsName) {
+  StartTimed();
+  AddObject("objects_group", "vase", 0, 100, 100);
+  ASSERT_TRUE(Carried().Create(objects.back(), {200, 150}, true, {0, 0}));
+  Ref<ICursorCollection> cursors = game->GetCursors();
+  cursors->Delete(Variant("default"));
+  ASSERT_EQ(cursors->GetDefaultCursorName(), "amulet") << "the first cursor left";
+  Carried().Drop();
+  EXPECT_EQ(Cursor(), "amulet");
+}
+
 TEST_F(PlayCarriedItem, PuttingBackShowsTheSceneSourceAgain) {
   StartTimed();
   Ref<IWidget> source = AddObject("objects_group", "shelf", 0, 100, 100);

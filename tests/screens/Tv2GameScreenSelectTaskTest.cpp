@@ -2,6 +2,7 @@
 // and the scene picker, and the story moving on when the play screen closes.
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/MultiLanguages.h"
 #include "gameplay/Tv2UserGameData.h"
@@ -45,7 +46,9 @@ class TaskMap : public MenuScreensFixture {
   }
 
   // The map over the main menu, for the player Ann whose storage holds Story.
-  void StartMap(const std::string& story, const std::string& extraScreens = {}) {
+  // Shown with the play mode given (the main menu's map gives none).
+  void StartMap(const std::string& story, const std::string& extraScreens = {},
+                std::optional<int> playMode = 1) {
     std::string window = "<widgetfactories>" + BoxFactory("task_label") +
                          R"(<widgetfactory type="WidgetFactory" name="selected_task_label">
                               <widgetstring><widget type="test_box" name="%name%_selected"
@@ -63,7 +66,8 @@ class TaskMap : public MenuScreensFixture {
     Ref<IUserProfile> ann = game->GetUserProfiles()->GetOrCreate("Ann");
     ann->SetDataStorage(story);
     game->GetUserProfiles()->SetCurrent("Ann");
-    ShowAndSettle("GS_SelectTask", SingleParam("play_mode", Variant(1)));
+    ShowAndSettle("GS_SelectTask",
+                  playMode ? SingleParam("play_mode", Variant(*playMode)) : nullptr);
   }
   TTavelor2GameScreenSelectTask* Map() {
     return ScreenAs<TTavelor2GameScreenSelectTask>("GS_SelectTask");
@@ -158,6 +162,19 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
             "c1 - s1");
 }
 
+// A case or stage that has a caption is named by it, on the map and in the level it
+// starts; one without keeps its name.
+TEST_F(TaskMap, TheLevelCaptionReadsTheCaptionsOfCaseAndStage) {
+  MultiLanguages()->SetString("case_c1", "Odile's lantern");
+  StartMap(
+      Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")), P("caption", "Her letter")),
+                 P("caption", "%case_c1%"))));
+  EXPECT_EQ(Find("GS_SelectTask", "current_level_caption")->GetProperty("text_utf8").ToString(),
+            "Odile's lantern - Her letter");
+  Send("GS_SelectTask", "button_start");
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "Odile's lantern - Her letter");
+}
+
 // The picker writes the choice into the task's own parameters; the map waits, and the next
 // start plays the task there.
 TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerThenStartsAgain) {
@@ -223,6 +240,62 @@ TEST_F(TaskMap, FinishingTheLastTaskStartsTheStoryAnewAndCloses) {
   stored->AttachProfile(game->GetUserProfiles()->GetCurrent());
   EXPECT_EQ(Param(stored, "currentcase"), "fresh");
   EXPECT_FALSE(stored->GetCases()->GetItem(Variant("c1")));
+}
+
+// The main menu opens the map without a play mode: the player's own choice stands, and is
+// what the map stores back and hands to the level.
+TEST_F(TaskMap, WithoutAGivenPlayModeThePlayersOwnStands) {
+  struct Row {
+    int stored;
+    std::optional<int> given;
+    int played;
+  };
+  const Row rows[] = {{1, std::nullopt, 1}, {0, std::nullopt, 0}, {1, 0, 0}, {0, 1, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.stored) + " given " +
+                 (row.given ? std::to_string(*row.given) : "none"));
+    StartMap(Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")))),
+                   R"(Level="1" play_mode=")" + std::to_string(row.stored) + R"(")"),
+             {}, row.given);
+    EXPECT_EQ(Progress()->GetPlayMode(), row.played);
+    Send("GS_SelectTask", "button_start");
+    EXPECT_EQ(Map()->GetSharedParams()->GetValue("play_mode").ToInt(), row.played);
+    game->CloseScreen(Slave("GS_Game"), nullptr);
+    game->CloseScreen(Slave("GS_SelectTask"), nullptr);
+    Ref<TUserGameData> stored = TAbstractObject::Create<TUserGameData>();
+    stored->AttachProfile(game->GetUserProfiles()->GetCurrent());
+    EXPECT_EQ(stored->GetPlayMode(), row.played);
+    game->Done();
+    game = nullptr;
+  }
+}
+
+// The last stage's end screen (the end of the story, with the player's score on it) is
+// waited for; only its closing starts the story anew, and the new story keeps nothing of
+// the old one but the total.
+TEST_F(TaskMap, TheStoryEndsOnItsEndScreenThenStartsAnewWithNothingOfTheOld) {
+  MultiLanguages()->SetString("thousand_separator", ",");
+  SetLanguageVariable("player_scores", "");
+  StartMap(Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")),
+                                  P("show_end_screen", "yes") + P("end_screen_name", "end_s1"))),
+                 R"(Level="1" scores="12345" journal="note_a;" finded_voodoo="doll_a;" )"
+                 R"(matched_clients="odile;")"),
+           ScreenXml("end_s1"));
+  Progress()->SetParamValue("voodoo_minigame", Variant("won"));
+  PlayAndWin("c1", "s1", "t1");
+  EXPECT_EQ(Stack(), (Ids{"GS_Main", "GS_SelectTask", "end_s1"}));
+  EXPECT_EQ(TranslateText("%player_scores%"), "12,345");
+  EXPECT_EQ(Param(Progress(), "currentcase"), "c1");
+  game->CloseScreen(Slave("end_s1"), nullptr);
+  EXPECT_EQ(Stack(), (Ids{"GS_Main"}));
+  Ref<TUserGameData> stored = TAbstractObject::Create<TUserGameData>();
+  stored->AttachProfile(game->GetUserProfiles()->GetCurrent());
+  EXPECT_EQ(Param(stored, "currentcase"), "fresh");
+  EXPECT_EQ(stored->GetJournal(), "");
+  EXPECT_EQ(stored->GetFindedVoodoo(), "");
+  EXPECT_EQ(stored->GetMatchedClients(), "");
+  EXPECT_EQ(Param(stored, "voodoo_minigame"), "");
+  EXPECT_EQ(stored->GetScores(), 12345);
 }
 
 TEST_F(TaskMap, ANewPlayerWithOnlyAPlayModeGetsTheScenario) {

@@ -346,3 +346,96 @@ TEST_F(DamagedPlayerFilesTest, LinksToOtherStoragesAreNotFollowed) {
                                      "dropped: a player's file leans on no other file and is saved "
                                      "nowhere else");
 }
+
+// Every shape of a players' file of which the game reads only a part: the part it does
+// not take would be gone at the next save, so the file as it is goes to a copy first,
+// named in a warning, and stays there whatever is saved after.
+TEST_F(DamagedPlayerFilesTest, EveryPartTheReaderDoesNotTakeIsKeptInACopyBeforeASave) {
+  const std::string ann = R"(<userprofile name="Ann"><params><param name="ShowHints" value="no"/>)"
+                          R"(</params></userprofile>)";
+  struct Shape {
+    const char* what;
+    std::string xml;
+    const char* said;  // in the warning
+  } shapes[] = {
+      {"params nested one level deeper",
+       "<userprofiles>" + ann +
+           R"(<userprofile name="Bo"><params><params><param name="ShowHints" value="no"/>)"
+           R"(</params></params></userprofile></userprofiles>)",
+       "<params> in <params>"},
+      {"a param named twice",
+       "<userprofiles>" + ann +
+           R"(<userprofile name="Bo"><params><param name="Volume" value="1"/>)"
+           R"(<param name="volume" value="2"/></params></userprofile></userprofiles>)",
+       "<param> named \"volume\" a second time in <params>"},
+      {"a param without a name",
+       "<userprofiles>" + ann +
+           R"(<userprofile name="Bo"><params><param value="1"/></params></userprofile>)"
+           R"(</userprofiles>)",
+       "<param> without a name in <params>"},
+      {"a param with a child element",
+       "<userprofiles>" + ann +
+           R"(<userprofile name="Bo"><params><param name="a" value="1"><note/></param>)"
+           R"(</params></userprofile></userprofiles>)",
+       "<note> in <param>"},
+      {"a param with an unknown attribute",
+       "<userprofiles>" + ann +
+           R"(<userprofile name="Bo"><params><param name="a" value="1" since="2020"/>)"
+           R"(</params></userprofile></userprofiles>)",
+       "attribute \"since\" of <param>"},
+      {"progress written as an element",
+       "<userprofiles>" + ann +
+           R"(<userprofile name="Bo"><datastorage><usergamedata Level="9"/></datastorage>)"
+           R"(</userprofile></userprofiles>)",
+       "<usergamedata> in <datastorage>"},
+      {"a param whose value is text content",
+       "<userprofiles>" + ann +
+           R"(<userprofile name="Bo"><params><param name="a">yes</param></params>)"
+           R"(</userprofile></userprofiles>)",
+       "text in <param>"},
+      {"everything after a zero byte",
+       "<userprofiles>" + ann + std::string("</userprofiles>\0", 16) +
+           R"(<userprofiles><userprofile name="Bo"/></userprofiles>)",
+       "what follows a zero byte"},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    std::string path = Pref("users.dat");
+    std::string bytes = Encipher(shape.xml, UserProfilesKey);
+    preferences.Write("users.dat", bytes);
+    warnings.Clear();
+    ResetWarnings();
+
+    Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
+    profiles->LoadFromFile(engine.get());
+    EXPECT_TRUE(profiles->GetItem(Variant("Ann"))) << "what is read is played";
+    EXPECT_EQ(preferences.Read("users.dat.damaged"), bytes);
+    const std::string line = warnings.Lines().empty() ? "" : warnings.Lines().back();
+    EXPECT_TRUE(Mentions(line, "warning: " + path + ": ")) << line;
+    EXPECT_TRUE(Mentions(line, shape.said)) << line;
+    EXPECT_TRUE(Mentions(line, "the file as it was is copied to " + path + ".damaged")) << line;
+
+    profiles->GetOrCreate("Cy");
+    profiles->SaveToFile(engine.get());
+    EXPECT_EQ(preferences.Read("users.dat.damaged"), bytes) << "the copy outlives the save";
+    fs::remove(path + ".damaged");
+  }
+}
+
+// What the game writes itself is read whole: no copy, no warning.
+TEST_F(DamagedPlayerFilesTest, WhatTheGameSavesIsReadWhole) {
+  Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
+  Ref<IUserProfile> ann = profiles->GetOrCreate("Ann");
+  ann->GetParams()->SetValue("ShowHints", Variant("no"));
+  ann->GetParams()->SetValue("Volume", Variant(3));
+  ann->SetDataStorage(R"(<usergamedata Level="9"><case n="1"/></usergamedata>)");
+  profiles->GetOrCreate("Bo");
+  profiles->SetCurrent("Ann");
+  profiles->SaveToFile(engine.get());
+
+  Ref<TUserProfileCollection> again = TAbstractObject::Create<TUserProfileCollection>();
+  again->LoadFromFile(engine.get());
+  EXPECT_EQ(again->Count(), 2);
+  EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines()[0];
+  EXPECT_FALSE(fs::exists(Pref("users.dat.damaged")));
+}

@@ -201,3 +201,25 @@ TEST_F(UserProfileTest, NoFileNoPlayersAndNoFallbackToTheProgramFolder) {
   EXPECT_EQ(profiles->Count(), 0);
   EXPECT_TRUE(warnings.Lines().empty());
 }
+
+// A file of thousands of copies of one name, or of many names each twice, says each name
+// once and only the first few; a name that holds control characters reaches the terminal
+// as escapes.
+TEST_F(UserProfileTest, AWarningAboutNamesMetAgainListsAFewOfThemPrintably) {
+  std::string xml = "<userprofiles>";
+  for (int i = 0; i < 20000; ++i) xml += R"(<userprofile name="Ann&#27;[2J"/>)";
+  for (int i = 0; i < 40; ++i)
+    for (int copy = 0; copy < 2; ++copy)
+      xml += "<userprofile name=\"P" + std::to_string(i) + "\"/>";
+  xml += "</userprofiles>";
+  preferences.Write("users.dat", Encipher(xml, UserProfilesKey));
+  Ref<TUserProfileCollection> profiles = Profiles();
+  profiles->LoadFromFile(engine.get());
+  EXPECT_EQ(profiles->Count(), 41);
+  ASSERT_EQ(warnings.Lines().size(), 1u);
+  EXPECT_EQ(warnings.Lines()[0], "warning: " + (preferences / "users.dat") +
+                                     ": players \"Ann\\x1B[2J\", \"P0\", \"P1\", \"P2\", \"P3\" "
+                                     "and 36 more are named more than once: only the first of "
+                                     "each name is kept; the file as it was is copied to " +
+                                     (preferences / "users.dat.damaged"));
+}

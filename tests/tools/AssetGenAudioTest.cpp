@@ -143,3 +143,33 @@ TEST(AssetGenMusic, LoopHasNoSeam) {
 }
 
 }  // namespace
+
+namespace {
+
+// How alike two stretches of a stereo piece are: their normalised correlation.
+double Likeness(const std::vector<float>& samples, size_t a, size_t b, size_t count) {
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < count; ++i) {
+    ab += double(samples[a + i]) * samples[b + i];
+    aa += double(samples[a + i]) * samples[a + i];
+    bb += double(samples[b + i]) * samples[b + i];
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 1;
+}
+
+TEST(AssetGenMusic, ALongPieceHearsNoSectionTwice) {
+  // Six sections of eight bars: each its own chords, key, melody or voices.
+  const std::vector<float> tune =
+      assetgen::ComposeTune(assetgen::AssetArgs({"bars=48", "tempo=120", "seed=4"}));
+  const size_t section = static_cast<size_t>(assetgen::TuneFrames(8, 120)) * 2;
+  ASSERT_EQ(tune.size(), section * 6);
+  for (size_t i = 0; i < 6; ++i)
+    for (size_t j = i + 1; j < 6; ++j)
+      EXPECT_LT(Likeness(tune, i * section, j * section, section), 0.8) << i << " and " << j;
+  // Within a section the melody's answer takes up its first bars: heard again there, over
+  // the same chords in the opening progression, alike but not one sound.
+  const size_t bar = section / 8;
+  EXPECT_GT(Likeness(tune, 0, 4 * bar, 2 * bar), 0.3);
+}
+
+}  // namespace

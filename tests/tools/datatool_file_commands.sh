@@ -112,15 +112,25 @@ warning: odd.xml: line 3, column 1: a second top-level element <b>; only the fir
 
 # A syntax error is said with the file, the line and the column where the text went wrong;
 # encipher refuses such text and writes nothing, so that the game never meets it.
+# Text an editor saved as UTF-16, and text with a byte that is no UTF-8: each said as what
+# it is, the byte with its place.
+printf '\377\376<\000a\000/\000>\000' > utf16.xml
+"$datatool" check utf16.xml 2> err.txt
+[ "$(cat err.txt)" = 'datatool check: utf16.xml: saved as UTF-16 (little-endian), not UTF-8: save it as UTF-8' ] ||
+  fail "check of utf16.xml says: $(cat err.txt)"
+printf '<a>\n<b x="caf\351"/></a>' > latin.xml
+"$datatool" check latin.xml 2> err.txt
+[ "$(cat err.txt)" = 'datatool check: latin.xml: Malformed UTF-8 text: the byte 0xE9 at line 2, column 10 is no UTF-8; save the file as UTF-8' ] ||
+  fail "check of latin.xml says: $(cat err.txt)"
 printf '<a>\n  <b x="1">\n</a>\n' > unclosed.xml
 "$datatool" check unclosed.xml 2> err.txt
 [ $? -eq 1 ] || fail "check of unclosed.xml should exit 1"
-[ "$(cat err.txt)" = 'datatool check: unclosed.xml: line 3, column 3: "b" expected' ] ||
+[ "$(cat err.txt)" = 'datatool check: unclosed.xml: line 3, column 3: "b" expected; <b> opened at line 2, column 3 is not closed' ] ||
   fail "check of unclosed.xml says: $(cat err.txt)"
 "$datatool" encipher @engine unclosed.xml refused.ini 2> err.txt
 [ $? -eq 1 ] || fail "encipher of unclosed.xml should exit 1"
 [ ! -e refused.ini ] || fail "encipher of unclosed.xml wrote a file"
-[ "$(cat err.txt)" = 'datatool encipher: unclosed.xml: line 3, column 3: "b" expected; nothing is written' ] ||
+[ "$(cat err.txt)" = 'datatool encipher: unclosed.xml: line 3, column 3: "b" expected; <b> opened at line 2, column 3 is not closed; nothing is written' ] ||
   fail "encipher of unclosed.xml says: $(cat err.txt)"
 printf 'just words' > words.txt
 "$datatool" encipher @engine words.txt refused.ini 2> err.txt

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Sounds.h"
@@ -71,16 +72,18 @@ struct Chord {
   std::array<int, 3> notes;  // the pad's triad
 };
 
-// A minor: i VI III VII i VI iv VII, so the last bar leads back to the first.
-const std::array<Chord, 8> kProgression = {{
-    {45, {57, 60, 64}},  // Am
-    {41, {57, 60, 65}},  // F
-    {48, {55, 60, 64}},  // C
-    {43, {55, 59, 62}},  // G
-    {45, {57, 60, 64}},  // Am
-    {41, {57, 60, 65}},  // F
-    {38, {57, 62, 65}},  // Dm
-    {43, {55, 59, 62}},  // G
+using Progression = std::array<Chord, 8>;
+
+constexpr Chord kAm{45, {57, 60, 64}}, kF{41, {57, 60, 65}}, kC{48, {55, 60, 64}},
+    kG{43, {55, 59, 62}}, kDm{38, {57, 62, 65}}, kE{40, {56, 59, 64}};
+
+// Eight-bar progressions in A minor, each ending on a chord that leads on to the next
+// section's first bar; the first is the piece's opening.
+const std::array<Progression, 4> kProgressions = {{
+    {kAm, kF, kC, kG, kAm, kF, kDm, kG},
+    {kAm, kDm, kG, kC, kF, kDm, kE, kE},
+    {kF, kG, kAm, kAm, kF, kG, kC, kE},
+    {kDm, kAm, kF, kC, kDm, kAm, kE, kG},
 }};
 
 // The A minor scale over two octaves, for the melody.
@@ -163,53 +166,93 @@ std::vector<float> ComposeTune(const AssetArgs& args) {
   const int64_t frames = TuneFrames(bars, tempo);
   LoopMix mix(frames);
 
-  // Eight bars of melody, played twice per sixteen bars; the second time its last two
-  // bars are new, so the piece has a phrase and an answer.
-  std::vector<std::vector<MelodyNote>> phrase, answer;
+  // The piece runs in sections of eight bars, each with a progression, a key (the first
+  // and the last in A minor, so that the loop closes), a melody of its own and an
+  // arrangement, so that a piece of many sections never plays the same bars twice. Within
+  // a section the melody's second half answers its first: its first two bars again, then
+  // two new ones.
+  const int sections = (bars + 7) / 8;
+  // Every section after the first takes a pairing of progression and key not heard yet
+  // (drawn in a shuffled order; only a piece of more than 24 sections comes round again).
+  static constexpr std::array<int, 6> kShifts = {0, 3, -2, 5, -4, 2};
+  std::vector<std::pair<int, int>> pairings;
+  for (int p = 0; p < 4; ++p)
+    for (int k = 0; k < 6; ++k)
+      if (p || k) pairings.emplace_back(p, kShifts[static_cast<size_t>(k)]);
+  for (size_t i = pairings.size() - 1; i > 0; --i)
+    std::swap(pairings[i], pairings[static_cast<size_t>(rng.Below(static_cast<int>(i) + 1))]);
+  // The last section comes home to the opening key, so that the loop closes.
+  if (sections > 1) {
+    const size_t last = static_cast<size_t>(sections - 2) % pairings.size();
+    if (pairings[last].second != 0)
+      for (size_t i = last + 1; i < pairings.size(); ++i)
+        if (pairings[i].second == 0) {
+          std::swap(pairings[i], pairings[last]);
+          break;
+        }
+  }
   int previous = 76;
-  for (int b = 0; b < 8; ++b) phrase.push_back(MelodyBar(rng, kProgression[b], previous));
-  previous = phrase[5].empty() ? 76 : phrase[5].back().note;
-  for (int b = 6; b < 8; ++b) answer.push_back(MelodyBar(rng, kProgression[b], previous));
-
-  for (int bar = 0; bar < bars; ++bar) {
-    const Chord& chord = kProgression[static_cast<size_t>(bar % 8)];
-    const double start = bar * 4 * beat;
-    for (int n : chord.notes) {
-      PlayNote(mix, padLeft, start, 4 * beat, NoteFrequency(n) * 0.9985);
-      PlayNote(mix, padRight, start, 4 * beat, NoteFrequency(n) * 1.0015);
+  std::vector<float> noise(static_cast<size_t>(kSampleRate / 20));
+  for (int section = 0; section < sections; ++section) {
+    const std::pair<int, int> pairing =
+        section == 0 ? std::pair<int, int>(0, 0)
+                     : pairings[static_cast<size_t>(section - 1) % pairings.size()];
+    const Progression& chords = kProgressions[static_cast<size_t>(pairing.first)];
+    const int shift = pairing.second;
+    // Which voices play: the pad always; the rest come and go from section to section.
+    const int layout = section == 0 ? 0 : 1 + rng.Below(4);
+    const bool drums = layout >= 2, hats = layout == 3 || layout == 4, bassOn = layout != 1;
+    const bool melodyOn = layout != 2 || sections == 1;
+    std::vector<std::vector<MelodyNote>> tune;
+    for (int b = 0; b < 8; ++b) {
+      if (b == 4 || b == 5)
+        tune.push_back(tune[static_cast<size_t>(b - 4)]);
+      else
+        tune.push_back(MelodyBar(rng, chords[static_cast<size_t>(b)], previous));
     }
-    const double bassBeats[] = {0, 1.5, 2, 3.5};
-    for (double b : bassBeats)
-      PlayNote(mix, bass, start + b * beat, (b == 0 || b == 2 ? 1.2 : 0.4) * beat,
-               NoteFrequency(b == 3.5 ? chord.root + 12 : chord.root));
-    const bool secondTime = (bar / 8) % 2 == 1;
-    const std::vector<MelodyNote>& notes = secondTime && bar % 8 >= 6
-                                               ? answer[static_cast<size_t>(bar % 8 - 6)]
-                                               : phrase[static_cast<size_t>(bar % 8)];
-    for (const MelodyNote& m : notes)
-      PlayNote(mix, melody, start + m.beat * beat, m.beats * beat, NoteFrequency(m.note));
-    for (int b = 0; b < 4; b += 2) {  // kick: a falling sine on beats 1 and 3
-      const int64_t first = std::llround((start + b * beat) * kSampleRate);
-      double phase = 0;
-      for (int i = 0; i < kSampleRate / 5; ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        phase += (45 + 75 * std::exp(-t / 0.03)) / kSampleRate;
-        const float s = static_cast<float>(0.35 * std::exp(-t / 0.09) * std::sin(2 * kPi * phase));
-        mix.Add(first + i, s, s);
+    for (int b = 0; b < 8; ++b) {
+      const int bar = section * 8 + b;
+      if (bar >= bars) break;
+      const Chord& chord = chords[static_cast<size_t>(b)];
+      const double start = bar * 4 * beat;
+      for (int n : chord.notes) {
+        PlayNote(mix, padLeft, start, 4 * beat, NoteFrequency(n + shift) * 0.9985);
+        PlayNote(mix, padRight, start, 4 * beat, NoteFrequency(n + shift) * 1.0015);
       }
-    }
-    for (int h = 0; h < 8; ++h) {  // hats on the eighths, louder off the beat
-      const int64_t first = std::llround((start + h * 0.5 * beat) * kSampleRate);
-      const double gain = h % 2 ? 0.06 : 0.03;
-      float last = 0;
-      for (int i = 0; i < kSampleRate / 20; ++i) {
-        const float noise = static_cast<float>(rng.Unit() * 2 - 1);
-        const float high = noise - last;
-        last = noise;
-        const float s =
-            static_cast<float>(gain * std::exp(-static_cast<double>(i) / kSampleRate / 0.012)) *
-            high;
-        mix.Add(first + i, s * 0.8f, s * 0.6f);
+      if (bassOn) {
+        const double bassBeats[] = {0, 1.5, 2, 3.5};
+        for (double at : bassBeats)
+          PlayNote(mix, bass, start + at * beat, (at == 0 || at == 2 ? 1.2 : 0.4) * beat,
+                   NoteFrequency((at == 3.5 ? chord.root + 12 : chord.root) + shift));
+      }
+      if (melodyOn)
+        for (const MelodyNote& m : tune[static_cast<size_t>(b)])
+          PlayNote(mix, melody, start + m.beat * beat, m.beats * beat,
+                   NoteFrequency(m.note + shift));
+      for (int k = 0; drums && k < 4; k += 2) {  // kick: a falling sine on beats 1 and 3
+        const int64_t first = std::llround((start + k * beat) * kSampleRate);
+        double phase = 0;
+        for (int i = 0; i < kSampleRate / 5; ++i) {
+          const double t = static_cast<double>(i) / kSampleRate;
+          phase += (45 + 75 * std::exp(-t / 0.03)) / kSampleRate;
+          const float v =
+              static_cast<float>(0.35 * std::exp(-t / 0.09) * std::sin(2 * kPi * phase));
+          mix.Add(first + i, v, v);
+        }
+      }
+      for (int h = 0; hats && h < 8; ++h) {  // hats on the eighths, louder off the beat
+        const int64_t first = std::llround((start + h * 0.5 * beat) * kSampleRate);
+        const double gain = h % 2 ? 0.06 : 0.03;
+        float last = 0;
+        for (float& n : noise) n = static_cast<float>(rng.Unit() * 2 - 1);
+        for (size_t i = 0; i < noise.size(); ++i) {
+          const float high = noise[i] - last;
+          last = noise[i];
+          const float v = static_cast<float>(
+                              gain * std::exp(-static_cast<double>(i) / kSampleRate / 0.012)) *
+                          high;
+          mix.Add(first + static_cast<int64_t>(i), v * 0.8f, v * 0.6f);
+        }
       }
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
-// A procedural music piece: a chord progression with bass, pad, a seeded melody and light
-// percussion, rendered as a seamless loop (note tails wrap round to the start), and the
-// Ogg Vorbis encoder the piece is written with.
+// A procedural music piece in sections of eight bars, each with its own progression, key,
+// seeded melody and arrangement of bass, pad, melody and light percussion, rendered as a
+// seamless loop (note tails wrap round to the start), and the Ogg Vorbis encoder the piece
+// is written with.
 
 #include <cstdint>
 #include <vector>

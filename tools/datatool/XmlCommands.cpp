@@ -18,7 +18,10 @@ void Fail(const char* command, const std::string& path, const std::string& messa
 }
 
 // Why a document holds no element, as far as the reader can tell.
-std::string NoElementSaid(IXmlDocument* document) {
+std::string NoElementSaid(IXmlDocument* document, const std::string& path) {
+  std::string bytes;
+  if (ReadXmlFileBytes(path, bytes))
+    if (std::string problem = XmlTextProblem(bytes); !problem.empty()) return problem;
   if (XmlTextMalformed(document)) return "Malformed UTF-8 text";
   for (const TXmlNote& note : XmlNotesOf(document))
     if (note.what == kXmlEndsAtZeroNote)
@@ -38,7 +41,7 @@ Ref<IXmlDocument> LoadForTool(const char* command, const std::string& path) {
     }
     if (!document->GetDocumentElement()) {
       // The loader takes such text as an empty document; an author wants to know.
-      Fail(command, path, NoElementSaid(document.get()));
+      Fail(command, path, NoElementSaid(document.get(), path));
       return nullptr;
     }
     WarnXmlNotes(document.get(), path);

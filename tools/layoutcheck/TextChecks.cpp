@@ -48,15 +48,19 @@ void CheckTextFits(TTextWidget& text, const CheckContext& context) {
                                      "," + std::to_string(takes.Top) + " " +
                                      std::to_string(takes.Width()) + "x" +
                                      std::to_string(takes.Height()) + ")";
-  context.reports->Add(context.file, text.GetPath(),
-                       "text \"" + text.GetText() + "\" does not fit its " + size + " box at " +
-                           text.GetResourceName() + ": " + what);
+  // The key the text comes from is what the author changes in the language file.
+  const std::string& written = text.GetTextAsWritten();
+  const std::string from = written.find('%') != std::string::npos && written != text.GetText()
+                               ? " (from \"" + written + "\")"
+                               : "";
+  Report(text, context,
+         "text \"" + text.GetText() + "\"" + from + " does not fit its " + size + " box at " +
+             text.GetResourceName() + ": " + what);
 }
 
 void CheckInternalName(TTextWidget& text, const CheckContext& context) {
   const std::string shown = Trimmed(text.GetText());
   if (shown.empty()) return;
   if (context.names && context.names->count(shown))
-    context.reports->Add(context.file, text.GetPath(),
-                         "shows the internal name \"" + shown + "\" instead of a caption");
+    Report(text, context, "shows the internal name \"" + shown + "\" instead of a caption");
 }

@@ -91,8 +91,7 @@ std::string Describe(const TRect& r) {
 void CheckFrame(IWidget& widget, const TRect& rect, const CheckContext& context) {
   if (rect.Width() <= 0 || rect.Height() <= 0 || Inside(rect, context.frame)) return;
   const char* how = Overlaps(rect, context.frame) ? "partly" : "wholly";
-  context.reports->Add(context.file, widget.GetPath(),
-                       std::string("shown ") + how + " outside the frame at " + Describe(rect));
+  Report(widget, context, std::string("shown ") + how + " outside the frame at " + Describe(rect));
 }
 
 bool IsLinked(IWidget& widget, const std::set<std::string>& linked) {
@@ -106,9 +105,14 @@ bool IsLinked(IWidget& widget, const std::set<std::string>& linked) {
   return false;
 }
 
-void Visit(Walk& walk, IWidget& widget, bool shown, bool judgeFrame) {
+void Visit(Walk& walk, IWidget& widget, bool shown, bool judgeFrame, const WidgetSource* origin) {
   shown = shown && widget.IsVisible();
-  const CheckContext& context = walk.context;
+  if (walk.context.sceneObjects && !origin) {
+    auto object = walk.context.sceneObjects->find(widget.GetName());
+    if (object != walk.context.sceneObjects->end()) origin = &object->second;
+  }
+  CheckContext context = walk.context;
+  context.origin = origin;
   if (auto* text = dynamic_cast<TTextWidget*>(&widget)) {
     CheckTextFits(*text, context);
     if (shown) CheckInternalName(*text, context);
@@ -124,7 +128,7 @@ void Visit(Walk& walk, IWidget& widget, bool shown, bool judgeFrame) {
   } else if (shown && judgeFrame && children.empty()) {
     CheckFrame(widget, OnScreen(widget, widget.GetRect()), context);
   }
-  for (const Ref<IWidget>& child : children) Visit(walk, *child, shown, judgeFrame);
+  for (const Ref<IWidget>& child : children) Visit(walk, *child, shown, judgeFrame, origin);
 }
 
 }  // namespace
@@ -133,5 +137,18 @@ void CheckWidgetTree(const Ref<IWidget>& root, const CheckContext& context) {
   if (!root) return;
   Walk walk{context, {}};
   CollectLinked(*root, walk.linked);
-  for (const Ref<IWidget>& child : ChildrenOf(*root)) Visit(walk, *child, true, true);
+  for (const Ref<IWidget>& child : ChildrenOf(*root)) Visit(walk, *child, true, true, nullptr);
+}
+
+void Report(IWidget& widget, const CheckContext& context, const std::string& what) {
+  if (context.origin) {
+    context.reports->Add(context.origin->file, context.origin->position + widget.GetPath(), what);
+    return;
+  }
+  auto* base = dynamic_cast<TAbstractWidget*>(&widget);
+  if (base && !base->SourceFile().empty()) {
+    context.reports->Add(base->SourceFile(), base->SourcePosition() + widget.GetPath(), what);
+    return;
+  }
+  context.reports->Add(context.file, widget.GetPath(), what);
 }

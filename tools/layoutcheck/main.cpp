@@ -1,9 +1,11 @@
 // layoutcheck GAMEFOLDER: runs the game of a built program folder headless, shows each of
 // its screens and plays each task's scenes, and reports what a player would see wrong in
-// the layout. It is the strict check of a program folder: the engine's own warnings on the
-// way (a name nothing knows, a file that does not parse) fail it as its reports do. Exit 0
-// when nothing is reported or warned, 1 when something is, 2 when the game does not run.
+// the layout; then judges from the files what a player meets only later (factories,
+// pressed controls, elements nothing reads). It is the strict check of a program folder:
+// every warning on the way fails it as its reports do. Exit 0 when nothing is reported or
+// warned, 1 when something is, 2 when the game does not run.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,9 +16,11 @@
 #include "foundation/Params.h"
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
+#include "foundation/XMLStorage.h"
 #include "gameplay/Tv2Declarations.h"
 #include "gameplay/Tv2SceneDefs.h"
 #include "shell/GameScreen.h"
+#include "tools/layoutcheck/DataChecks.h"
 #include "tools/layoutcheck/GameRun.h"
 #include "tools/layoutcheck/InternalNames.h"
 #include "tools/layoutcheck/ScreenFiles.h"
@@ -41,6 +45,29 @@ std::vector<std::string> SplitOffer(const std::string& offer) {
   for (const std::string& name : SplitString(offer, ';'))
     if (!name.empty()) names.push_back(name);
   return names;
+}
+
+// The widgets the play screen shows the objects of the task's scenes as ("lantern_l1": an
+// object and one of its locations), each with the object's place in its scene's file.
+std::map<std::string, WidgetSource> SceneObjects(const TaskToPlay& task) {
+  std::map<std::string, WidgetSource> objects;
+  Ref<ISceneDefRefCollection> scenes = LoadSceneDefRefs(ScenesFileName);
+  for (const std::string& name : task.scenes) {
+    Ref<ISceneDefRef> scene = scenes ? scenes->GetItem(Variant(name)) : nullptr;
+    Ref<ISceneDef> def = scene ? scene->LoadSceneDef() : nullptr;
+    Ref<ISceneObjectDefCollection> defs = def ? def->GetObjectDefs() : nullptr;
+    for (int i = 0; defs && i < defs->Count(); ++i) {
+      Ref<ISceneObjectDef> object = defs->GetItem(Variant(i));
+      auto* record = object ? dynamic_cast<TSceneObjectDef*>(object.get()) : nullptr;
+      Ref<ISceneObjectLocationCollection> locations = object ? object->GetLocations() : nullptr;
+      for (int k = 0; record && locations && k < locations->Count(); ++k)
+        if (Ref<ISceneObjectLocation> location = locations->GetItem(Variant(k)))
+          objects[object->GetName() + "_" + location->GetName()] =
+              WidgetSource{scene->GetFileName(), record->SourcePosition() + "object_def \"" +
+                                                     object->GetName() + "\", shown as "};
+    }
+  }
+  return objects;
 }
 
 struct Check {
@@ -116,12 +143,16 @@ struct Check {
 
   void EveryTask() {
     for (const TaskToPlay& task : story.tasks) {
-      if (run.PlayTask(task))
+      if (run.PlayTask(task)) {
+        const std::map<std::string, WidgetSource> objects = SceneObjects(task);
+        context.sceneObjects = &objects;
         Judge(kPlayScreen);
-      else
+        context.sceneObjects = nullptr;
+      } else {
         context.reports->Add(DefaultScenarioFileName,
                              task.caseName + "\\" + task.stageName + "\\" + task.taskName,
                              "the play screen never handed the task to the player");
+      }
       run.CloseShownScreens();
     }
   }
@@ -134,13 +165,39 @@ void ReadEveryScene() {
     if (Ref<ISceneDefRef> scene = scenes->GetItem(Variant(i))) scene->LoadSceneDef();
 }
 
+const char* const kHelp =
+    "usage: layoutcheck GAMEFOLDER\n"
+    "\n"
+    "Runs the game of a built program folder headless (its own preference folder, a player\n"
+    "of its own, a virtual clock), shows each screen of the game file, each page of the\n"
+    "diary, the pickers with every offer of the story, and plays every task's scenes; judges\n"
+    "each widget tree as it stands (texts cut by their box, widgets off the frame, pictures\n"
+    "cut or transparent, internal names shown); then reads the program folder's documents\n"
+    "for what is met only later: the widgets of every factory (types, pictures), the sounds\n"
+    "and the click sounds of controls, scene objects' categories and elements no reader\n"
+    "takes. Reports go to standard output, the game's warnings to standard error; every one\n"
+    "of them fails the check.\n"
+    "\n"
+    "Exit status: 0 nothing reported or warned, 1 something was, 2 the game did not start.\n"
+    "\n"
+    "Environment: GAME_SOURCE_DIR=FOLDER names, in every line, the source in FOLDER (the\n"
+    "data/ the build made the program folder from) instead of the file the build made.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: layoutcheck GAMEFOLDER\n");
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: layoutcheck GAMEFOLDER (layoutcheck --help says more)\n");
     return 2;
   }
+  // The element names the game's readers ask for while it runs: any other is read by
+  // nobody.
+  static std::set<std::string> asked;
+  SetAskedElementNames(&asked);
   // The engine's warnings still go to stderr as the game writes them, and each counts.
   static size_t warnings = 0;
   SetWarningHook([](const std::string& line) {
@@ -161,6 +218,8 @@ int main(int argc, char** argv) {
   check.EveryOffer();
   check.EveryTask();
   ReadEveryScene();
+  SetAskedElementNames(nullptr);
+  CheckDataFiles(asked, *run.Game().GetEngine());
 
   for (const std::string& line : reports.Lines()) std::printf("%s\n", line.c_str());
   if (warnings > 0)

@@ -1,5 +1,6 @@
 # The program folder, the command line and the install; the player's files, refused
-# preferences, stop requests and limits; the sample data through the game's loaders.
+# preferences, stop requests, two copies on one folder and limits; the sample data through
+# the game's loaders.
 
 add_test(NAME e2e_program_folder
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_program_folder.sh $<TARGET_FILE:datatool> ${e2e_game})
@@ -38,6 +39,15 @@ add_test(NAME e2e_stop_request_headless
           $<TARGET_FILE:datatool> headless TERM INT
   WORKING_DIRECTORY ${e2e_dir}/stop)
 set_tests_properties(e2e_stop_request_headless PROPERTIES TIMEOUT 180 ENVIRONMENT "${e2e_lsan}")
+
+# Two copies of the game on one preference folder (folders and stderr kept in
+# two-copies/): the second does not start while the first runs, and nothing is lost.
+file(MAKE_DIRECTORY ${e2e_dir}/two-copies)
+add_test(NAME e2e_two_copies
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/two_copies.sh $<TARGET_FILE:tavelor2>
+          $<TARGET_FILE:datatool>
+  WORKING_DIRECTORY ${e2e_dir}/two-copies)
+set_tests_properties(e2e_two_copies PROPERTIES TIMEOUT 300 ENVIRONMENT "${e2e_lsan}")
 
 add_test(NAME e2e_limits
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/limits.sh $<TARGET_FILE:datatool> ${e2e_game})

@@ -3,7 +3,7 @@
 
 # The mini-game gallery with a fixed seed (gallery.script): every game opened from its
 # button, led through a failure and won; then (gallery_skip.script) every game but the
-# pyramid skipped. The ticks stand beside the buttons, the stages are gone and the
+# pyramid skipped: a skip earns no tick, the stages are gone and the
 # gallery's own "Back" shows again.
 set(gallery ${e2e_dir}/gallery)
 set(tick ${e2e_images}/check_normal.png)
@@ -129,25 +129,25 @@ set_tests_properties(e2e_gallery_start e2e_gallery_open e2e_gallery_package_refu
   e2e_gallery_won e2e_gallery_hint PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 add_test(NAME e2e_gallery_skipped
   COMMAND e2e_check ${gallery}/skip/gallery-skipped.png
-          sprite ${tick} 176 118 0 sprite ${tick} 176 408 0 sprite ${tick} 176 466 0
-          sprite ${tick} 176 524 0 sprite ${tick} 176 582 0 sprite ${tick} 176 640 0
-          sprite ${tick} 176 176 0 sprite ${tick} 176 234 0 sprite ${tick} 176 292 0
-          part ${board} 2 94 174 256 206 288 same ${waves} 232 100 792 196)
+          part ${board} 2 94 174 24 206 56 part ${board} 2 94 174 314 206 346
+          part ${board} 2 94 174 372 206 404 part ${board} 2 94 174 430 206 462
+          part ${board} 2 94 174 488 206 520 part ${board} 2 94 174 546 206 578
+          part ${board} 2 94 174 82 206 114 part ${board} 2 94 174 140 206 172
+          part ${board} 2 94 174 198 206 230 part ${board} 2 94 174 256 206 288
+          same ${waves} 232 100 792 196)
 set_tests_properties(e2e_gallery_skipped PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
-# The pyramid offers the skip the other games offer; skipped, it has its tick.
+# The pyramid offers the skip the other games offer; skipped, it earns no tick either.
 add_test(NAME e2e_gallery_pyramid_skip
   COMMAND e2e_check ${gallery}/skip/gallery-pyramid-open.png
           part ${e2e_images}/button_small_normal.png 332 560 0 0 12 48)
 add_test(NAME e2e_gallery_pyramid_skipped
-  COMMAND e2e_check ${gallery}/skip/gallery-pyramid-skipped.png sprite ${tick} 176 350 0
+  COMMAND e2e_check ${gallery}/skip/gallery-pyramid-skipped.png part ${board} 2 94 174 256 206 288
           same ${waves} 232 100 792 196)
-# Opened again once skipped, the pairs game says it is done: its band on the frame under the
-# board, its skip button gone (the frame's backdrop there), its caption changed.
+# Opened again once skipped, the pairs game starts afresh: no band over the frame, its skip
+# button and its caption as at the first opening.
 add_test(NAME e2e_gallery_reopened_done
   COMMAND e2e_check ${gallery}/skip/gallery-pairs-again.png
-          changed ${gallery}/skip/gallery-pairs-open.png 250 506 780 560 15000
-          changed ${gallery}/skip/gallery-pairs-open.png 340 564 476 604 3000
-          changed ${gallery}/skip/gallery-pairs-open.png 212 630 812 670 500)
+          same ${gallery}/skip/gallery-pairs-open.png 212 100 812 670)
 set_tests_properties(e2e_gallery_pyramid_skip e2e_gallery_pyramid_skipped
   e2e_gallery_reopened_done PROPERTIES FIXTURES_REQUIRED e2e_gallery_skip)
 # The stacking game's things drawn whole along its top (bell, cup, jar, box).
@@ -188,9 +188,13 @@ set_tests_properties(e2e_gallery_match3_lid e2e_gallery_match3_counted
 
 # The gallery's games 11 to 15 with a fixed seed (gallery_11_15.script): jars, shells,
 # rhythm, gears and tiles led through a failure and won; then (gallery_11_15_skip.script)
-# each skipped. The ticks stand beside the buttons, the stages are gone.
+# each skipped. Won, their ticks stand beside the buttons; skipped, they earn none; the
+# stages are gone either way.
 set(ticks_11_15 sprite ${tick} 176 698 0 sprite ${tick} 816 118 0 sprite ${tick} 816 176 0
     sprite ${tick} 816 234 0 sprite ${tick} 816 292 0 same ${waves} 232 100 792 196)
+set(no_ticks_11_15 part ${board} 2 94 174 604 206 636 part ${board} 802 94 14 24 46 56
+    part ${board} 802 94 14 82 46 114 part ${board} 802 94 14 140 46 172
+    part ${board} 802 94 14 198 46 230 same ${waves} 232 100 792 196)
 add_e2e_script_run(e2e_gallery_11_15_headless e2e_gallery_11_15 gallery_11_15.script
   ${gallery}/g1115 180 GAME_RANDOM_SEED=5 ${e2e_player})
 add_e2e_script_run(e2e_gallery_11_15_skip_headless e2e_gallery_11_15_skip
@@ -234,7 +238,7 @@ set_tests_properties(e2e_gallery_11_15_task_card e2e_gallery_11_15_tiles_refused
   e2e_gallery_11_15_gears_pin
   e2e_gallery_11_15_won PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15)
 add_test(NAME e2e_gallery_11_15_skipped
-  COMMAND e2e_check ${gallery}/g1115-skip/g1115-skipped.png ${ticks_11_15})
+  COMMAND e2e_check ${gallery}/g1115-skip/g1115-skipped.png ${no_ticks_11_15})
 set_tests_properties(e2e_gallery_11_15_skipped PROPERTIES FIXTURES_REQUIRED e2e_gallery_11_15_skip)
 # The rings, tokens, graphs, scales, matchmaker and words of the gallery
 # (gallery_puzzles.script): each won (the tokens skipped), then each skipped.
@@ -247,6 +251,11 @@ add_e2e_script_run(e2e_gallery_puzzles_skip_headless e2e_gallery_puzzles_skip
 set(puzzle_ticks sprite ${tick} 816 350 0 sprite ${tick} 816 408 0 sprite ${tick} 816 466 0
     sprite ${tick} 816 524 0 sprite ${tick} 816 582 0 sprite ${tick} 816 640 0
     sprite ${tick} 816 698 0)
+# None of them there once skipped.
+set(no_puzzle_ticks part ${board} 802 94 14 256 46 288 part ${board} 802 94 14 314 46 346
+    part ${board} 802 94 14 372 46 404 part ${board} 802 94 14 430 46 462
+    part ${board} 802 94 14 488 46 520 part ${board} 802 94 14 546 46 578
+    part ${board} 802 94 14 604 46 636)
 # The rings: key 1 turned, its rod turns key 2 with it while key 3 stays; key 3 turned
 # last moves only itself (key 2 as before).
 add_test(NAME e2e_gallery_puzzles_rings_linked
@@ -338,7 +347,7 @@ set_tests_properties(e2e_gallery_puzzles_won e2e_gallery_puzzles_mover_dropped
   e2e_gallery_puzzles_word_kept e2e_gallery_puzzles_word_miss
   PROPERTIES FIXTURES_REQUIRED e2e_gallery_puzzles)
 add_test(NAME e2e_gallery_puzzles_skipped
-  COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${puzzle_ticks}
+  COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${no_puzzle_ticks}
           same ${waves} 232 100 792 196)
 set_tests_properties(e2e_gallery_puzzles_skipped PROPERTIES
   FIXTURES_REQUIRED e2e_gallery_puzzles_skip)
@@ -386,12 +395,12 @@ add_test(NAME e2e_voodoo_wrong
           sprite ${e2e_images}/pg_doll_rose.png 120 230 0
           sprite ${e2e_images}/pg_doll_sky.png 210 230 0)
 set_tests_properties(e2e_voodoo_wrong PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
-# The pairs counted as they are freed: one freed, five left, where the page said none and
-# six.
+# The pairs counted as they are freed, one line over the other on the left page: one freed,
+# five left, where the page said none and six.
 add_test(NAME e2e_voodoo_pairs_counted
   COMMAND e2e_check ${voodoo}/voodoo-play.png
-          changed ${voodoo}/voodoo-page.png 216 548 256 596 100
-          changed ${voodoo}/voodoo-page.png 566 548 608 596 100)
+          changed ${voodoo}/voodoo-page.png 238 488 280 532 100
+          changed ${voodoo}/voodoo-page.png 238 538 280 582 100)
 set_tests_properties(e2e_voodoo_pairs_counted PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_won
   COMMAND e2e_check ${voodoo}/voodoo-won.png
@@ -530,4 +539,34 @@ foreach(game package gears jigsaw tiles pyramid mover)
     COMMAND e2e_check ${hand}/hand-${game}-won.png
             changed ${hand}/hand-${game}-play.png 250 506 780 560 15000)
   set_tests_properties(e2e_gallery_hand_${game}_solved PROPERTIES FIXTURES_REQUIRED e2e_gallery_hand)
+endforeach()
+
+# The gallery's other sixteen games won as a hand plays them (gallery_hand_more.script): the
+# seeded runs' moves, every click a few pixels off, every drag a hand's, the rings dragged
+# round their centres as their goal says.
+set(hand_more ${gallery}/hand_more)
+add_e2e_script_run(e2e_gallery_hand_more_headless e2e_gallery_hand_more
+  gallery_hand_more.script ${hand_more} 240 GAME_RANDOM_SEED=5 ${e2e_player})
+# All sixteen won: their ticks beside their buttons.
+add_test(NAME e2e_gallery_hand_more_won
+  COMMAND e2e_check ${hand_more}/hm-gallery-won.png
+          sprite ${tick} 176 118 0 sprite ${tick} 176 234 0 sprite ${tick} 176 292 0
+          sprite ${tick} 176 408 0 sprite ${tick} 176 524 0 sprite ${tick} 176 582 0
+          sprite ${tick} 176 640 0 sprite ${tick} 176 698 0 sprite ${tick} 816 118 0
+          sprite ${tick} 816 176 0 sprite ${tick} 816 350 0 sprite ${tick} 816 466 0
+          sprite ${tick} 816 524 0 sprite ${tick} 816 582 0 sprite ${tick} 816 640 0
+          sprite ${tick} 816 698 0)
+set_tests_properties(e2e_gallery_hand_more_won PROPERTIES FIXTURES_REQUIRED e2e_gallery_hand_more)
+# Each win held on its board: the band over the goal's plate, against the board in play.
+foreach(shots pick:play simon:play shooter:play pipes:0 compare:play match3:0 xmatch:play
+        jars:play thimble:play rhythm:play rings:play untangle:0 paths:play scales:play
+        category:play words:open)
+  string(REPLACE ":" ";" parts ${shots})
+  list(GET parts 0 game)
+  list(GET parts 1 before)
+  add_test(NAME e2e_gallery_hand_more_${game}_solved
+    COMMAND e2e_check ${hand_more}/hm-${game}-won.png
+            changed ${hand_more}/hm-${game}-${before}.png 250 506 780 560 15000)
+  set_tests_properties(e2e_gallery_hand_more_${game}_solved
+    PROPERTIES FIXTURES_REQUIRED e2e_gallery_hand_more)
 endforeach()

@@ -132,12 +132,14 @@ add_test(NAME e2e_case2_end_comic_later
   COMMAND e2e_check ${case2_end}/comic-3600.png part ${e2e_images}/comic_final.png 212 -300 0 400 600 800)
 add_test(NAME e2e_case2_end_comic_last
   COMMAND e2e_check ${case2_end}/comic-8400.png part ${e2e_images}/comic_final.png 212 -700 0 800 600 1200)
-# The end card on the diary's pages: "The End", the score and the thanks written on them,
-# its own button in the skip button's place; under the title its flourish and drawing.
+# The end card on the diary's pages: "The End", the score and the thanks written on them
+# (the score's figures after "Your score:"), its own button in the skip button's place;
+# under the title its flourish and drawing.
 add_test(NAME e2e_case2_end_card
   COMMAND e2e_check ${case2_end}/comic-end.png
           drawn ${paper} 60 250 480 350 1500
           drawn ${paper} 552 150 972 202 300
+          drawn ${paper} 795 150 910 202 150
           drawn ${paper} 572 240 952 400 1500
           part ${e2e_images}/button_normal.png 662 640 0 0 20 56
           over ${e2e_images}/end_drawing.png ${paper} 70 336 0 0 400 380
@@ -170,6 +172,53 @@ set_tests_properties(e2e_case2_end_cellar e2e_case2_end_quest e2e_case2_end_key_
   e2e_case2_end_lamp_in_hand e2e_case2_end_door e2e_case2_end_comic
   e2e_case2_end_comic_later e2e_case2_end_comic_last e2e_case2_end_card e2e_case2_end_files
   PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
+
+# The end of the story through the main menu's town map (map_end.script), for Mira with
+# only t6 left: the end card writes her score out as the diary's does (its figures after
+# "Your score:"); the new story's map shows the first case's three places, the first lit,
+# and its Play opens the atelier (the script waits for the play screen).
+set(map_end ${e2e_dir}/map_end)
+add_e2e_script_run(e2e_map_end e2e_map_end map_end.script ${map_end} 240
+  ${case2_env} "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_t6_profile.xml")
+add_test(NAME e2e_map_end_card
+  COMMAND e2e_check ${map_end}/map-end-card.png
+          drawn ${paper} 552 150 972 202 300
+          drawn ${paper} 795 150 910 202 150)
+add_test(NAME e2e_map_end_places
+  COMMAND e2e_check ${map_end}/map-anew.png
+          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
+          part ${e2e_images}/town_label.png 290 610 0 0 14 64
+          part ${e2e_images}/town_label.png 540 660 0 0 14 64)
+set_tests_properties(e2e_map_end_card e2e_map_end_places PROPERTIES FIXTURES_REQUIRED e2e_map_end)
+
+# A level left half-played (level_left.script): two of the atelier's shapes found, the
+# level left for the main menu; the town map's scroll then bears its count of what is
+# left, and the level played again shows the same score and count it was left with (the
+# status band unchanged between the two); then it is won, with clicks a few pixels off.
+set(level_left ${e2e_dir}/level_left)
+add_e2e_script_run(e2e_level_left e2e_level_left level_left.script ${level_left} 240
+  GAME_RANDOM_SEED=9)
+add_test(NAME e2e_level_left_agrees
+  COMMAND e2e_check ${level_left}/left-again.png
+          same ${level_left}/left-before.png 0 630 760 662)
+add_test(NAME e2e_level_left_map_count
+  COMMAND e2e_check ${level_left}/left-map.png
+          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
+          drawn ${e2e_images}/town_map.png 60 536 260 556 300)
+set_tests_properties(e2e_level_left_agrees e2e_level_left_map_count
+  PROPERTIES FIXTURES_REQUIRED e2e_level_left)
+# The story's levels won as a hand plays them (story_hand.script): clicks a few pixels off,
+# the parlour's and the cellar's things dragged in a hand's moves and dropped off their
+# places (the lamp onto the hook drawn on the wall); the vase carried between its two
+# places shows at the pointer with the count of places still waiting; each level's
+# results shown.
+set(story_hand ${e2e_dir}/story_hand)
+add_e2e_script_run(e2e_story_hand e2e_story_hand story_hand.script ${story_hand} 420
+  GAME_RANDOM_SEED=9 ${e2e_player})
+add_test(NAME e2e_story_hand_vase_carried
+  COMMAND e2e_check ${story_hand}/hand-vase-carried.png
+          drawn ${e2e_images}/parlour.png 480 290 504 298 60)
+set_tests_properties(e2e_story_hand_vase_carried PROPERTIES FIXTURES_REQUIRED e2e_story_hand)
 
 # The whole sample game over three runs of the program on one fresh preference folder,
 # seeded (playthrough_1..3.script): case 1 from a new player to the match's comic; case 2
@@ -351,11 +400,11 @@ set_tests_properties(e2e_playthrough_goal_atelier e2e_playthrough_goal_dolls
   e2e_playthrough_goal_garden e2e_playthrough_goal_garden_last
   e2e_playthrough_garden_stats_over_garden
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
-# The dolls' page after the atelier: "11 of 13 dolls found, 2 still to find" below the
-# dolls, where the page's paper was bare but for a lone count.
+# The dolls' page after the atelier: "3 of 13 dolls found" over "10 still to find", on the
+# left page below its dolls, where the page's paper was bare.
 add_test(NAME e2e_playthrough_dolls_found
-  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/dolls_card.png@80,100 130 545 470 600 600
-          drawn ${e2e_images}/dolls_card.png@524,100 540 545 820 600 300)
+  COMMAND e2e_check ${pt}/pt-dolls.png drawn ${e2e_images}/dolls_card.png@80,100 210 488 460 535 600
+          drawn ${e2e_images}/dolls_card.png@80,100 240 538 400 585 300)
 # The garden's lamp post found: gone from both halves, down to the shrub at its foot (the
 # left one below its caption).
 add_test(NAME e2e_playthrough_garden_found
