@@ -315,8 +315,8 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
       {0, {"atelier"}, {otHiddenObject}, 11},
       {1, {"market"}, {otHiddenObject}, 9},
       {2, {"garden_left", "garden_right"}, {otIdentical}, 11},
-      {3, {"clocktower"}, {otComplete, otHiddenPart}, 4},
-      {4, {"parlour"}, {otDisposable}, 4},
+      {3, {"clocktower"}, {otComplete, otHiddenPart}, 12},
+      {4, {"parlour"}, {otDisposable}, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenes.front());
@@ -358,27 +358,29 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
     if (c.kind == 3) {
       auto* parts = dynamic_cast<THiddenPartsPanelManager*>(manager.get());
       ASSERT_TRUE(parts && parts->GetCompleteWidget());
-      // The 200 x 200 face fits the upright maxima as it stands: 58 high (the parchment's
-      // height), then no wider than 80, so 58 x 58 (the zoom widget keeps the scale as near
-      // as it can, and the parts take what it kept). It stands centred in the lying maximum
-      // (160 wide, after the 20 of the left shift) at the panel's first place (1, 1), and
-      // the parts land on it at their places, scaled alike.
-      const double scale = parts->GetScale();
-      EXPECT_NEAR(scale, 58.0 / 200, 0.005);
-      const Ref<IWidget>& face = parts->GetCompleteWidget();
-      EXPECT_NEAR(face->GetWidth(), 58, 1);
-      EXPECT_NEAR(face->GetHeight(), 58, 1);
-      const double shift = 20 + (160 - face->GetWidth()) / 2;
-      EXPECT_EQ(face->GetAnchorLeft(), shift + 1);
-      EXPECT_EQ(face->GetAnchorTop(), 1);
-      for (const char* name : {"gear_big", "gear_small", "hand_hour", "hand_minute"}) {
-        Ref<ISceneObjectDef> part = objects[std::string("clocktower/") + name];
+      // The 600 x 56 tray lies (56 + 32 is below 600) and fits the lying maxima (600 x 58)
+      // as it stands: all but unscaled (the zoom widget keeps the scale as near as it can),
+      // at the panel's first place (1, 1), the whole lying width its own, so nothing
+      // shifts it; the parts land in it at their places.
+      EXPECT_NEAR(parts->GetScale(), 1.0, 0.005);
+      const Ref<IWidget>& tray = parts->GetCompleteWidget();
+      EXPECT_EQ(tray->GetWidth(), 600);
+      EXPECT_EQ(tray->GetHeight(), 56);
+      EXPECT_EQ(tray->GetAnchorLeft(), 1);
+      EXPECT_EQ(tray->GetAnchorTop(), 1);
+      int placed = 0;
+      for (const auto& [name, part] : objects) {
+        if (part->GetObjectType() != otHiddenPart) continue;
         Ref<ISceneObjectLocation> spec = part->GetLocations()->GetItem(Variant("spec"));
         Ref<IWidget> widget = manager->GetItemWidget(part);
-        EXPECT_NEAR(widget->GetAnchorLeft(), (spec->GetAnchorLeft() + 1) * scale + shift, 1)
-            << name;
-        EXPECT_NEAR(widget->GetAnchorTop(), (spec->GetAnchorTop() + 1) * scale, 1) << name;
+        ASSERT_TRUE(spec && widget) << name;
+        EXPECT_NEAR(widget->GetAnchorLeft(), spec->GetAnchorLeft() + 1, 1.5) << name;
+        EXPECT_NEAR(widget->GetAnchorTop(), spec->GetAnchorTop() + 1, 1.5) << name;
+        EXPECT_LE(spec->GetAnchorLeft() + part->GetWidth(), tray->GetWidth()) << name;
+        EXPECT_LE(spec->GetAnchorTop() + part->GetHeight(), tray->GetHeight()) << name;
+        ++placed;
       }
+      EXPECT_EQ(placed, 12);
     }
     manager->Unbind();
     panel->SetPanelManager(nullptr);

@@ -215,11 +215,11 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   EXPECT_TRUE(RunUntilAllFound());
   EXPECT_EQ(Entries("garden_right", "names_activate_sequence").size(), 11u);
 
-  // t4, the clock tower (hidden parts): the four parts; the face waits in the panel.
+  // t4, the clock tower (hidden parts): the twelve parts; the tray waits in the panel.
   ASSERT_NO_FATAL_FAILURE(Play("stylist_case", "t4"));
   auto parts = Entries("clocktower", "hp_names");
-  EXPECT_EQ(parts.size(), 4u);
-  EXPECT_EQ(level->RemainingCount(), 4);
+  EXPECT_EQ(parts.size(), 12u);
+  EXPECT_EQ(level->RemainingCount(), 12);
   for (auto& [object, location] : parts) EXPECT_TRUE(Click(At(object, location))) << object;
   EXPECT_TRUE(RunUntilAllFound());
 
@@ -231,7 +231,7 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
                        std::make_pair(std::string("vase"), std::string("l2"))),
             1)
       << "every place of the vase is listed";
-  EXPECT_EQ(level->RemainingCount(), 10) << "five things and five dolls";
+  EXPECT_EQ(level->RemainingCount(), 16) << "eleven places and five dolls";
   for (auto& [object, location] : places) {
     Target t = At(object, location);
     EXPECT_TRUE(Place(t)) << object;

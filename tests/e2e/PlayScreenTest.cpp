@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -506,15 +507,15 @@ TEST(TimedLevel, TheTimersAccentStartsAboutOnceASecond) {
       << "the accent is asked for only before the last ten seconds";
 }
 
-TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
+TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t4", ""));
   ASSERT_TRUE(screen->GetLevelManager());
-  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 4);
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 12);
   run.Wait(2000);
 
-  // The gearbox's unsolved game takes the hint: its hint text shows below the close-up,
-  // then fades away.
-  run.Click({980, 100});
+  // The gear cabinet's unsolved game takes the hint: its hint text shows below the
+  // close-up, then fades away.
+  run.Click({296, 448});
   ASSERT_TRUE(screen->GetOpenApproach());
   run.Wait(1800);  // past the game's quest text
   std::vector<uint32_t> before;
@@ -538,7 +539,9 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
   EXPECT_FALSE(screen->GetOpenApproach());
   run.Wait(500);
 
-  // Each part where the generator hid it; its flight onto the face counts it.
+  // Each part where the generator hid it, pressed where it shows past what stands before
+  // it (a press there on the thing before it finds nothing); its flight into the tray
+  // counts it.
   Ref<IUGDScene> scene = progress->GetScenes()->GetItem(Variant("clocktower"));
   ASSERT_TRUE(scene);
   // Every part still to find is one the hint may point at, the last one too, though the
@@ -551,15 +554,22 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
     const std::string name = std::string(object) + "_" + std::string(location);
     Ref<IWidget> part = Widget("objects_group/" + name);
     ASSERT_TRUE(part) << name;
-    if (clicked == 3)
+    if (clicked == 11)
       EXPECT_EQ(screen->GetLevelManager()->ChooseWantedHintObject(), part);
     else
       EXPECT_TRUE(screen->GetLevelManager()->ChooseWantedHintObject()) << clicked;
-    run.Click({int32_t(part->GetAnchorLeft()), int32_t(part->GetAnchorTop())});
+    Ref<IWidget> objects = Widget("objects_group");
+    const TRect box = part->GetRect();
+    std::optional<TPoint> shown;
+    for (int32_t y = box.Top; y < box.Bottom && !shown; y += 2)
+      for (int32_t x = box.Left; x < box.Right && !shown; x += 2)
+        if (objects->WidgetAtPos({x, y}) == part) shown = TPoint{x, y};
+    ASSERT_TRUE(shown) << name << " shows nowhere";
+    run.Click(*shown);
     run.Wait(400);
     ++clicked;
   }
-  EXPECT_EQ(clicked, 4);
+  EXPECT_EQ(clicked, 12);
   ASSERT_TRUE(run.WaitFor([&] { return screen->GetLevelManager()->RemainingCount() == 0; }, 5000));
   EXPECT_EQ(Widget("ui_group/ui_objects_count_text")->GetProperty("text").ToString(), "0");
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 15000));
@@ -576,7 +586,7 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
 TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t6", "", "300000"));
   run.Wait(1500);
-  run.Click({980, 100});
+  run.Click({520, 280});  // the water pipe's valve
   ASSERT_TRUE(screen->GetOpenApproach());
   run.Wait(1800);
   Ref<IWidget> game = Widget("approaches_group/pipes/minigame_pipes");
@@ -629,7 +639,7 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
 TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
   run.Wait(1500);
-  run.Click({980, 100});
+  run.Click({326, 586});  // the sewing box
   ASSERT_TRUE(screen->GetOpenApproach());
   run.Wait(1800);
   const std::string game = "approaches_group/sewing_box/minigame_package";

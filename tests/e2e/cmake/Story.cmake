@@ -564,23 +564,35 @@ add_test(NAME e2e_playthrough_jars_won
           changed ${pt}/pt-jars-open.png 482 300 522 390 1000
           changed ${pt}/pt-jars-open.png 587 300 627 390 1000
           changed ${pt}/pt-jars-open.png 692 300 732 390 1000)
-# The clock tower's games done, each door ticked; the face, not its shape, in the panel.
-# Three parts on it there (gone from their places in the scene); the last one on, the
-# tower's clock whole, its wheels and hands back, over its own dial at the same size. The parlour's and the cellar's doors done.
-set(clocktower_doors part ${e2e_images}/door_clocktower.png 908 76 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 156 48 0 96 48
-  part ${e2e_images}/door_clocktower.png 908 236 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 316 48 0 96 48)
-set(parlour_doors part ${e2e_images}/door_parlour.png 908 76 48 0 96 48 part ${e2e_images}/door_parlour.png 908 156 48 0 96 48
-  part ${e2e_images}/door_parlour.png 908 236 48 0 96 48 part ${e2e_images}/door_parlour.png 908 316 48 0 96 48)
-set(cellar_doors part ${e2e_images}/door_cellar.png 908 76 48 0 96 48 part ${e2e_images}/door_cellar.png 908 156 48 0 96 48
-  part ${e2e_images}/door_cellar.png 908 236 48 0 96 48 part ${e2e_images}/door_cellar.png 908 316 48 0 96 48)
+# The clock tower's games done, each of its things done in the tower: the gear cabinet
+# open, the dial's rings in line, the pendulum's bob polished, the mantel clock's face whole.
+# The parlour's (the sewing box open and packed, a cup lifted off the pea, the scales level,
+# no moth at the lamp) and the cellar's (the valve running, the jars in order, the map
+# spread, the stones' box open), each ticked.
+# Eleven parts in their recesses in the tray (gone from their places in the scene); the last
+# one in, the tower's clock whole, its wheels and hands back, over its own dial at the same
+# size. The parlour's and the cellar's doors done.
+set(clocktower_doors part ${e2e_images}/door_gearbox.png 224 416 48 0 96 64
+  part ${e2e_images}/door_dial.png 440 136 48 0 96 48
+  part ${e2e_images}/door_pendulum.png 440 450 48 0 96 64
+  part ${e2e_images}/door_tiles.png 758 504 48 0 96 56)
+set(parlour_doors part ${e2e_images}/door_sewing_box.png 254 568 48 0 96 36
+  part ${e2e_images}/door_teatable.png 278 311 48 0 96 26
+  part ${e2e_images}/door_shelf.png 630 222 48 0 96 40
+  part ${e2e_images}/door_windowsill.png 108 266 48 0 96 40)
+set(cellar_doors part ${e2e_images}/door_pipes.png 448 256 48 0 96 48
+  part ${e2e_images}/door_jars.png 368 570 48 0 96 40
+  part ${e2e_images}/door_map.png 328 250 48 0 96 40
+  part ${e2e_images}/door_mosaic.png 903 572 48 0 96 36)
 add_test(NAME e2e_playthrough_clock_doors
   COMMAND e2e_check ${pt}/pt-clock-doors.png ${clocktower_doors}
-          drawn ${e2e_images}/clocktower.png 214 680 288 752 2000)
+          sprite ${e2e_images}/clock_tray.png 163 694 0)
 add_test(NAME e2e_playthrough_clock_parts
   COMMAND e2e_check ${pt}/pt-clock-parts.png
-          changed ${pt}/pt-clock-doors.png 214 700 290 755 100
-          same ${e2e_images}/clocktower.png 120 420 155 480
-          same ${e2e_images}/clocktower.png 672 513 705 527)
+          sprite ${e2e_images}/obj_gear_big.png 177 696 0
+          sprite ${e2e_images}/obj_bell.png 421 703 0
+          same ${e2e_images}/clocktower.png 152 436 172 478
+          same ${e2e_images}/clocktower.png 672 513 690 527)
 add_test(NAME e2e_playthrough_clock_mended
   COMMAND e2e_check ${pt}/pt-clock-mended.png
           part ${e2e_images}/clocktower_mended.png 382 30 0 0 280 280)
@@ -588,15 +600,15 @@ add_test(NAME e2e_playthrough_clock_mended
 # the well there, the figure's light strokes in it.
 add_test(NAME e2e_playthrough_parlour_doors
   COMMAND e2e_check ${pt}/pt-parlour-doors.png ${parlour_doors}
-          bright ${items_well} 313 696 327 710 30 70)
+          bright ${items_well} 567 696 581 710 30 70)
 add_test(NAME e2e_playthrough_jars_solved
   COMMAND e2e_check ${pt}/pt-jars-won.png changed ${pt}/pt-jars-open.png ${solved_band})
 add_test(NAME e2e_playthrough_cellar_doors
   COMMAND e2e_check ${pt}/pt-cellar-doors.png ${cellar_doors})
-# The doors hang in a case of the room's own wood at the right edge: its cornice, left
-# side and hinges show beside them, whole, in each indoor place.
+# No strip of doors at the right edge: the indoor places' close-ups open from things of
+# the room, and the edge is the room's own.
 add_test(NAME e2e_playthrough_door_cases
-  COMMAND e2e_check ${pt}/pt-clock-doors.png same ${e2e_images}/clocktower.png 938 46 956 384)
+  COMMAND e2e_check ${pt}/pt-clock-doors.png same ${e2e_images}/clocktower.png 956 40 1016 384)
 add_test(NAME e2e_playthrough_door_cases_parlour
   COMMAND e2e_check ${pt}/pt-parlour-doors.png same ${e2e_images}/parlour.png 938 46 956 384)
 add_test(NAME e2e_playthrough_door_cases_cellar
@@ -611,7 +623,7 @@ add_test(NAME e2e_playthrough_parlour_wall
           part ${e2e_images}/parlour.png 0 0 634 40 930 270)
 add_test(NAME e2e_playthrough_gift_places
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          same ${e2e_images}/parlour.png 272 276 328 332 same ${e2e_images}/parlour.png 672 276 728 332
+          same ${e2e_images}/parlour.png 282 276 328 332 same ${e2e_images}/parlour.png 672 276 728 332
           same ${e2e_images}/parlour.png 826 392 874 452 same ${e2e_images}/parlour.png 408 508 432 532)
 add_test(NAME e2e_playthrough_lamp_hook
   COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 190 98 212 140)
@@ -623,23 +635,26 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   e2e_playthrough_gift_places e2e_playthrough_parlour_wall e2e_playthrough_lamp_hook
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
-# The clock tower's parts among the works' spares, three of the four partly behind a can, a
-# chain, a jar, none standing out; the parlour's places where the gifts go (each in the
+# The clock tower's twelve parts among the tower's clutter, eight partly behind a can, a
+# chain, a bottle, a jar, the rope or the bucket, none standing out; the parlour's places
+# where the gifts go, four of them partly behind a cup, a book, a basket, the hearth brush; the parlour's places where the gifts go (each in the
 # clear, the vase's second beside a bowl of fruit) and the cellar's crate and shelf that hold the key and the
 # lamp, outlined.
 add_test(NAME e2e_playthrough_clock_hidden
   COMMAND e2e_check ${pt}/pt-clock-doors.png
-          scene ${e2e_images} ${scenes}/clocktower.xml 2 gear_small,hand_hour,hand_minute 140 100
+          scene ${e2e_images} ${scenes}/clocktower.xml 2
+                gear_big,gear_small,hand_hour,hand_minute,clock_weight,mainspring,numeral_plate,pinion 140 100
                 ${pt}/pt-clock-marked.png)
 add_test(NAME e2e_playthrough_parlour_marked
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          scene ${e2e_images} ${scenes}/parlour.xml 4,6 - - - ${pt}/pt-parlour-marked.png)
+          scene ${e2e_images} ${scenes}/parlour.xml 4,6 sugar_tin,book_stack,oil_lamp,kettle - -
+                ${pt}/pt-parlour-marked.png)
 # The parlour's gifts put back: the vase on both tables (on the second, beside a bowl of
 # fruit that covers none of it), the portrait on its nail, the candlestick on the mantel.
 add_test(NAME e2e_playthrough_parlour_placed
   COMMAND e2e_check ${pt}/pt-parlour-placed.png
           sprite ${e2e_images}/obj_vase.png 268 268 0 sprite ${e2e_images}/obj_vase.png 668 268 0
-          scene ${e2e_images} ${scenes}/parlour.xml 4 - - - -
+          scene ${e2e_images} ${scenes}/parlour.xml 4 sugar_tin,book_stack,oil_lamp,kettle - - -
           sprite ${e2e_images}/obj_portrait.png 480 118 0
           sprite ${e2e_images}/obj_candlestick.png 818 388 0)
 add_test(NAME e2e_playthrough_cellar_marked
@@ -662,3 +677,12 @@ add_test(NAME e2e_playthrough_pyramid
           sprite ${e2e_images}/mg_block_apex.png 252 118 0 sprite ${e2e_images}/mg_trash.png 252 440 0)
 set_tests_properties(e2e_playthrough_3_files e2e_playthrough_players e2e_playthrough_pyramid
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_3)
+
+# The clock tower, the parlour and the cellar played as a hand plays them, each from its
+# start: every part pressed a few pixels off its listed place where it shows, every gift
+# carried from the inventory and dropped a few pixels off its place, the cellar's quest
+# pressed step by step; each run ends on the level's results (its script fails otherwise).
+foreach(place clock parlour cellar)
+  add_e2e_script_run(e2e_${place}_by_hand e2e_${place}_by_hand ${place}_by_hand.script
+    ${e2e_dir}/${place}_by_hand 120 GAME_RANDOM_SEED=3)
+endforeach()
