@@ -20,6 +20,10 @@ constexpr int kFillsPerFrame = 4;
 // Loading
 
 void TXMatchWidget::LoadFromXml(const Ref<IHierStorage>& node) {
+  // Loaded again, the board starts anew: the stones of the board before go first, or the
+  // new stones, named from the restarted count, would be refused beside them.
+  for (TCell& cell : cells_)
+    if (cell.element != "null_widget") KillElement(cell);
   TMiniGameWidget::LoadFromXml(node);
   if (!node) return;
   selected_ = second_ = -1;
@@ -123,7 +127,9 @@ void TXMatchWidget::SaveToXml(const Ref<IHierStorage>& node) {
 // Elements and moves
 
 void TXMatchWidget::KillElement(TCell& cell) {
-  if (Ref<IWidget> widget = FindWidget(cell.element)) widget->SetDead(true);
+  // Gone at once: a stone replaced while the board settles, before any update, would
+  // otherwise stay drawn under the one that replaced it.
+  KillChild(cell.element);
   cell.element = "null_widget";
   cell.group = -1;
 }

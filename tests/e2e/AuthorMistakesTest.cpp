@@ -427,10 +427,10 @@ const Mistake kMistakes[] = {
      Reader::kLevel, "c1_lantern/t1",
      "line @, column @: task \"t1\": given_time 0 is no time: the level is lost at once"},
     {"a count the scene cannot meet", "data\\ini\\scenarios\\default.ini",
-     R"(<param name="ho_count" value="6"/>)", R"(<param name="ho_count" value="40"/>)",
+     R"(<param name="ho_count" value="11"/>)", R"(<param name="ho_count" value="40"/>)",
      Reader::kLevel, "c1_lantern/t1",
-     "line @, column @: task \"t1\": ho_count 40 is more than scene \"atelier\" can place (6); "
-     "its level wants 6"},
+     "line @, column @: task \"t1\": ho_count 40 is more than scene \"atelier\" can place (11); "
+     "its level wants 11"},
     {"a task whose scene wants nothing", "data\\ini\\scenarios\\default.ini",
      R"(<task name="t4" tasktype="3">)", R"(<task name="t4" tasktype="0">)", Reader::kLevel,
      "stylist_case/t4",

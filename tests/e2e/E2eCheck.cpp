@@ -26,7 +26,7 @@
 //                                   a scene document drawn with its corner at (X, Y): its
 //                                   objects of the ","-separated TYPES at every location
 //                                   on the scene, their pictures from IMAGES. Each object's
-//                                   share covered by the scenery before it (type 5, a higher
+//                                   share covered by the scenery before it (type 5 or 6, a higher
 //                                   z) is at most two fifths; those named in COVERED
 //                                   (NAME or NAME/LOCATION, ","-separated, "-" for none)
 //                                   a tenth to two fifths, those named NAME=MOST at most
@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -119,6 +120,32 @@ struct SceneThing {
     return picture.Covers(sx, sy) ? float(picture.At(sx, sy) >> 24) / 255.0f : 0.0f;
   }
 };
+
+// The picture as its location draws it: scaled by its zoom (mirrored when negative) and
+// turned by its angle (degrees) about the object's centre, which lands at (*cx, *cy) of the
+// result.
+platform::PngImage Transformed(const platform::PngImage& image, double zoomX, double zoomY,
+                               double angle, double& cx, double& cy) {
+  if (zoomX == 1 && zoomY == 1 && angle == 0) return image;
+  const double a = angle * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+  const double reach = std::hypot(image.width * std::fabs(zoomX), image.height * std::fabs(zoomY));
+  const int size = int(std::ceil(2 * reach)) + 2;
+  platform::PngImage out;
+  out.width = out.height = size;
+  out.pixels.assign(size_t(size) * size_t(size), 0);
+  const double mid = size / 2.0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double dx = x + 0.5 - mid, dy = y + 0.5 - mid;
+      const double rx = dx * c + dy * s, ry = -dx * s + dy * c;  // turned back
+      if (zoomX == 0 || zoomY == 0) continue;
+      const int px = int(std::floor(rx / zoomX + cx)), py = int(std::floor(ry / zoomY + cy));
+      if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+      out.pixels[size_t(y) * size_t(size) + size_t(x)] = image.At(px, py);
+    }
+  cx = cy = mid;
+  return out;
+}
 
 std::string Attr(const std::string& tag, const std::string& key) {
   for (size_t at = tag.find(key + "=\""); at != std::string::npos;
@@ -187,9 +214,15 @@ bool ReadScene(const std::string& path, const std::string& images, int dx, int d
       thing.name = Attr(def, "name") + "/" + Attr(location, "name");
       thing.type = IntAttr(def, "objecttype", 5);
       thing.z = IntAttr(location, "z", 0);
-      thing.picture.image = image;
-      thing.picture.x = dx + IntAttr(location, "anchor_left", 0) - IntAttr(def, "centerx", width / 2);
-      thing.picture.y = dy + IntAttr(location, "anchor_top", 0) - IntAttr(def, "centery", height / 2);
+      const std::string zoom = Attr(location, "zoom");
+      const double z = zoom.empty() ? 1 : std::atof(zoom.c_str());
+      const std::string zx = Attr(location, "zoomx"), zy = Attr(location, "zoomy");
+      double cx = IntAttr(def, "centerx", width / 2), cy = IntAttr(def, "centery", height / 2);
+      thing.picture.image = Transformed(image, zx.empty() ? z : std::atof(zx.c_str()),
+                                        zy.empty() ? z : std::atof(zy.c_str()),
+                                        std::atof(Attr(location, "angle").c_str()), cx, cy);
+      thing.picture.x = dx + IntAttr(location, "anchor_left", 0) - int(cx);
+      thing.picture.y = dy + IntAttr(location, "anchor_top", 0) - int(cy);
       things.push_back(std::move(thing));
     }
   }
@@ -308,7 +341,7 @@ class Checker {
                std::string& found) {
     std::vector<const SceneThing*> fronts;
     for (const SceneThing& front : things)
-      if (front.type == 5 && front.z > thing.z) fronts.push_back(&front);
+      if ((front.type == 5 || front.type == 6) && front.z > thing.z) fronts.push_back(&front);
     std::stable_sort(fronts.begin(), fronts.end(),
                      [](const SceneThing* a, const SceneThing* b) { return a->z > b->z; });
     const platform::PngImage& sprite = thing.picture.image;

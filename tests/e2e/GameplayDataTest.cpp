@@ -34,6 +34,29 @@ std::set<std::string> Names(const std::string& list) {
 
 class GameplayData : public SampleGameFixture {};
 
+bool HasActionOf(const Ref<ISceneObjectActionCollection>& actions, uint8_t type) {
+  for (int i = 0; actions && i < actions->Count(); ++i)
+    if (actions->GetItem(Variant(i))->GetActionType() == type) return true;
+  return false;
+}
+
+bool OpensAnApproach(const Ref<ISceneObjectDef>& object) {
+  if (HasActionOf(object->GetActions(), atOpenApproach)) return true;
+  Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
+  for (int i = 0; locations && i < locations->Count(); ++i)
+    if (HasActionOf(locations->GetItem(Variant(i))->GetActions(), atOpenApproach)) return true;
+  return false;
+}
+
+// An active area with no action of its own or of its places: a piece before objects.
+bool IsCover(const Ref<ISceneObjectDef>& object) {
+  if (object->GetObjectType() != otActiveArea || object->GetActions()->Count() > 0) return false;
+  Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
+  for (int i = 0; locations && i < locations->Count(); ++i)
+    if (locations->GetItem(Variant(i))->GetActions()->Count() > 0) return false;
+  return true;
+}
+
 }  // namespace
 
 TEST_F(GameplayData, DocumentsLoadThroughTheGamesLoaders) {
@@ -42,7 +65,7 @@ TEST_F(GameplayData, DocumentsLoadThroughTheGamesLoaders) {
   Ref<ISceneDefRef> atelierRef = scenes->GetItem(Variant("atelier"));
   ASSERT_TRUE(atelierRef);
   Ref<ISceneDef> atelier = atelierRef->LoadSceneDef();
-  EXPECT_EQ(atelier->GetObjectDefs()->Count(), 14);
+  EXPECT_EQ(atelier->GetObjectDefs()->Count(), 19);
   EXPECT_EQ(atelier->GetSceneApproaches()->Count(), 3);
   EXPECT_EQ(atelier->GetResourceDefs()->GetGroup(), "scene");
 
@@ -127,13 +150,14 @@ TEST_F(GameplayData, AtelierGeneratedForTheFirstTask) {
   ASSERT_TRUE(owner->SetCurrentScene(Ref<IUGDScene>(scene.get())));
   EXPECT_EQ(
       Names(scene->GetParamValue("ho_names").ToString()),
-      (std::set<std::string>{"lantern", "oil_can", "teacup", "teapot", "wick_spool", "sugar_tin"}));
+      (std::set<std::string>{"lantern", "oil_can", "teacup", "teapot", "wick_spool", "sugar_tin",
+                             "candle", "candlestick", "oil_lamp", "lamp_glass", "kettle"}));
   EXPECT_EQ(Names(scene->GetParamValue("vd_names").ToString()),
             (std::set<std::string>{"doll_moth", "doll_rose_a", "doll_rose_b"}));
   EXPECT_EQ(Names(scene->GetParamValue("aa_names").ToString()),
-            (std::set<std::string>{"door_cupboard", "door_chest", "door_easel"}));
+            (std::set<std::string>{"door_cupboard", "door_chest", "door_easel", "atelier_front"}));
   EXPECT_EQ(Names(scene->GetParamValue("ip_names").ToString()),
-            (std::set<std::string>{"workbench", "atelier_front"}));
+            (std::set<std::string>{"workbench"}));
   // Every listed object stands in the scene at its place.
   Ref<IWidget> lanternWidget = owner->FindWidget("objects_group/lantern_l1");
   ASSERT_TRUE(lanternWidget);
@@ -249,7 +273,7 @@ TEST_F(GameplayData, SecondCaseKeepsTheAuthorsTraps) {
 
 // The play screen's status board hides the scene's foot, from y 619 down: everything a
 // player looks for or uses (every object but the props of type 5, at every place but the
-// panel's own "spec" one) ends above it, zoom and all.
+// panel's own "spec" one) ends above it, zoom and all (its anchor is its centre).
 TEST_F(GameplayData, NothingToFindLiesUnderTheStatusBoard) {
   constexpr double kBoardTop = 619;
   Ref<ISceneDefRefCollection> scenes = LoadSceneDefRefs(ScenesFileName);
@@ -266,7 +290,7 @@ TEST_F(GameplayData, NothingToFindLiesUnderTheStatusBoard) {
         Ref<ISceneObjectLocation> place = locations->GetItem(Variant(j));
         if (place->GetName() == "spec") continue;
         const double zoom = place->GetZoomY() > 0 ? place->GetZoomY() : 1;
-        EXPECT_LE(place->GetAnchorTop() + object->GetHeight() * zoom, kBoardTop)
+        EXPECT_LE(place->GetAnchorTop() + (object->GetHeight() - object->GetCenterY()) * zoom, kBoardTop)
             << object->GetName() << "/" << place->GetName();
       }
     }
@@ -288,11 +312,11 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
     std::vector<int> types;  // in the order a level adds them
     int items;
   } cases[] = {
-      {0, {"atelier"}, {otHiddenObject}, 6},
-      {1, {"market"}, {otHiddenObject}, 5},
-      {2, {"garden_left", "garden_right"}, {otIdentical}, 3},
-      {3, {"clocktower"}, {otComplete, otHiddenPart}, 4},
-      {4, {"parlour"}, {otDisposable}, 4},
+      {0, {"atelier"}, {otHiddenObject}, 11},
+      {1, {"market"}, {otHiddenObject}, 9},
+      {2, {"garden_left", "garden_right"}, {otIdentical}, 11},
+      {3, {"clocktower"}, {otComplete, otHiddenPart}, 12},
+      {4, {"parlour"}, {otDisposable}, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenes.front());
@@ -334,27 +358,29 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
     if (c.kind == 3) {
       auto* parts = dynamic_cast<THiddenPartsPanelManager*>(manager.get());
       ASSERT_TRUE(parts && parts->GetCompleteWidget());
-      // The 200 x 200 face fits the upright maxima as it stands: 58 high (the parchment's
-      // height), then no wider than 80, so 58 x 58 (the zoom widget keeps the scale as near
-      // as it can, and the parts take what it kept). It stands centred in the lying maximum
-      // (160 wide, after the 20 of the left shift) at the panel's first place (1, 1), and
-      // the parts land on it at their places, scaled alike.
-      const double scale = parts->GetScale();
-      EXPECT_NEAR(scale, 58.0 / 200, 0.005);
-      const Ref<IWidget>& face = parts->GetCompleteWidget();
-      EXPECT_NEAR(face->GetWidth(), 58, 1);
-      EXPECT_NEAR(face->GetHeight(), 58, 1);
-      const double shift = 20 + (160 - face->GetWidth()) / 2;
-      EXPECT_EQ(face->GetAnchorLeft(), shift + 1);
-      EXPECT_EQ(face->GetAnchorTop(), 1);
-      for (const char* name : {"gear_big", "gear_small", "hand_hour", "hand_minute"}) {
-        Ref<ISceneObjectDef> part = objects[std::string("clocktower/") + name];
+      // The 600 x 56 tray lies (56 + 32 is below 600) and fits the lying maxima (600 x 58)
+      // as it stands: all but unscaled (the zoom widget keeps the scale as near as it can),
+      // at the panel's first place (1, 1), the whole lying width its own, so nothing
+      // shifts it; the parts land in it at their places.
+      EXPECT_NEAR(parts->GetScale(), 1.0, 0.005);
+      const Ref<IWidget>& tray = parts->GetCompleteWidget();
+      EXPECT_EQ(tray->GetWidth(), 600);
+      EXPECT_EQ(tray->GetHeight(), 56);
+      EXPECT_EQ(tray->GetAnchorLeft(), 1);
+      EXPECT_EQ(tray->GetAnchorTop(), 1);
+      int placed = 0;
+      for (const auto& [name, part] : objects) {
+        if (part->GetObjectType() != otHiddenPart) continue;
         Ref<ISceneObjectLocation> spec = part->GetLocations()->GetItem(Variant("spec"));
         Ref<IWidget> widget = manager->GetItemWidget(part);
-        EXPECT_NEAR(widget->GetAnchorLeft(), (spec->GetAnchorLeft() + 1) * scale + shift, 1)
-            << name;
-        EXPECT_NEAR(widget->GetAnchorTop(), (spec->GetAnchorTop() + 1) * scale, 1) << name;
+        ASSERT_TRUE(spec && widget) << name;
+        EXPECT_NEAR(widget->GetAnchorLeft(), spec->GetAnchorLeft() + 1, 1.5) << name;
+        EXPECT_NEAR(widget->GetAnchorTop(), spec->GetAnchorTop() + 1, 1.5) << name;
+        EXPECT_LE(spec->GetAnchorLeft() + part->GetWidth(), tray->GetWidth()) << name;
+        EXPECT_LE(spec->GetAnchorTop() + part->GetHeight(), tray->GetHeight()) << name;
+        ++placed;
       }
+      EXPECT_EQ(placed, 12);
     }
     manager->Unbind();
     panel->SetPanelManager(nullptr);
@@ -389,9 +415,10 @@ TEST(GameplayDataPictures, ScenePicturesHaveTheObjectsSizes) {
       ASSERT_TRUE(image);
       ASSERT_TRUE(image->GetSurface());
       EXPECT_EQ(image->GetHeight(), object->GetHeight());
-      if (object->GetResourceName() == "img_door") {
-        // A close-up's door: its picture holds the shut door and, beside it, the door of a
-        // game done, which a won game's win shows by shifting the picture 48 pixels.
+      if (OpensAnApproach(object)) {
+        // A close-up's door (a thing of the room): its picture holds the thing as found and,
+        // beside it, the thing of a game done, which a won game's win shows by shifting the
+        // picture 48 pixels.
         ++doors;
         EXPECT_EQ(object->GetWidth(), 48);
         ASSERT_EQ(image->GetWidth(), 2 * object->GetWidth());
@@ -406,8 +433,9 @@ TEST(GameplayDataPictures, ScenePicturesHaveTheObjectsSizes) {
       }
       // Presses are judged on the picture's own pixels: what the player clicks, and where
       // the scripts click (its centre), must be opaque. Plain scenery takes no presses.
+      // What stands before objects only to take the presses on them has nothing to click.
       const int type = object->GetObjectType();
-      if (type != otInactiveProp && type != otComplete) {
+      if (type != otInactiveProp && type != otComplete && !IsCover(object)) {
         EXPECT_GT(image->GetSurface()->GetPixel(int32_t(object->GetCenterX()),
                                                 int32_t(object->GetCenterY())) >> 24,
                   0u)

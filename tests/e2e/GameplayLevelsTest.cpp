@@ -175,12 +175,12 @@ class GameplayLevels : public SampleGameFixture {
 TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   ASSERT_NO_FATAL_FAILURE(Open());
 
-  // t1, the atelier (hidden shapes): six shapes, then the voodoo doll through the amulet.
+  // t1, the atelier (hidden shapes): eleven shapes, then the voodoo doll through the amulet.
   ASSERT_NO_FATAL_FAILURE(Play("c1_lantern", "t1"));
   auto shapes = Entries("atelier", "ho_names");
-  ASSERT_EQ(shapes.size(), 6u);
+  ASSERT_EQ(shapes.size(), 11u);
   EXPECT_EQ(Entries("atelier", "vd_names").size(), 3u);
-  EXPECT_EQ(level->RemainingCount(), 9) << "six shapes and three dolls";
+  EXPECT_EQ(level->RemainingCount(), 14) << "eleven shapes and three dolls";
   for (auto& [object, location] : shapes) EXPECT_TRUE(Click(At(object, location))) << object;
   EXPECT_FALSE(RunUntilAllFound(300)) << "the dolls are still hidden";
   EXPECT_EQ(level->RemainingCount(), 3);
@@ -197,10 +197,10 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   EXPECT_NE((";" + progress->GetFindedVoodoo()).find(";doll_moth;"), std::string::npos);
   EXPECT_NE(level->GetActivateSequence(Scene("atelier")).find(";doll_moth/l1;"), std::string::npos);
 
-  // t2, the market (hidden names): six objects, two of them apples of one caption.
+  // t2, the market (hidden names): ten objects, two of them apples of one caption.
   ASSERT_NO_FATAL_FAILURE(Play("c1_lantern", "t2"));
   auto names = Entries("market", "ho_names");
-  EXPECT_EQ(names.size(), 6u);
+  EXPECT_EQ(names.size(), 10u);
   CatchDolls("market");
   for (auto& [object, location] : names) EXPECT_TRUE(Click(At(object, location))) << object;
   EXPECT_TRUE(RunUntilAllFound());
@@ -209,17 +209,17 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
 
   // t3, the garden (find identical): each pair found by its left twin.
   ASSERT_NO_FATAL_FAILURE(Play("c1_lantern", "t3"));
-  EXPECT_EQ(level->RemainingCount(), 3);
+  EXPECT_EQ(level->RemainingCount(), 11);
   for (auto& [object, location] : Entries("garden_left", "io_names"))
     EXPECT_TRUE(Click(At(object, location, gkLeftPart))) << object;
   EXPECT_TRUE(RunUntilAllFound());
-  EXPECT_EQ(Entries("garden_right", "names_activate_sequence").size(), 3u);
+  EXPECT_EQ(Entries("garden_right", "names_activate_sequence").size(), 11u);
 
-  // t4, the clock tower (hidden parts): the four parts; the face waits in the panel.
+  // t4, the clock tower (hidden parts): the twelve parts; the tray waits in the panel.
   ASSERT_NO_FATAL_FAILURE(Play("stylist_case", "t4"));
   auto parts = Entries("clocktower", "hp_names");
-  EXPECT_EQ(parts.size(), 4u);
-  EXPECT_EQ(level->RemainingCount(), 4);
+  EXPECT_EQ(parts.size(), 12u);
+  EXPECT_EQ(level->RemainingCount(), 12);
   for (auto& [object, location] : parts) EXPECT_TRUE(Click(At(object, location))) << object;
   EXPECT_TRUE(RunUntilAllFound());
 
@@ -231,7 +231,7 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
                        std::make_pair(std::string("vase"), std::string("l2"))),
             1)
       << "every place of the vase is listed";
-  EXPECT_EQ(level->RemainingCount(), 10) << "five things and five dolls";
+  EXPECT_EQ(level->RemainingCount(), 16) << "eleven places and five dolls";
   for (auto& [object, location] : places) {
     Target t = At(object, location);
     EXPECT_TRUE(Place(t)) << object;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,17 +97,17 @@ constexpr uint32_t kSilhouette = 0xFF2A2A2A;
 TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
   ASSERT_TRUE(screen->GetLevelManager());
-  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 9) << "six shapes and three dolls";
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 14) << "eleven shapes and three dolls";
   EXPECT_GT(screen->Features().timer.Value(), 590000) << "ten minutes";
   EXPECT_LE(screen->Features().timer.Value(), 600000);
 
   // Past the tutorial text and the loading picture's fade: the scene's picture where
-  // nothing lies on it, the lantern over it, the six silhouettes in the panel.
+  // nothing lies on it, the lantern over it, the eleven silhouettes in the panel.
   run.Wait(3000);
   EXPECT_EQ(run.Pixel(60, 120), ImagePixel("img_SceneBackground", 60, 120));
   EXPECT_EQ(run.Pixel(150, 200), ImagePixel("img_obj_lantern", 24, 32));
   const int silhouettes = CountPixels(150, 675, 874, 768, kSilhouette);
-  EXPECT_GT(silhouettes, 6 * 500);
+  EXPECT_GT(silhouettes, 11 * 300);
 
   // The hint, ready after half a second of play, points at an object.
   run.Click({55, 728});
@@ -132,17 +133,17 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(screen->Features().scores.Combo(), 3);
   EXPECT_EQ(Score() - before, second + 300);
   run.Wait(3000);
-  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 6);
-  EXPECT_LT(CountPixels(150, 675, 874, 768, kSilhouette), silhouettes * 3 / 4);
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 11);
+  EXPECT_LT(CountPixels(150, 675, 874, 768, kSilhouette), silhouettes * 7 / 8);
 
   // A miss on the bare wall.
   run.Click({60, 560});
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
   EXPECT_EQ(screen->Features().scores.Combo(), 0);
 
-  // The cupboard: its frame and its game drawn, the game's quest shown once; the pairs
+  // The wall cupboard: its frame and its game drawn, the game's quest shown once; the pairs
   // clicked one after the other solve it.
-  run.Click({980, 100});
+  run.Click({362, 70});
   ASSERT_TRUE(screen->GetOpenApproach());
   EXPECT_EQ(screen->GetOpenApproach()->GetName(), "cupboard");
   Ref<IWidget> quest = Widget("animation_group/task_quest");
@@ -167,8 +168,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   run.Click({40, 600});
   EXPECT_FALSE(screen->GetOpenApproach());
 
-  // The chest: its quest, then the skip button skips the jigsaw.
-  run.Click({980, 180});
+  // The chest on the floor: its quest, then the skip button skips the jigsaw.
+  run.Click({724, 576});
   quest = Widget("animation_group/task_quest");
   ASSERT_TRUE(quest);
   EXPECT_EQ(quest->GetProperty("text").ToString(), TranslateText("%mg_hint_jigsaw%"));
@@ -184,7 +185,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
 
   // The last shapes leave the doll, which the amulet finds: the darkness falls, the doll
   // shows under the crystal; found, the level is won.
-  for (const TPoint& shape : {TPoint{700, 480}, TPoint{850, 200}, TPoint{620, 140}}) {
+  for (const TPoint& shape : {TPoint{700, 480}, TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306},
+                              TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484}, TPoint{800, 584}}) {
     run.Click(shape);
     run.Wait(300);
   }
@@ -505,15 +507,15 @@ TEST(TimedLevel, TheTimersAccentStartsAboutOnceASecond) {
       << "the accent is asked for only before the last ten seconds";
 }
 
-TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
+TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t4", ""));
   ASSERT_TRUE(screen->GetLevelManager());
-  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 4);
+  EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), 12);
   run.Wait(2000);
 
-  // The gearbox's unsolved game takes the hint: its hint text shows below the close-up,
-  // then fades away.
-  run.Click({980, 100});
+  // The gear cabinet's unsolved game takes the hint: its hint text shows below the
+  // close-up, then fades away.
+  run.Click({296, 448});
   ASSERT_TRUE(screen->GetOpenApproach());
   run.Wait(1800);  // past the game's quest text
   std::vector<uint32_t> before;
@@ -537,7 +539,9 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
   EXPECT_FALSE(screen->GetOpenApproach());
   run.Wait(500);
 
-  // Each part where the generator hid it; its flight onto the face counts it.
+  // Each part where the generator hid it, pressed where it shows past what stands before
+  // it (a press there on the thing before it finds nothing); its flight into the tray
+  // counts it.
   Ref<IUGDScene> scene = progress->GetScenes()->GetItem(Variant("clocktower"));
   ASSERT_TRUE(scene);
   // Every part still to find is one the hint may point at, the last one too, though the
@@ -550,15 +554,22 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
     const std::string name = std::string(object) + "_" + std::string(location);
     Ref<IWidget> part = Widget("objects_group/" + name);
     ASSERT_TRUE(part) << name;
-    if (clicked == 3)
+    if (clicked == 11)
       EXPECT_EQ(screen->GetLevelManager()->ChooseWantedHintObject(), part);
     else
       EXPECT_TRUE(screen->GetLevelManager()->ChooseWantedHintObject()) << clicked;
-    run.Click({int32_t(part->GetAnchorLeft()), int32_t(part->GetAnchorTop())});
+    Ref<IWidget> objects = Widget("objects_group");
+    const TRect box = part->GetRect();
+    std::optional<TPoint> shown;
+    for (int32_t y = box.Top; y < box.Bottom && !shown; y += 2)
+      for (int32_t x = box.Left; x < box.Right && !shown; x += 2)
+        if (objects->WidgetAtPos({x, y}) == part) shown = TPoint{x, y};
+    ASSERT_TRUE(shown) << name << " shows nowhere";
+    run.Click(*shown);
     run.Wait(400);
     ++clicked;
   }
-  EXPECT_EQ(clicked, 4);
+  EXPECT_EQ(clicked, 12);
   ASSERT_TRUE(run.WaitFor([&] { return screen->GetLevelManager()->RemainingCount() == 0; }, 5000));
   EXPECT_EQ(Widget("ui_group/ui_objects_count_text")->GetProperty("text").ToString(), "0");
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 15000));
@@ -575,7 +586,7 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsFourPartsAreOnTheFace) {
 TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t6", "", "300000"));
   run.Wait(1500);
-  run.Click({980, 100});
+  run.Click({520, 280});  // the water pipe's valve
   ASSERT_TRUE(screen->GetOpenApproach());
   run.Wait(1800);
   Ref<IWidget> game = Widget("approaches_group/pipes/minigame_pipes");
@@ -628,7 +639,7 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
 TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
   run.Wait(1500);
-  run.Click({980, 100});
+  run.Click({326, 586});  // the sewing box
   ASSERT_TRUE(screen->GetOpenApproach());
   run.Wait(1800);
   const std::string game = "approaches_group/sewing_box/minigame_package";
@@ -666,7 +677,7 @@ TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   EXPECT_EQ(door->GetProperty("resourceleft").ToInt(), 48);
 }
 
-// The market's four games behind their doors: each shows its quest on its first opening
+// The market's four games behind its tray, crate, keg and sign board: each shows its quest on its first opening
 // and none on the next of the same play, then its skip button. The crate's compare game
 // takes a press beside its differences as a miss and is solved by a click on each of its
 // five differences, on either side (the game's corner is at (232, 110)); the others are
@@ -679,21 +690,21 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   ASSERT_TRUE(screen) << "the market never started; top: " << run.TopScreen();
   run.Wait(1500);
   struct Game {
-    int32_t doorTop;
+    TPoint door;  // the thing of the street that opens it
     const char* path;  // approach/game
     const char* hint;
     bool solved;
   };
   const Game games[] = {
-      {100, "stall/minigame_match3", "mg_hint_match3", false},
-      {180, "crate/minigame_compare", "mg_hint_compare", true},
-      {260, "barrel/minigame_simon", "mg_hint_simon", false},
-      {340, "awning/minigame_words", "mg_hint_words", false},
+      {{930, 473}, "stall/minigame_match3", "mg_hint_match3", false},
+      {{554, 590}, "crate/minigame_compare", "mg_hint_compare", true},
+      {{225, 584}, "barrel/minigame_simon", "mg_hint_simon", false},
+      {{926, 560}, "awning/minigame_words", "mg_hint_words", false},
   };
   for (const Game& g : games) {
     SCOPED_TRACE(g.path);
     const std::string approach(g.path, std::string_view(g.path).find('/'));
-    run.Click({980, g.doorTop});
+    run.Click(g.door);
     ASSERT_TRUE(screen->GetOpenApproach());
     EXPECT_EQ(screen->GetOpenApproach()->GetName(), approach);
     Ref<IWidget> quest = Widget("animation_group/task_quest");
@@ -704,7 +715,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
     run.Click({40, 600});
     EXPECT_FALSE(screen->GetOpenApproach());
     run.Wait(300);
-    run.Click({980, g.doorTop});
+    run.Click(g.door);
     ASSERT_TRUE(screen->GetOpenApproach());
     EXPECT_FALSE(Widget("animation_group/task_quest")) << "a second quest in one play";
     run.Wait(400);
@@ -751,7 +762,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
     run.Wait(300);
   }
   // A done door opens its close-up no more.
-  run.Click({980, 100});
+  run.Click(games[0].door);
   EXPECT_FALSE(screen->GetOpenApproach());
 }
 

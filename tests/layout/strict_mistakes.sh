@@ -113,9 +113,9 @@ mistake "a scene object's picture no resource gives" 'data/scenes/atelier.xml' \
   'resourcename="img_obj_teacap"' \
   'warning: data\scenes\atelier.xml: @: scene_def/object_defs/teacup: resourcename "img_obj_teacap" names no resource; the object is never seen and never found, so a level that wants it cannot be won; did you mean "img_obj_teacup"?'
 mistake "a count the scene cannot meet" 'data/ini/scenarios/default.ini' \
-  '<param name="ho_count" value="6"/>' \
+  '<param name="ho_count" value="11"/>' \
   '<param name="ho_count" value="40"/>' \
-  'warning: data\ini\scenarios\default.ini: @: task "t1": ho_count 40 is more than scene "atelier" can place (6); its level wants 6' \
+  'warning: data\ini\scenarios\default.ini: @: task "t1": ho_count 40 is more than scene "atelier" can place (11); its level wants 11' \
   1 '<task name="t1"'
 mistake "a widget type no class is registered under" 'data/ini/Tavelor2.ini' \
   'type="text_widget" name="welcome_message"' \
@@ -189,9 +189,9 @@ mistake "a picture whose file is missing" 'data/scenes/atelier.xml' \
   'warning: data\scenes\atelier.xml: @: scene_def/object_defs/teacup: resourcename "img_obj_teacup": its file data\images\obj_teacupp.png is missing; the object is never seen and never found, so a level that wants it cannot be won' \
   1 '<object_def name="teacup"'
 mistake "an object placed off the screen" 'data/scenes/atelier.xml' \
-  '<location name="l1" anchor_left="330" anchor_top="430"/>' \
-  '<location name="l1" anchor_left="1330" anchor_top="430"/>' \
-  'warning: data\scenes\atelier.xml: @: object_def "oil_can", shown as GS_Game/objects_group/oil_can_l1/inner_widget: shown wholly outside the frame at (1308,410 44x42)' \
+  '<location name="l1" anchor_left="330" anchor_top="430" angle="-14"/>' \
+  '<location name="l1" anchor_left="1330" anchor_top="430" angle="-14"/>' \
+  'warning: data\scenes\atelier.xml: @: object_def "oil_can", shown as GS_Game/objects_group/oil_can_l1/inner_widget: shown wholly outside the frame at (1307,414 50x39)' \
   1 '<object_def name="oil_can"'
 mistake "a language key no language file has" 'data/ini/Tavelor2.ini' \
   'text="%menu_continue%"' \

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "foundation/Random.h"
 #include "minigames/MiniGameXMatch.h"
@@ -306,3 +308,27 @@ TEST_F(XMatch, LinksToMissingCellsAreLeftOut) {
 }
 
 }  // namespace
+
+// However often the first fill must replace stones to leave no line, each cell holds one
+// stone and no stone it replaced is left in the game, not even until the next frame: a
+// replaced stone still among the children was drawn under its successor.
+TEST_F(XMatch, TheFirstFillLeavesOneStoneToEachCell) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SetRandomSeed(seed);
+    TXMatchWidget* game = ShowGame(Cells() + Kinds("000"));
+    ASSERT_TRUE(game);
+    std::set<std::pair<int, int>> places;
+    int stones = 0;
+    Ref<IWidgetCollection> children = game->GetChildren();
+    for (int i = 0; i < children->Count(); ++i) {
+      IWidget* child = children->ItemAt(i);
+      if (child->GetName().rfind("blip_", 0) != 0) continue;
+      ++stones;
+      places.insert({int(child->GetAnchorLeft()), int(child->GetAnchorTop())});
+    }
+    EXPECT_EQ(stones, int(game->Cells().size())) << "seed " << seed;
+    EXPECT_EQ(places.size(), game->Cells().size()) << "seed " << seed;
+    for (const TXMatchWidget::TCell& cell : game->Cells())
+      EXPECT_TRUE(game->FindWidget(cell.element)) << "seed " << seed << ": " << cell.element;
+  }
+}

@@ -46,6 +46,20 @@ void Thimble(Canvas& c, const Frame& f, Rgba colour);
 void SewingDrawer(Canvas& c, const Frame& f, Rgba colour);
 void CellarKey(Canvas& c, const Frame& f, Rgba colour);
 
+// ItemsBooks.cpp: an open book, a rolled letter.
+void OpenBook(Canvas& c, const Frame& f, Rgba colour);
+void Scroll(Canvas& c, const Frame& f, Rgba colour);
+
+// ItemsClock.cpp: the tower clock's other loose parts.
+void WindingKey(Canvas& c, const Frame& f, Rgba colour);
+void Bell(Canvas& c, const Frame& f, Rgba colour);
+void ClockWeight(Canvas& c, const Frame& f, Rgba colour);
+void Mainspring(Canvas& c, const Frame& f, Rgba colour);
+void Escapement(Canvas& c, const Frame& f, Rgba colour);
+void NumeralPlate(Canvas& c, const Frame& f, Rgba colour);
+void Crank(Canvas& c, const Frame& f, Rgba colour);
+void Pinion(Canvas& c, const Frame& f, Rgba colour);
+
 // ItemsDolls.cpp: the cloth dolls, and the moth doll with its wings.
 void Doll(Canvas& c, const Frame& f, Rgba colour);
 void MothDoll(Canvas& c, const Frame& f, Rgba colour);

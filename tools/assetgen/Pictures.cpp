@@ -55,6 +55,8 @@ const std::vector<PictureKind>& Kinds() {
       {"game", GamePicture},
       // The amulet's crystal.
       {"crystal", Plain<CrystalPicture>},
+      // The things of the places that open their close-ups.
+      {"doorthing", Plain<DoorThingPicture>},
   };
   return kinds;
 }

@@ -67,6 +67,10 @@ Canvas GiftPicture(const AssetArgs& args);
 // A gull in flight, a strip of one wing beat.
 Canvas SeabirdPicture(const AssetArgs& args);
 
+// DoorThings.cpp: a thing of a place that opens a close-up, as found and once its game is
+// done, two frames 48 pixels wide side by side.
+Canvas DoorThingPicture(const AssetArgs& args);
+
 // A font file: an absolute path as it is, a bare name inside the font folder.
 std::string ResolveFont(const std::string& name, const PictureContext& context);
 

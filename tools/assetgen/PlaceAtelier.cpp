@@ -1,8 +1,10 @@
 // The atelier: Odile's lamp workshop at dusk. A bookshelf, a chest of drawers, a shelf under
-// the painting, a shelf over the window, a rack of spools and a worktable, each where the
-// scene document puts one of the hidden objects, full of things of their kind round them.
-// "layer=front" is what stands before the objects (the scene shows it above them),
-// "layer=bench" the workbench along the bottom.
+// the painting, a shelf over the window, a rack of paints and a worktable, each where the
+// scene document puts hidden objects, full of the workshop's other things round them: books,
+// jars, bottles, boxes, tools, brushes, a thimble, a vase. Nothing painted here is of a kind
+// the level asks for (a lamp, a candle, a spool, a kettle...): only the objects themselves
+// are. "layer=front" is what stands before the objects (the scene shows it above them, and
+// it takes the presses on what it covers), "layer=bench" the workbench along the bottom.
 #include <algorithm>
 #include <cmath>
 
@@ -48,10 +50,9 @@ void Bookshelf(Canvas& c, Rng& rng) {
   Jar(c, 182, 232, 22, 30, Hex(0x6a7a4a));
   Books(c, 210, 276, 232, 86, rng);
   // Second: an oil lamp and candles among books.
-  Books(c, 56, 132, 330, 78, rng);
-  Put(c, item::OilLamp, 160, 331, 36, 48, Hex(0xa8703a), kLamp);
-  Put(c, item::Candle, 192, 331, 14, 40, Hex(0xf0e6cc), kLamp);
-  Put(c, item::Candle, 206, 331, 14, 32, Hex(0xe8d8b0), kLamp);
+  Books(c, 56, 136, 330, 78, rng);
+  Bottle(c, 190, 330, 12, 36, Hex(0x5a6a3a));
+  Put(c, item::Vase, 208, 331, 20, 30, Hex(0x6a5a8a), kLamp);
   Books(c, 222, 276, 330, 70, rng);
   // Third: boxes, a stack of books lying, jars of wicks.
   Box(c, 58, 392, 118, 430, Hex(0x6a5a3a));
@@ -62,9 +63,10 @@ void Bookshelf(Canvas& c, Rng& rng) {
   Jar(c, 244, 430, 26, 34, Hex(0x5a6a6a));
   // Bottom: big folios and a basket.
   Books(c, 56, 170, 530, 90, rng);
+  // Rolled drawings standing in a basket.
+  for (float x : {206.0f, 220.0f, 236.0f, 248.0f})
+    c.FillShape(Capsule(x, 486 - (x - 200) * 0.3f, x + 2, 520, 5), Linear(x - 5, 0, Hex(0xe8dcc0), x + 5, 0, Hex(0xa89878)));
   Basket(c, 226, 494, 86, 36);
-  Put(c, item::WickSpool, 212, 496, 22, 22, Hex(0xc8b890), kLamp);
-  Put(c, item::WickSpool, 238, 494, 22, 22, Hex(0x9a7a5a), kLamp);
   c.FillShape(Rect(56, 560, 276, 600), Solid(Hex(0x2a1a10)));
 }
 
@@ -94,8 +96,9 @@ void Chest(Canvas& c) {
     for (float x : {334.0f, 386.0f}) c.FillShape(Circle(x, y + 19, 3.5f), Solid(Hex(0xb89048)));
   }
   Plank(c, 290, 452, 430, 462, Shade(kOak, 1.1f));
-  Box(c, 362, 424, 414, 452, Hex(0x5a6a5a));
-  Put(c, item::Candle, 398, 425, 12, 26, Hex(0xe8dcc0), kLamp);
+  Box(c, 366, 424, 414, 452, Hex(0x5a6a5a));
+  Put(c, item::Thimble, 404, 425, 14, 14, Hex(0xb0a890), kLamp);
+  Bottle(c, 384, 424, 10, 24, Hex(0x7a3a2a));
 }
 
 // The painting in its gilt frame: the harbour at dusk.
@@ -118,7 +121,7 @@ void PaintShelf(Canvas& c) {
   Jar(c, 456, 316, 18, 22, Hex(0x8a3a2a));
   Jar(c, 476, 316, 18, 26, Hex(0x3a5a7a));
   Jar(c, 556, 316, 20, 28, Hex(0x6a5a4a));
-  Put(c, item::Candle, 584, 317, 12, 28, Hex(0xe8dcc0), kLamp);
+  Put(c, item::Shell, 580, 317, 18, 14, Hex(0xd8c0a0), kLamp);
   Bottle(c, 596, 316, 16, 40, Hex(0x3a5a3a));
   Jar(c, 614, 316, 18, 20, Hex(0xb89a5a));
 }
@@ -128,7 +131,8 @@ void HighShelf(Canvas& c) {
   Plank(c, 580, 164, 820, 176, kOak);
   Jar(c, 584, 164, 14, 20, Hex(0x8a7a5a));
   Box(c, 646, 132, 686, 164, Hex(0x8a4a3a));
-  Put(c, item::Kettle, 712, 165, 40, 36, Hex(0x5a5a5a), kLamp);
+  Put(c, item::Vase, 712, 165, 26, 34, Hex(0x3a6a6a), kLamp);
+  LyingBook(c, 690, 730, 164, 7, Hex(0x5a2a2a));
   Jar(c, 738, 164, 22, 34, Hex(0x6a5a3a));
   Bottle(c, 766, 164, 14, 38, Hex(0x4a3a5a));
   Jar(c, 790, 164, 20, 24, Hex(0x4a6a7a));
@@ -169,23 +173,29 @@ void Window(Canvas& c) {
   c.FillShape(Rect(736, 208, 744, 414), Solid(Hex(0xd8c8a8)));
   c.FillShape(Rect(664, 306, 816, 314), Solid(Hex(0xd8c8a8)));
   Plank(c, 644, 420, 836, 432, Hex(0xd0c0a0));
-  Put(c, item::LampGlass, 684, 421, 22, 34, Hex(0xc8d8d8), kLamp);
-  Put(c, item::LampGlass, 710, 421, 18, 28, Hex(0xd0d8c8), kLamp);
-  Put(c, item::Candle, 800, 421, 14, 34, Hex(0xf0e0c0), kLamp);
+  Jar(c, 712, 420, 16, 22, Hex(0x8a9a7a));
+  Bottle(c, 730, 420, 12, 30, Hex(0x3a4a6a));
+  Put(c, item::Apple, 760, 421, 16, 16, Hex(0xa83a2a), kLamp);
 }
 
-// The rack of spools right of the window; the wick spool stands among them (832..868 above 218).
-void SpoolRack(Canvas& c) {
-  // It ends short of the door case at the right edge, every spool whole before it.
-  Plank(c, 828, 218, 934, 228, kOak);
-  Plank(c, 828, 300, 934, 310, kOak);
-  for (float x : {834.0f, 928.0f})
+// The rack of paints right of the window: pots of colour, brushes, a box of pastels; the
+// wick spool stands among them (834..870 above 218).
+void PaintRack(Canvas& c) {
+  Plank(c, 828, 218, 1000, 228, kOak);
+  Plank(c, 828, 300, 1000, 310, kOak);
+  for (float x : {834.0f, 994.0f})
     c.FillShape(Rect(x - 4, 180, x + 4, 310), Solid(Shade(kOak, 0.7f)));
-  Put(c, item::WickSpool, 884, 219, 26, 30, Hex(0x7a3a2a), kLamp);
-  Put(c, item::WickSpool, 910, 219, 22, 26, Hex(0x3a5a4a), kLamp);
-  Put(c, item::WickSpool, 852, 301, 30, 30, Hex(0x5a4a7a), kLamp);
-  Put(c, item::WickSpool, 882, 301, 26, 34, Hex(0xd8c8a0), kLamp);
-  Put(c, item::WickSpool, 910, 301, 24, 26, Hex(0x9a6a3a), kLamp);
+  Jar(c, 880, 218, 18, 24, Hex(0x8a2a2a));
+  Jar(c, 900, 218, 18, 20, Hex(0x2a4a8a));
+  BrushPot(c, 932, 218, 18, 22, Hex(0x6a6a5a), 5u);
+  Bottle(c, 956, 218, 12, 34, Hex(0x4a6a3a));
+  Put(c, item::Gear, 978, 219, 20, 20, Hex(0x8a7a5a), kLamp);
+  Box(c, 842, 280, 884, 300, Hex(0x7a3a3a));
+  Jar(c, 898, 300, 20, 26, Hex(0xc8a040));
+  Jar(c, 920, 300, 16, 20, Hex(0x3a6a5a));
+  LyingBook(c, 934, 986, 300, 8, Hex(0x2a3a5a));
+  LyingBook(c, 938, 982, 292, 8, Hex(0x6a4a2a));
+  Put(c, item::Portrait, 972, 285, 22, 26, Hex(0x8a6a4a), kLamp);
 }
 
 // The worktable under the window; the teapot stands on it (672..728 above 502).
@@ -194,11 +204,13 @@ void Worktable(Canvas& c, Rng& rng) {
     Raised(c, Rect(x, 510, x + 16, 622), Linear(x, 0, Shade(kOak, 1.0f), x + 16, 0, Shade(kOak, 0.5f)), 6);
   c.FillShape(Rect(638, 520, 920, 530), Solid(Shade(kOak, 0.55f)));
   Plank(c, 606, 502, 946, 516, Shade(kOak, 1.15f));
-  Put(c, item::OilLamp, 640, 503, 34, 46, Hex(0x7a8a8a), kLamp);
-  Put(c, item::OilLamp, 770, 503, 40, 54, Hex(0x8a6a3a), kLamp);
+  BrushPot(c, 640, 502, 22, 26, Hex(0x8a6a4a), 7u);
+  Jar(c, 662, 502, 16, 22, Hex(0x6a3a2a));
+  Put(c, item::SewingDrawer, 770, 503, 44, 26, Hex(0x6a4a3a), kLamp);
   Books(c, 800, 836, 502, 40, rng);
-  Put(c, item::Candlestick, 862, 503, 30, 40, Hex(0xa8904a), kLamp);
+  Bottle(c, 846, 502, 12, 30, Hex(0x5a3a5a));
   Box(c, 884, 476, 934, 502, Hex(0x4a4a5a));
+  Put(c, item::Thimble, 908, 477, 14, 14, Hex(0xc0b090), kLamp);
 }
 
 // A ceiling lamp over the middle of the room, and the floor's things.
@@ -286,9 +298,24 @@ void Tops(Canvas& c) {
   Box(c, 60, 70, 118, 96, Hex(0x5a4a3a));
   c.FillShape(Capsule(128, 88, 196, 82, 7), Linear(0, 76, Hex(0xe0d4b8), 0, 94, Hex(0xa89878)));
   c.FillShape(Ellipse(196, 82, 4, 7), Solid(Hex(0x8a7a5a)));
-  Put(c, item::LampGlass, 232, 97, 26, 40, Hex(0xc8d4d0), kLamp);
-  Put(c, item::Candlestick, 266, 97, 26, 36, Hex(0x8a7040), kLamp);
+  Jar(c, 232, 96, 22, 30, Hex(0x7a8a6a));
+  Put(c, item::BookStack, 270, 97, 30, 22, Hex(0x5a3a2a), kLamp);
   Sketch(c);
+  // On the wall: a small framed picture under the hooks, a calendar over the paint rack, a
+  // coil of wire and a pair of compasses hung by the window.
+  c.FillShape(Capsule(350, 226, 350, 232, 1.2f), Solid(Hex(0x3a2a1a)));
+  Put(c, item::Portrait, 350, 272, 28, 36, Hex(0x8a6a3a), kLamp);
+  c.FillShape(Offset(Rect(900, 70, 944, 128), 3, 3), Solid(Hex(0x000000, 0.25f)), 3);
+  c.FillShape(Rect(900, 70, 944, 128), Linear(0, 70, Hex(0xe8dcc0), 0, 128, Hex(0xc8b898)));
+  c.FillShape(Rect(900, 70, 944, 82), Solid(Hex(0x8a2a22)));
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col)
+      c.FillShape(Rect(904 + col * 8.0f, 86 + row * 8.0f, 909 + col * 8.0f, 90 + row * 8.0f), Solid(Hex(0x5a4a3a, 0.6f)));
+  c.FillShape(Subtract(Circle(614, 238, 11), Circle(614, 238, 8.5f)), Solid(Hex(0x9a7a4a)));
+  c.FillShape(Subtract(Circle(616, 240, 9), Circle(616, 240, 7)), Solid(Hex(0x7a5a3a)));
+  c.FillShape(Capsule(634, 200, 626, 246, 1.2f), Solid(Hex(0x8a8a90)));
+  c.FillShape(Capsule(634, 200, 642, 246, 1.2f), Solid(Hex(0x8a8a90)));
+  c.FillShape(Circle(634, 200, 3), Solid(Hex(0xb89048)));
   c.FillShape(Capsule(606, 340, 606, 348, 2), Solid(Hex(0x3a2a1a)));
   c.FillShape(Polygon({594, 348, 618, 348, 632, 462, 580, 462}), [](float x, float y) {
     return Shade(Hex(0x5a6a7a), 0.7f + 0.15f * std::sin(x * 0.3f) - 0.001f * (y - 348));
@@ -299,12 +326,23 @@ void Tops(Canvas& c) {
 
 // On the floor, clear of the status band along the bottom: a basket with a cloth over its
 // rim, two boxes and a small basket.
-void Floor(Canvas& c) {
+void Floor(Canvas& c, Rng& rng) {
   Basket(c, 470, 576, 90, 36);
   Cloth(c, 436, 500, 572, 18, Hex(0x6a4a6a));
-  Box(c, 700, 580, 758, 614, Hex(0x5a4a3a));
   Box(c, 196, 582, 268, 614, Hex(0x7a5a3a));
   Basket(c, 130, 592, 56, 22);
+  // Books piled on the floor, a jug, a rolled rug, a stool with a pot of brushes.
+  for (int i = 0; i < 4; ++i)
+    LyingBook(c, 20 + static_cast<float>(i % 2) * 4, 84 - static_cast<float>(i % 2) * 4, 614 - static_cast<float>(i) * 9, 8,
+              i % 2 ? Hex(0x3a4a2a) : Hex(0x6a2a2a));
+  Books(c, 276, 300, 612, 30, rng);
+  c.FillShape(Capsule(560, 606, 640, 600, 9), Linear(0, 592, Hex(0x8a3a3a), 0, 614, Hex(0x4a1a1a)));
+  for (float x = 566; x < 636; x += 10) c.FillShape(Capsule(x, 593, x + 2, 613, 1), Solid(Hex(0xc8a060, 0.6f)));
+  Jar(c, 752, 612, 22, 28, Hex(0x5a5a3a));
+  Plank(c, 850, 572, 910, 580, Shade(kOak, 1.1f));
+  for (float x : {856.0f, 898.0f}) c.FillShape(Rect(x, 580, x + 6, 616), Solid(Shade(kOak, 0.6f)));
+  BrushPot(c, 880, 572, 24, 26, Hex(0x5a6a7a), 13u);
+  Put(c, item::Apple, 346, 613, 14, 14, Hex(0x8a9a3a), kLamp);
 }
 
 Canvas Back() {
@@ -319,12 +357,11 @@ Canvas Back() {
   PaintShelf(c);
   HighShelf(c);
   Window(c);
-  SpoolRack(c);
+  PaintRack(c);
   Worktable(c, rng);
   Tops(c);
-  Floor(c);
+  Floor(c, rng);
   Lamp(c);
-  DoorCase(c, 3, Hex(0x7a5230), Hex(0xb08d57), 17u);
   // The floor goes dark toward the room's front, away from the lamp.
   c.FillShape(Rect(0, 600, 1024, 768), Linear(0, 600, Hex(0x0a0604, 0), 0, 700, Hex(0x0a0604, 0.45f)));
   Vignette(c, 560, 330, 640, 0.5f);
@@ -364,15 +401,23 @@ void Rag(Canvas& c, float cx, float y) {
   c.FillShape(Intersect(heap, Rect(cx - 24, y - 4.6f, cx + 22, y - 3.6f)), Solid(Shade(stripe, 0.9f)));
 }
 
-// What stands before the objects: a brush pot by the lantern, a rag by the oil can, a bottle
-// by the teacup, a lamp glass by the teapot, a jar by the sugar tin.
+// What stands before the objects: a brush pot by the lantern, a box by the oil lamp, a rag
+// by the oil can, a bottle by the teacup, a jar by the teapot, a jar by the sugar tin, the
+// curtain's fall by the lamp glass, a basket's rim by the kettle, a book by the candlestick.
 Canvas Front() {
-  Canvas c(1024, 768);
+  Canvas c(1024, 618);
   BrushPot(c, 166, 236, 22, 24, Hex(0x6a5a4a), 9u);
+  Box(c, 146, 320, 178, 331, Hex(0x5a4a3a));
   Rag(c, 314, 454);
   Bottle(c, 528, 320, 14, 36, Hex(0x5a3a2a));
-  Put(c, item::LampGlass, 720, 508, 24, 38, Hex(0xc8d0c8), kLamp);
+  Jar(c, 702, 504, 20, 26, Hex(0x6a5a4a));
   Jar(c, 594, 168, 16, 22, Hex(0x6a5a3a));
+  // The window's curtain, gathered at its left side.
+  c.FillShape(Polygon({650, 196, 676, 196, 668, 300, 672, 430, 652, 430}), [](float x, float y) {
+    return Shade(Hex(0x7a3a3a), 0.75f + 0.2f * std::sin(x * 0.7f + y * 0.02f));
+  });
+  Basket(c, 806, 596, 56, 20);
+  LyingBook(c, 842, 874, 502, 9, Hex(0x3a2a4a));
   return c;
 }
 
@@ -444,8 +489,8 @@ Canvas Bench(const AssetArgs& args) {
 Canvas AtelierPicture(const AssetArgs& args) {
   const std::string layer = args.Choice("layer", {"back", "front", "bench", "closeup"});
   if (layer == "closeup") return CloseUp(args, {Hex(0x7a5230), Hex(0xd8c4a0), 0.5f, Hex(0x000000, 0), Hex(0x000000, 0)});
-  // Cut to the box the scene document gives its front (140, 130, 610 x 390).
-  if (layer == "front") return Crop(Front(), 140, 130, 610, 390);
+  // The whole scene above the status band: the scene document centres it at (512, 309).
+  if (layer == "front") return Front();
   if (layer == "bench") return Bench(args);
   return Back();
 }

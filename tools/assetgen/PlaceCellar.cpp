@@ -285,7 +285,6 @@ Canvas CellarPictureBack() {
   const Shape hook = Subtract(Circle(200, 132, 5), Union(Circle(200, 132, 2.8f), Rect(200, 124, 210, 131)));
   c.FillShape(hook, Linear(194, 0, Hex(0xa8a49c), 206, 0, Hex(0x4a4844)));
   // The rack the close-ups' doors shut, in the corner's gloom.
-  DoorCase(c, 4, Hex(0x2e2418), Hex(0x4a4a4a), 41u);
   return c;
 }
 
@@ -350,10 +349,111 @@ Canvas BatsPicture() {
   return c;
 }
 
+// The close-ups' doors, things of the cellar, each in two frames 48 pixels apart (a won
+// game shifts its door's picture to the second): the thing as found, then done, ticked.
+void CellarTick(Canvas& c, float x, float y) {
+  c.FillShape(Circle(x, y, 6.5f), Solid(Hex(0x10300c, 0.85f)), 1);
+  c.FillShape(Union(Capsule(x - 3.5f, y, x - 1, y + 3, 1.2f), Capsule(x - 1, y + 3, x + 3.5f, y - 3, 1.2f)),
+              Solid(Hex(0x6ee05a)));
+}
+
+Canvas ValveDoor() {  // the water pipe's elbow and its valve wheel, 48 x 48: dry; running
+  Canvas c(96, 48);
+  const Rgba iron = Hex(0x5a5650);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f;
+    item::Lit(c, Union(Rect(x + 18, 0, x + 28, 34), Rect(x + 18, 26, x + 48, 36)), iron, 2);
+    item::Lit(c, RoundRect(x + 15, 22, x + 31, 40, 3), Shade(iron, 1.1f), 2);
+    const float wx = x + 23, wy = 16;
+    c.FillShape(Subtract(Circle(wx, wy, 10), Circle(wx, wy, 7.5f)), Solid(Hex(0x9a2a1a)));
+    for (int i = 0; i < 3; ++i) {
+      const float a = (f == 0 ? 0.3f : 1.1f) + i * 2.094f;
+      c.FillShape(Capsule(wx, wy, wx + std::cos(a) * 8, wy + std::sin(a) * 8, 1.3f), Solid(Hex(0x9a2a1a)));
+    }
+    c.FillShape(Circle(wx, wy, 2.5f), Solid(Hex(0x3a3a3a)));
+    if (f == 1) {
+      c.FillShape(Ellipse(x + 23, 44, 4, 3), Solid(Hex(0x6a9ab8, 0.8f)));
+      c.FillShape(Capsule(x + 23, 40, x + 23, 43, 1.2f), Solid(Hex(0x8ab8d8, 0.8f)));
+      CellarTick(c, x + 40, 14);
+    }
+  }
+  return c;
+}
+
+Canvas JarCrateDoor() {  // a small crate of jam jars, 48 x 40: jumbled; in the card's order
+  Canvas c(96, 40);
+  const Rgba wood = Hex(0x7a5a36);
+  const uint32_t ordered[4] = {0xd8903a, 0xb8303a, 0x8ab04a, 0x4a3a8a};
+  const uint32_t jumbled[4] = {0x4a3a8a, 0xd8903a, 0x8ab04a, 0xb8303a};
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f;
+    for (int i = 0; i < 4; ++i) {
+      const float jx = x + 6 + i * 9.5f, top = f == 0 && i % 2 ? 10.0f : 6.0f;
+      c.FillShape(RoundRect(jx, top + 4, jx + 8, 26, 2), Linear(jx, 0, Hex((f ? ordered : jumbled)[i]), jx + 8, 0,
+                                                                Shade(Hex((f ? ordered : jumbled)[i]), 0.5f)));
+      c.FillShape(Rect(jx + 1, top, jx + 7, top + 4), Solid(Hex(0xc8b890)));
+    }
+    item::Lit(c, Rect(x + 2, 20, x + 46, 39), wood, 2);
+    c.FillShape(Rect(x + 2, 28, x + 46, 29.5f), Solid(Shade(wood, 0.5f)));
+    if (f == 1) CellarTick(c, x + 41, 8);
+  }
+  return c;
+}
+
+Canvas MapCaseDoor() {  // Ysolde's map of the passages, 48 x 40: rolled and tied; spread
+  Canvas c(96, 40);
+  const Rgba paper = Hex(0xd8c8a0);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f;
+    if (f == 0) {
+      item::Turned(c, RoundRect(x + 4, 14, x + 44, 27, 6), paper, x + 4, x + 44);
+      c.FillShape(Ellipse(x + 44, 20.5f, 3, 6.5f), Solid(Shade(paper, 0.7f)));
+      c.FillShape(Rect(x + 22, 13, x + 25, 28), Solid(Hex(0x8a2a1a)));
+    } else {
+      item::Lit(c, Polygon({x + 3, 8, x + 45, 6, x + 46, 36, x + 2, 37}), paper, 1.5f);
+      c.FillShape(Union(Capsule(x + 8, 30, x + 18, 18, 1), Union(Capsule(x + 18, 18, x + 30, 24, 1), Capsule(x + 30, 24, x + 40, 12, 1))),
+                  Solid(Hex(0x6a3a1a)));
+      for (const float px : {8.0f, 18.0f, 30.0f, 40.0f})
+        c.FillShape(Circle(x + px, px == 8 ? 30.0f : px == 18 ? 18.0f : px == 30 ? 24.0f : 12.0f, 2), Solid(Hex(0x3a2a1a)));
+      CellarTick(c, x + 40, 30);
+    }
+  }
+  return c;
+}
+
+Canvas GemBoxDoor() {  // a small iron-bound box of stones, 48 x 36: shut; open, greens cleared
+  Canvas c(96, 36);
+  const Rgba wood = Hex(0x5a3a24);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f;
+    c.FillShape(Ellipse(x + 25, 34, 21, 2.5f), Solid(Hex(0x000000, 0.35f)), 3);
+    if (f == 1) {
+      item::Lit(c, Polygon({x + 5, 16, x + 43, 16, x + 40, 3, x + 8, 3}), Shade(wood, 0.8f), 1.5f);
+      for (int i = 0; i < 3; ++i)
+        c.FillShape(Circle(x + 14 + i * 10.0f, 15, 4), Radial(x + 13 + i * 10.0f, 13, 5, Hex(0xa0f0a0), Hex(0x1a6a2a)));
+    }
+    item::Lit(c, RoundRect(x + 4, 16, x + 44, 34, 2), wood, 2);
+    for (const float bx : {10.0f, 38.0f}) c.FillShape(Rect(x + bx - 1.5f, 16, x + bx + 1.5f, 34), Solid(Hex(0x4a4a4a)));
+    if (f == 0) {
+      item::Lit(c, RoundRect(x + 3, 9, x + 45, 17, 3), Shade(wood, 1.15f), 1.5f);
+      c.FillShape(RoundRect(x + 21, 14, x + 27, 21, 1), Solid(Hex(0x8a8a80)));
+    } else {
+      CellarTick(c, x + 40, 28);
+    }
+  }
+  return c;
+}
+
 }  // namespace
 
 Canvas CellarPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "crate", "shelf", "door", "bats", "closeup"});
+  const std::string layer =
+      args.Choice("layer", {"back", "crate", "shelf", "door", "bats", "closeup", "door_pipes",
+                            "door_jars", "door_map", "door_mosaic"});
+  if (layer == "door_pipes") return Dimmed(ValveDoor(), 0.7f);
+  if (layer == "door_jars") return Dimmed(JarCrateDoor(), 0.7f);
+  if (layer == "door_map") return Dimmed(MapCaseDoor(), 0.7f);
+  if (layer == "door_mosaic") return Dimmed(GemBoxDoor(), 0.7f);
   if (layer == "closeup") return CloseUp(args, {Hex(0x4a3424), Hex(0xc8b890), 0.7f, Hex(0x000000, 0), Hex(0x3a3a3a)});
   if (layer == "crate") return Dimmed(CratePicture(), 0.5f);
   if (layer == "shelf") return Dimmed(ShelfPicture(), 0.6f);

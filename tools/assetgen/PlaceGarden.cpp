@@ -2,10 +2,12 @@
 // different hands. The left is a family's lawn (a bench, a laid table, a picnic, a
 // wheelbarrow, tools and tulips); the right a quieter one (a stone wall, a pedestal, a
 // deckchair, a beehive, croquet hoops, a lily pond, sunflowers). Only the twins to find
-// stand in both. Each half lays the settings of its own twins: a bed the lamp post stands
-// in, a seat the books lie on, a stand the candle is on. Nothing is left that only made sense
-// with the object on it. What stands before an object (a shrub, a flower pot, a cushion) is
-// a piece of its own ("part=").
+// stand in both: nothing painted in one half (a pot, a jar, a lantern on a stake, a book, a
+// butterfly) has its like in the other, and no painted thing is of a kind the level asks
+// for. Each half lays the settings of its own twins: a bed the lamp post stands in, a seat
+// the books lie on, a stand the candle is on. What stands before an object is a piece of
+// its own ("part="), and each half has its own pieces: a shrub, a flower pot, a cushion and
+// a picnic basket's rim on the left; a fern, a straw hat, a rock and ivy on the right.
 #include <cmath>
 #include <cstdio>
 #include <tuple>
@@ -137,15 +139,6 @@ void Wheelbarrow(Canvas& c, float cx, float base, bool facingLeft) {
   c.FillShape(Circle(cx + s * 30, base - 10, 3), Solid(Hex(0x8a8a8a)));
 }
 
-// A garden lantern on an iron stake: a small cousin of the lamp post.
-void StakeLantern(Canvas& c, float cx, float base, float h) {
-  Footing(c, cx, base, 8);
-  c.FillShape(Capsule(cx, base, cx, base - h + 14, 1.4f), Solid(Hex(0x2a2a2a)));
-  c.FillShape(Capsule(cx, base - h + 14, cx + 8, base - h + 12, 1.2f), Solid(Hex(0x2a2a2a)));
-  item::Lit(c, RoundRect(cx + 3, base - h + 14, cx + 13, base - h + 28, 2), Hex(0xf0e0b0), 2);
-  c.FillShape(Polygon({cx + 1, base - h + 15, cx + 15, base - h + 15, cx + 8, base - h + 9}), Solid(Hex(0x2a2a2a)));
-}
-
 void Tools(Canvas& c, float x, float base) {
   // A rake and a spade leant on the hedge.
   c.FillShape(Capsule(x, base, x + 14, base - 96, 1.8f), Solid(Hex(0x8a5a30)));
@@ -183,7 +176,6 @@ void Picnic(Canvas& c, float x0, float y0, float w, float h) {
   Ware(c, item::Teacup, x0 + w * 0.68f, y0 + h * 0.7f, 16, 12, Hex(0x5b9bd5));
   item::Lit(c, Ellipse(x0 + w * 0.5f, y0 + h * 0.8f, 16, 6), Hex(0xf0f0f0), 2);
   FruitHeap(c, x0 + w * 0.5f - 12, x0 + w * 0.5f + 12, y0 + h * 0.8f, y0 + h * 0.8f - 10, Hex(0xc62828), 5, 121);
-  Ware(c, item::BookStack, x0 + w * 0.82f, y0 + h * 0.42f, 22, 10, Hex(0x3a6a8a), 0.95f);
 }
 
 
@@ -326,11 +318,24 @@ void LeftLawn(Canvas& c, float w) {
   Picnic(c, 24, 340, 130, 56);
   Wheelbarrow(c, 420, 560, false);
   Tools(c, 28, 258);
-  StakeLantern(c, 190, 470, 54);
-  StakeLantern(c, 330, 540, 58);
+  // A child's kite dropped on the lawn, its tail of bows, and a zinc pail.
+  c.FillShape(Offset(Polygon({455, 386, 478, 410, 455, 440, 434, 410}), 3, 3), Solid(Hex(0x102008, 0.3f)), 4);
+  c.FillShape(Polygon({455, 386, 478, 410, 455, 440, 434, 410}), Linear(434, 386, Hex(0xe0503a), 478, 440, Hex(0xf0c040)));
+  c.FillShape(Capsule(455, 386, 455, 440, 0.8f), Solid(Hex(0x6a4a2a)));
+  c.FillShape(Capsule(434, 410, 478, 410, 0.8f), Solid(Hex(0x6a4a2a)));
+  for (int i = 0; i < 4; ++i) {
+    const float tx = 452 - i * 10.0f, ty = 446 + i * 6.0f;
+    c.FillShape(Capsule(tx + 4, ty - 4, tx, ty, 0.6f), Solid(Hex(0x4a3a2a)));
+    c.FillShape(Ellipse(tx, ty, 3, 1.6f), Solid(i % 2 ? Hex(0x3a6ab0) : Hex(0xe0503a)));
+  }
+  Footing(c, 478, 476, 12);
+  item::Turned(c, Polygon({467, 452, 489, 452, 486, 476, 470, 476}), Hex(0x9aa4a8), 467, 489);
+  c.FillShape(Subtract(Ellipse(478, 449, 11, 6), Ellipse(478, 452, 10, 4)), Solid(Hex(0x6a6a6a)));
+  // A wooden trug of seedlings waiting by the path.
+  Basket(c, 230, 500, 46, 16, Hex(0xa07040));
+  Leaves(c, Ellipse(230, 486, 20, 7), Hex(0x6ab048), 141u);
   Butterfly(c, 250, 300, Hex(0xf0a030));
   Butterfly(c, 120, 420, Hex(0x6a9ad8));
-  c.FillShape(Circle(290, 604, 9), Radial(287, 600, 12, Hex(0xf05050), Hex(0x902020)));  // a ball
   // Gloves and a trowel by the pots.
   item::Lit(c, RoundRect(110, 596, 132, 606, 4), Hex(0xc8a060), 2);
   item::Lit(c, RoundRect(116, 604, 140, 613, 4), Hex(0xb89050), 2);
@@ -353,7 +358,25 @@ void RightLawn(Canvas& c, float w) {
   Croquet(c, 40, 500);
   Sunflowers(c, 300, 612, 5);
   Urn(c, w - 40, 612);
-  Butterfly(c, 150, 300, Hex(0xf4f0e8));
+  // A sundial on its column beside the path, and a pile of logs by the croquet lawn.
+  Footing(c, 440, 540, 16);
+  item::Turned(c, Rect(433, 492, 447, 538), Hex(0xb8ae98), 433, 447);
+  item::Lit(c, Ellipse(440, 490, 16, 5), Hex(0xc8bca8), 2);
+  c.FillShape(Polygon({440, 488, 452, 488, 440, 478}), Solid(Hex(0x8a7040)));
+  for (int i = 0; i < 5; ++i) {
+    const float lx = 40 + (i % 3) * 20.0f + (i >= 3 ? 10.0f : 0.0f), ly = 600 - (i >= 3 ? 16.0f : 0.0f);
+    item::Lit(c, Ellipse(lx, ly, 10, 8), Hex(0x8a5a30), 2);
+    c.FillShape(Ellipse(lx, ly, 6, 5), Solid(Hex(0xc8a070)));
+    c.FillShape(Subtract(Ellipse(lx, ly, 4, 3), Ellipse(lx, ly, 3, 2)), Solid(Hex(0x9a7040)));
+  }
+  // A bird on the bird box's roof, a hedgehog by the hive (the left half has no animal but
+  // its butterflies).
+  c.FillShape(Ellipse(420, 362, 13, 7), Solid(Hex(0x000000, 0.25f)), 3);
+  Leaves(c, Ellipse(416, 354, 13, 8), Hex(0x6a5238), 241u);
+  c.FillShape(Ellipse(430, 357, 5, 4), Solid(Hex(0x8a6a4a)));
+  c.FillShape(Circle(434, 356, 1.2f), Solid(Hex(0x1a1008)));
+  item::Lit(c, Ellipse(206, 204, 7, 5), Hex(0x6a5040), 1.5f);
+  c.FillShape(Polygon({212, 202, 218, 204, 212, 206}), Solid(Hex(0xe0a030)));
   // Box balls clipped round, one either side of the path's foot.
   for (float x : {128.0f, 282.0f}) {
     Footing(c, x, 560, 16);
@@ -366,7 +389,7 @@ void RightLawn(Canvas& c, float w) {
 
 Canvas GardenPicture(const AssetArgs& args) {
   if (args.Has("part")) {
-    const std::string part = args.Choice("part", {"shrub", "pot", "cushion"});
+    const std::string part = args.Choice("part", {"shrub", "pot", "cushion", "basket", "fern", "hat", "rock", "ivy"});
     return place::GardenPart(part, args.Int("w", 64, 8, 512), args.Int("h", 64, 8, 512));
   }
   Canvas c(args.Int("w", 512, 64, 2048), args.Int("h", 620, 64, 2048));
@@ -426,16 +449,15 @@ Canvas GardenPicture(const AssetArgs& args) {
       Bench(c, x, y);
       // On it beside the books: a cushion, a straw hat, a single book; below it a basket.
       Cushion(c, x - 44, y - 8, 36, 18, Hex(0x4a7ab0));
-      StrawHat(c, x + 48, y - 6, 34);
-      Ware(c, item::BookStack, x - 14, y, 26, 12, Hex(0x5a7a4a), 0.95f);
+      Ware(c, item::Teacup, x + 48, y, 16, 12, Hex(0xd9534f));
       Basket(c, x + 40, y + 40, 40, 20, Hex(0xc8a060));
       Flowers(c, x + 40, y + 22, 36, 20, Hex(0xf0f0f0), 63u);
     } else {
-      // A stone wall to sit on, a trug of cut flowers and a jar of lemonade on it.
+      // A stone wall to sit on, a pair of secateurs and a ball of twine on it.
       StoneWall(c, x, y);
-      Basket(c, x + 48, y, 38, 14, Hex(0xb89050));
-      Flowers(c, x + 48, y - 10, 36, 18, Hex(0xf0a0b0), 66u);
-      Jar(c, x - 50, y, 14, 22, Hex(0xf0f0e0), Hex(0xf0e070));
+      c.FillShape(Capsule(x + 40, y - 3, x + 56, y - 6, 1.6f), Solid(Hex(0xb02a2a)));
+      c.FillShape(Capsule(x + 56, y - 6, x + 64, y - 3, 1.2f), Solid(Hex(0x9aa0a8)));
+      c.FillShape(Circle(x - 50, y - 6, 6), Radial(x - 52, y - 8, 7, Hex(0xe0c890), Hex(0x9a7a48)));
     }
   }
   if (ReadPoint(args, "plinth", x, y)) {
@@ -444,9 +466,8 @@ Canvas GardenPicture(const AssetArgs& args) {
       // stands among them.
       Table(c, x, y, 120);
       Ware(c, item::Teapot, x - 40, y + 2, 30, 24, Hex(0x5b9bd5), 0.95f);
-      Ware(c, item::Candle, x - 16, y + 2, 12, 34, Hex(0xf4ead0), 0.92f);
       Ware(c, item::Teacup, x + 26, y + 2, 18, 14, Hex(0xd9534f));
-      Jar(c, x + 44, y + 2, 14, 20, Hex(0xf0f0e0), Hex(0xf0d890));
+      Ware(c, item::Teacup, x + 46, y + 2, 16, 12, Hex(0x5b9bd5));
       FruitHeap(c, x - 58, x - 44, y + 2, y - 10, Hex(0xc62828), 5, 71);
     } else {
       // A stone pedestal, ivy up its shaft, a shell and a pebble on its cap.
@@ -473,6 +494,22 @@ Canvas place::GardenPart(const std::string& part, int w, int h) {
     }
   } else if (part == "pot") {
     FlowerPot(c, fw / 2, fh - 3, fw * 0.7f, fh - 4, Hex(0xe05a6a), 93u);
+  } else if (part == "basket") {  // a picnic hamper's near side, its lid up
+    Basket(c, fw / 2, fh - 2, fw - 4, fh * 0.7f, Hex(0xc8a060));
+  } else if (part == "fern") {
+    for (int i = 0; i < 7; ++i) {
+      const float a = -2.6f + static_cast<float>(i) * 0.36f;
+      const float tx = fw / 2 + std::cos(a) * fw * 0.48f, ty = fh - 2 + std::sin(a) * fh * 0.95f;
+      Leaves(c, Capsule(fw / 2, fh - 2, tx, ty, fh * 0.1f), Hex(0x4a8a34), 94u + static_cast<uint32_t>(i));
+    }
+  } else if (part == "hat") {
+    StrawHat(c, fw / 2, fh * 0.65f, fw - 4);
+  } else if (part == "rock") {
+    item::Lit(c, Union(Ellipse(fw * 0.45f, fh * 0.6f, fw * 0.42f, fh * 0.38f), Ellipse(fw * 0.65f, fh * 0.7f, fw * 0.3f, fh * 0.28f)),
+              Hex(0x9a9488), 4);
+    Leaves(c, Ellipse(fw * 0.3f, fh * 0.88f, fw * 0.2f, fh * 0.1f), Hex(0x5a8a3a), 95u);
+  } else if (part == "ivy") {
+    Leaves(c, Polygon({fw * 0.1f, 0, fw * 0.9f, fh * 0.1f, fw * 0.8f, fh, fw * 0.3f, fh * 0.8f}), Hex(0x3f7a32), 96u);
   } else {
     Cushion(c, fw / 2 - 2, fh / 2 - 2, fw - 8, fh - 8, Hex(0xc05a4a));
   }

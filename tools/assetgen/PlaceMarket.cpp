@@ -160,8 +160,8 @@ void ShellStall(Canvas& c) {
     for (int i = 0; i < 4; ++i)
       Float(c, x + (i % 2 ? 2.0f : -2.0f), 244 + static_cast<float>(i) * 24, 6, tones[i]);
   }
-  Cord(c, 300, 224, 300);
-  Ware(c, item::Lantern, 300, 340, 26, 36, Hex(0x6a7a6a), 0.9f);
+  // The cord a ship's lantern hangs from (the lantern is one of the things sought).
+  Cord(c, 300, 224, 292);
   // The counter: mussels in a basket, a tray of charms with the anchor among them, a crate
   // of floats, a coil of rope at the front (its own piece).
   Basket(c, 90, 446, 64, 28, Hex(0xc8a060));
@@ -180,11 +180,11 @@ void ShellStall(Canvas& c) {
 }
 
 void Ironmonger(Canvas& c) {
-  // The shelf: pots, a copper oil can, tins and jugs, the one kettle among them.
+  // The shelf: pots, tins and jugs, the one kettle and the one oil can among them (both
+  // sought, neither painted).
   Pot(c, 426, 274, 38, 30, Hex(0x5a5a60));
   Tin(c, 530, 274, 22, 32, Hex(0x7a3a30), Hex(0xe0d0a0));
   Tin(c, 552, 274, 18, 24, Hex(0x2a5a7a), Hex(0xf0e0c0));
-  Ware(c, item::OilCan, 598, 274, 40, 42, Hex(0xb87333));
   Jug(c, 648, 274, 30, 40, Hex(0xc89a6a));
   Tin(c, 684, 274, 22, 28, Hex(0x4a6a3a), Hex(0xe8d8b0));
   // Pans and ladles hung from the shelf.
@@ -252,7 +252,7 @@ void FruitStall(Canvas& c) {
   // piece of their own), pears and plums beside.
   c.FillShape(Rect(756, 182, 856, 220), Solid(Shade(Hex(0xa07448), 0.5f)));
   FruitHeap(c, 758, 854, 216, 170, Hex(0xe89030), 9, 11);
-  FruitHeap(c, 858, 934, 220, 190, Hex(0xa8c048), 10, 13);
+  FruitHeap(c, 858, 934, 220, 196, Hex(0x8a6a48), 7, 13);  // walnuts
   FruitHeap(c, 870, 920, 196, 180, Hex(0x6a3a6a), 8, 17);
   // Onions and garlic hung from the stall's posts.
   for (float x : {770.0f, 924.0f})
@@ -289,7 +289,7 @@ void Street(Canvas& c) {
   Flowers(c, 880, 612, 50, 56, Hex(0xe8c040), 41u);
   Jug(c, 926, 612, 30, 40, Hex(0xa86a40));
   Basket(c, 60, 612, 62, 32, Hex(0xc0a060));
-  FruitHeap(c, 36, 84, 586, 572, Hex(0xd04a30), 7, 43);  // tomatoes
+  FruitHeap(c, 36, 84, 586, 572, Hex(0xc8a070), 7, 43);  // onions
 }
 
 // Flags on a string strung across the street above the stalls.

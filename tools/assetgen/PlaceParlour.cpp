@@ -179,6 +179,20 @@ void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, 
     }
 }
 
+// The gifts besides the vase, the portrait, the candlestick and the thimble: how each is
+// drawn and where its place is (its middle), as the scene document gives them.
+struct ParlourGift {
+  item::Drawing draw;
+  float x, y;
+  int w, h;
+  uint32_t colour;
+};
+const ParlourGift kParlourGifts[] = {
+    {item::SugarTin, 258, 322, 26, 30, 0x4c7448},  {item::BookStack, 354, 228, 40, 32, 0x8d6e63},
+    {item::OilLamp, 186, 406, 34, 48, 0xb07030},   {item::Shell, 924, 440, 32, 24, 0xe8c4a0},
+    {item::Kettle, 926, 584, 40, 36, 0x455a64},    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0},
+};
+
 // A round table on one leg; the vase's place is its middle, things of the room round it.
 void Table(Canvas& c, float x) {
   c.FillShape(Ellipse(x, 500, 70, 11), Solid(Hex(0x000000, 0.35f)), 10);
@@ -189,9 +203,6 @@ void Table(Canvas& c, float x) {
 }
 
 void TableThings(Canvas& c) {
-  Put(c, item::Teacup, 250, 338, 26, 20, Hex(0x7a5a8a), kLamp);
-  LyingBook(c, 336, 366, 337, 7, Hex(0x4a2a2a));
-  LyingBook(c, 338, 364, 330, 6, Hex(0x2a4a3a));
   Put(c, item::Candle, 646, 338, 12, 34, Hex(0xf0e6d0), kLamp);
 }
 
@@ -271,7 +282,6 @@ void Fireplace(Canvas& c) {
   c.FillShape(Capsule(786, 428, 786, 420, 1.2f), Solid(Hex(0x2a2a2a)));
   c.FillShape(Capsule(786, 428, 792, 430, 1.2f), Solid(Hex(0x2a2a2a)));
   Put(c, item::Vase, 904, 453, 24, 30, Hex(0x4a6a8a), kLamp);
-  Put(c, item::Teacup, 930, 453, 22, 18, Hex(0x8a4a4a), kLamp);
 }
 
 // The window at the left, its curtains drawn back; a fern on a stand before it.
@@ -295,8 +305,6 @@ void SewingCabinet(Canvas& c) {
   Plank(c, 84, 432, 216, 442, Hex(0x9a6a40));
   Basket(c, 124, 418, 44, 16);
   c.FillShape(Ellipse(124, 412, 18, 7), Solid(Hex(0x9a3a4a)));
-  Put(c, item::WickSpool, 176, 433, 18, 20, Hex(0x3a5a7a), kLamp);
-  Put(c, item::WickSpool, 196, 433, 16, 18, Hex(0xc8b888), kLamp);
 }
 
 // The sewing table where the thimble goes (its foot at 420, 534): a pincushion, spools,
@@ -322,7 +330,6 @@ void Cabinets(Canvas& c, Rng& rng) {
     c.FillShape(Circle(x, 230, 11), Radial(x - 3, 226, 12, kChina, Shade(kChina, 0.7f)));
     c.FillShape(Subtract(Circle(x, 230, 8), Circle(x, 230, 6.5f)), Solid(Hex(0x4a6a9a, 0.7f)));
   }
-  Put(c, item::Candlestick, 356, 247, 20, 30, Hex(0xa89060), kLamp);
 }
 
 // A wing armchair in plum velvet, half turned to the fire: a buttoned back curving up into
@@ -415,7 +422,6 @@ void WallThings(Canvas& c) {
   }
   Put(c, item::Vase, 680, 226, 16, 24, Hex(0x3a7a6a), kLamp);
   Put(c, item::Teapot, 712, 226, 26, 20, Hex(0xe8e0d0), kLamp);
-  Put(c, item::Candlestick, 732, 226, 10, 22, Hex(0xc8a452), kLamp);
   auto figure = [&](float x, float base, Rgba dress) {  // a china figure: skirt, bodice, head
     c.FillShape(Polygon({x - 7, base, x + 7, base, x + 3, base - 14, x - 3, base - 14}),
                 Linear(x - 7, 0, Shade(dress, 1.2f), x + 7, 0, Shade(dress, 0.6f)));
@@ -425,9 +431,6 @@ void WallThings(Canvas& c) {
   };
   figure(652, 262, Hex(0x8ab0d0));
   figure(668, 262, Hex(0xd89ab0));
-  Box(c, 682, 250, 706, 262, Hex(0x7a3a4a));
-  c.FillShape(Rect(690, 249, 698, 251), Solid(Hex(0xc8a050)));
-  Put(c, item::Vase, 722, 262, 18, 28, Hex(0xb06a3a), kLamp);
   figure(748, 262, Hex(0xa0c898));
   // The seascape over the mirror, in a deep gilt frame.
   Raised(c, Rect(790, 120, 910, 222), Linear(790, 120, Hex(0xe0b860), 910, 222, Hex(0x6a4a20)), 5);
@@ -510,7 +513,11 @@ Canvas ParlourPictureBack() {
   for (float x : {300.0f, 700.0f}) GiftPlace(c, item::Vase, x, 300, 64, 64, Hex(0x5c6bc0));
   GiftPlace(c, item::Candlestick, 850, 420, 64, 64, Hex(0xc8a452));
   GiftPlace(c, item::Thimble, 420, 520, 28, 28, Hex(0xc0b090));
-  DoorCase(c, 4, Hex(0x5a2e1a), Hex(0xc8a050), 29u);
+  // The other gifts' places: a sugar tin on the first table, books on the bookcase, an oil
+  // lamp on the sewing cabinet, a shell at the mantel's end, a kettle on the hearth behind
+  // the fire irons, a lamp glass on the cabinet under the china.
+  for (const ParlourGift& g : kParlourGifts)
+    GiftPlace(c, g.draw, g.x, g.y, g.w, g.h, Hex(g.colour));
   Vignette(c, 520, 330, 640, 0.5f);
   return c;
 }
@@ -561,16 +568,122 @@ Canvas ParlourFront() {
   c.FillShape(Rect(222, 378, 262, 379.5f), Solid(Hex(0xffe0c0, 0.25f)));
   c.FillShape(Capsule(930, 470, 940, 600, 2), Solid(Hex(0x2a2a2a)));
   c.FillShape(Capsule(942, 476, 948, 600, 2), Solid(Hex(0x3a3a3a)));
+  // Before four of the gifts' places: a cup on its saucer at the sugar tin's, a book laid on
+  // the shelf's edge at the books', a sewing basket at the oil lamp's, the hearth brush of the
+  // fire irons at the kettle's.
+  c.FillShape(Ellipse(268, 340, 14, 3.5f), Solid(Shade(kChina, 0.85f)));
+  Put(c, item::Teacup, 268, 340, 24, 18, Hex(0x7a5a8a), kLamp);
+  LyingBook(c, 352, 392, 247, 10, Hex(0x4a2a2a));
+  Basket(c, 204, 420, 30, 12);
+  c.FillShape(RoundRect(930, 582, 948, 604, 3), Linear(930, 0, Hex(0x6a5a4a), 948, 0, Hex(0x2a2018)));
+  for (float x = 932; x < 947; x += 3) c.FillShape(Capsule(x, 600, x + 0.5f, 608, 0.8f), Solid(Hex(0x4a3a2a)));
+  return c;
+}
+
+// The close-ups' doors, things of the parlour, each in two frames 48 pixels apart (a won
+// game shifts its door's picture to the second): the thing as found, then done, ticked.
+void DoneTick(Canvas& c, float x, float y) {
+  c.FillShape(Circle(x, y, 6.5f), Solid(Hex(0x10300c, 0.85f)), 1);
+  c.FillShape(Union(Capsule(x - 3.5f, y, x - 1, y + 3, 1.2f), Capsule(x - 1, y + 3, x + 3.5f, y - 3, 1.2f)),
+              Solid(Hex(0x6ee05a)));
+}
+
+Canvas SewingBoxDoor() {  // the sewing box on the floor, 48 x 36: shut; open and packed
+  Canvas c(96, 36);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f;
+    c.FillShape(Ellipse(x + 25, 34, 22, 2.5f), Solid(Hex(0x000000, 0.35f)), 3);
+    if (f == 1) {  // the lid raised behind, its quilted lining showing
+      item::Lit(c, Polygon({x + 4, 16, x + 44, 16, x + 40, 2, x + 8, 2}), Hex(0xa04a5a), 1.5f);
+    }
+    item::Lit(c, RoundRect(x + 3, 16, x + 45, 34, 2), kMahogany, 2);
+    c.FillShape(Rect(x + 3, 24, x + 45, 25.5f), Solid(Hex(0xc8a050)));
+    if (f == 0) {
+      item::Lit(c, RoundRect(x + 2, 10, x + 46, 17, 2), Shade(kMahogany, 1.2f), 1.5f);
+      c.FillShape(RoundRect(x + 21, 14, x + 27, 20, 1), Solid(Hex(0xd8b050)));
+    } else {
+      for (int i = 0; i < 3; ++i) {  // the reels packed in a row, the thimble beside them
+        const float sx = x + 9 + i * 8.0f;
+        item::Lit(c, RoundRect(sx, 9, sx + 6, 17, 1), Hex(i == 0 ? 0xc84a4a : i == 1 ? 0x4a7ac8 : 0xe0c040), 1);
+      }
+      item::Lit(c, RoundRect(x + 35, 10, x + 41, 17, 2), Hex(0xc0c0c8), 1);
+      DoneTick(c, x + 40, 28);
+    }
+  }
+  return c;
+}
+
+Canvas TeaTrayDoor() {  // three cups turned down on a silver tray, 48 x 26
+  Canvas c(96, 26);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f;
+    c.FillShape(Ellipse(x + 24, 22, 23, 3.5f), Linear(x, 0, Hex(0xe8e8f0), x + 48, 0, Hex(0x7a7a88)));
+    for (int i = 0; i < 3; ++i) {
+      const float cx = x + 10 + i * 14.0f;
+      const float lift = f == 1 && i == 1 ? 8.0f : 0.0f;
+      if (lift > 0) c.FillShape(Circle(cx, 19, 3), Radial(cx - 1, 18, 4, Hex(0xf0e0a0), Hex(0x9a7a20)));
+      item::Turned(c, Polygon({cx - 6, 21 - lift, cx + 6, 21 - lift, cx + 4.5f, 11 - lift, cx - 4.5f, 11 - lift}),
+                   Hex(0xe8e0d0), cx - 6, cx + 6);
+      c.FillShape(Rect(cx - 6, 19 - lift, cx + 6, 20 - lift), Solid(Hex(0x4a6a9a, 0.8f)));
+    }
+    if (f == 1) DoneTick(c, x + 42, 7);
+  }
+  return c;
+}
+
+Canvas ScalesDoor() {  // the brass scales on the china shelf, 48 x 40
+  Canvas c(96, 40);
+  const Rgba brass = Hex(0xc8a050);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f, cx = x + 24;
+    item::Lit(c, RoundRect(cx - 10, 35, cx + 10, 39, 1), Shade(brass, 0.8f), 1);
+    c.FillShape(Rect(cx - 1.5f, 10, cx + 1.5f, 36), Solid(Shade(brass, 0.9f)));
+    const float tilt = f == 0 ? 5.0f : 0.0f;  // shut: the beam down on the left
+    c.FillShape(Capsule(cx - 19, 10 + tilt, cx + 19, 10 - tilt, 1.4f), Solid(brass));
+    for (float s : {-1.0f, 1.0f}) {
+      const float px = cx + s * 18, py = 10 - s * tilt;
+      c.FillShape(Union(Capsule(px, py, px - 5, py + 12, 0.5f), Capsule(px, py, px + 5, py + 12, 0.5f)),
+                  Solid(Shade(brass, 0.7f)));
+      item::Lit(c, Intersect(Ellipse(px, py + 12, 7, 4), Rect(px - 8, py + 12, px + 8, py + 17)), brass, 1);
+    }
+    c.FillShape(Circle(cx, 10, 2.5f), Solid(Shade(brass, 1.3f)));
+    if (f == 1) DoneTick(c, x + 41, 31);
+  }
+  return c;
+}
+
+Canvas SillLampDoor() {  // a lamp on the window sill, moths at it, 48 x 40
+  Canvas c(96, 40);
+  for (int f = 0; f < 2; ++f) {
+    const float x = 48.0f * f, cx = x + 24;
+    if (f == 1) c.FillShape(Circle(cx, 18, 14), Radial(cx, 18, 14, Hex(0xffe8a0, 0.6f), Hex(0xffe8a0, 0)), 2);
+    Put(c, item::OilLamp, cx, 40, 24, 34, Hex(0xb07030), kLamp);
+    const float moths[3][2] = {{-13, 10}, {12, 6}, {-8, 24}};
+    if (f == 0)
+      for (const auto& m : moths) {
+        const float mx = cx + m[0], my = m[1];
+        c.FillShape(Union(Ellipse(mx - 3, my, 3.5f, 2.2f), Ellipse(mx + 3, my, 3.5f, 2.2f)), Solid(Hex(0x6a5a4a)));
+        c.FillShape(Capsule(mx, my - 2, mx, my + 2, 0.8f), Solid(Hex(0x2a2018)));
+      }
+    else
+      DoneTick(c, x + 41, 31);
+  }
   return c;
 }
 
 }  // namespace
 
 Canvas ParlourPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "front", "closeup"});
+  const std::string layer = args.Choice(
+      "layer", {"back", "front", "closeup", "door_sewing_box", "door_teatable", "door_shelf",
+                "door_windowsill"});
+  if (layer == "door_sewing_box") return SewingBoxDoor();
+  if (layer == "door_teatable") return TeaTrayDoor();
+  if (layer == "door_shelf") return ScalesDoor();
+  if (layer == "door_windowsill") return SillLampDoor();
   if (layer == "closeup") return CloseUp(args, {Hex(0x5a2e1a), Hex(0xd4d8c0), 0.4f, Hex(0xc8a050), Hex(0x000000, 0)});
-  // Cut to the box the scene document gives its front (180, 300, 780 x 310).
-  if (layer == "front") return Crop(ParlourFront(), 180, 300, 780, 310);
+  // The whole scene above the panel; the scene document centres it there.
+  if (layer == "front") return Crop(ParlourFront(), 0, 0, 1024, 618);
   return ParlourPictureBack();
 }
 

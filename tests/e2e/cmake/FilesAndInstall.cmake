@@ -56,7 +56,8 @@ set_tests_properties(e2e_limits PROPERTIES TIMEOUT 180 ENVIRONMENT "${e2e_lsan}"
 # The program folder's resource lists and gameplay documents through the game's loaders
 # and a real engine; the test program carries the program's embedded archive too.
 add_executable(e2e_tests SampleDataTest.cpp SampleGameFixture.cpp GameplayDataTest.cpp
-  GameplayLevelsTest.cpp PlayScreenTest.cpp AuthorMistakesTest.cpp PlayFramesAllocTest.cpp)
+  GameplayLevelsTest.cpp PlayScreenTest.cpp AuthorMistakesTest.cpp PlayFramesAllocTest.cpp
+  WantedObjectsInSightTest.cpp)
 target_link_libraries(e2e_tests PRIVATE test_support GTest::gtest_main)
 target_compile_definitions(e2e_tests PRIVATE SAMPLE_GAME_DIR="${e2e_game}")
 add_program_resources(e2e_tests GAMERES ${PROJECT_BINARY_DIR}/sample_staging/gameres.zip)

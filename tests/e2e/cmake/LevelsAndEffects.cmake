@@ -55,7 +55,7 @@ add_test(NAME e2e_levels_high_scores
           same ${levels}/highscores-untimed.png 262 338 762 580)
 # The in-game menu's buttons over the level, dimmed beside them, the task's line below it
 # whole, as the level shows it; t2 won: Bastien's card and his third category; the two
-# apples in his fourth row (fruit), and nothing but the kettle in the tea row.
+# apples in his fourth row (fruit), and nothing but the teacup and the kettle in the tea row.
 add_test(NAME e2e_levels_menu
   COMMAND e2e_check ${levels}/menu.png drawn ${room} 420 250 600 290 500
           like ${levels}/t2-again.png 150 622 600 652 20
@@ -65,7 +65,7 @@ add_test(NAME e2e_levels_won_again
           sprite ${e2e_images}/av_bastien.png 756 446 0
           drawn ${stats_panel} 700 240 860 280 200
           drawn ${stats_panel} 700 310 860 350 200
-          same ${stats_panel} 745 170 860 210)
+          same ${stats_panel} 800 170 900 210)
 add_test(NAME e2e_levels_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_levels.sh $<TARGET_FILE:datatool> ${levels}/pref
   WORKING_DIRECTORY ${levels})
@@ -96,9 +96,9 @@ add_test(NAME e2e_levels_stall_board_clear
   COMMAND e2e_check ${levels}/t2-stall-quest.png
           like ${levels}/t2-stall-skip.png 232 110 792 300 20)
 list(APPEND levels_market_tests e2e_levels_awning_board_clear e2e_levels_stall_board_clear)
-# The anchor charm found: the apples ("2 Apples", their count once) rose from the second
-# column into the first one's last line, in that column's line (its "2" where the names
-# above begin), and the second column is empty.
+# The four lights, the shell and the anchor charm found: the three names left have risen
+# into the first column, the apples ("2 Apples", their count once) on its last line (its
+# "2" where the names above begin), and the other columns are empty.
 add_test(NAME e2e_levels_apples_risen
   COMMAND e2e_check ${levels}/t2-apples-risen.png
           drawn ${items_well} 172 728 186 748 20
@@ -152,7 +152,7 @@ add_test(NAME e2e_effects_panel
           part ${panel_button} 920 627 3 8 9 30 part ${panel_button} 920 627 86 8 93 30
           drawn ${panel_button}@818,627 842 634 890 652 40
           drawn ${panel_button}@920,627 944 634 992 652 40
-          same ${items_well} 520 680 780 760
+          same ${items_well} 712 680 800 760
           drawn ${panel_frame} 968 686 1008 728 300)
 # A single miss at (600, 500), on the table's edge: its mark of red stars about the press
 # (left of and above the pointer, which hides the rest), a red cross a player cannot miss
@@ -165,8 +165,8 @@ add_test(NAME e2e_effects_miss_gone
   COMMAND e2e_check ${fx}/fx-miss-gone.png
           like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)
 # The hint's arrow on its way (below the oil can) with its star lines behind it; then the
-# ring of stars about the teacup (520, 300), either side of it and above it. (The arrow is
-# checked below the first tip's plate, which fx-start.png still shows.)
+# ring of stars about the sugar tin (620, 140), either side of it and above its lid. (The
+# arrow is checked below the first tip's plate, which fx-start.png still shows.)
 add_test(NAME e2e_effects_hint_flight
   COMMAND e2e_check ${fx}/fx-hint-flight.png
           changed ${fx_start} 306 458 338 486 150
@@ -174,9 +174,9 @@ add_test(NAME e2e_effects_hint_flight
           like ${fx_start} 466 306 574 340 20)
 add_test(NAME e2e_effects_hint_ring
   COMMAND e2e_check ${fx}/fx-hint-ring.png
-          changed ${fx_start} 472 306 494 340 40
-          changed ${fx_start} 548 306 570 340 40
-          changed ${fx_start} 490 248 550 262 10)
+          changed ${fx_start} 570 110 592 170 40
+          changed ${fx_start} 648 110 670 170 40
+          changed ${fx_start} 600 92 640 104 10)
 # A find at (150, 200): the ring about the click, the caption above the pointer.
 add_test(NAME e2e_effects_find
   COMMAND e2e_check ${fx}/fx-find.png
@@ -186,11 +186,11 @@ add_test(NAME e2e_effects_find
 add_test(NAME e2e_effects_combo
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
 # Found objects go to the panel: the teacup on its way (over the table, far from where it
-# stood), the oil can landed in its place in the panel (the third), no longer a silhouette.
+# stood), the oil can landed in its place in the panel (the ninth), no longer a silhouette.
 add_test(NAME e2e_effects_flight
   COMMAND e2e_check ${fx}/fx-flight.png
-          changed ${fx_start} 480 478 520 506 400
-          changed ${fx_start} 298 700 344 744 600)
+          changed ${fx_start} 580 480 622 512 600
+          changed ${fx_start} 556 700 602 744 500)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup
@@ -268,7 +268,7 @@ set_tests_properties(e2e_effects_counter
   PROPERTIES FIXTURES_REQUIRED "e2e_effects_play;e2e_play_untimed")
 
 # The inventory's hover caption (effects_inventory.script, the parlour, for Mira after case
-# 1): shown over the candlestick, gone when the pointer leaves, shown again when it returns.
+# 1): shown over the lamp glass, gone when the pointer leaves, shown again when it returns.
 set(inv ${e2e_dir}/effects_inventory)
 add_e2e_script_run(e2e_effects_inventory e2e_effects_inventory effects_inventory.script ${inv}
   240 ${case2_env} "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_profile.xml")
@@ -278,7 +278,7 @@ add_test(NAME e2e_effects_inventory_left
   COMMAND e2e_check ${inv}/inv-left.png like ${inv}/inv-before.png 100 645 300 680 10)
 add_test(NAME e2e_effects_inventory_again
   COMMAND e2e_check ${inv}/inv-again.png like ${inv}/inv-caption.png 100 645 300 680 10)
-# The candlestick placed last, taken from under its caption: no caption over the empty
+# The lamp glass placed last, taken from under its caption: no caption over the empty
 # panel, where the items stood before (right of the score, which has grown).
 add_test(NAME e2e_effects_inventory_last
   COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 172 645 300 674 10
@@ -288,36 +288,33 @@ set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
   PROPERTIES FIXTURES_REQUIRED e2e_effects_inventory)
 
 # The second case's levels opened through the game (case2.script), for Mira right after
-# case 1 (case2_profile.xml), seeded: the clock face waiting in the panel and the big gear at
-# its hiding place; the gearbox's quest text, then its skip button; the gear flown onto the
-# face; the parlour's inventory in its fixed order (a light candlestick, the portrait's dark
-# picture, the vase), shrunk to the parchment and clear of its top and bottom; the sewing
+# case 1 (case2_profile.xml), seeded: the parts tray waiting in the panel and the blued
+# wheel at its hiding place; the gear cabinet's quest text, then its skip button; the wheel
+# flown into the tray; the parlour's inventory in its fixed order (ending with a light
+# candlestick, the portrait's dark picture, the vase), shrunk to the parchment and clear of
+# its top and bottom; the sewing
 # box packed, its tin in the last compartment, under "Solved!" (its band on the frame under the board), then the
 # close-up closed by itself and the sewing box's door ticked; the stacking game of the
 # extras, its back button above it.
 set(case2 ${e2e_dir}/case2)
 add_e2e_script_run(e2e_case2_headless e2e_case2 case2.script ${case2} 240 ${case2_env}
   "E2E_PROFILES=${CMAKE_CURRENT_SOURCE_DIR}/case2_profile.xml")
-# The clock face (200 x 200) fits its panel box of 80 x 58, inside the parchment (from
-# 235, 694 to 292, 751): its hour marks reach the face's left and right sides and its top
-# and bottom (the light face on the light well: fewer pixels stand out than on a dark
-# ground), and nothing is drawn beside it on the panel's well. The big gear lands on the
-# face, at its place there.
+# The parts tray (600 x 56) stands whole in the panel at its own size, each lost part's
+# recess in it, nothing drawn beside it on the panel's well.
 set(clocktower ${e2e_images}/clocktower.png)
 add_test(NAME e2e_case2_clock_face
   COMMAND e2e_check ${case2}/case2-clocktower.png
-          sprite ${e2e_images}/obj_gear_big.png 120 420 0
-          drawn ${items_well} 235 712 241 732 30 drawn ${items_well} 286 712 292 732 30
-          drawn ${items_well} 254 694 274 700 30 drawn ${items_well} 254 745 274 751 8
-          same ${items_well} 220 696 233 748 same ${items_well} 295 696 310 748
+          sprite ${e2e_images}/clock_tray.png 163 694 0
           same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
-# The clock tower's pendulum hangs whole from the clock, its bob clear of the floor.
+# The clock tower's pendulum hangs from the clock, its bob (the pendulum's door) clear of
+# the floor.
 add_test(NAME e2e_case2_pendulum
-  COMMAND e2e_check ${case2}/case2-clocktower.png part ${clocktower} 0 0 486 286 540 522)
+  COMMAND e2e_check ${case2}/case2-clocktower.png part ${clocktower} 0 0 505 286 520 448
+          part ${e2e_images}/door_pendulum.png 488 450 0 0 48 64)
 # The clock tower's dial and the parlour's window, not the room's wall.
 add_test(NAME e2e_case2_places
   COMMAND e2e_check ${case2}/case2-clocktower.png
-          part ${clocktower} 0 0 400 40 620 140 drawn ${room} 400 40 620 140 5000)
+          part ${clocktower} 0 0 400 40 620 130 drawn ${room} 400 40 620 130 5000)
 add_test(NAME e2e_case2_parlour_place
   COMMAND e2e_check ${case2}/case2-parlour.png
           part ${e2e_images}/parlour.png 0 0 90 60 270 300 drawn ${room} 90 60 270 300 10000)
@@ -338,34 +335,36 @@ add_test(NAME e2e_case2_parlour_closeup
   COMMAND e2e_check ${case2}/case2-packing.png
           part ${e2e_images}/closeup_parlour.png 212 90 0 0 600 20
           part ${e2e_images}/closeup_parlour.png 212 90 0 420 600 440)
+# The blued wheel in its recess at the tray's left end, gone from the bench.
 add_test(NAME e2e_case2_part_on_face
   COMMAND e2e_check ${case2}/case2-clock-part.png
-          changed ${case2}/case2-clocktower.png 246 724 266 744 100
-          same ${clocktower} 120 420 155 480)
+          sprite ${e2e_images}/obj_gear_big.png 177 696 0
+          same ${clocktower} 152 436 172 478)
 add_test(NAME e2e_case2_inventory
   COMMAND e2e_check ${case2}/case2-parlour.png
-          drawn ${items_well} 185 695 217 747 300 bright ${items_well} 185 695 217 747 75 100
-          drawn ${items_well} 244 696 294 746 2000 bright ${items_well} 244 696 294 746 25 65
-          drawn ${items_well} 334 718 356 747 400
+          drawn ${items_well} 445 695 467 747 300 bright ${items_well} 445 695 467 747 75 100
+          drawn ${items_well} 500 696 548 746 2000 bright ${items_well} 500 696 548 746 25 65
+          drawn ${items_well} 580 718 602 747 400
           same ${items_well} 160 689 860 693 same ${items_well} 160 752 860 755)
 add_test(NAME e2e_case2_packed
   COMMAND e2e_check ${case2}/case2-packed.png sprite ${e2e_images}/mg_box.png 602 300 0
           changed ${case2}/case2-packing.png 232 506 792 560 20000)
 add_test(NAME e2e_case2_packed_done
   COMMAND e2e_check ${case2}/case2-packed-done.png
-          part ${e2e_images}/door_parlour.png 908 76 48 0 96 48
-          same ${e2e_images}/parlour.png 300 300 400 400)
+          part ${e2e_images}/door_sewing_box.png 254 568 48 0 96 36
+          same ${e2e_images}/parlour.png 400 340 480 420)
 add_test(NAME e2e_case2_pyramid
   COMMAND e2e_check ${case2}/case2-pyramid.png
           sprite ${e2e_images}/mg_block_apex.png 252 118 0 sprite ${e2e_images}/mg_block_a.png 332 118 0
           sprite ${e2e_images}/mg_block_b.png 412 118 0 sprite ${e2e_images}/mg_block_c.png 492 118 0
           sprite ${e2e_images}/mg_trash.png 252 440 0
           part ${e2e_images}/button_small_normal.png 825 676 0 0 24 48)
-# The shelf's door clicked while the tea table's close-up still showed, which only
-# closed it, then again: the shelf's close-up is open, its scales' heavy weight in its place.
+# The sill's lamp clicked while the tea tray's close-up still showed, which only closed
+# it, then again: the sill's close-up is open, its night window's moon where the parlour's
+# wall was.
 add_test(NAME e2e_case2_door_after_closing
   COMMAND e2e_check ${case2}/case2-door-after-closing.png
-          sprite ${e2e_images}/mg_weight6.png 652 170 0)
+          bright ${e2e_images}/parlour.png 620 180 650 210 200 900)
 # Leaving the level asks under a title on a panel that ends above the status line; the
 # level shows dimmed around it and below the in-game menu's panel, its status line too.
 add_test(NAME e2e_case2_query
@@ -428,3 +427,19 @@ add_test(NAME e2e_status_board_no_miss
           like ${board}/board-start.png 240 290 790 360 20
           like ${board}/board-start.png 560 622 700 672 20)
 set_tests_properties(e2e_status_board_no_miss PROPERTIES FIXTURES_REQUIRED e2e_status_board)
+
+# The searched places found by a hand (hand_atelier.script, hand_market.script,
+# hand_garden.script, seeded): every wanted thing of the atelier, the market and the garden
+# pressed a few pixels off the place its scene lists. The atelier and the market are left
+# with their dolls only: their panels' wells bare and the amulet's sign lit; the garden's
+# level is won (its script waits for the results).
+foreach(place atelier market garden)
+  set(hand_${place} ${e2e_dir}/hand_${place})
+  add_e2e_script_run(e2e_hand_${place}_run e2e_hand_${place} hand_${place}.script
+    ${hand_${place}} 240 GAME_RANDOM_SEED=3)
+endforeach()
+foreach(place atelier market)
+  add_e2e_check(e2e_hand_${place}_found e2e_hand_${place}
+    COMMAND e2e_check ${hand_${place}}/hand-${place}.png same ${items_well} 160 684 800 740
+            sprite ${e2e_images}/amulet_sign.png 808 708 0)
+endforeach()

@@ -236,15 +236,15 @@ set_tests_properties(e2e_playthrough_1_files PROPERTIES
 # Mira greeted above the title.
 add_test(NAME e2e_playthrough_welcome
   COMMAND e2e_check ${pt}/pt-welcome.png drawn ${harbour} 212 6 812 36 200)
-# The atelier: the six shapes' silhouettes in the panel's well, nothing yet beside them; the
-# workbench whole along the bottom, the hills in the window's lower panes, the spool rack's
-# right end clear of the door case.
+# The atelier: the eleven shapes' silhouettes in the panel's well, nothing yet beside them;
+# the workbench whole along the bottom, the hills in the window's lower panes between the
+# curtain and the things on the sill, the paint rack's right end.
 add_test(NAME e2e_playthrough_atelier
   COMMAND e2e_check ${pt}/pt-atelier.png
-          drawn ${items_well} 160 690 490 735 3000
-          same ${items_well} 520 680 780 740
+          drawn ${items_well} 160 690 690 735 5000
+          same ${items_well} 712 680 800 740
           sprite ${e2e_images}/workbench.png 352 556 0
-          part ${e2e_images}/atelier.png 0 0 664 310 816 414
+          part ${e2e_images}/atelier.png 0 0 690 310 768 400
           part ${e2e_images}/atelier.png 0 0 872 180 936 310)
 # The cupboard's pairs: twelve cards face down, then all gone once picked in pairs.
 add_test(NAME e2e_playthrough_pick_won
@@ -260,14 +260,13 @@ add_test(NAME e2e_playthrough_pick_open
           part ${e2e_images}/mg_pair_cards.png 470 376 168 0 252 112
           part ${e2e_images}/closeup_atelier.png 212 90 0 0 600 20
           part ${e2e_images}/closeup_atelier.png 212 90 0 420 600 440)
-# The market played again: its names in two columns, the apples on one line with their
-# count, nothing right of the second column's longest name (whichever column the seeded
-# order gives it).
+# The market played again: its nine names in three columns, all in view at once (the
+# apples on one line with their count).
 add_test(NAME e2e_playthrough_market
   COMMAND e2e_check ${pt}/pt-market.png
           drawn ${items_well} 160 684 330 760 300
           drawn ${items_well} 390 684 460 734 150
-          same ${items_well} 560 684 780 740)
+          drawn ${items_well} 620 684 700 734 150)
 # The market's wares where they lie, each the part of it that the scenery before it leaves
 # seen: the shell beside the jar on its shelf, the anchor charm above the rope on its
 # counter, the kettle beside its tin, the lamp glass beside its bottle, both apples above
@@ -286,11 +285,12 @@ add_test(NAME e2e_playthrough_garden_things
   COMMAND e2e_check ${pt}/pt-garden.png
           part ${e2e_images}/obj_book_stack.png 272 398 0 0 30 44
           part ${e2e_images}/obj_candle.png 390 122 0 0 20 29)
-# The garden: each half shows its twin of the lamp post above the shrub at its foot.
+# The garden: each half shows its twin of the lamp post above what stands at its foot (a
+# shrub on the left, a fern on the right).
 add_test(NAME e2e_playthrough_garden
   COMMAND e2e_check ${pt}/pt-garden.png
           part ${e2e_images}/obj_lamp_post.png 86 160 0 0 28 61
-          part ${e2e_images}/obj_lamp_post.png 918 340 0 0 28 61)
+          part ${e2e_images}/obj_lamp_post.png 918 340 0 0 28 54)
 # The chest's quest text on its band above the jigsaw, gone when its skip button shows; the easel's mover
 # has a skip button of its own, drawn as the jigsaw's was. The crate's compare game won: its cups and bells
 # faded, the close-up (its frame's top) still open under the game's message.
@@ -334,20 +334,24 @@ add_test(NAME e2e_playthrough_compare_won
           changed ${pt}/pt-compare-open.png 252 130 332 210 2000
           changed ${pt}/pt-compare-open.png 696 410 776 490 1000)
 # A game won or skipped says so under its board (the band of "Solved!" on the frame's lower
-# edge), then its close-up closes by itself and its door shows its ticked half (the door
-# picture's right 48 pixels at the door's place, 956 across); closed by the player before
-# the message ends, the door is done as well. The skipped jigsaw shows its picture whole.
-set(door ${e2e_images}/door_atelier.png)
+# edge), then its close-up closes by itself and its door, a thing of the room, shows its done
+# half (the picture's right 48 pixels at the thing's place: the wall cupboard open at (338,
+# 38), the chest open at (700, 556), the easel's picture painted at (948, 473)); closed by
+# the player before the message ends, the door is done as well. The skipped jigsaw shows
+# its picture whole.
+set(cupboard ${e2e_images}/atelier_cupboard.png)
+set(chest ${e2e_images}/atelier_chest.png)
+set(easel ${e2e_images}/atelier_easel.png)
 set(solved_band 232 506 792 560 20000)
-# The atelier's table, untouched by a close-up closed over it.
-set(atelier_table same ${e2e_images}/atelier.png 640 240 730 330)
+# The atelier's window, untouched by a close-up closed over it.
+set(atelier_table same ${e2e_images}/atelier.png 690 240 780 300)
 add_test(NAME e2e_playthrough_pick_solved
   COMMAND e2e_check ${pt}/pt-pick-won.png changed ${pt}/pt-pick-open.png ${solved_band})
 add_test(NAME e2e_playthrough_pick_done
   COMMAND e2e_check ${pt}/pt-pick-done.png
-          part ${door} 908 76 48 0 96 48
-          part ${door} 956 156 0 0 48 48
-          same ${e2e_images}/atelier.png 938 46 956 304
+          part ${cupboard} 290 38 48 0 96 64
+          part ${chest} 700 556 0 0 48 40
+          same ${e2e_images}/atelier.png 950 40 1000 170
           ${atelier_table})
 add_test(NAME e2e_playthrough_jigsaw_whole
   COMMAND e2e_check ${pt}/pt-jigsaw-skipped.png
@@ -355,15 +359,20 @@ add_test(NAME e2e_playthrough_jigsaw_whole
           changed ${pt}/pt-jigsaw-skip.png ${solved_band})
 add_test(NAME e2e_playthrough_mover_closed
   COMMAND e2e_check ${pt}/pt-mover-closed.png
-          part ${door} 908 156 48 0 96 48
-          part ${door} 908 236 48 0 96 48
+          part ${chest} 652 556 48 0 96 40
+          part ${easel} 900 473 48 0 96 110
           ${atelier_table})
 add_test(NAME e2e_playthrough_compare_solved
   COMMAND e2e_check ${pt}/pt-compare-won.png changed ${pt}/pt-compare-open.png ${solved_band})
+# The market's four games done: each thing of the street that opened one shows its done
+# half (the tray of sweets on the fruit counter, where the basket's front leaves it seen;
+# the crate and the keg on the cobbles; the sign board).
 add_test(NAME e2e_playthrough_market_doors
   COMMAND e2e_check ${pt}/pt-market-done.png
-          part ${e2e_images}/door.png 908 76 48 0 96 48 part ${e2e_images}/door.png 908 156 48 0 96 48
-          part ${e2e_images}/door.png 908 236 48 0 96 48 part ${e2e_images}/door.png 908 316 48 0 96 48)
+          part ${e2e_images}/market_sweets.png 858 456 60 0 96 34
+          part ${e2e_images}/market_crate_door.png 482 570 48 0 96 40
+          part ${e2e_images}/market_keg.png 153 556 48 0 96 56
+          part ${e2e_images}/market_sign.png 854 534 48 0 96 52)
 # The doll caught under the amulet: its sparkle where it stood (the doll itself shows only
 # under the amulet), and the diary button's blink over the button, whole on the screen.
 add_test(NAME e2e_playthrough_doll_sparkle
@@ -424,17 +433,17 @@ add_test(NAME e2e_playthrough_tutorial_plate
 add_test(NAME e2e_playthrough_combo_plate
   COMMAND e2e_check ${pt}/pt-market-combo.png
           bright ${e2e_images}/market.png 297 432 727 484 40 95
-          drawn ${e2e_images}/market.png 440 198 560 232 100
+          drawn ${e2e_images}/market.png 590 206 700 232 100
           same ${e2e_images}/market.png 560 300 640 400)
-# The garden's hint at a twin of its right half (seeded): its ring of stars about the candle
-# there, the same spot of the left half untouched.
+# The garden's hint at a twin of its right half (seeded): its ring of stars about the spool
+# of wick by the beehive there, the same spot of the left half untouched.
 set(garden_hint ${e2e_dir}/garden_hint)
 add_e2e_script_run(e2e_garden_hint_run e2e_garden_hint garden_hint.script ${garden_hint} 120
-  GAME_RANDOM_SEED=1)
+  GAME_RANDOM_SEED=4)
 add_e2e_check(e2e_garden_hint_right_half e2e_garden_hint
   COMMAND e2e_check ${garden_hint}/garden-hint-ring.png
-          changed ${garden_hint}/garden-start.png 702 420 822 540 200
-          like ${garden_hint}/garden-start.png 190 420 310 540 20)
+          changed ${garden_hint}/garden-start.png 892 240 1012 360 200
+          like ${garden_hint}/garden-start.png 380 240 500 360 20)
 # The cellar's hint at each step of its quest (seeded): the ring of stars about the crate
 # (400, 540), the lock (880, 300), the shelf (650, 200), the hook's lamp place (200, 169), in
 # turn; the thing of the step before untouched, and no line saying there is nothing to hint.
@@ -480,10 +489,10 @@ add_test(NAME e2e_playthrough_market_hidden
                 ${pt}/pt-market-marked.png)
 add_test(NAME e2e_playthrough_garden_hidden
   COMMAND e2e_check ${pt}/pt-garden.png
-          scene ${e2e_images} ${scenes}/garden_left.xml 1 lamp_post,book_stack,candle 140 100
-                ${pt}/pt-garden-marked.png
-          scene ${e2e_images} ${scenes}/garden_right.xml@512,0 1 lamp_post,book_stack,candle
-                140 100 ${pt}/pt-garden-marked.png)
+          scene ${e2e_images} ${scenes}/garden_left.xml 1 lamp_post,book_stack,candle,wick_spool
+                140 100 ${pt}/pt-garden-marked.png
+          scene ${e2e_images} ${scenes}/garden_right.xml@512,0 1
+                lamp_post,book_stack,candle,wick_spool 140 100 ${pt}/pt-garden-marked.png)
 set_tests_properties(e2e_playthrough_market_hidden e2e_playthrough_garden_hidden PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_places_marked)
 set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthrough_pick_won
@@ -496,12 +505,13 @@ set_tests_properties(e2e_playthrough_welcome e2e_playthrough_atelier e2e_playthr
   e2e_playthrough_market_wares e2e_playthrough_garden_things e2e_playthrough_dolls_found
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_1)
 
-# The atelier's objects searched for, not shown: each on its shelf or table, four partly
-# behind what the room stands before them, the wick spool wholly in sight; the room once the
-# tutorial's plate is gone.
+# The atelier's objects searched for, not shown: each on its shelf, table or floor, seven
+# partly behind what the room stands before them (the lamp glass only at its edge), the wick spool wholly in sight; the room
+# once the tutorial's plate is gone.
 add_test(NAME e2e_playthrough_atelier_hidden
   COMMAND e2e_check ${pt}/pt-atelier-search.png
-          scene ${e2e_images} ${scenes}/atelier.xml 0 lantern,oil_can,teacup,teapot,wick_spool=0
+          scene ${e2e_images} ${scenes}/atelier.xml 0
+                lantern,oil_can,teacup,teapot,candlestick,oil_lamp,kettle,wick_spool=0
                 140 100 ${pt}/pt-atelier-marked.png)
 set_tests_properties(e2e_playthrough_atelier_hidden PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_1 FIXTURES_SETUP e2e_scene_marks)
@@ -554,23 +564,35 @@ add_test(NAME e2e_playthrough_jars_won
           changed ${pt}/pt-jars-open.png 482 300 522 390 1000
           changed ${pt}/pt-jars-open.png 587 300 627 390 1000
           changed ${pt}/pt-jars-open.png 692 300 732 390 1000)
-# The clock tower's games done, each door ticked; the face, not its shape, in the panel.
-# Three parts on it there (gone from their places in the scene); the last one on, the
-# tower's clock whole, its wheels and hands back, over its own dial at the same size. The parlour's and the cellar's doors done.
-set(clocktower_doors part ${e2e_images}/door_clocktower.png 908 76 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 156 48 0 96 48
-  part ${e2e_images}/door_clocktower.png 908 236 48 0 96 48 part ${e2e_images}/door_clocktower.png 908 316 48 0 96 48)
-set(parlour_doors part ${e2e_images}/door_parlour.png 908 76 48 0 96 48 part ${e2e_images}/door_parlour.png 908 156 48 0 96 48
-  part ${e2e_images}/door_parlour.png 908 236 48 0 96 48 part ${e2e_images}/door_parlour.png 908 316 48 0 96 48)
-set(cellar_doors part ${e2e_images}/door_cellar.png 908 76 48 0 96 48 part ${e2e_images}/door_cellar.png 908 156 48 0 96 48
-  part ${e2e_images}/door_cellar.png 908 236 48 0 96 48 part ${e2e_images}/door_cellar.png 908 316 48 0 96 48)
+# The clock tower's games done, each of its things done in the tower: the gear cabinet
+# open, the dial's rings in line, the pendulum's bob polished, the mantel clock's face whole.
+# The parlour's (the sewing box open and packed, a cup lifted off the pea, the scales level,
+# no moth at the lamp) and the cellar's (the valve running, the jars in order, the map
+# spread, the stones' box open), each ticked.
+# Eleven parts in their recesses in the tray (gone from their places in the scene); the last
+# one in, the tower's clock whole, its wheels and hands back, over its own dial at the same
+# size. The parlour's and the cellar's doors done.
+set(clocktower_doors part ${e2e_images}/door_gearbox.png 224 416 48 0 96 64
+  part ${e2e_images}/door_dial.png 440 136 48 0 96 48
+  part ${e2e_images}/door_pendulum.png 440 450 48 0 96 64
+  part ${e2e_images}/door_tiles.png 758 504 48 0 96 56)
+set(parlour_doors part ${e2e_images}/door_sewing_box.png 254 568 48 0 96 36
+  part ${e2e_images}/door_teatable.png 278 311 48 0 96 26
+  part ${e2e_images}/door_shelf.png 630 222 48 0 96 40
+  part ${e2e_images}/door_windowsill.png 108 266 48 0 96 40)
+set(cellar_doors part ${e2e_images}/door_pipes.png 448 256 48 0 96 48
+  part ${e2e_images}/door_jars.png 368 570 48 0 96 40
+  part ${e2e_images}/door_map.png 328 250 48 0 96 40
+  part ${e2e_images}/door_mosaic.png 903 572 48 0 96 36)
 add_test(NAME e2e_playthrough_clock_doors
   COMMAND e2e_check ${pt}/pt-clock-doors.png ${clocktower_doors}
-          drawn ${e2e_images}/clocktower.png 214 680 288 752 2000)
+          sprite ${e2e_images}/clock_tray.png 163 694 0)
 add_test(NAME e2e_playthrough_clock_parts
   COMMAND e2e_check ${pt}/pt-clock-parts.png
-          changed ${pt}/pt-clock-doors.png 214 700 290 755 100
-          same ${e2e_images}/clocktower.png 120 420 155 480
-          same ${e2e_images}/clocktower.png 672 513 705 527)
+          sprite ${e2e_images}/obj_gear_big.png 177 696 0
+          sprite ${e2e_images}/obj_bell.png 421 703 0
+          same ${e2e_images}/clocktower.png 152 436 172 478
+          same ${e2e_images}/clocktower.png 672 513 690 527)
 add_test(NAME e2e_playthrough_clock_mended
   COMMAND e2e_check ${pt}/pt-clock-mended.png
           part ${e2e_images}/clocktower_mended.png 382 30 0 0 280 280)
@@ -578,15 +600,15 @@ add_test(NAME e2e_playthrough_clock_mended
 # the well there, the figure's light strokes in it.
 add_test(NAME e2e_playthrough_parlour_doors
   COMMAND e2e_check ${pt}/pt-parlour-doors.png ${parlour_doors}
-          bright ${items_well} 313 696 327 710 30 70)
+          bright ${items_well} 567 696 581 710 30 70)
 add_test(NAME e2e_playthrough_jars_solved
   COMMAND e2e_check ${pt}/pt-jars-won.png changed ${pt}/pt-jars-open.png ${solved_band})
 add_test(NAME e2e_playthrough_cellar_doors
   COMMAND e2e_check ${pt}/pt-cellar-doors.png ${cellar_doors})
-# The doors hang in a case of the room's own wood at the right edge: its cornice, left
-# side and hinges show beside them, whole, in each indoor place.
+# No strip of doors at the right edge: the indoor places' close-ups open from things of
+# the room, and the edge is the room's own.
 add_test(NAME e2e_playthrough_door_cases
-  COMMAND e2e_check ${pt}/pt-clock-doors.png same ${e2e_images}/clocktower.png 938 46 956 384)
+  COMMAND e2e_check ${pt}/pt-clock-doors.png same ${e2e_images}/clocktower.png 956 40 1016 384)
 add_test(NAME e2e_playthrough_door_cases_parlour
   COMMAND e2e_check ${pt}/pt-parlour-doors.png same ${e2e_images}/parlour.png 938 46 956 384)
 add_test(NAME e2e_playthrough_door_cases_cellar
@@ -601,7 +623,7 @@ add_test(NAME e2e_playthrough_parlour_wall
           part ${e2e_images}/parlour.png 0 0 634 40 930 270)
 add_test(NAME e2e_playthrough_gift_places
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          same ${e2e_images}/parlour.png 272 276 328 332 same ${e2e_images}/parlour.png 672 276 728 332
+          same ${e2e_images}/parlour.png 282 276 328 332 same ${e2e_images}/parlour.png 672 276 728 332
           same ${e2e_images}/parlour.png 826 392 874 452 same ${e2e_images}/parlour.png 408 508 432 532)
 add_test(NAME e2e_playthrough_lamp_hook
   COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 190 98 212 140)
@@ -613,23 +635,26 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
   e2e_playthrough_gift_places e2e_playthrough_parlour_wall e2e_playthrough_lamp_hook
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 
-# The clock tower's parts among the works' spares, three of the four partly behind a can, a
-# chain, a jar, none standing out; the parlour's places where the gifts go (each in the
+# The clock tower's twelve parts among the tower's clutter, eight partly behind a can, a
+# chain, a bottle, a jar, the rope or the bucket, none standing out; the parlour's places
+# where the gifts go, four of them partly behind a cup, a book, a basket, the hearth brush; the parlour's places where the gifts go (each in the
 # clear, the vase's second beside a bowl of fruit) and the cellar's crate and shelf that hold the key and the
 # lamp, outlined.
 add_test(NAME e2e_playthrough_clock_hidden
   COMMAND e2e_check ${pt}/pt-clock-doors.png
-          scene ${e2e_images} ${scenes}/clocktower.xml 2 gear_small,hand_hour,hand_minute 140 100
+          scene ${e2e_images} ${scenes}/clocktower.xml 2
+                gear_big,gear_small,hand_hour,hand_minute,clock_weight,mainspring,numeral_plate,pinion 140 100
                 ${pt}/pt-clock-marked.png)
 add_test(NAME e2e_playthrough_parlour_marked
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          scene ${e2e_images} ${scenes}/parlour.xml 4,6 - - - ${pt}/pt-parlour-marked.png)
+          scene ${e2e_images} ${scenes}/parlour.xml 4,6 sugar_tin,book_stack,oil_lamp,kettle - -
+                ${pt}/pt-parlour-marked.png)
 # The parlour's gifts put back: the vase on both tables (on the second, beside a bowl of
 # fruit that covers none of it), the portrait on its nail, the candlestick on the mantel.
 add_test(NAME e2e_playthrough_parlour_placed
   COMMAND e2e_check ${pt}/pt-parlour-placed.png
           sprite ${e2e_images}/obj_vase.png 268 268 0 sprite ${e2e_images}/obj_vase.png 668 268 0
-          scene ${e2e_images} ${scenes}/parlour.xml 4 - - - -
+          scene ${e2e_images} ${scenes}/parlour.xml 4 sugar_tin,book_stack,oil_lamp,kettle - - -
           sprite ${e2e_images}/obj_portrait.png 480 118 0
           sprite ${e2e_images}/obj_candlestick.png 818 388 0)
 add_test(NAME e2e_playthrough_cellar_marked
@@ -652,3 +677,12 @@ add_test(NAME e2e_playthrough_pyramid
           sprite ${e2e_images}/mg_block_apex.png 252 118 0 sprite ${e2e_images}/mg_trash.png 252 440 0)
 set_tests_properties(e2e_playthrough_3_files e2e_playthrough_players e2e_playthrough_pyramid
   PROPERTIES FIXTURES_REQUIRED e2e_playthrough_3)
+
+# The clock tower, the parlour and the cellar played as a hand plays them, each from its
+# start: every part pressed a few pixels off its listed place where it shows, every gift
+# carried from the inventory and dropped a few pixels off its place, the cellar's quest
+# pressed step by step; each run ends on the level's results (its script fails otherwise).
+foreach(place clock parlour cellar)
+  add_e2e_script_run(e2e_${place}_by_hand e2e_${place}_by_hand ${place}_by_hand.script
+    ${e2e_dir}/${place}_by_hand 120 GAME_RANDOM_SEED=3)
+endforeach()

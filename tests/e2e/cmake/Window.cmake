@@ -62,11 +62,11 @@ if(XVFB_RUN)
     ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;${e2e_lsan}")
   add_test(NAME e2e_first_level_sdl_pixels
     COMMAND e2e_check ${sdl_level}/window-atelier.png
-            sprite ${e2e_images}/obj_wick_spool.png 832 182 0
+            sprite ${e2e_images}/obj_wick_spool.png 834 182 0
             scene ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/atelier.xml 0
-                  lantern,oil_can,teacup,teapot,wick_spool=0 - - -
-            drawn ${items_well} 160 690 490 735 3000
-            same ${items_well} 520 680 780 740)
+                  lantern,oil_can,teacup,teapot,candlestick,oil_lamp,kettle,wick_spool=0 - - -
+            drawn ${items_well} 160 690 690 735 5000
+            same ${items_well} 712 680 800 740)
   set_tests_properties(e2e_first_level_sdl_pixels PROPERTIES FIXTURES_REQUIRED e2e_sdl_level)
 
   # A 1280 x 720 display without a window manager: the window opens at 960 x 720 in the
