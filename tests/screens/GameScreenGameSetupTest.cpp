@@ -47,7 +47,10 @@ TEST_F(GameScreenGameSetup, KindsChooseManagersHalvesAndMiddleLine) {
     }
     ASSERT_TRUE(made) << name;
     Ref<IInterface> expected = CreateNamedObject(className);
-    EXPECT_EQ(typeid(*made.get()), typeid(*expected.get()));
+    ASSERT_TRUE(expected) << className;
+    const IInterface& madeObject = *made;
+    const IInterface& expectedObject = *expected;
+    EXPECT_EQ(typeid(madeObject), typeid(expectedObject));
     EXPECT_EQ(Supports<INamedObject>(made)->GetName(), name);
   };
   for (const Case& c : cases) {
