@@ -186,7 +186,9 @@ TEST_F(LevelStat, CompleteLevelShowsTheTimeRowsOnlyWhenTimed) {
 TEST_F(LevelStat, TheLevelScoreCountsWhatTheLevelEarnedBeforeItWasLeft) {
   StartScreens();
   StartPlayer(1, 1300);  // 1000 before the level, 300 of its first sitting
-  Ref<IParamCollection> params = StatParams(Stats{.scores = 1800});
+  Stats stats;
+  stats.scores = 1800;
+  Ref<IParamCollection> params = StatParams(stats);
   params->SetValue("level_scores_kept", Variant(300));
   ShowStats(params);
   EXPECT_EQ(StatText("level_scores"), "800");
