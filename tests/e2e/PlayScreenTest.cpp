@@ -808,3 +808,62 @@ TEST_F(Misses, AWrongPlaceWithAThingInHandIsNoMiss) {
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), left) << "nothing placed";
 }
+
+
+// The parlour placed by hand, thing after thing from the panel's first slot: what is carried
+// shows a count only while the thing has places left (the vase's two, then one; the
+// portrait's none); once the panel is empty, the goal line names the thing still wanted
+// and where it lies, and the hint points there.
+TEST_F(PlayScreen, ParlourTellsWhatIsLeftOnceThePanelIsEmpty) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", "", "600000"));
+  run.Wait(3000);
+  auto goal = [&] {
+    return TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString());
+  };
+  EXPECT_EQ(goal(), TranslateText("%goal_parlour%"));
+  auto badge = [&]() -> std::string {
+    Ref<IWidget> carried = screen->GetCarriedItem();
+    Ref<IWidget> text = carried ? carried->FindWidget("inner/count_text") : nullptr;
+    Ref<IWidget> bar = carried ? carried->FindWidget("inner/count_bar") : nullptr;
+    if (!text || !bar || !text->IsVisible() || !bar->IsVisible()) return "none";
+    return text->GetProperty("text").ToString();
+  };
+  int placed = 0;
+  for (int step = 0; step < 12 && screen->GetLevelManager()->LeftToFindCount() > 1; ++step) {
+    if (!screen->Features().carried.IsCarrying()) run.Click({192, 720});
+    ASSERT_TRUE(screen->Features().carried.IsCarrying()) << "the panel's first slot is empty";
+    const std::string name = screen->GetCurrentObject()->GetName();
+    run.Move({500, 420});
+    Ref<IWidget> place;
+    for (const char* location : {"_l1", "_l2"})
+      if (Ref<IWidget> p = Widget("objects_group/" + name + location); p && !p->IsVisible()) {
+        place = p;
+        break;
+      }
+    ASSERT_TRUE(place) << name << " has no open place";
+    if (name == "vase") {
+      EXPECT_EQ(badge(), place->GetName() == "vase_l1" ? "2" : "1") << "places left";
+    } else {
+      EXPECT_EQ(badge(), "none") << name << " has one place";
+    }
+    run.Click({int32_t(place->GetAnchorLeft()), int32_t(place->GetAnchorTop())});
+    run.Wait(1500);
+    ++placed;
+  }
+  EXPECT_EQ(placed, 10) << "nine things, the vase twice";
+  EXPECT_FALSE(screen->Features().carried.IsCarrying());
+  EXPECT_EQ(goal(), TranslateText("%goal_parlour_thimble%"));
+  // The hint points at the drawer that holds it.
+  run.Wait(30000);
+  run.Click({55, 728});
+  EXPECT_TRUE(Widget("animation_group/hint_scenario_sewing_drawer_l1"));
+  // Taken from the drawer and put in its place, it leaves the dolls' goal.
+  run.Wait(3000);
+  run.Click({150, 520});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  EXPECT_EQ(screen->GetCurrentObject()->GetName(), "thimble");
+  EXPECT_EQ(badge(), "none");
+  run.Click({420, 520});
+  run.Wait(1500);
+  EXPECT_EQ(goal(), TranslateText("%goal_dolls%"));
+}
