@@ -867,3 +867,28 @@ TEST_F(PlayScreen, ParlourTellsWhatIsLeftOnceThePanelIsEmpty) {
   run.Wait(1500);
   EXPECT_EQ(goal(), TranslateText("%goal_dolls%"));
 }
+
+// The cellar by hand: the key from the crate into the door's lock; the goal then names the
+// one shelf of many that hides the lamp; the lamp hung on its hook stays in view, the
+// results coming only after a moment.
+TEST_F(PlayScreen, CellarLampIsSeenHangingBeforeTheResults) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t6", "", "600000"));
+  run.Wait(3000);
+  run.Click({400, 540});
+  run.Move({860, 300});
+  run.Click({880, 300});
+  run.Wait(2500);
+  EXPECT_EQ(TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString()),
+            TranslateText("%goal_cellar_shelf%"));
+  run.Click({650, 200});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  run.Move({300, 200});
+  run.Click({200, 146});
+  ASSERT_FALSE(screen->Features().carried.IsCarrying()) << "the lamp is on its hook";
+  Ref<IWidget> lamp = Widget("objects_group/oil_lamp_l1");
+  ASSERT_TRUE(lamp);
+  EXPECT_TRUE(lamp->IsVisible());
+  run.Wait(1500);
+  EXPECT_EQ(run.TopScreen(), "GS_Game") << "the results came over the lamp's hanging";
+  ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 8000));
+}
