@@ -892,3 +892,29 @@ TEST_F(PlayScreen, CellarLampIsSeenHangingBeforeTheResults) {
   EXPECT_EQ(run.TopScreen(), "GS_Game") << "the results came over the lamp's hanging";
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 8000));
 }
+
+// A hint used, the orb shows its recharge: dimmed, with a pie that refills it clockwise
+// from its top over the charge's time; charged, the pie is gone and the orb is whole.
+TEST_F(PlayScreen, HintOrbShowsItsRecharge) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
+  run.Wait(3000);
+  Ref<IWidget> charge = Widget("ui_group/hint_group/charge");
+  ASSERT_TRUE(charge);
+  EXPECT_FALSE(charge->IsVisible()) << "charged at the start";
+  run.Click({55, 728});
+  ASSERT_EQ(screen->Features().hint.Used(), 1);
+  // The charge starts once the hint's flight to its target has ended.
+  ASSERT_TRUE(run.WaitFor([&] { return charge->IsVisible(); }, 5000));
+  const double early = charge->GetProperty("startangle").ToDouble();
+  EXPECT_LT(early, 0) << "just begun, from the top";
+  const uint32_t dimmed = run.Pixel(40, 740);  // left of the orb's middle, not refilled yet
+  run.Wait(14000);
+  const double later = charge->GetProperty("startangle").ToDouble();
+  EXPECT_GT(later, early + 90) << "it fills as the charge grows";
+  EXPECT_FALSE(Widget("ui_group/hint_group/button_hint")->IsEnabled());
+  ASSERT_TRUE(run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); },
+                          30000));
+  run.Wait(100);
+  EXPECT_FALSE(charge->IsVisible());
+  EXPECT_NE(run.Pixel(40, 740), dimmed) << "the whole orb is back";
+}
