@@ -794,6 +794,45 @@ TEST_F(Misses, OnTheGardensPaintedCanCountsAndIsAnswered) {
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
 }
 
+// Presses over the whole of a level, its close-ups and all: each that counts as a mistake
+// is answered where it was made, and the answer shows on the display there (red over what
+// was drawn), above every layer of the scene.
+class EveryMissShows : public Misses {
+ protected:
+  void Sweep(const char* caseName, const char* task, const char* participant) {
+    ASSERT_NO_FATAL_FAILURE(StartTask(caseName, task, participant, "5999000"));
+    run.Wait(3000);
+    int misses = 0;
+    for (int32_t y = 20; y < 660 && run.TopScreen() == "GS_Game"; y += 61)
+      for (int32_t x = 15; x < 1024 && run.TopScreen() == "GS_Game"; x += 83) {
+        const int before = screen->Features().scores.WrongClicks();
+        const uint32_t drawn = run.Pixel(x, y);
+        run.Click({x, y});
+        if (screen->Features().scores.WrongClicks() == before) {
+          run.Wait(700);
+          continue;
+        }
+        ++misses;
+        EXPECT_TRUE(Answered({x, y})) << "at " << x << "," << y;
+        run.Wait(50);
+        bool seen = false;
+        for (int32_t dy = -20; dy <= 20 && !seen; dy += 4)
+          for (int32_t dx = -20; dx <= 20 && !seen; dx += 4) {
+            const uint32_t pixel =
+                run.Pixel(std::clamp(x + dx, 0, 1023), std::clamp(y + dy, 0, 767));
+            seen = pixel != drawn && (pixel >> 16 & 255) > 200 && (pixel >> 8 & 255) < 80;
+          }
+        EXPECT_TRUE(seen) << "nothing red shows at " << x << "," << y;
+        run.Wait(650);
+      }
+    EXPECT_GT(misses, 20) << "the sweep pressed where nothing is";
+  }
+};
+
+TEST_F(EveryMissShows, InTheGarden) { Sweep("c1_lantern", "t3", "milo"); }
+TEST_F(EveryMissShows, InTheClockTower) { Sweep("stylist_case", "t4", ""); }
+TEST_F(EveryMissShows, InTheAtelier) { Sweep("c1_lantern", "t1", "odile"); }
+
 TEST_F(Misses, AWrongPlaceWithAThingInHandIsNoMiss) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
   run.Wait(3000);
