@@ -291,8 +291,14 @@ void TTavelor2GameScreenGame::WriteTaskCounters() {
   }
   // The map tells what the level's own counter told: the dolls count once nothing else is
   // left.
-  if (levelManager_)
-    taskParams_.Set("objects_left_count", Variant(levelManager_->LeftToFindCount()));
+  if (levelManager_) {
+    const int32_t left = levelManager_->LeftToFindCount();
+    taskParams_.Set("objects_left_count", Variant(left));
+    // Only dolls left (nothing else counts): the map says dolls, not objects.
+    const bool dolls =
+        left > 0 && left == levelManager_->RemainingCount() && f_.amulet.HasWaitingDoll();
+    taskParams_.Set("objects_left_dolls", Variant(dolls ? "yes" : "no"));
+  }
   KeepUnfinishedLevel();
   taskParams_.Set("hints_used", Variant(f_.hint.Used()));
   taskParams_.Set("success_clicks", Variant(f_.scores.SuccessClicks()));

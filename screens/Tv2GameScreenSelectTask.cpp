@@ -23,6 +23,9 @@ const char* const kEndScreenName = "end_screen_name";
 const char* const kSceneName = "scenename";
 const char* const kObjectsLeftCount = "objects_left_count";
 const char* const kLabelCountKey = "label_objects_left_count";
+// Set by the play screen when the level's count is of voodoo dolls only.
+const char* const kObjectsLeftDolls = "objects_left_dolls";
+const char* const kLabelDollsKey = "label_dolls_left_count";
 const char* const kGameScreen = "GS_Game";
 constexpr int64_t kLabelStepX = 250;
 constexpr int64_t kLabelStepY = 50;
@@ -151,14 +154,15 @@ int32_t TTavelor2GameScreenSelectTask::CountObjectsLeft(const Ref<IUGDTask>& tas
   }
 }
 
-std::string TTavelor2GameScreenSelectTask::ObjectsLeftText(int32_t count) {
+std::string TTavelor2GameScreenSelectTask::ObjectsLeftText(int32_t count, bool dolls) {
   // Nothing left or nothing known: the label hides its count, and no language has a key
   // for it.
   if (count <= 0) return std::string();
+  const std::string key = dolls ? kLabelDollsKey : kLabelCountKey;
   if (count > 20) count %= 10;
-  if (count == 1) return std::string("%") + kLabelCountKey + "%";
-  std::string text = TranslateText("%" + std::to_string(count) + "_" + kLabelCountKey + "%");
-  if (text.empty()) text = TranslateText(std::string("%n_") + kLabelCountKey + "%");
+  if (count == 1) return "%" + key + "%";
+  std::string text = TranslateText("%" + std::to_string(count) + "_" + key + "%");
+  if (text.empty()) text = TranslateText("%n_" + key + "%");
   return text;
 }
 
@@ -218,7 +222,9 @@ Ref<IWidget> TTavelor2GameScreenSelectTask::MakeLabel(const Ref<IUGDTask>& task,
   int32_t count = CountObjectsLeft(task);
   shared_->SetValue("objects_left_visible", Variant(count > 0 ? "yes" : "no"));
   if (count > 0) shared_->SetValue(kObjectsLeftCount, Variant(count));
-  if (selected) shared_->SetValue(kLabelCountKey, Variant(ObjectsLeftText(count)));
+  if (selected)
+    shared_->SetValue(kLabelCountKey,
+                      Variant(ObjectsLeftText(count, RecordYes(task.get(), kObjectsLeftDolls, "no"))));
   Ref<IWidget> label = CreateWidget(selected ? "selected_task_label" : "task_label", shared_);
   if (!label) return nullptr;
   label->SetExtraParam("task", Variant(task->GetName()));

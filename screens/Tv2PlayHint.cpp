@@ -165,8 +165,12 @@ void TPlayHint::OnReady() {
 void TPlayHint::Use() {
   if (!target_) target_ = FindTarget();
   if (!target_) {
+    // The hint knows only what the panel wants: with dolls left to the amulet it says so,
+    // rather than that nothing is left.
+    Ref<IWidget> amulet = widgets_.Ui("button_amulet");
+    const bool dollsLeft = amulet && amulet->IsEnabled();
     if (Ref<ILevelManager> manager = screen_.GetLevelManager())
-      manager->ShowHintText("hint_cupidon_out_of_cash");
+      manager->ShowHintText(dollsLeft ? "hint_dolls_amulet" : "hint_cupidon_out_of_cash");
     return;
   }
   scenario_ = MakePlayWidget(screen_, "hint_scenario", Aim(target_));

@@ -957,3 +957,54 @@ TEST_F(PlayScreen, HintOrbShowsItsRecharge) {
   EXPECT_FALSE(charge->IsVisible());
   EXPECT_NE(run.Pixel(40, 740), dimmed) << "the whole orb is back";
 }
+
+// The atelier's three dolls and the amulet: the crystal glows for whichever doll the mouse
+// comes near (a hundred pixels off already), each doll showing as the mouse nears it, not
+// only the one the amulet was last given. With only dolls left, the hint says it cannot
+// find them; the level left, the map's line says dolls.
+TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
+  run.Wait(3000);
+  run.Click({823, 722});
+  ASSERT_TRUE(screen->Features().amulet.IsActive());
+  auto shine = [&] {
+    Ref<ICursor> cursor = screen->Features().cursor.Current();
+    Ref<IWidget> widget = cursor ? cursor->GetWidget()->FindWidget("shine") : nullptr;
+    return widget ? uint32_t(widget->GetProperty("fillcolor").ToInt()) : 0u;
+  };
+  run.Move({900, 150});
+  const uint32_t far = shine();
+  for (const char* name : {"doll_moth_l1", "doll_rose_a_l1", "doll_rose_b_l1"}) {
+    SCOPED_TRACE(name);
+    Ref<IWidget> doll = Widget(std::string("objects_group/") + name);
+    ASSERT_TRUE(doll);
+    const TPoint at{int32_t(doll->GetAnchorLeft()), int32_t(doll->GetAnchorTop())};
+    run.Move({at.X + 100, at.Y});
+    EXPECT_GT(shine() >> 16 & 255, (far >> 16 & 255) + 60) << "the crystal glows";
+    run.Move({at.X + 15, at.Y});
+    EXPECT_GT(doll->GetTransparentLevel(), 150) << "the doll shows";
+    run.Move({900, 150});
+    EXPECT_LT(doll->GetTransparentLevel(), 10) << "and hides again";
+  }
+  run.Click({900, 150}, true);  // a right press ends the amulet
+  EXPECT_FALSE(screen->Features().amulet.IsActive());
+
+  for (const TPoint& shape : {TPoint{150, 200}, TPoint{330, 430}, TPoint{520, 300}, TPoint{700, 480},
+                              TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403},
+                              TPoint{792, 412}, TPoint{860, 484}, TPoint{800, 584}}) {
+    run.Click(shape);
+    run.Wait(300);
+  }
+  run.Wait(1500);
+  ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 3) << "only the dolls";
+  ASSERT_TRUE(run.WaitFor(
+      [&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
+  run.Click({55, 728});
+  EXPECT_EQ(Widget("texthint/text")->GetProperty("text").ToString(),
+            TranslateText("%hint_dolls_amulet%"));
+  run.Game()->CloseScreen(run.Game()->GetScreens()->GetScreen(Variant("GS_Game")).get(), nullptr);
+  ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() != "GS_Game"; }, 5000));
+  run.Wait(500);
+  EXPECT_EQ(task->GetParams()->GetValue("objects_left_dolls", Variant("")).ToString(), "yes");
+  EXPECT_EQ(task->GetParams()->GetValue("objects_left_count", Variant(0)).ToInt(), 3);
+}

@@ -116,6 +116,33 @@ TEST_F(TaskMap, ASelectedLabelSaysHowManyObjectsAreLeft) {
   MultiLanguages()->ClearStrings();
 }
 
+// A level left with only its voodoo dolls to catch: its label says dolls, in their own
+// words, not objects.
+TEST_F(TaskMap, ASelectedLabelSaysDollsWhenOnlyDollsAreLeft) {
+  MultiLanguages()->SetString("3_label_objects_left_count", "three to find");
+  MultiLanguages()->SetString("3_label_dolls_left_count", "three dolls left");
+  MultiLanguages()->SetString("n_label_dolls_left_count", "dolls left");
+  struct Row {
+    int32_t count;
+    bool dolls;
+    std::string text;
+  } rows[] = {
+      {3, true, "three dolls left"},          {3, false, "three to find"},
+      {1, true, "%label_dolls_left_count%"}, {7, true, "dolls left"},
+      {0, true, ""},
+  };
+  for (const Row& c : rows)
+    EXPECT_EQ(TTavelor2GameScreenSelectTask::ObjectsLeftText(c.count, c.dolls), c.text)
+        << c.count << " " << c.dolls;
+
+  StartMap(Story(Case(
+      "c1", Stage("s1", Task("t1", P("scenename", "room") + P("objects_left_count", "3") +
+                                       P("objects_left_dolls", "yes"))))));
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("label_objects_left_count").ToString(),
+            "three dolls left");
+  MultiLanguages()->ClearStrings();
+}
+
 TEST_F(TaskMap, TasksWithoutACountShowTheirScenesCountForTheirKind) {
   std::string tasks;
   // "high" tasks carry the task type's top bit, which is no part of the level kind.
