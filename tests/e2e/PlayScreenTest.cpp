@@ -349,7 +349,7 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
 // title, and a six-digit score.
 TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
-  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash"};
+  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash", "hint_dolls_amulet"};
   const std::string marker = "instance_hint=";
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(SAMPLE_GAME_DIR) + "/data/scenes")) {
