@@ -927,7 +927,10 @@ TEST_F(PlayScreen, CellarLampIsSeenHangingBeforeTheResults) {
   Ref<IWidget> lamp = Widget("objects_group/oil_lamp_l1");
   ASSERT_TRUE(lamp);
   EXPECT_TRUE(lamp->IsVisible());
-  run.Wait(1500);
+  run.Wait(300);
+  EXPECT_EQ(TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString()),
+            TranslateText("%goal_cellar_lit%"));
+  run.Wait(1200);
   EXPECT_EQ(run.TopScreen(), "GS_Game") << "the results came over the lamp's hanging";
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 8000));
 }
