@@ -172,6 +172,48 @@ TEST_F(DiaryPagesData, OdileIsMatchedWithBastienOnTheParticipantPage) {
   EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
 }
 
+// The second case asks for no match: its people are the first case's couple, so the
+// diary keeps its People tab and the page shows the pair, their picture and the note.
+TEST_F(DiaryPagesData, TheSecondCaseShowsTheMatchedCoupleOnThePeoplePage) {
+  Ref<FakeDiary> diary = TAbstractObject::Create<FakeDiary>();
+  diary->participants = LoadFile<TParticipantCollection>(R"(data\ini\participants.ini)");
+  screens->params["categories"] =
+      Variant(Ref<IInterface>(LoadFile<TCategoryCollection>(R"(data\ini\categories.ini)")));
+  Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
+  progress->LoadCases(
+      Ref<IHierStorage>(LoadXmlStorageFromFile(R"(data\ini\scenarios\default.ini)").get()));
+  progress->AddMatchedClient("odile");
+  diary->data = progress;
+  Ref<IUGDCase> second = progress->GetCases()->GetItem(Variant(1));
+  ASSERT_TRUE(second);
+  Ref<IUGDStage> stage = second->CurrentStage();
+  ASSERT_TRUE(stage);
+
+  Ref<IWidget> root = ShowFromFactory(R"(data\screens\diary_page_participants.xml)");
+  auto page = Supports<IDiaryPageParticipant>(root);
+  ASSERT_TRUE(page);
+  page->SetSelectTask(diary.get());
+  page->SetPageName("page1");
+  page->ShowParticipants(second);
+  page->ShowCandidates(stage, progress);
+  EXPECT_FALSE(page->IsEmpty()) << "the diary hides the People tab of an empty page";
+  EXPECT_FALSE(page->IsMatchReady(progress->GetMatchedClients()))
+      << "the clock, the parlour and the cellar end with no match";
+  Ref<IWidget> pair = root->FindWidget("show_mached_twain");
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(TranslateText(pair->FindWidget("names")->GetProperty("text").ToString()),
+            "Odile Fenwarren and Bastien Rook");
+  EXPECT_NE(TranslateText(pair->FindWidget("note")->GetProperty("text").ToString())
+                .find("Light and tea"),
+            std::string::npos);
+  EXPECT_EQ(pair->FindWidget("couple")->GetProperty("resourcename").ToString(),
+            "img_comic_match");
+  // No task of the second case hangs on the couple's buttons.
+  for (const char* button : {"client", "candidate1", "candidate2"})
+    EXPECT_FALSE(root->FindWidget(button)->IsVisible()) << button;
+  EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
+}
+
 TEST_F(DiaryPagesData, ThePlayModeWindowHasItsButtonsWhereTheScriptsClick) {
   Ref<IWidget> root = Show(R"(<widget type="group_widget" name="window" visible="yes"
       mousestop="yes" _outstorage="file={data\screens\dificult.xml}"/>)");
