@@ -123,6 +123,12 @@ TEST_F(DiaryPagesData, TheVoodooPageCountsTheDollsAndTheThirteenthOpensItsGame) 
     Frame(16);
     EXPECT_EQ(page->FindWidget("minigame")->IsPaused(), !all) << "the game waits for the 13th";
     EXPECT_EQ(page->FindWidget("playing")->IsVisible(), all);
+    // Every doll's place shows faint under it until the game opens: the page reads as a
+    // collection with its gaps, not as dolls strewn over it.
+    EXPECT_EQ(page->FindWidget("slots")->IsVisible(), !all);
+    EXPECT_EQ(page->FindWidget("slots")->GetChildren()->Count(), 13);
+    EXPECT_EQ(page->FindWidget("slots/doll_sun_b")->GetAnchorLeft(),
+              page->FindWidget("minigame/doll_sun_b")->GetAnchorLeft());
     EXPECT_FALSE(page->FindWidget("minigame")->GetProperty("win").ToBool());
   }
   EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
