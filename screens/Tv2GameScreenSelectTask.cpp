@@ -219,6 +219,8 @@ Ref<IWidget> TTavelor2GameScreenSelectTask::MakeLabel(const Ref<IUGDTask>& task,
                                                      SaturateInt32(kLabelStepX * index))));
   shared_->SetValue("anchor_top", Variant(RecordInt(task.get(), "anchor_top",
                                                     SaturateInt32(kLabelStepY * index))));
+  // A place played stays on the map, marked done as the diary's list marks it.
+  shared_->SetValue("complete", Variant(task->IsCompleted()));
   int32_t count = CountObjectsLeft(task);
   shared_->SetValue("objects_left_visible", Variant(count > 0 ? "yes" : "no"));
   if (count > 0) shared_->SetValue(kObjectsLeftCount, Variant(count));

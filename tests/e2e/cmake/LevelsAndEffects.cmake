@@ -7,17 +7,21 @@
 # menu, the options and the high scores, and won.
 set(levels ${e2e_dir}/levels)
 add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 360 GAME_RANDOM_SEED=9)
-# t1's statistics: Odile's card pinned in the right half with its seal; three shapes in the light frame's row, three in the tea
-# frame's, nothing in a third (she has two categories), against the bare results panel.
+# t1's statistics: her name heading the right-hand column as the scores head the left;
+# Odile's card at its foot with its seal; three shapes in the light frame's row, three in
+# the tea frame's, nothing in a third (she has two categories), against the bare results
+# panel.
 set(stats_panel ${e2e_images}/panel_stats.png@32,84)
 add_test(NAME e2e_levels_won
   COMMAND e2e_check ${levels}/stats-t1.png
-          sprite ${e2e_images}/av_odile.png 756 446 0
-          sprite ${e2e_images}/levelstat_seal.png 616 520 0
-          part ${e2e_images}/levelstat_card.png 700 424 20 232 220 240
-          drawn ${stats_panel} 700 100 860 140 300
-          drawn ${stats_panel} 700 170 860 210 300
-          same ${stats_panel} 700 240 860 280)
+          sprite ${e2e_images}/av_odile.png 772 496 0
+          sprite ${e2e_images}/levelstat_seal.png 632 560 0
+          part ${e2e_images}/levelstat_card.png 716 480 20 240 220 248
+          drawn ${stats_panel} 600 112 940 144 300
+          drawn ${stats_panel} 100 112 460 144 300
+          drawn ${stats_panel} 610 190 860 230 300
+          drawn ${stats_panel} 610 250 860 290 300
+          same ${stats_panel} 610 310 860 350)
 # t2's six careless clicks cost 30 s of its eight minutes, and the level goes on: the
 # market as it began, its timer still running on the panel (the script checks the screen).
 add_test(NAME e2e_levels_penalty_fair
