@@ -138,7 +138,7 @@ void TTavelor2GameScreenLevelStat::LoadContext() {
   levelScoresKept_ = 0;
   complete_ = false;
   statisticKind_.clear();
-  levelKind_ = 0;
+  levelKind_ = TLevelKind::HiddenShapes;
   categoryNames_.fill({});
   categoryCounts_.fill(0);
   IGameScreenOwner* game = GetOwner();
@@ -167,7 +167,7 @@ void TTavelor2GameScreenLevelStat::ShowStatistics(const Ref<IParamCollection>& p
     closeWhenShown_ = true;
     return;
   }
-  levelKind_ = uint8_t(LevelKindOfType(*kindValue));
+  levelKind_ = LevelKindOfType(*kindValue);
   complete_ = *completeValue;
   statisticKind_ = statistic->GetValue().ToString();
   // The running total holds the player's stored total; without one the level adds nothing.
@@ -252,8 +252,8 @@ void TTavelor2GameScreenLevelStat::ShowLevelPart(const Ref<IParamCollection>& pa
     return;
   }
   switch (levelKind_) {
-    case 0:
-    case 1: {
+    case TLevelKind::HiddenShapes:
+    case TLevelKind::HiddenNames: {
       std::string participant = ReadText(params, "participant", "");
       if (participant.empty()) {
         AddSpecificPart("default_specific_part", nullptr);
@@ -265,11 +265,11 @@ void TTavelor2GameScreenLevelStat::ShowLevelPart(const Ref<IParamCollection>& pa
                        part);
       return;
     }
-    case 2:
-    case 3:
+    case TLevelKind::FindIdentical:
+    case TLevelKind::HiddenParts:
       AddSpecificPart("default_specific_part", nullptr);
       return;
-    case 4: {
+    case TLevelKind::FindPlaces: {
       if (ReadText(params, "task", "").find("gift") == std::string::npos) {
         AddSpecificPart("default_specific_part", nullptr);
         return;

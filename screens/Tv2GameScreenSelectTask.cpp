@@ -142,12 +142,12 @@ int32_t TTavelor2GameScreenSelectTask::CountObjectsLeft(const Ref<IUGDTask>& tas
       scenes ? scenes->GetItem(Variant(RecordText(task.get(), kSceneName))) : nullptr;
   if (!scene || count >= 0) return count;
   switch (LevelKindOf(task.get())) {
-    case 0:
-    case 1:
+    case TLevelKind::HiddenShapes:
+    case TLevelKind::HiddenNames:
       return RecordInt(scene.get(), "ho_count", -1);
-    case 2:
+    case TLevelKind::FindIdentical:
       return RecordInt(scene.get(), "io_count", -1);
-    case 4:
+    case TLevelKind::FindPlaces:
       return RecordInt(scene.get(), "do_count", -1);
     default:
       return -1;

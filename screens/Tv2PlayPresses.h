@@ -12,9 +12,6 @@ struct TPlayFeatures;
 
 class TPlayPresses {
  public:
-  // Presses at y 675 or more belong to the item panel.
-  static constexpr int32_t kPanelTop = 675;
-
   TPlayPresses(TTv2GameplayScreen& screen, TPlayFeatures& features)
       : screen_(screen), f_(features) {}
 

@@ -69,7 +69,7 @@ class GameplayLevels : public SampleGameFixture {
     const int kind = task->GetTaskType();
     BindPanel(kind);
     SetRandomSeed(1);
-    level = Supports<TAbstractLevelManager>(CreateNamedObject(LevelManagerName(kind)));
+    level = Supports<TAbstractLevelManager>(CreateNamedObject(LevelManagerName(TLevelKind(kind))));
     ASSERT_TRUE(level);
     owner->SetLevelManager(Ref<ILevelManager>(level.get()));
     level->Init(owner.get());
@@ -83,7 +83,7 @@ class GameplayLevels : public SampleGameFixture {
     panel->GetChildren()->Clear();
     panel->SetPanelManager(nullptr);
     if (kind == 5) return;  // a quest lists nothing
-    std::string name(PanelManagerName(kind));
+    std::string name(PanelManagerName(TLevelKind(kind)));
     Ref<IPanelManager> manager = Supports<IPanelManager>(CreateNamedObject(name));
     if (!manager) manager = Supports<IPanelManager>(CreateNamedObject("PanelManagerHiddenShapes"));
     ASSERT_TRUE(manager);

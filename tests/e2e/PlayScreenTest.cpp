@@ -24,6 +24,7 @@
 #include "foundation/MultiLanguages.h"
 #include "foundation/Routines.h"
 #include "screens/Tv2GameScreenGame.h"
+#include "screens/Tv2PlayFeatures.h"
 #include "shell/WidgetFactories.h"
 #include "tests/e2e/SampleGameFixture.h"
 #include "tests/support/FakeAudio.h"
@@ -422,6 +423,17 @@ TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
     start->SetDead(true);
     animations->GetChildren()->RemoveDead();
   }
+}
+
+// The game's data puts the panel and the hint button where the rules measured from before
+// they were read from it: the scene ends at y 675, the hint flies from (55, 728).
+TEST_F(PlayScreen, LayoutReadFromTheDataIsTheGames) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel());
+  const TPlayLayout& layout = screen->Features().widgets.layout;
+  EXPECT_EQ(layout.sceneEndBelowUi, 56);
+  EXPECT_EQ(layout.panelTop, 675);
+  EXPECT_EQ(layout.hintButton.X, 55);
+  EXPECT_EQ(layout.hintButton.Y, 728);
 }
 
 // The panel's pictures show whole, at their own sizes (a picture widget cuts, it does not
