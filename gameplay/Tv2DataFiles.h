@@ -11,6 +11,7 @@
 
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/EngineInterfaces.h"
+#include "foundation/TypedCollection.h"
 #include "foundation/XMLStorage.h"
 
 // The document at Path (through the resource file tree); nothing when the file is missing,
@@ -65,7 +66,27 @@ class TNamedRecordCollection : public TPersistItemCollection {
   void ItemLoaded(const Ref<IInterface>& item) override;
   // A new, empty record of the list's kind.
   virtual Ref<TPersistObject> NewRecord() = 0;
+  // The list's own element and its items' element.
+  void NameElements(const char* list, const char* item) {
+    elementName_ = list;
+    itemElementName_ = item;
+  }
 
  private:
   Ref<IHierStorage> loading_;  // the element of the item being loaded
+};
+
+// List (an IRecordCollectionOf) over records of class Record, which loading makes.
+template <class List, class Record>
+class TNamedRecordList : public TCollectionOf<TNamedRecordCollection, List> {
+ public:
+  using Item = typename List::Item;
+  void Add(const Ref<Item>& item) override {
+    if (item) this->AddNamed(Ref<IInterface>(item.get()), item->GetName());
+  }
+
+ protected:
+  Ref<TPersistObject> NewRecord() override {
+    return Ref<TPersistObject>(TAbstractObject::Create<Record>().get());
+  }
 };

@@ -19,6 +19,7 @@
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/EngineInterfaces.h"
 #include "foundation/Params.h"
+#include "foundation/TypedCollection.h"
 #include "shell/GameScreenInterfaces.h"
 #include "shell/PlayerDataInterfaces.h"
 
@@ -94,12 +95,8 @@ class ISceneObjectAction : public virtual INamedObject {
   virtual void SetStartDelayTime(int32_t value) = 0;
 };
 
-class ISceneObjectActionCollection : public virtual ICollection {
+class ISceneObjectActionCollection : public virtual IRecordCollectionOf<ISceneObjectAction> {
  public:
-  // A position or a name; nothing when absent.
-  virtual Ref<ISceneObjectAction> GetItem(const Variant& address) = 0;
-  // Under the action's name; a name already present is refused.
-  virtual void Add(const Ref<ISceneObjectAction>& item) = 0;
   // A new action with the defaults, added under a fresh name.
   virtual Ref<ISceneObjectAction> AddAction() = 0;
 };
@@ -138,10 +135,8 @@ class ISceneObjectLocation : public virtual ISceneObjectActionsOwner {
   virtual void FillWidgetParams(const Ref<IParamCollection>& params) = 0;
 };
 
-class ISceneObjectLocationCollection : public virtual ICollection {
+class ISceneObjectLocationCollection : public virtual IRecordCollectionOf<ISceneObjectLocation> {
  public:
-  virtual Ref<ISceneObjectLocation> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<ISceneObjectLocation>& item) = 0;
   // A new location named "l" + a free number, with these values and difficulty 1.
   virtual Ref<ISceneObjectLocation> AddLocation(const std::string& approachName, int32_t left,
                                                 int32_t top, int32_t z, int32_t transparency,
@@ -172,11 +167,7 @@ class ISceneApproach : public virtual INamedObject {
   virtual void FillWidgetParams(const Ref<IParamCollection>& params) = 0;
 };
 
-class ISceneApproachCollection : public virtual ICollection {
- public:
-  virtual Ref<ISceneApproach> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<ISceneApproach>& item) = 0;
-};
+class ISceneApproachCollection : public virtual IRecordCollectionOf<ISceneApproach> {};
 
 // One thing that can be hidden in a scene (or listed by a category).
 class ISceneObjectDef : public virtual ISceneObjectActionsOwner {
@@ -224,10 +215,8 @@ class ISceneObjectDef : public virtual ISceneObjectActionsOwner {
                                 const Ref<IParamCollection>& params) = 0;
 };
 
-class ISceneObjectDefCollection : public virtual ICollection {
+class ISceneObjectDefCollection : public virtual IRecordCollectionOf<ISceneObjectDef> {
  public:
-  virtual Ref<ISceneObjectDef> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<ISceneObjectDef>& item) = 0;
   // A new object under Name, or Name followed by the first free number; appended.
   virtual Ref<ISceneObjectDef> AddObjectDef(const std::string& name,
                                             const std::string& resourceName, int32_t left,
@@ -271,10 +260,8 @@ class ISceneDefRef : public virtual INamedObject {
   virtual Ref<ISceneDef> LoadSceneDef() = 0;
 };
 
-class ISceneDefRefCollection : public virtual ICollection {
+class ISceneDefRefCollection : public virtual IRecordCollectionOf<ISceneDefRef> {
  public:
-  virtual Ref<ISceneDefRef> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<ISceneDefRef>& item) = 0;
   // Writes the list as the program folder's scene list; nothing without an engine.
   virtual void SaveToFile(IEngine* engine) = 0;
 };
@@ -301,17 +288,9 @@ class IUGDTask : public virtual IAbstractUGDObject {
   virtual uint8_t GetTaskType() = 0;
 };
 
-class IUGDSceneCollection : public virtual ICollection {
- public:
-  virtual Ref<IUGDScene> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<IUGDScene>& item) = 0;
-};
+class IUGDSceneCollection : public virtual IRecordCollectionOf<IUGDScene> {};
 
-class IUGDTaskCollection : public virtual ICollection {
- public:
-  virtual Ref<IUGDTask> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<IUGDTask>& item) = 0;
-};
+class IUGDTaskCollection : public virtual IRecordCollectionOf<IUGDTask> {};
 
 class IUGDStage : public virtual IAbstractUGDObject {
  public:
@@ -319,11 +298,7 @@ class IUGDStage : public virtual IAbstractUGDObject {
   virtual Ref<IUGDTaskCollection> GetTasks() = 0;
 };
 
-class IUGDStageCollection : public virtual ICollection {
- public:
-  virtual Ref<IUGDStage> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<IUGDStage>& item) = 0;
-};
+class IUGDStageCollection : public virtual IRecordCollectionOf<IUGDStage> {};
 
 class IUGDCase : public virtual IAbstractUGDObject {
  public:
@@ -333,11 +308,7 @@ class IUGDCase : public virtual IAbstractUGDObject {
   virtual Ref<IUGDStage> CurrentStage() = 0;
 };
 
-class IUGDCaseCollection : public virtual ICollection {
- public:
-  virtual Ref<IUGDCase> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<IUGDCase>& item) = 0;
-};
+class IUGDCaseCollection : public virtual IRecordCollectionOf<IUGDCase> {};
 
 // Everything the game remembers of one player's story, kept inside their profile.
 class IUserGameData : public virtual IPersistParamsObject {
@@ -421,11 +392,7 @@ class IParticipant : public virtual INamedObject {
   virtual std::string GetOpenCategories() = 0;
 };
 
-class IParticipantCollection : public virtual ICollection {
- public:
-  virtual Ref<IParticipant> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<IParticipant>& item) = 0;
-};
+class IParticipantCollection : public virtual IRecordCollectionOf<IParticipant> {};
 
 class ICategory : public virtual INamedObject {
  public:
@@ -439,12 +406,10 @@ class ICategory : public virtual INamedObject {
   virtual void SetDescription(const std::string& value) = 0;
 };
 
-class ICategoryCollection : public virtual ICollection {
+class ICategoryCollection : public virtual IRecordCollectionOf<ICategory> {
  public:
   virtual void SetEngine(IEngine* engine) = 0;
   virtual void ReleaseEngine() = 0;
-  virtual Ref<ICategory> GetItem(const Variant& address) = 0;
-  virtual void Add(const Ref<ICategory>& item) = 0;
   // Writes the list as the program folder's categories file; nothing without an engine.
   virtual void SaveToFile(IEngine* engine) = 0;
 };

@@ -68,20 +68,7 @@ void TParticipant::SaveToXml(const Ref<IHierStorage>& node) {
 
 void TParticipantCollection::Init() {
   TNamedRecordCollection::Init();
-  elementName_ = "participants";
-  itemElementName_ = "participant";
-}
-
-Ref<TPersistObject> TParticipantCollection::NewRecord() {
-  return Ref<TPersistObject>(TAbstractObject::Create<TParticipant>().get());
-}
-
-Ref<IParticipant> TParticipantCollection::GetItem(const Variant& address) {
-  return items_->GetAs<IParticipant>(address);
-}
-
-void TParticipantCollection::Add(const Ref<IParticipant>& item) {
-  if (item) AddNamed(Ref<IInterface>(item.get()), item->GetName());
+  NameElements("participants", "participant");
 }
 
 Ref<IParticipantCollection> LoadParticipants(const std::string& path) {
@@ -137,12 +124,7 @@ void TCategory::SaveToXml(const Ref<IHierStorage>& node) {
 
 void TCategoryCollection::Init() {
   TNamedRecordCollection::Init();
-  elementName_ = "categories";
-  itemElementName_ = "category";
-}
-
-Ref<TPersistObject> TCategoryCollection::NewRecord() {
-  return Ref<TPersistObject>(TAbstractObject::Create<TCategory>().get());
+  NameElements("categories", "category");
 }
 
 void TCategoryCollection::SetEngine(IEngine* engine) {
@@ -153,14 +135,6 @@ void TCategoryCollection::SetEngine(IEngine* engine) {
 void TCategoryCollection::ReleaseEngine() {
   for (int i = 0; i < Count(); ++i)
     if (Ref<ICategory> category = GetItem(Variant(i))) category->ReleaseEngine();
-}
-
-Ref<ICategory> TCategoryCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ICategory>(address);
-}
-
-void TCategoryCollection::Add(const Ref<ICategory>& item) {
-  if (item) AddNamed(Ref<IInterface>(item.get()), item->GetName());
 }
 
 void TCategoryCollection::SaveToFile(IEngine* engine) {

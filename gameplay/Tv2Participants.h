@@ -59,15 +59,9 @@ class TParticipant : public TPersistObject, public virtual IParticipant {
   bool captionBuilt_ = false;
 };
 
-class TParticipantCollection : public TNamedRecordCollection,
-                               public virtual IParticipantCollection {
+class TParticipantCollection : public TNamedRecordList<IParticipantCollection, TParticipant> {
  public:
   void Init() override;
-  Ref<IParticipant> GetItem(const Variant& address) override;
-  void Add(const Ref<IParticipant>& item) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
 class TCategory : public TPersistObject, public virtual ICategory {
@@ -97,17 +91,12 @@ class TCategory : public TPersistObject, public virtual ICategory {
   Ref<ISceneObjectDefCollection> objectDefs_;
 };
 
-class TCategoryCollection : public TNamedRecordCollection, public virtual ICategoryCollection {
+class TCategoryCollection : public TNamedRecordList<ICategoryCollection, TCategory> {
  public:
   void Init() override;
   void SetEngine(IEngine* engine) override;
   void ReleaseEngine() override;
-  Ref<ICategory> GetItem(const Variant& address) override;
-  void Add(const Ref<ICategory>& item) override;
   void SaveToFile(IEngine* engine) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
 // The lists of the game's files, or nothing (with a warning) when a file cannot be read.

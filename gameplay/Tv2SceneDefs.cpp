@@ -135,20 +135,7 @@ void TSceneDefRef::SaveToXml(const Ref<IHierStorage>& node) {
 
 void TSceneDefRefCollection::Init() {
   TNamedRecordCollection::Init();
-  elementName_ = "scene_defs";
-  itemElementName_ = "scene_def";
-}
-
-Ref<TPersistObject> TSceneDefRefCollection::NewRecord() {
-  return Ref<TPersistObject>(TAbstractObject::Create<TSceneDefRef>().get());
-}
-
-Ref<ISceneDefRef> TSceneDefRefCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ISceneDefRef>(address);
-}
-
-void TSceneDefRefCollection::Add(const Ref<ISceneDefRef>& item) {
-  if (item) AddNamed(Ref<IInterface>(item.get()), item->GetName());
+  NameElements("scene_defs", "scene_def");
 }
 
 void TSceneDefRefCollection::SaveToFile(IEngine* engine) {

@@ -244,60 +244,41 @@ class TSceneObjectDef : public TPersistObject, public virtual ISceneObjectDef {
 
 // Actions are named "loaded" + their position from 1 as they load; an action without an
 // action string is not saved.
-class TSceneObjectActionCollection : public TNamedRecordCollection,
-                                     public virtual ISceneObjectActionCollection {
+class TSceneObjectActionCollection
+    : public TNamedRecordList<ISceneObjectActionCollection, TSceneObjectAction> {
  public:
   void Init() override;
-  Ref<ISceneObjectAction> GetItem(const Variant& address) override;
-  void Add(const Ref<ISceneObjectAction>& item) override;
   Ref<ISceneObjectAction> AddAction() override;
 
  protected:
-  Ref<TPersistObject> NewRecord() override;
   void ItemLoaded(const Ref<IInterface>& item) override;
   bool SaveItem(const Ref<IInterface>& item, const Ref<IHierStorage>& child) override;
 };
 
 // Locations are named "l1", "l2", ... by position; "spec" (exactly) keeps its name.
-class TSceneObjectLocationCollection : public TNamedRecordCollection,
-                                       public virtual ISceneObjectLocationCollection {
+class TSceneObjectLocationCollection
+    : public TNamedRecordList<ISceneObjectLocationCollection, TSceneObjectLocation> {
  public:
   void Init() override;
   // Removes the location, then names the others by their new positions.
   void Delete(const Variant& address) override;
-  Ref<ISceneObjectLocation> GetItem(const Variant& address) override;
-  void Add(const Ref<ISceneObjectLocation>& item) override;
   Ref<ISceneObjectLocation> AddLocation(const std::string& approachName, int32_t left, int32_t top,
                                         int32_t z, int32_t transparency, double zoomX, double zoomY,
                                         double angle) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
-class TSceneApproachCollection : public TNamedRecordCollection,
-                                 public virtual ISceneApproachCollection {
+class TSceneApproachCollection : public TNamedRecordList<ISceneApproachCollection, TSceneApproach> {
  public:
   void Init() override;
-  Ref<ISceneApproach> GetItem(const Variant& address) override;
-  void Add(const Ref<ISceneApproach>& item) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
-class TSceneObjectDefCollection : public TNamedRecordCollection,
-                                  public virtual ISceneObjectDefCollection {
+class TSceneObjectDefCollection
+    : public TNamedRecordList<ISceneObjectDefCollection, TSceneObjectDef> {
  public:
   void Init() override;
-  Ref<ISceneObjectDef> GetItem(const Variant& address) override;
-  void Add(const Ref<ISceneObjectDef>& item) override;
   Ref<ISceneObjectDef> AddObjectDef(const std::string& name, const std::string& resourceName,
                                     int32_t left, int32_t top, int32_t width,
                                     int32_t height) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -381,16 +362,10 @@ class TSceneDefRef : public TPersistObject, public virtual ISceneDefRef {
   std::string fileName_;
 };
 
-class TSceneDefRefCollection : public TNamedRecordCollection,
-                               public virtual ISceneDefRefCollection {
+class TSceneDefRefCollection : public TNamedRecordList<ISceneDefRefCollection, TSceneDefRef> {
  public:
   void Init() override;
-  Ref<ISceneDefRef> GetItem(const Variant& address) override;
-  void Add(const Ref<ISceneDefRef>& item) override;
   void SaveToFile(IEngine* engine) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
 // The scene list of the game's scene-list file, or nothing (with a warning) when it

@@ -379,12 +379,7 @@ void TSceneObjectDef::SaveToXml(const Ref<IHierStorage>& node) {
 
 void TSceneObjectActionCollection::Init() {
   TNamedRecordCollection::Init();
-  elementName_ = "actions";
-  itemElementName_ = "action";
-}
-
-Ref<TPersistObject> TSceneObjectActionCollection::NewRecord() {
-  return Ref<TPersistObject>(TAbstractObject::Create<TSceneObjectAction>().get());
+  NameElements("actions", "action");
 }
 
 void TSceneObjectActionCollection::ItemLoaded(const Ref<IInterface>& item) {
@@ -399,14 +394,6 @@ bool TSceneObjectActionCollection::SaveItem(const Ref<IInterface>& item,
   Ref<ISceneObjectAction> action = Supports<ISceneObjectAction>(item);
   if (!action || action->GetActionString().empty()) return false;
   return TNamedRecordCollection::SaveItem(item, child);
-}
-
-Ref<ISceneObjectAction> TSceneObjectActionCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ISceneObjectAction>(address);
-}
-
-void TSceneObjectActionCollection::Add(const Ref<ISceneObjectAction>& item) {
-  if (item) AddNamed(Ref<IInterface>(item.get()), item->GetName());
 }
 
 Ref<ISceneObjectAction> TSceneObjectActionCollection::AddAction() {
@@ -431,20 +418,7 @@ std::string LocationName(int number) {
 
 void TSceneObjectLocationCollection::Init() {
   TNamedRecordCollection::Init();
-  elementName_ = "locations";
-  itemElementName_ = "location";
-}
-
-Ref<TPersistObject> TSceneObjectLocationCollection::NewRecord() {
-  return Ref<TPersistObject>(TAbstractObject::Create<TSceneObjectLocation>().get());
-}
-
-Ref<ISceneObjectLocation> TSceneObjectLocationCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ISceneObjectLocation>(address);
-}
-
-void TSceneObjectLocationCollection::Add(const Ref<ISceneObjectLocation>& item) {
-  if (item) AddNamed(Ref<IInterface>(item.get()), item->GetName());
+  NameElements("locations", "location");
 }
 
 void TSceneObjectLocationCollection::Delete(const Variant& address) {
@@ -489,40 +463,14 @@ Ref<ISceneObjectLocation> TSceneObjectLocationCollection::AddLocation(
 
 void TSceneApproachCollection::Init() {
   TNamedRecordCollection::Init();
-  elementName_ = "scene_approaches";
-  itemElementName_ = "scene_approach";
-}
-
-Ref<TPersistObject> TSceneApproachCollection::NewRecord() {
-  return Ref<TPersistObject>(TAbstractObject::Create<TSceneApproach>().get());
-}
-
-Ref<ISceneApproach> TSceneApproachCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ISceneApproach>(address);
-}
-
-void TSceneApproachCollection::Add(const Ref<ISceneApproach>& item) {
-  if (item) AddNamed(Ref<IInterface>(item.get()), item->GetName());
+  NameElements("scene_approaches", "scene_approach");
 }
 
 // Object definitions
 
 void TSceneObjectDefCollection::Init() {
   TNamedRecordCollection::Init();
-  elementName_ = "object_defs";
-  itemElementName_ = "object_def";
-}
-
-Ref<TPersistObject> TSceneObjectDefCollection::NewRecord() {
-  return Ref<TPersistObject>(TAbstractObject::Create<TSceneObjectDef>().get());
-}
-
-Ref<ISceneObjectDef> TSceneObjectDefCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ISceneObjectDef>(address);
-}
-
-void TSceneObjectDefCollection::Add(const Ref<ISceneObjectDef>& item) {
-  if (item) AddNamed(Ref<IInterface>(item.get()), item->GetName());
+  NameElements("object_defs", "object_def");
 }
 
 Ref<ISceneObjectDef> TSceneObjectDefCollection::AddObjectDef(const std::string& name,

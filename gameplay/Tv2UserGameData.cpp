@@ -156,28 +156,25 @@ void TUGDCase::SaveToXml(const Ref<IHierStorage>& node) {
 // ---------------------------------------------------------------------------------------
 // Lists
 
-#define UGD_LIST(Collection, Interface, Item, Record, element, itemElement) \
-  void Collection::Init() {                                                 \
-    TNamedRecordCollection::Init();                                         \
-    elementName_ = element;                                                 \
-    itemElementName_ = itemElement;                                         \
-  }                                                                         \
-  Ref<Item> Collection::GetItem(const Variant& address) {                   \
-    return items_->GetAs<Item>(address);                                    \
-  }                                                                         \
-  void Collection::Add(const Ref<Item>& item) {                             \
-    if (item) AddNamed(Ref<IInterface>(item.get()), item->GetName());       \
-  }                                                                         \
-  Ref<TPersistObject> Collection::NewRecord() {                             \
-    return Ref<TPersistObject>(TAbstractObject::Create<Record>().get());    \
-  }
+void TUGDTaskCollection::Init() {
+  TNamedRecordCollection::Init();
+  NameElements("tasks", "task");
+}
 
-UGD_LIST(TUGDTaskCollection, IUGDTaskCollection, IUGDTask, TUGDTask, "tasks", "task")
-UGD_LIST(TUGDStageCollection, IUGDStageCollection, IUGDStage, TUGDStage, "stages", "stage")
-UGD_LIST(TUGDCaseCollection, IUGDCaseCollection, IUGDCase, TUGDCase, "cases", "case")
-UGD_LIST(TUGDSceneCollection, IUGDSceneCollection, IUGDScene, TUGDScene, "scenes", "scene")
+void TUGDStageCollection::Init() {
+  TNamedRecordCollection::Init();
+  NameElements("stages", "stage");
+}
 
-#undef UGD_LIST
+void TUGDCaseCollection::Init() {
+  TNamedRecordCollection::Init();
+  NameElements("cases", "case");
+}
+
+void TUGDSceneCollection::Init() {
+  TNamedRecordCollection::Init();
+  NameElements("scenes", "scene");
+}
 
 // ---------------------------------------------------------------------------------------
 // TUserGameData

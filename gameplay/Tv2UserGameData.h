@@ -60,14 +60,9 @@ class TUGDTask : public TAbstractUGDObject, public virtual IUGDTask {
   uint8_t taskType_ = 4;
 };
 
-class TUGDTaskCollection : public TNamedRecordCollection, public virtual IUGDTaskCollection {
+class TUGDTaskCollection : public TNamedRecordList<IUGDTaskCollection, TUGDTask> {
  public:
   void Init() override;
-  Ref<IUGDTask> GetItem(const Variant& address) override;
-  void Add(const Ref<IUGDTask>& item) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
 class TUGDStage : public TAbstractUGDObject, public virtual IUGDStage {
@@ -83,14 +78,9 @@ class TUGDStage : public TAbstractUGDObject, public virtual IUGDStage {
   Ref<IUGDTaskCollection> tasks_;
 };
 
-class TUGDStageCollection : public TNamedRecordCollection, public virtual IUGDStageCollection {
+class TUGDStageCollection : public TNamedRecordList<IUGDStageCollection, TUGDStage> {
  public:
   void Init() override;
-  Ref<IUGDStage> GetItem(const Variant& address) override;
-  void Add(const Ref<IUGDStage>& item) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
 class TUGDCase : public TAbstractUGDObject, public virtual IUGDCase {
@@ -106,24 +96,14 @@ class TUGDCase : public TAbstractUGDObject, public virtual IUGDCase {
   Ref<IUGDStageCollection> stages_;
 };
 
-class TUGDCaseCollection : public TNamedRecordCollection, public virtual IUGDCaseCollection {
+class TUGDCaseCollection : public TNamedRecordList<IUGDCaseCollection, TUGDCase> {
  public:
   void Init() override;
-  Ref<IUGDCase> GetItem(const Variant& address) override;
-  void Add(const Ref<IUGDCase>& item) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
-class TUGDSceneCollection : public TNamedRecordCollection, public virtual IUGDSceneCollection {
+class TUGDSceneCollection : public TNamedRecordList<IUGDSceneCollection, TUGDScene> {
  public:
   void Init() override;
-  Ref<IUGDScene> GetItem(const Variant& address) override;
-  void Add(const Ref<IUGDScene>& item) override;
-
- protected:
-  Ref<TPersistObject> NewRecord() override;
 };
 
 class TUserGameData : public TPersistParamsObject, public virtual IUserGameData {

@@ -168,18 +168,6 @@ void TSettingsCommandCollection::Init() {
   itemElementName_ = "command";
 }
 
-Ref<ISettingsCommand> TSettingsCommandCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ISettingsCommand>(address);
-}
-
-void TSettingsCommandCollection::AddItem(const Ref<ISettingsCommand>& command) {
-  if (command) items_->Add(command, command->GetName());
-}
-
-void TSettingsCommandCollection::ItemLoaded(const Ref<IInterface>& item) {
-  AddItem(Supports<ISettingsCommand>(item));
-}
-
 // ---------------------------------------------------------------------------------------
 // Settings files
 
@@ -235,14 +223,6 @@ void TCustomSettingsCollection::Init() {
   SetItemClass(ClassOf<TCustomSettings>());
 }
 
-Ref<ICustomSettings> TCustomSettingsCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ICustomSettings>(address);
-}
-
-void TCustomSettingsCollection::AddItem(const Ref<ICustomSettings>& settings) {
-  if (settings) items_->Add(settings, settings->GetName());
-}
-
 void TCustomSettingsCollection::ApplyAll(IEngine* engine, IGameScreenOwner* context) {
   for (int i = 0; i < Count(); ++i) {
     Ref<ICustomSettings> settings = GetItem(Variant(i));
@@ -250,8 +230,4 @@ void TCustomSettingsCollection::ApplyAll(IEngine* engine, IGameScreenOwner* cont
     settings->LoadFromFile(engine);
     settings->Apply(context);
   }
-}
-
-void TCustomSettingsCollection::ItemLoaded(const Ref<IInterface>& item) {
-  AddItem(Supports<ICustomSettings>(item));
 }

@@ -108,15 +108,11 @@ class TLoadResourcesSettingsCommand : public TAbstractSettingsCommand {
 
 // "commands" of "command" elements, keyed by name: of several commands of one name only
 // the first is kept.
-class TSettingsCommandCollection : public TTypedCreationPersistItemCollection,
-                                   public virtual ISettingsCommandCollection {
+class TSettingsCommandCollection
+    : public TLoadedItemCollectionOf<TTypedCreationPersistItemCollection,
+                                     ISettingsCommandCollection> {
  public:
   void Init() override;
-  Ref<ISettingsCommand> GetItem(const Variant& address) override;
-  void AddItem(const Ref<ISettingsCommand>& command) override;
-
- protected:
-  void ItemLoaded(const Ref<IInterface>& item) override;
 };
 
 class TCustomSettings : public TPersistObject, public virtual ICustomSettings {
@@ -139,14 +135,10 @@ class TCustomSettings : public TPersistObject, public virtual ICustomSettings {
   Ref<TSettingsCommandCollection> commands_;
 };
 
-class TCustomSettingsCollection : public TStaticCreationPersistItemCollection,
-                                  public virtual ICustomSettingsCollection {
+class TCustomSettingsCollection
+    : public TLoadedItemCollectionOf<TStaticCreationPersistItemCollection,
+                                     ICustomSettingsCollection> {
  public:
   void Init() override;
-  Ref<ICustomSettings> GetItem(const Variant& address) override;
-  void AddItem(const Ref<ICustomSettings>& settings) override;
   void ApplyAll(IEngine* engine, IGameScreenOwner* context) override;
-
- protected:
-  void ItemLoaded(const Ref<IInterface>& item) override;
 };

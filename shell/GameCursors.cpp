@@ -56,18 +56,6 @@ void TCursorCollection::Init() {
   SetItemClass(ClassOf<TCursor>());
 }
 
-Ref<ICursor> TCursorCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ICursor>(address);
-}
-
-void TCursorCollection::AddItem(const Ref<ICursor>& cursor) {
-  if (cursor) items_->Add(cursor, cursor->GetName());
-}
-
-void TCursorCollection::ItemLoaded(const Ref<IInterface>& item) {
-  AddItem(Supports<ICursor>(item));
-}
-
 bool TCursorCollection::SetCursor(const std::string& name) {
   Ref<ICursor> cursor = GetItem(Variant(name));
   if (!cursor) return false;

@@ -32,13 +32,11 @@ class TCursor : public TPersistObject, public virtual ICursor {
   Ref<IWidget> widget_;
 };
 
-class TCursorCollection : public TStaticCreationPersistItemCollection,
-                          public virtual ICursorCollection {
+class TCursorCollection
+    : public TLoadedItemCollectionOf<TStaticCreationPersistItemCollection, ICursorCollection> {
  public:
   void Init() override;
 
-  Ref<ICursor> GetItem(const Variant& address) override;
-  void AddItem(const Ref<ICursor>& cursor) override;
   Ref<ICursor> GetCurrentCursor() override { return current_; }
   bool SetCursor(const std::string& name) override;
   std::string GetDefaultCursorName() override;
@@ -49,7 +47,6 @@ class TCursorCollection : public TStaticCreationPersistItemCollection,
 
  protected:
   const TPropertyTable& Properties() override;
-  void ItemLoaded(const Ref<IInterface>& item) override;
 
  private:
   std::string defaultCursorName_;

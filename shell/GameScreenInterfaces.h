@@ -9,6 +9,7 @@
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/EngineInterfaces.h"
 #include "foundation/Params.h"
+#include "foundation/TypedCollection.h"
 #include "shell/WidgetInterfaces.h"
 
 class IGameScreenSlave;
@@ -101,11 +102,8 @@ class ICursor : public virtual INamedObject {
   virtual void SetHotSpot(const TPoint& point) = 0;
 };
 
-class ICursorCollection : public virtual ICollection {
+class ICursorCollection : public virtual IItemCollectionOf<ICursor> {
  public:
-  // A position or a name; nothing when absent.
-  virtual Ref<ICursor> GetItem(const Variant& address) = 0;
-  virtual void AddItem(const Ref<ICursor>& cursor) = 0;
   virtual Ref<ICursor> GetCurrentCursor() = 0;
   // Hides the current cursor's widget and shows the named one's; false (nothing
   // changes) when no cursor bears the name.
@@ -125,11 +123,7 @@ class IResourceFile : public virtual INamedObject {
   virtual void SetLoadMode(uint8_t mode) = 0;
 };
 
-class IResourceFileCollection : public virtual ICollection {
- public:
-  virtual Ref<IResourceFile> GetItem(const Variant& address) = 0;
-  virtual void AddItem(const Ref<IResourceFile>& file) = 0;
-};
+class IResourceFileCollection : public virtual IItemCollectionOf<IResourceFile> {};
 
 // One command of a custom settings file, run once against the game.
 class ISettingsCommand : public virtual INamedObject {
@@ -137,11 +131,7 @@ class ISettingsCommand : public virtual INamedObject {
   virtual void Execute(IGameScreenOwner* context) = 0;
 };
 
-class ISettingsCommandCollection : public virtual ICollection {
- public:
-  virtual Ref<ISettingsCommand> GetItem(const Variant& address) = 0;
-  virtual void AddItem(const Ref<ISettingsCommand>& command) = 0;
-};
+class ISettingsCommandCollection : public virtual IItemCollectionOf<ISettingsCommand> {};
 
 // A custom settings file and its commands.
 class ICustomSettings : public virtual INamedObject {
@@ -150,10 +140,8 @@ class ICustomSettings : public virtual INamedObject {
   virtual void Apply(IGameScreenOwner* context) = 0;
 };
 
-class ICustomSettingsCollection : public virtual ICollection {
+class ICustomSettingsCollection : public virtual IItemCollectionOf<ICustomSettings> {
  public:
-  virtual Ref<ICustomSettings> GetItem(const Variant& address) = 0;
-  virtual void AddItem(const Ref<ICustomSettings>& settings) = 0;
   // Loads and applies every setting in order.
   virtual void ApplyAll(IEngine* engine, IGameScreenOwner* context) = 0;
 };

@@ -98,14 +98,6 @@ void TRecord::SaveToXml(const Ref<IHierStorage>& node) {
   }
 }
 
-Ref<IRecord> TRecordCollection::GetItem(const Variant& address) {
-  return items_->GetAs<IRecord>(address);
-}
-
-void TRecordCollection::AddItem(const Ref<IRecord>& record) {
-  if (record) items_->Add(record, record->GetName());
-}
-
 void TRecordCollection::MoveItem(const Ref<IRecord>& record, int position) {
   if (record) items_->MoveItem(record->GetName(), Variant(position));
 }
@@ -252,14 +244,6 @@ void TRecordTable::SaveToXml(const Ref<IHierStorage>& node) {
   Ref<IHierStorage> records = node->AddChild("records");
   for (int i = 0; i < records_->Count(); ++i)
     SaveObjectToChild(records_->GetItem(Variant(i)), records, "record");
-}
-
-Ref<IRecordTable> TRecordTableCollection::GetItem(const Variant& address) {
-  return items_->GetAs<IRecordTable>(address);
-}
-
-void TRecordTableCollection::AddItem(const Ref<IRecordTable>& table) {
-  if (table) items_->Add(table, table->GetName());
 }
 
 // ---------------------------------------------------------------------------------------

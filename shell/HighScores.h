@@ -43,10 +43,8 @@ class TRecord : public TPersistObject, public virtual IRecord {
   Ref<IParamCollection> params_;
 };
 
-class TRecordCollection : public TCollection, public virtual IRecordCollection {
+class TRecordCollection : public TItemCollectionOf<TCollection, IRecordCollection> {
  public:
-  Ref<IRecord> GetItem(const Variant& address) override;
-  void AddItem(const Ref<IRecord>& record) override;
   void MoveItem(const Ref<IRecord>& record, int position) override;
 };
 
@@ -90,11 +88,7 @@ class TRecordTable : public TPersistObject, public virtual IRecordTable {
   int32_t lastIndex_ = -1;
 };
 
-class TRecordTableCollection : public TCollection, public virtual IRecordTableCollection {
- public:
-  Ref<IRecordTable> GetItem(const Variant& address) override;
-  void AddItem(const Ref<IRecordTable>& table) override;
-};
+class TRecordTableCollection : public TItemCollectionOf<TCollection, IRecordTableCollection> {};
 
 class THighScores : public TPersistObject, public virtual IHighScores {
  public:

@@ -57,18 +57,6 @@ void TLevelRecordCollection::Init() {
   SetItemClass(ClassOf<TLevelRecord>());
 }
 
-Ref<ILevelRecord> TLevelRecordCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ILevelRecord>(address);
-}
-
-void TLevelRecordCollection::AddItem(const Ref<ILevelRecord>& record) {
-  if (record) items_->Add(record, record->GetName());
-}
-
-void TLevelRecordCollection::ItemLoaded(const Ref<IInterface>& item) {
-  AddItem(Supports<ILevelRecord>(item));
-}
-
 void TLevelRecordTable::Init() {
   TPersistObject::Init();
   elementName_ = "levelrecordtable";
@@ -112,14 +100,6 @@ void TLevelRecordTableCollection::Init() {
   TPersistItemCollection::Init();
   elementName_ = "levelrecordtables";
   itemElementName_ = "levelrecordtable";
-}
-
-Ref<ILevelRecordTable> TLevelRecordTableCollection::GetItem(const Variant& address) {
-  return items_->GetAs<ILevelRecordTable>(address);
-}
-
-void TLevelRecordTableCollection::AddItem(const Ref<ILevelRecordTable>& table) {
-  if (table) items_->Add(table, table->GetName());
 }
 
 void TLevelRecordTableCollection::LoadItem(const Ref<IHierStorage>& child) {

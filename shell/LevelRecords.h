@@ -38,14 +38,10 @@ class TLevelRecord : public TPersistObject, public virtual ILevelRecord {
 
 // The records of one table, keyed by level number; of two loaded under one number the
 // first is kept.
-class TLevelRecordCollection : public TStaticCreationPersistItemCollection {
+class TLevelRecordCollection : public TLoadedItemCollectionOf<TStaticCreationPersistItemCollection,
+                                                              IItemCollectionOf<ILevelRecord>> {
  public:
   void Init() override;
-  Ref<ILevelRecord> GetItem(const Variant& address);
-  void AddItem(const Ref<ILevelRecord>& record);
-
- protected:
-  void ItemLoaded(const Ref<IInterface>& item) override;
 };
 
 class TLevelRecordTable : public TPersistObject, public virtual ILevelRecordTable {
@@ -64,12 +60,10 @@ class TLevelRecordTable : public TPersistObject, public virtual ILevelRecordTabl
 };
 
 // Only declared tables load; an element naming another table is skipped.
-class TLevelRecordTableCollection : public TPersistItemCollection,
-                                    public virtual ILevelRecordTableCollection {
+class TLevelRecordTableCollection
+    : public TItemCollectionOf<TPersistItemCollection, ILevelRecordTableCollection> {
  public:
   void Init() override;
-  Ref<ILevelRecordTable> GetItem(const Variant& address) override;
-  void AddItem(const Ref<ILevelRecordTable>& table) override;
 
  protected:
   void LoadItem(const Ref<IHierStorage>& child) override;

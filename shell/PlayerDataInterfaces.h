@@ -9,6 +9,7 @@
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/EngineInterfaces.h"
 #include "foundation/Params.h"
+#include "foundation/TypedCollection.h"
 
 // High scores: one row of a table, a few named values ("Score", "Player", "Level",
 // "Const"). Its name is made when it is created and cannot be changed.
@@ -19,13 +20,9 @@ class IRecord : public virtual INamedObject {
   virtual int32_t GetScore() = 0;
 };
 
-// The rows of one table, keyed by their names, best first.
-class IRecordCollection : public virtual ICollection {
+// The rows of one table, keyed by their names, best first; AddItem appends.
+class IRecordCollection : public virtual IItemCollectionOf<IRecord> {
  public:
-  // A position or a name; nothing when absent.
-  virtual Ref<IRecord> GetItem(const Variant& address) = 0;
-  // Appends under the record's name.
-  virtual void AddItem(const Ref<IRecord>& record) = 0;
   // Moves the record to Position.
   virtual void MoveItem(const Ref<IRecord>& record, int position) = 0;
 };
@@ -53,11 +50,7 @@ class IRecordTable : public virtual INamedObject {
 };
 
 // The tables, keyed by name, in the order they were declared.
-class IRecordTableCollection : public virtual ICollection {
- public:
-  virtual Ref<IRecordTable> GetItem(const Variant& address) = 0;
-  virtual void AddItem(const Ref<IRecordTable>& table) = 0;
-};
+class IRecordTableCollection : public virtual IItemCollectionOf<IRecordTable> {};
 
 // The operations naming a table do nothing (false, no record) when there is no such table.
 class IHighScores : public virtual IInterface {
@@ -87,10 +80,8 @@ class IUserProfile : public virtual INamedObject {
 };
 
 // The players, keyed by name (any case), and the current one.
-class IUserProfileCollection : public virtual ICollection {
+class IUserProfileCollection : public virtual ICollectionOf<IUserProfile> {
  public:
-  // A position or a name; nothing when absent.
-  virtual Ref<IUserProfile> GetItem(const Variant& address) = 0;
   virtual Ref<IUserProfile> GetCurrent() = 0;
   // A name no profile bears (or '') leaves no current profile.
   virtual void SetCurrent(const std::string& name) = 0;
@@ -122,11 +113,7 @@ class ILevelRecordTable : public virtual INamedObject {
                                               const Ref<IParamCollection>& params) = 0;
 };
 
-class ILevelRecordTableCollection : public virtual ICollection {
- public:
-  virtual Ref<ILevelRecordTable> GetItem(const Variant& address) = 0;
-  virtual void AddItem(const Ref<ILevelRecordTable>& table) = 0;
-};
+class ILevelRecordTableCollection : public virtual IItemCollectionOf<ILevelRecordTable> {};
 
 class ILevelRecords : public virtual IInterface {
  public:

@@ -28,15 +28,3 @@ void TResourceFileCollection::Init() {
   itemElementName_ = "resourcefile";
   SetItemClass(ClassOf<TResourceFile>());
 }
-
-Ref<IResourceFile> TResourceFileCollection::GetItem(const Variant& address) {
-  return items_->GetAs<IResourceFile>(address);
-}
-
-void TResourceFileCollection::AddItem(const Ref<IResourceFile>& file) {
-  if (file) items_->Add(file, file->GetName());
-}
-
-void TResourceFileCollection::ItemLoaded(const Ref<IInterface>& item) {
-  AddItem(Supports<IResourceFile>(item));
-}

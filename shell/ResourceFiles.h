@@ -29,13 +29,8 @@ class TResourceFile : public TPersistObject, public virtual IResourceFile {
   uint8_t loadMode_ = lmAsynch;
 };
 
-class TResourceFileCollection : public TStaticCreationPersistItemCollection,
-                                public virtual IResourceFileCollection {
+class TResourceFileCollection : public TLoadedItemCollectionOf<TStaticCreationPersistItemCollection,
+                                                               IResourceFileCollection> {
  public:
   void Init() override;
-  Ref<IResourceFile> GetItem(const Variant& address) override;
-  void AddItem(const Ref<IResourceFile>& file) override;
-
- protected:
-  void ItemLoaded(const Ref<IInterface>& item) override;
 };

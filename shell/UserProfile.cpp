@@ -55,10 +55,6 @@ void TUserProfileCollection::RefreshCurrent() {
   if (current_) current_ = GetItem(Variant(current_->GetName()));
 }
 
-Ref<IUserProfile> TUserProfileCollection::GetItem(const Variant& address) {
-  return items_->GetAs<IUserProfile>(address);
-}
-
 void TUserProfileCollection::SetCurrent(const std::string& name) {
   current_ = name.empty() ? nullptr : GetItem(Variant(name));
 }

@@ -37,8 +37,8 @@ class TUserProfile : public TPersistObject, public virtual IUserProfile {
   std::string dataStorage_;
 };
 
-class TUserProfileCollection : public TPersistItemCollection,
-                               public virtual IUserProfileCollection {
+class TUserProfileCollection
+    : public TCollectionOf<TPersistItemCollection, IUserProfileCollection> {
  public:
   void Init() override;
 
@@ -46,7 +46,6 @@ class TUserProfileCollection : public TPersistItemCollection,
   void Delete(const Variant& address) override;
   void Clear() override;
 
-  Ref<IUserProfile> GetItem(const Variant& address) override;
   Ref<IUserProfile> GetCurrent() override { return current_; }
   void SetCurrent(const std::string& name) override;
   Ref<IUserProfile> GetOrCreate(const std::string& name) override;

@@ -160,15 +160,3 @@ void TWidgetFactoryCollection::Init() {
   elementName_ = "widgetfactories";
   itemElementName_ = "widgetfactory";
 }
-
-Ref<IWidgetFactory> TWidgetFactoryCollection::GetItem(const Variant& address) {
-  return items_->GetAs<IWidgetFactory>(address);
-}
-
-void TWidgetFactoryCollection::AddItem(const Ref<IWidgetFactory>& factory) {
-  if (factory) items_->Add(factory, factory->GetName());
-}
-
-void TWidgetFactoryCollection::ItemLoaded(const Ref<IInterface>& item) {
-  AddItem(Supports<IWidgetFactory>(item));
-}

@@ -54,15 +54,10 @@ class TWidgetFactory : public TPersistObject, public virtual IWidgetFactory {
 };
 
 // "widgetfactories" of "widgetfactory" elements, keyed by factory name.
-class TWidgetFactoryCollection : public TTypedCreationPersistItemCollection,
-                                 public virtual IWidgetFactoryCollection {
+class TWidgetFactoryCollection : public TLoadedItemCollectionOf<TTypedCreationPersistItemCollection,
+                                                                IWidgetFactoryCollection> {
  public:
   void Init() override;
-  Ref<IWidgetFactory> GetItem(const Variant& address) override;
-  void AddItem(const Ref<IWidgetFactory>& factory) override;
-
- protected:
-  void ItemLoaded(const Ref<IInterface>& item) override;
 };
 
 // Splits at the first "/": "a/b/c" gives "a" and "b/c"; "/a" gives "/" and "a"; "a" gives

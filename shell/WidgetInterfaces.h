@@ -18,6 +18,7 @@
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/EngineInterfaces.h"
 #include "foundation/Params.h"
+#include "foundation/TypedCollection.h"
 
 class IWidget;
 class IWidgetOwner;
@@ -252,12 +253,7 @@ class IWidgetFactory : public virtual INamedObject {
   virtual Ref<IWidget> CreateWidget(const Ref<IParamCollection>& params) = 0;
 };
 
-class IWidgetFactoryCollection : public virtual ICollection {
- public:
-  // A position or a name; nothing when absent.
-  virtual Ref<IWidgetFactory> GetItem(const Variant& address) = 0;
-  virtual void AddItem(const Ref<IWidgetFactory>& factory) = 0;
-};
+class IWidgetFactoryCollection : public virtual IItemCollectionOf<IWidgetFactory> {};
 
 // ---------------------------------------------------------------------------------------
 // Appearance effects
