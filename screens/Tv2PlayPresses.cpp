@@ -70,6 +70,7 @@ Ref<IWidget> TPlayPresses::HitWithRetries(const Ref<IWidget>& container, const T
 bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   miss_ = false;
   fromPanel_ = false;
+  pressPoint_ = point;
   bool result = false;
   if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
   const TLevelKind kind = screen_.LevelKind();
@@ -293,7 +294,11 @@ void TPlayPresses::Found(const TPoint& point) {
 
 void TPlayPresses::Missed(const TPoint& point) {
   if (f_.level.noLevelRunning) return;
+  // The interface lies over the answer: a miss let go there is answered where it was
+  // pressed, in the scene the player sees.
+  const bool underInterface =
+      f_.widgets.ui && point.Y >= RoundHalfEven(f_.widgets.ui->GetAnchorTop());
   // A place is found by trying spots: there a miss counts but does not hasten the penalty.
-  f_.scores.Missed(point, f_.timer.Clock(), screen_.LevelKind() != TLevelKind::FindPlaces,
-                   f_.timer.IsTimed());
+  f_.scores.Missed(underInterface ? pressPoint_ : point, f_.timer.Clock(),
+                   screen_.LevelKind() != TLevelKind::FindPlaces, f_.timer.IsTimed());
 }

@@ -37,4 +37,6 @@ class TPlayPresses {
   // The press under way missed, or took an item from the panel.
   bool miss_ = false;
   bool fromPanel_ = false;
+  // Where the press under way was made: a miss let go over the interface is answered there.
+  TPoint pressPoint_{};
 };

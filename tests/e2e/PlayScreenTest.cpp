@@ -23,6 +23,8 @@
 #include "engine/Engine.h"
 #include "foundation/MultiLanguages.h"
 #include "foundation/Routines.h"
+#include "platform/InputConstants.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "screens/Tv2GameScreenGame.h"
 #include "screens/Tv2PlayFeatures.h"
 #include "shell/WidgetFactories.h"
@@ -844,6 +846,31 @@ class EveryMissShows : public Misses {
 TEST_F(EveryMissShows, InTheGarden) { Sweep("c1_lantern", "t3", "milo"); }
 TEST_F(EveryMissShows, InTheClockTower) { Sweep("stylist_case", "t4", ""); }
 TEST_F(EveryMissShows, InTheAtelier) { Sweep("c1_lantern", "t1", "odile"); }
+
+// A hand that presses on the lawn and lets go over the panel still made a miss on the
+// lawn: it is answered where the press was, not under the panel where nothing shows.
+TEST_F(Misses, AMissLetGoOverThePanelIsAnsweredWhereItWasPressed) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("c1_lantern", "t3", "milo"));
+  run.Wait(3000);
+  const TPoint pressed{470, 600}, released{476, 700};
+  platform::HeadlessPlatform& platform = run.Platform();
+  platform.WarpCursor(pressed);
+  platform.PostEvent(platform::MouseEvent(input::kMouseMove, pressed.X, pressed.Y, 0));
+  run.Step();
+  platform.PostEvent(platform::MouseEvent(input::kLeftButtonDown, pressed.X, pressed.Y,
+                                          platform::kMouseFlagLeft));
+  run.Step();
+  platform.WarpCursor(released);
+  platform.PostEvent(platform::MouseEvent(input::kMouseMove, released.X, released.Y,
+                                          platform::kMouseFlagLeft));
+  run.Step();
+  platform.PostEvent(platform::MouseEvent(input::kLeftButtonUp, released.X, released.Y, 0));
+  run.Step();
+  run.StepFrame();
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
+  EXPECT_TRUE(Answered(pressed));
+  EXPECT_FALSE(Answered(released));
+}
 
 TEST_F(Misses, AWrongPlaceWithAThingInHandIsNoMiss) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));

@@ -283,9 +283,10 @@ add_test(NAME e2e_effects_inventory_left
 add_test(NAME e2e_effects_inventory_again
   COMMAND e2e_check ${inv}/inv-again.png like ${inv}/inv-caption.png 100 645 300 680 10)
 # The lamp glass placed last, taken from under its caption: no caption over the empty
-# panel, where the items stood before (right of the score, which has grown).
+# panel, where the items stood before (right of the score, which has grown; below the goal
+# line, which now names the thimble still to find).
 add_test(NAME e2e_effects_inventory_last
-  COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 172 645 300 674 10
+  COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 172 662 300 674 10
           same ${items_well} 160 683 420 747)
 set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
   e2e_effects_inventory_again e2e_effects_inventory_last
