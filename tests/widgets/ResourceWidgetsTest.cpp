@@ -157,6 +157,53 @@ TEST_F(ResourceWidgets, BlinkPostsOnlyWhereItsPictureShows) {
   }
 }
 
+// A widget that changes under a picture of full strength posts only what shows around
+// the picture's opaque middle, and the frame redrawn there alone is the frame drawn
+// whole. A picture drawn below it, translucent or hidden, hides nothing.
+TEST_F(ResourceWidgets, ChangesUnderAnOpaquePictureAreNotRedrawn) {
+  engine->resources->Put("wash", MakeImage(Ref<ISurface>(NewAlphaSurface(60, 50, 0x40FFFFFFu).get())));
+  Ref<TSurface> board = NewAlphaSurface(30, 30, 0x80402010u);
+  for (int32_t y = 2; y < 28; ++y)
+    for (int32_t x = 2; x < 28; ++x) board->SetPixel(x, y, 0xFF000000u | uint32_t(x * 7 + y));
+  engine->resources->Put("board", MakeImage(Ref<ISurface>(board.get())));
+  const std::vector<TRect> whole = {{2, 2, 62, 52}};
+  const std::vector<TRect> around = {
+      {2, 2, 62, 12}, {2, 38, 62, 52}, {2, 12, 22, 38}, {48, 12, 62, 38}};
+  struct Case {
+    const char* board;
+    std::vector<TRect> posted;
+  } cases[] = {
+      {R"(z="2")", around},
+      {R"(z="2" transparentlevel="200")", whole},
+      {R"(z="0")", whole},
+      {R"(z="2" visible="no")", whole},
+      {R"(z="2" blendingmode="addition")", whole},
+  };
+  for (const Case& c : cases) {
+    Show(std::string(R"(<widget type="group_widget" visible="yes"><widgets>
+        <widget type="blink_widget" name="beam" resourcename="wash" visible="yes" z="1"
+            anchor_left="2" anchor_top="2" width="60" height="50" loop="yes"
+            firstperiod="400" secondperiod="400" start_transparentlevel="0"
+            peak_transparentlevel="255"/>
+        <widget type="image_widget" name="board" resourcename="board" visible="yes"
+            anchor_left="20" anchor_top="10" width="30" height="30" )") +
+         c.board + "/></widgets></widget>");
+    Frame(16);
+    TSurfacePtr shown = Render(64, 64, 0xFF204060u);
+    for (int frame = 0; frame < 3; ++frame) {
+      Frame(16);
+      EXPECT_EQ(window->dirtyRects, c.posted) << c.board << " frame " << frame;
+      TSurfacePtr now = Render(64, 64, 0xFF204060u);
+      for (const TRect& r : window->dirtyRects)
+        for (int32_t y = r.Top; y < r.Bottom; ++y)
+          for (int32_t x = r.Left; x < r.Right; ++x) shown->SetPixel(x, y, now->GetPixel(x, y));
+      for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+          ASSERT_EQ(shown->GetPixel(x, y), now->GetPixel(x, y)) << c.board << " " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(ResourceWidgets, ImagePropertiesMarkRedrawOnlyWhenChanged) {
   Ref<IWidget> w = Show(R"(<widget type="image_widget" resourcename="picture" visible="yes"
                             width="3" height="2" fillcolor="$10"/>)");
