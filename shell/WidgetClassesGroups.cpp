@@ -660,7 +660,12 @@ void TVisualGroupWidget::PostUncovered(int32_t z, const TRect& rect, TPoint shif
     for (size_t i = widgets.size(); i-- > 0 && count > 0;) {
       if (widgets[i]->GetZ() <= z) break;
       TRect core;
-      if (!bases[i] || bases[i]->IsDead() || !bases[i]->OpaqueCore(core)) continue;
+      if (!bases[i] || bases[i]->IsDead()) continue;
+      // The cheap test first: most children lie nowhere near.
+      if (!platform::IntersectRects(platform::OffsetRect(widgets[i]->GetRect(), shift.X, shift.Y),
+                                    rect, core))
+        continue;
+      if (!bases[i]->OpaqueCore(core)) continue;
       count = CutAwayFromAll(pieces, count, platform::OffsetRect(core, shift.X, shift.Y));
     }
   }

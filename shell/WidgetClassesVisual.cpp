@@ -77,8 +77,13 @@ void TVisualWidget::UpdateDirtyRects(bool forceOld, bool forceNew) {
   wasVisible_ = visible;
 }
 
-void TVisualWidget::PostRedraw(const TRect& rect, TPoint shift, bool) {
-  PostUncovered(rect, shift);
+void TVisualWidget::PostRedraw(const TRect& rect, TPoint shift, bool inPlace) {
+  // Covers pay off for a widget that changes in place frame after frame; a move, a show
+  // or a forced redraw happens once and is posted whole.
+  if (inPlace)
+    PostUncovered(rect, shift);
+  else
+    owner_->AddDirtyRect(rect);
 }
 
 void TVisualWidget::PostUncovered(const TRect& rect, TPoint shift) {

@@ -188,7 +188,11 @@ bool TImageWidget::OpaqueCore(TRect& core) {
   if (part.picture != bitmap.get() || part.pictureWidth != bitmap->GetWidth() ||
       part.pictureHeight != bitmap->GetHeight() || part.source != source) {
     part = TOpaquePart{bitmap.get(), bitmap->GetWidth(), bitmap->GetHeight(), source, {}, false};
-    part.found = FindLargestOpaqueRect(*bitmap, source, part.opaque);
+    // Finding the rectangle reads every pixel of the part once: in a whole screen's
+    // picture that would cost a frame of its own.
+    constexpr int64_t kMostPixelsSearched = 512 * 512;
+    if (!bitmap->GetHasAlpha() || int64_t(source.Width()) * source.Height() <= kMostPixelsSearched)
+      part.found = FindLargestOpaqueRect(*bitmap, source, part.opaque);
   }
   if (!part.found) return false;
   const int32_t left = RoundHalfEven(anchorLeft_);

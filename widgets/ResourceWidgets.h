@@ -60,7 +60,7 @@ class TImageWidget : public TResourceWidget {
   // Copied at full strength from a picture without alpha, over the part it draws.
   bool IsOpaqueOver(const TRect& rect) override;
   // Drawn at full strength in the normal way: the largest rectangle of pixels of full alpha
-  // of the part drawn.
+  // of the part drawn (none looked for in a part with alpha larger than 512 x 512).
   bool OpaqueCore(TRect& core) override;
   bool ContainsPoint(const TPoint& point, bool ignoreVisibility) override;
   // A changed name redraws.
