@@ -54,6 +54,7 @@
 #include "foundation/Random.h"
 #include "platform/Folders.h"
 #include "platform/InputConstants.h"
+#include "platform/LargeBlock.h"
 #include "platform/Script.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Game.h"
@@ -362,9 +363,12 @@ std::string PlayRun(std::vector<platform::ScriptCommand> script, PlaythroughTime
       auto at = [](Clock::time_point t) {
         return std::chrono::duration<double>(t.time_since_epoch()).count();
       };
-      std::fprintf(stderr, "slow frame %u on %s: cpu %.1f ms, wall %.1f ms, %.6f..%.6f\n",
+      // With what the memory reserve holds after it: a frame that found it empty waited
+      // for fresh pages.
+      std::fprintf(stderr,
+                   "slow frame %u on %s: cpu %.1f ms, wall %.1f ms, %.6f..%.6f, reserve %zu MB\n",
                    times.frames, screen.c_str(), frame.cpu * 1e3, frame.wall * 1e3,
-                   at(frame.first), at(Clock::now()));
+                   at(frame.first), at(Clock::now()), platform::LargeBlockReserveBytes() >> 20);
     }
     ++times.frames;
     if (screen == kLevelLoading) {
