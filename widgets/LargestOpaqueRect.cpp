@@ -5,8 +5,7 @@
 
 bool FindLargestOpaqueRect(ISurface& picture, const TRect& area, TRect& found) {
   TRect part;
-  if (!platform::IntersectRects(area, TRect{0, 0, picture.GetWidth(), picture.GetHeight()},
-                                part))
+  if (!platform::IntersectRects(area, TRect{0, 0, picture.GetWidth(), picture.GetHeight()}, part))
     return false;
   if (!picture.GetHasAlpha()) {
     found = part;

@@ -31,8 +31,7 @@ class TWorkSurface {
 
   // False without an engine or a surface.
   bool Fit(IEngine* engine, int32_t width, int32_t height, TFresh fresh = TFresh::Zeroed);
-  bool FitExactly(IEngine* engine, int32_t width, int32_t height,
-                  TFresh fresh = TFresh::Zeroed);
+  bool FitExactly(IEngine* engine, int32_t width, int32_t height, TFresh fresh = TFresh::Zeroed);
   void Release();
   // Every pixel of the part in use to 0.
   void Clear();

@@ -17,7 +17,9 @@ Ref<TSurface> Picture(const std::vector<std::string>& rows) {
     for (size_t x = 0; x < rows[y].size(); ++x) {
       const char c = rows[y][x];
       picture->SetPixel(int32_t(x), int32_t(y),
-                        c == '#' ? 0xFF336699u : c == '+' ? 0xFE336699u : 0x00FFFFFFu);
+                        c == '#'   ? 0xFF336699u
+                        : c == '+' ? 0xFE336699u
+                                   : 0x00FFFFFFu);
     }
   return picture;
 }
@@ -32,7 +34,10 @@ TEST(LargestOpaqueRect, FindsTheLargestFullAlphaRectangleOfThePart) {
   } cases[] = {
       {"all opaque", {"###", "###"}, {0, 0, 3, 2}, true, {0, 0, 3, 2}},
       {"none", {"...", "+++"}, {0, 0, 3, 2}, false, {}},
-      {"a frame around a middle", {"....", ".##.", ".##.", "...."}, {0, 0, 4, 4}, true,
+      {"a frame around a middle",
+       {"....", ".##.", ".##.", "...."},
+       {0, 0, 4, 4},
+       true,
        {1, 1, 3, 3}},
       {"wide beats tall",
        {"#.....", "#.....", "#.####", "#.####", "#....."},
@@ -46,10 +51,16 @@ TEST(LargestOpaqueRect, FindsTheLargestFullAlphaRectangleOfThePart) {
        {0, 0, 2, 5}},
       {"almost opaque is not opaque", {"##+#", "##+#"}, {0, 0, 4, 2}, true, {0, 0, 2, 2}},
       {"only within the part", {"####", "####", "####"}, {1, 1, 3, 3}, true, {1, 1, 3, 3}},
-      {"a part reaching out is cut to the picture", {"##", "##"}, {-2, 1, 5, 9}, true,
+      {"a part reaching out is cut to the picture",
+       {"##", "##"},
+       {-2, 1, 5, 9},
+       true,
        {0, 1, 2, 2}},
       {"a part outside", {"##", "##"}, {4, 4, 6, 6}, false, {}},
-      {"a staircase", {"#....", "##...", "###..", "####.", "#####"}, {0, 0, 5, 5}, true,
+      {"a staircase",
+       {"#....", "##...", "###..", "####.", "#####"},
+       {0, 0, 5, 5},
+       true,
        {0, 2, 3, 5}},
   };
   for (const Case& c : cases) {
