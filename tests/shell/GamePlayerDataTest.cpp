@@ -5,27 +5,26 @@
 #include "shell/PlayerProgress.h"
 #include "tests/shell/PlayerDataTestSupport.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ScopedFileKeys.h"
 
 namespace {
 
 class GamePlayerData : public GameFixture {
  protected:
-  GamePlayerData()
-      : savedTables_{HighScoreTableParams, LevelRecordTableParams}, savedKey_(UserProfilesKey) {
+  GamePlayerData() : savedTables_{HighScoreTableParams, LevelRecordTableParams} {
     EditSettings().highScoreTableParams = kHighScoreTables;
     EditSettings().levelRecordTableParams = kLevelRecordTables;
-    EditSettings().userProfilesKey.clear();
+    keys_.keys.userProfiles.clear();
     engine->preferenceFolder = preferences.Path().string();
   }
   ~GamePlayerData() override {
     EditSettings().highScoreTableParams = savedTables_[0];
     EditSettings().levelRecordTableParams = savedTables_[1];
-    EditSettings().userProfilesKey = savedKey_;
   }
 
  private:
   std::string savedTables_[2];
-  std::string savedKey_;
+  ScopedFileKeys keys_;
 };
 
 }  // namespace
