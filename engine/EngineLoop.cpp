@@ -171,7 +171,7 @@ bool TEngine::LoadGame(const std::string& gameFileName) {
   bool ok = false;
   try {
     std::string problem;
-    std::string text = ReadTextFile(gameFileName, EngineFileKey, problem);
+    std::string text = ReadTextFile(gameFileName, FileKeys().engine, problem);
     if (!problem.empty()) {
       failure_ = "the game file " + gameFileName + " is not hexadecimal text: " + problem;
     } else if (text.empty()) {

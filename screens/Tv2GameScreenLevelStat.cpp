@@ -7,8 +7,8 @@
 #include "foundation/CheckedMath.h"
 #include "foundation/Random.h"
 #include "foundation/Routines.h"
-#include "foundation/SafeFile.h"
 #include "screens/Tv2ProgressRecords.h"
+#include "shell/PlayerProgress.h"
 #include "shell/WidgetClasses.h"
 #include "shell/WidgetFactories.h"
 
@@ -441,12 +441,8 @@ void TTavelor2GameScreenLevelStat::AddHighScore() {
   Ref<ILevelRecords> records = game->GetLevelRecords();
   Ref<IUserProfile> profile = profiles ? profiles->GetCurrent() : nullptr;
   if (!profile || !records) return;
-  IEngine* engine = game->GetEngine();
   const std::string player = profile->GetName();
   const std::string table = kTableNames[playMode_ == 0 ? 0 : 1];
-  // The three files below share their folder: it is flushed once, after the last.
-  TFolderFlushBatch oneFolderFlush;
-
   if (Ref<IHighScores> scores = game->GetHighScores()) {
     Ref<IParamCollection> row = NewParamCollection();
     row->SetValue("Player", Variant(player));
@@ -455,7 +451,6 @@ void TTavelor2GameScreenLevelStat::AddHighScore() {
     row->SetValue("Const", Variant("no"));
     if (scores->AddRecordMatched(row, table))
       profile->GetParams()->SetValue("ShowHighScores", Variant("yes"));
-    if (engine) scores->SaveToFile(engine);
   }
 
   if (Ref<ILevelRecord> record = records->GetRecord(nullptr, table, level_)) {
@@ -469,6 +464,5 @@ void TTavelor2GameScreenLevelStat::AddHighScore() {
       record->SetValue("timename", player);
     }
   }
-  if (engine) records->SaveToFile(engine);
-  if (engine) profiles->SaveToFile(engine);
+  SavePlayerProgress(game, pdHighScores | pdLevelRecords | pdProfiles);
 }
