@@ -86,15 +86,15 @@ foreach(game stall barrel awning)
             drawn ${e2e_images}/market.png 470 564 560 588 200)
   list(APPEND levels_market_tests e2e_levels_${game}_quest e2e_levels_${game}_skip)
 endforeach()
-# The quest's band lies above the boards: the word search's letters, and the gems' board
-# down to its first row (the gems themselves fall anew meanwhile), show under it as they do
-# once it has gone.
+# The quest's band lies above the boards: the word search's letters, and the gems' frame
+# down to its tray's first row (the gems themselves settle meanwhile), show under it as
+# they do once it has gone.
 add_test(NAME e2e_levels_awning_board_clear
   COMMAND e2e_check ${levels}/t2-awning-quest.png
           like ${levels}/t2-awning-skip.png 232 110 792 420 20)
 add_test(NAME e2e_levels_stall_board_clear
   COMMAND e2e_check ${levels}/t2-stall-quest.png
-          like ${levels}/t2-stall-skip.png 232 110 792 300 20)
+          like ${levels}/t2-stall-skip.png 232 110 792 180 20)
 list(APPEND levels_market_tests e2e_levels_awning_board_clear e2e_levels_stall_board_clear)
 # The four lights, the shell and the anchor charm found: the three names left have risen
 # into the first column, the apples ("2 Apples", their count once) on its last line (its
