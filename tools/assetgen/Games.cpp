@@ -880,7 +880,7 @@ const GamePiece kPieces[] = {
     {"hands_shaft", game::HandsShaft, 0x9aa4ae, false}, {"jigsaw_bed", game::JigsawBed, 0x1a1008, false},
     {"jewel_tray", game::JewelTray, 0x7a4a26, false},
     // The gem lines' grid, the match-three's store cover, the untangle game's board and pins
-    {"gem_grid", game::GemGrid, 0x5a3a1e, false}, {"store_cover", game::StoreCover, 0x7a4a26, false},
+    {"gem_grid", game::GemGrid, 0x5a3a1e, false},
     {"pinboard", game::Pinboard, 0xb0824e, false}, {"cord_pin", game::CordPin, 0xc89a48, false},
 };
 
