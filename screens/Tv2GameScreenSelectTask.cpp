@@ -363,6 +363,9 @@ void TTavelor2GameScreenSelectTask::StartSelectedTask() {
   }
   shared_->SetValue("task", Variant(task->GetName()));
   shared_->SetValue("play_mode", Variant(int(playMode_)));
+  // The person the task is played for, as the diary names it, so that the level's results
+  // show the same card whichever way the player came.
+  shared_->SetValue("participant", Variant(RecordText(task.get(), "participant")));
   // The labels lent "text" to each other: the play screen gets the level caption the map
   // shows.
   shared_->SetValue("text", Variant(caption_));

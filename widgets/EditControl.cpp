@@ -154,7 +154,7 @@ void TEditControl::Layout() {
   cursorChild_->SetAnchorLeft(double(x + textChild_->TextWidth(before)));
   // The caret after the glyph before it, at the place the file gave it beside the text.
   TRect glyph;
-  if (caret > 0 && textChild_->GetCharRect(caret, glyph)) {
+  if (textChild_->GetCharRect(caret, glyph)) {
     cursorChild_->SetAnchorLeft(double(int64_t(glyph.Right) - cursorOffset_.X));
     cursorChild_->SetAnchorTop(double(int64_t(glyph.Top) - cursorOffset_.Y));
   }

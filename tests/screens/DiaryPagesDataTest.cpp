@@ -65,6 +65,18 @@ class DiaryPagesData : public WidgetFixture {
     if (storage) storage->LoadObject(object.get());
     return object;
   }
+  // The diary as the pages see it, with the sample's people, their likes and a new story.
+  Ref<FakeDiary> SampleDiary() {
+    Ref<FakeDiary> diary = TAbstractObject::Create<FakeDiary>();
+    diary->participants = LoadFile<TParticipantCollection>(R"(data\ini\participants.ini)");
+    screens->params["categories"] =
+        Variant(Ref<IInterface>(LoadFile<TCategoryCollection>(R"(data\ini\categories.ini)")));
+    Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
+    progress->LoadCases(
+        Ref<IHierStorage>(LoadXmlStorageFromFile(R"(data\ini\scenarios\default.ini)").get()));
+    diary->data = progress;
+    return diary;
+  }
   void Click(TPoint point) {
     window->mouse = point;
     window->HandleMouse(input::kMouseMove, point, 0);
@@ -135,14 +147,8 @@ TEST_F(DiaryPagesData, TheVoodooPageCountsTheDollsAndTheThirteenthOpensItsGame) 
 }
 
 TEST_F(DiaryPagesData, OdileIsMatchedWithBastienOnTheParticipantPage) {
-  Ref<FakeDiary> diary = TAbstractObject::Create<FakeDiary>();
-  diary->participants = LoadFile<TParticipantCollection>(R"(data\ini\participants.ini)");
-  screens->params["categories"] =
-      Variant(Ref<IInterface>(LoadFile<TCategoryCollection>(R"(data\ini\categories.ini)")));
-  Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
-  progress->LoadCases(
-      Ref<IHierStorage>(LoadXmlStorageFromFile(R"(data\ini\scenarios\default.ini)").get()));
-  diary->data = progress;
+  Ref<FakeDiary> diary = SampleDiary();
+  Ref<IUserGameData> progress = diary->data;
   Ref<IUGDCase> story = progress->CurrentCase();
   ASSERT_TRUE(story);
   Ref<IUGDStage> stage = story->CurrentStage();
@@ -181,15 +187,9 @@ TEST_F(DiaryPagesData, OdileIsMatchedWithBastienOnTheParticipantPage) {
 // The second case asks for no match: its people are the first case's couple, so the
 // diary keeps its People tab and the page shows the pair, their picture and the note.
 TEST_F(DiaryPagesData, TheSecondCaseShowsTheMatchedCoupleOnThePeoplePage) {
-  Ref<FakeDiary> diary = TAbstractObject::Create<FakeDiary>();
-  diary->participants = LoadFile<TParticipantCollection>(R"(data\ini\participants.ini)");
-  screens->params["categories"] =
-      Variant(Ref<IInterface>(LoadFile<TCategoryCollection>(R"(data\ini\categories.ini)")));
-  Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
-  progress->LoadCases(
-      Ref<IHierStorage>(LoadXmlStorageFromFile(R"(data\ini\scenarios\default.ini)").get()));
+  Ref<FakeDiary> diary = SampleDiary();
+  Ref<IUserGameData> progress = diary->data;
   progress->AddMatchedClient("odile");
-  diary->data = progress;
   Ref<IUGDCase> second = progress->GetCases()->GetItem(Variant(1));
   ASSERT_TRUE(second);
   Ref<IUGDStage> stage = second->CurrentStage();

@@ -193,7 +193,7 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
   StartMap(Story(
       Case("c1", Stage("s1", R"(<task name="t1" tasktype="0"><params>)" + P("scenename", "room") +
                                  P("start_screen_name", "start_t1") + P("caption", "%task_t1%") +
-                                 "</params></task>")),
+                                 P("participant", "odile") + "</params></task>")),
       R"(Level="1" play_mode="0")"));
   Send("GS_SelectTask", "button_start");
   EXPECT_EQ(Stack(), (Ids{"GS_Main", "GS_SelectTask", "start_t1"}));
@@ -203,6 +203,8 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("case").ToString(), "c1");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("stage").ToString(), "s1");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("play_mode").ToInt(), 1);
+  // The results show the person played for, as after the diary's start.
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("participant").ToString(), "odile");
   // The play screen names the level as the map's caption does.
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "c1 - s1");
   EXPECT_EQ(Find("GS_SelectTask", "current_level_caption")->GetProperty("text_utf8").ToString(),

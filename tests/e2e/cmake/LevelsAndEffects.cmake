@@ -66,10 +66,10 @@ add_test(NAME e2e_levels_menu
           bright ${levels}/t2-again.png 20 120 180 560 55 75)
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
-          sprite ${e2e_images}/av_bastien.png 756 446 0
-          drawn ${stats_panel} 700 240 860 280 200
-          drawn ${stats_panel} 700 310 860 350 200
-          same ${stats_panel} 800 170 900 210)
+          sprite ${e2e_images}/av_bastien.png 772 496 0
+          drawn ${stats_panel} 600 306 720 346 200
+          drawn ${stats_panel} 600 366 720 406 200
+          same ${stats_panel} 760 246 900 286)
 add_test(NAME e2e_levels_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_levels.sh $<TARGET_FILE:datatool> ${levels}/pref
   WORKING_DIRECTORY ${levels})

@@ -382,7 +382,7 @@ add_test(NAME e2e_voodoo_page
   COMMAND e2e_check ${voodoo}/voodoo-page.png
           sprite ${e2e_images}/pg_doll_rose.png 120 230 0
           sprite ${e2e_images}/pg_doll_moth.png 390 230 0
-          sprite ${e2e_images}/pg_doll_ash.png 790 360 0
+          sprite ${e2e_images}/pg_doll_ash.png 780 360 0
           part ${e2e_images}/button_small_normal.png 754 564 0 0 12 48)
 # The dolls' tab takes the hidden people's tab's place beside the map's: no gap.
 add_test(NAME e2e_voodoo_tabs
@@ -393,9 +393,9 @@ set_tests_properties(e2e_voodoo_tabs PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_play
   COMMAND e2e_check ${voodoo}/voodoo-play.png
           part ${journal_paper} 80 100 40 130 96 202
-          part ${journal_paper} 80 100 310 260 366 332
+          part ${journal_paper} 80 100 265 260 321 332
           sprite ${e2e_images}/pg_doll_sky.png 210 230 0
-          sprite ${e2e_images}/pg_doll_sky.png 190 360 0)
+          sprite ${e2e_images}/pg_doll_sky.png 165 360 0)
 # A wrong pair answered in words under the dolls, both dolls back in their places.
 add_test(NAME e2e_voodoo_wrong
   COMMAND e2e_check ${voodoo}/voodoo-wrong.png
@@ -415,7 +415,7 @@ add_test(NAME e2e_voodoo_won
           sprite ${e2e_images}/pg_doll_moth.png 262 270 0
           drawn ${journal_paper}@80,100 150 160 240 360 500
           part ${journal_paper} 524 100 16 130 72 202
-          part ${journal_paper} 524 100 166 260 222 332
+          part ${journal_paper} 524 100 156 260 212 332
           changed ${voodoo}/voodoo-page.png 574 470 894 530 100
           part ${journal_paper} 524 100 246 470 396 518)
 add_test(NAME e2e_voodoo_kept
