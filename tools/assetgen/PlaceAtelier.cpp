@@ -350,6 +350,7 @@ Canvas Back() {
   Rng rng(11);
   Wall(c);
   Glow(c, 600, 200, 520, Hex(0xffd9a0), 0.22f);
+  AtelierWallThings(c);
   Bookshelf(c, rng);
   Hooks(c);
   Chest(c);

@@ -49,6 +49,9 @@ Canvas Crop(const Canvas& c, int x, int y, int w, int h);
 void Glow(Canvas& c, float cx, float cy, float r, Rgba colour, float strength);
 void Vignette(Canvas& c, float cx, float cy, float reach, float darkest);
 
+// What hangs on the atelier's walls between its shelves (AtelierWall.cpp).
+void AtelierWallThings(Canvas& c);
+
 // The indoor places (PlaceAtelier.cpp and its neighbours; the outdoor ones share PlaceParts.h).
 Canvas AtelierPicture(const AssetArgs& args);
 Canvas ParlourPicture(const AssetArgs& args);

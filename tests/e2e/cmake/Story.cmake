@@ -367,13 +367,14 @@ add_test(NAME e2e_playthrough_compare_solved
 # The market's four games done: each thing of the street that opened one shows its done
 # frame (the tray of sweets on the fruit counter, where the basket's front leaves it seen;
 # the crate and the keg on the cobbles; the sign board), ticked where the game was solved
-# (the crate), the skip's grey mark where it was skipped (the others).
+# (the crate), the skip's grey mark where it was skipped (the others; of the sign board only
+# its right end, where the mark is, the pointer's lens over the rest).
 add_test(NAME e2e_playthrough_market_doors
   COMMAND e2e_check ${pt}/pt-market-done.png
           part ${e2e_images}/market_sweets.png 810 456 108 0 144 34
           part ${e2e_images}/market_crate_door.png 482 570 48 0 96 40
           part ${e2e_images}/market_keg.png 105 556 96 0 144 56
-          part ${e2e_images}/market_sign.png 806 534 96 0 144 52)
+          part ${e2e_images}/market_sign.png 806 534 126 0 144 52)
 # The doll caught under the amulet: its sparkle where it stood (the doll itself shows only
 # under the amulet), and the diary button's blink over the button, whole on the screen.
 add_test(NAME e2e_playthrough_doll_sparkle
