@@ -1,6 +1,7 @@
 #include "screens/Tv2PlayMiniGames.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "foundation/Params.h"
@@ -105,6 +106,10 @@ bool TPlayMiniGames::SkipPress(IWidget* sender, std::string& group) {
   if (!owner || InterfaceCast<IWidget>(owner->GetOwner()) != widgets_.ui.get()) return false;
   group = owner->GetName();
   if (group != "button_skip" && group != "button_skip_level") return false;
+  std::vector<Ref<IWidget>> unsolved;
+  ForEach([&](const Ref<IWidget>& game) {
+    if (!Flag(game, "win", true)) unsolved.push_back(game);
+  });
   // The button's own reading of the list: items at "\", name and value at "=".
   const std::string props = sender->GetPropertyDef("props_to_change", Variant("")).ToString();
   for (const TNameValuePair& pair : SplitNameValuePairs(props, '\\', '=')) {
@@ -115,7 +120,24 @@ bool TPlayMiniGames::SkipPress(IWidget* sender, std::string& group) {
       Warn(screen_.GetName(), "skip button: \"" + pair.Name + "\": " + error.what());
     }
   }
+  MarkSkipped(unsolved);
   return true;
+}
+
+void TPlayMiniGames::MarkSkipped(const std::vector<Ref<IWidget>>& unsolved) {
+  // A game the skip has just solved tells it apart from one solved by hand: the parts of
+  // its win feedback that carry "skipped_value" (a step) or "skipped_text" (a text) take
+  // that instead, before the feedback first runs, so that a restart of it keeps them.
+  for (const Ref<IWidget>& game : unsolved) {
+    if (!Flag(game, "win", true)) continue;
+    for (const Ref<IWidget>& part : ChildrenOf(ChildNamed(game, "win"))) {
+      for (auto [from, to] :
+           {std::pair{"skipped_value", "value"}, std::pair{"skipped_text", "text"}}) {
+        const std::string value = Text(part, from);
+        if (!value.empty()) part->SetProperty(to, Variant(value));
+      }
+    }
+  }
 }
 
 bool TPlayMiniGames::Hint() {

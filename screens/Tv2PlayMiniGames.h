@@ -5,6 +5,7 @@
 // one shows, the scene is paused and takes no presses.
 
 #include <string>
+#include <vector>
 
 #include "gameplay/Tv2GameplayScreen.h"
 #include "screens/Tv2PlayParts.h"
@@ -38,6 +39,7 @@ class TPlayMiniGames {
   template <class Visit>
   void ForEach(Visit&& visit);
   void SetupSkipButton(const Ref<IWidget>& skip, const Ref<IWidget>& game);
+  void MarkSkipped(const std::vector<Ref<IWidget>>& unsolved);
   void PauseScene(bool pause);
 
   TTv2GameplayScreen& screen_;

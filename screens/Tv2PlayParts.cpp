@@ -80,6 +80,7 @@ void TPlayCursor::Select(const std::string& name) {
 }
 
 void TPlayCursor::Reselect() {
+  beforeHover_.clear();
   Ref<ICursor> current = Current();
   if (!current) return;
   name_ = current->GetName();
@@ -88,10 +89,13 @@ void TPlayCursor::Reselect() {
 
 void TPlayCursor::Hover(const Ref<IWidget>& widget) {
   Ref<ICursor> current = Current();
-  std::string currentName = current ? current->GetName() : std::string();
-  std::string name =
-      widget ? widget->GetPropertyDef("cursor", Variant(currentName)).ToString() : currentName;
-  if (name.empty()) name = currentName;
+  const std::string currentName = current ? current->GetName() : std::string();
+  // Leaving a thing that named its own cursor gives the game's back: otherwise a door's
+  // pointer would stay over everything after it.
+  const std::string own = widget ? widget->GetPropertyDef("cursor", Variant("")).ToString() : "";
+  const std::string game = beforeHover_.empty() ? currentName : beforeHover_;
+  const std::string name = own.empty() ? game : own;
+  beforeHover_ = own.empty() || own == game ? std::string() : game;
   if (name == name_) return;
   ShowPressed(false);
   Select(name);

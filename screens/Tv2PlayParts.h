@@ -74,7 +74,8 @@ class TPlayCursor {
   void Select(const std::string& name);
   // The game's current cursor selected again and kept as the screen's.
   void Reselect();
-  // The cursor named by the hovered widget's "cursor", else the current one.
+  // The cursor named by the hovered widget's "cursor", else the game's current one (the
+  // one in force before a hovered widget named its own).
   void Hover(const Ref<IWidget>& widget);
   // Shows the cursor's "pressed" image, or its "unpressed" one, restarting it.
   void ShowPressed(bool pressed);
@@ -82,6 +83,8 @@ class TPlayCursor {
  private:
   TGameScreen& screen_;
   std::string name_;
+  // While a hovered widget's own cursor shows: the game's cursor to return to.
+  std::string beforeHover_;
 };
 
 // The task being played, read and written through its parameters; nothing without one.

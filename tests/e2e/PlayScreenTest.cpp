@@ -144,7 +144,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
   EXPECT_EQ(screen->Features().scores.Combo(), 0);
 
-  // The wall cupboard: its frame and its game drawn, the game's quest shown once; the pairs
+  // The wall cupboard: its inside and its game drawn, the game's quest shown once; the pairs
   // clicked one after the other solve it.
   run.Click({362, 70});
   ASSERT_TRUE(screen->GetOpenApproach());
@@ -153,7 +153,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   ASSERT_TRUE(quest);
   EXPECT_EQ(quest->GetProperty("text").ToString(), TranslateText("%mg_hint_pick%"));
   run.Wait(1800);
-  EXPECT_EQ(run.Pixel(222, 100), ImagePixel("img_approach_frame", 10, 10));
+  EXPECT_EQ(run.Pixel(222, 100), ImagePixel("img_closeup_cupboard", 10, 10));
   // Twelve cards face down, each pair found one after the other.
   const uint32_t back = ImagePixel("img_mg_pair_cards", 40, 40);
   EXPECT_EQ(run.Pixel(330, 164), back);
@@ -755,7 +755,8 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
       EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
     }
     EXPECT_TRUE(Won(g.path));
-    // Its result over the board, the door on its ticked half and shut; the skip gone.
+    // Its result over the board, the door on its ticked frame (solved) or on the one with
+    // the skip's grey mark (skipped), and shut; the skip gone.
     run.Wait(300);
     ASSERT_TRUE(screen->GetOpenApproach());
     Ref<IWidget> win = Widget("approaches_group/" + std::string(g.path) + "/win");
@@ -765,7 +766,8 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
               TranslateText(g.solved ? "%mg_solved%" : "%mg_skipped%"));
     EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
     const std::string door = "objects_group/door_" + approach + "_l1";
-    EXPECT_EQ(Widget(door + "/inner_widget/inner_widget")->GetProperty("resourceleft").ToInt(), 48);
+    EXPECT_EQ(Widget(door + "/inner_widget/inner_widget")->GetProperty("resourceleft").ToInt(),
+              g.solved ? 48 : 96);
     EXPECT_FALSE(Widget(door)->IsMouseStop());
     // The close-up closes by itself once the message has shown.
     run.Wait(700);

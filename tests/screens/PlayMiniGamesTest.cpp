@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "shell/WidgetClasses.h"
 #include "tests/support/PlayScreenFixture.h"
+#include "widgets/FlashScenario.h"
+#include "widgets/TextWidget.h"
 
 namespace {
 
@@ -52,6 +55,55 @@ TEST_F(PlayMiniGames, OnlyTheSkipButtonsOwnControlSkips) {
   EXPECT_TRUE(Games().SkipPress(control.get(), group));
   EXPECT_EQ(group, "button_skip_level");
   EXPECT_FALSE(control->IsVisible()) << "its list of changes is applied";
+}
+
+// The skip's list solves the game (here its "win" set straight); its win feedback then
+// shows the skip's own text and door frame, while a game already solved keeps its own.
+TEST_F(PlayMiniGames, AGameTheSkipSolvesTakesItsSkippedFeedback) {
+  StartTimed();
+  auto add = [&]<class Widget>(Widget*, const std::string& owner, const std::string& name) {
+    Ref<Widget> widget = TAbstractObject::Create<Widget>();
+    widget->SetName(name);
+    W(owner)->GetChildren()->Add(Ref<IWidget>(widget.get()));
+    return Ref<IWidget>(widget.get());
+  };
+  auto addGroup = [&](const std::string& owner, const std::string& name) {
+    return add(static_cast<TGroupWidget*>(nullptr), owner, name);
+  };
+  for (const char* name : {"minigame_skipped", "minigame_done"}) {
+    Ref<IWidget> game = addGroup("objects_group", name);
+    game->SetExtraParam("win", Variant(std::string(name) == "minigame_done"));
+    const std::string win = std::string("objects_group/") + name;
+    addGroup(win, "win");
+    add(static_cast<TFlashScenario*>(nullptr), win + "/win", "door")
+        ->SetExtraParam("skipped_value", Variant("str:96;str:0"));
+    add(static_cast<TTextWidget*>(nullptr), win + "/win", "text")
+        ->SetExtraParam("skipped_text", Variant("Skipped"));
+    add(static_cast<TFlashScenario*>(nullptr), win + "/win", "show");
+  }
+  Ref<IWidget> control = W("ui_group/button_skip/button");
+  control->SetProperty("props_to_change",
+                       Variant("\\../../../objects_group/minigame_skipped/win=1"));
+  std::string group;
+  ASSERT_TRUE(Games().SkipPress(control.get(), group));
+  ASSERT_TRUE(
+      W("objects_group/minigame_skipped")->GetPropertyDef("win", Variant(false)).ToBool(false));
+  EXPECT_EQ(
+      W("objects_group/minigame_skipped/win/door")->GetPropertyDef("value", Variant("")).ToString(),
+      "96;0");
+  EXPECT_EQ(
+      W("objects_group/minigame_skipped/win/text")->GetPropertyDef("text", Variant("")).ToString(),
+      "Skipped");
+  EXPECT_EQ(
+      W("objects_group/minigame_skipped/win/show")->GetPropertyDef("value", Variant("")).ToString(),
+      "")
+      << "a part with neither keeps its own";
+  for (const char* part : {"door", "text"})
+    EXPECT_EQ(W(std::string("objects_group/minigame_done/win/") + part)
+                  ->GetPropertyDef(part == std::string("door") ? "value" : "text", Variant(""))
+                  .ToString(),
+              "")
+        << "a game solved before the press is not marked skipped";
 }
 
 TEST_F(PlayMiniGames, SkippingTheLevelActivatesEveryObjectInEveryGroup) {

@@ -23,8 +23,12 @@ TEST_F(PlayPresses, TheCursorIsTheOneTheHoveredWidgetAsksFor) {
   Ref<IWidget> door = AddObject("objects_group", "door", 6, 100, 100, 50, 50);
   door->SetExtraParam("cursor", Variant("hand"));
   engine->cursor = {120, 120};
+  const std::string plain = Cursor();
   EXPECT_FALSE(Presses().Move({120, 120}, 0)) << "a move is never the screen's alone";
   EXPECT_EQ(Cursor(), "hand");
+  engine->cursor = {400, 300};
+  Presses().Move({400, 300}, 0);
+  EXPECT_EQ(Cursor(), plain) << "off the door the game's own cursor comes back";
   W("animation_group")->SetMouseStop(true);
   AddObject("animation_group", "sparkle", 0, 0, 0, 20, 20);
   engine->cursor = {5, 5};

@@ -1,8 +1,10 @@
 // The things of a room that open its close-ups ("thing="): a wall cupboard, a small chest,
 // an easel, a crate, a keg, a sweet tray and a sign board, each drawn where it stands in its
-// place, in two frames side by side, each 48 pixels wide (the scene's close-ups turn a
-// door to its second frame by moving its picture 48 pixels): the thing as found, then the
-// thing once its game is done (opened, filled, finished) with a small green tick.
+// place, in three frames side by side, each 48 pixels wide (the scene's close-ups turn a
+// door to another frame by moving its picture 48 pixels at a time): the thing as found, the
+// thing once its game is solved (opened, filled, finished) with a small green tick, and the
+// same once its game was skipped, a grey mark in the tick's place.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/ItemParts.h"
@@ -171,6 +173,34 @@ void SignBoard(Canvas& c, float x, float h, bool done, Rgba wood) {
 
 }  // namespace
 
+Canvas WithSkippedFrame(const Canvas& twoFrames) {
+  const int h = twoFrames.Height(), frame = static_cast<int>(kFrame);
+  Canvas c(frame * 3, h);
+  c.Draw(twoFrames, 0, 0);
+  c.Draw(twoFrames, frame, 0);
+  // The done frame's tick is its one bright green: the skip's mark covers it there.
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = frame; x < frame * 2; ++x) {
+      const Rgba p = twoFrames.Pixel(x, y);
+      if (p.a > 0.8f && p.g > 0.7f && p.g - p.r > 0.3f && p.g - p.b > 0.35f) {
+        x0 = std::min(x0, static_cast<float>(x)), x1 = std::max(x1, static_cast<float>(x));
+        y0 = std::min(y0, static_cast<float>(y)), y1 = std::max(y1, static_cast<float>(y));
+      }
+    }
+  }
+  const float cx = x1 < 0 ? kFrame * 3 - 9 : (x0 + x1) / 2 + kFrame + 0.5f;
+  const float cy = y1 < 0 ? 9 : (y0 + y1) / 2 + 0.5f;
+  c.FillShape(Circle(cx, cy, 7.5f), Solid(Hex(0x3a3a3a)), 1);
+  // Two chevrons pointing on: passed by, not done by hand.
+  for (float dx : {-2.5f, 1.5f}) {
+    const Shape chevron = Union(Capsule(cx + dx - 1.5f, cy - 3, cx + dx + 1, cy, 0.9f),
+                                Capsule(cx + dx + 1, cy, cx + dx - 1.5f, cy + 3, 0.9f));
+    c.FillShape(chevron, Solid(Hex(0xd8d8d8)));
+  }
+  return c;
+}
+
 Canvas DoorThingPicture(const AssetArgs& args) {
   const std::string thing =
       args.Choice("thing", {"cupboard", "chest", "easel", "crate", "keg", "sweets", "sign"});
@@ -189,7 +219,7 @@ Canvas DoorThingPicture(const AssetArgs& args) {
     else if (thing == "sweets") SweetTray(c, x, fh, done, wood);
     else SignBoard(c, x, fh, done, wood);
   }
-  return c;
+  return WithSkippedFrame(c);
 }
 
 }  // namespace assetgen

@@ -1,4 +1,5 @@
 // What gives or keeps light: the lantern, the lamps and their parts, candles, wick and oil.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/Items.h"
@@ -65,20 +66,34 @@ void OilCan(Canvas& c, const Frame& f, Rgba colour) {
 }
 
 void WickSpool(Canvas& c, const Frame& f, Rgba colour) {
+  // Read by its outline alone (the panel shows it so): two broad flanges, each a thick
+  // disc, on a much narrower waist of wound wick, nothing standing off its sides.
   const Rgba wood = Hex(0xa0703a);
-  const float cx = f.X(0.5f), rx = f.w * 0.44f, ry = f.h * 0.1f;
-  Turned(c, Ellipse(cx, f.Y(0.88f), rx, ry), wood, cx - rx, cx + rx);
-  const Shape wound = Rect(f.X(0.14f), f.Y(0.14f), f.X(0.86f), f.Y(0.88f));
-  Turned(c, wound, colour, f.X(0.14f), f.X(0.86f));
-  for (float v = 0.24f; v < 0.86f; v += 0.1f)  // the turns of the wick
+  const float cx = f.X(0.5f), rx = f.w * 0.48f, ry = f.h * 0.1f, rim = f.h * 0.08f;
+  const float top = f.Y(0.12f), bottom = f.Y(0.86f);
+  auto flange = [&](float y) {
+    const Shape side = Union(Rect(cx - rx, y, cx + rx, y + rim), Ellipse(cx, y + rim, rx, ry));
+    Turned(c, side, Shade(wood, 0.85f), cx - rx, cx + rx);
+    Turned(c, Ellipse(cx, y, rx, ry), wood, cx - rx, cx + rx);
+  };
+  flange(bottom);
+  // The waist, narrowest half-way, the wick wound round it.
+  const Shape wound{[=](float x, float y) {
+                      const float t = (y - top) / (bottom - top);
+                      const float half = f.w * (0.3f - 0.08f * std::sin(t * 3.14159f));
+                      return std::max({std::fabs(x - cx) - half, top - y, y - bottom});
+                    },
+                    {cx - f.w * 0.3f, top, cx + f.w * 0.3f, bottom}};
+  Turned(c, wound, colour, cx - f.w * 0.3f, cx + f.w * 0.3f);
+  for (float v = 0.26f; v < 0.84f; v += 0.09f)  // the turns of the wick
     c.FillShape(Intersect(wound, Rect(f.X(0), f.Y(v), f.X(1), f.Y(v) + f.S(0.025f))),
                 Solid(Shade(colour, 0.6f)));
-  // The loose end hanging down the side.
-  c.FillShape(Capsule(f.X(0.84f), f.Y(0.44f), f.X(0.98f), f.Y(0.7f), f.S(0.04f)),
-              Solid(Shade(colour, 0.9f)));
-  Turned(c, Ellipse(cx, f.Y(0.13f), rx, ry), wood, cx - rx, cx + rx);
-  c.FillShape(Ellipse(cx, f.Y(0.12f), rx * 0.85f, ry * 0.7f), Solid(Shade(wood, 1.2f)));
-  c.FillShape(Ellipse(cx, f.Y(0.12f), f.S(0.08f), f.S(0.04f)), Solid(Hex(0x3a2414)));
+  // The loose end across the front of the turns.
+  c.FillShape(Capsule(f.X(0.42f), f.Y(0.4f), f.X(0.56f), f.Y(0.66f), f.S(0.035f)),
+              Solid(Shade(colour, 1.15f)));
+  flange(top - rim);
+  c.FillShape(Ellipse(cx, top - rim, rx * 0.85f, ry * 0.7f), Solid(Shade(wood, 1.2f)));
+  c.FillShape(Ellipse(cx, top - rim, f.S(0.08f), f.S(0.04f)), Solid(Hex(0x3a2414)));
 }
 
 void LampGlass(Canvas& c, const Frame& f, Rgba colour) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "tools/assetgen/CloseUpParts.h"
 #include "tools/assetgen/Diary.h"
 #include "tools/assetgen/Letters.h"
 #include "tools/assetgen/Map.h"
@@ -57,6 +58,8 @@ const std::vector<PictureKind>& Kinds() {
       {"crystal", Plain<CrystalPicture>},
       // The things of the places that open their close-ups.
       {"doorthing", Plain<DoorThingPicture>},
+      // The close-ups: each the thing it opens from, seen from near.
+      {"closeup", Plain<CloseUpPicture>},
   };
   return kinds;
 }

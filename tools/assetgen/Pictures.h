@@ -70,6 +70,9 @@ Canvas SeabirdPicture(const AssetArgs& args);
 // DoorThings.cpp: a thing of a place that opens a close-up, as found and once its game is
 // done, two frames 48 pixels wide side by side.
 Canvas DoorThingPicture(const AssetArgs& args);
+// Two such frames (as found, solved with its tick) and a third: solved by a skip, a grey
+// mark where the tick was.
+Canvas WithSkippedFrame(const Canvas& twoFrames);
 
 // A font file: an absolute path as it is, a bare name inside the font folder.
 std::string ResolveFont(const std::string& name, const PictureContext& context);

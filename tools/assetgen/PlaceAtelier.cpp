@@ -350,6 +350,7 @@ Canvas Back() {
   Rng rng(11);
   Wall(c);
   Glow(c, 600, 200, 520, Hex(0xffd9a0), 0.22f);
+  AtelierWallThings(c);
   Bookshelf(c, rng);
   Hooks(c);
   Chest(c);
@@ -487,8 +488,7 @@ Canvas Bench(const AssetArgs& args) {
 }  // namespace
 
 Canvas AtelierPicture(const AssetArgs& args) {
-  const std::string layer = args.Choice("layer", {"back", "front", "bench", "closeup"});
-  if (layer == "closeup") return CloseUp(args, {Hex(0x7a5230), Hex(0xd8c4a0), 0.5f, Hex(0x000000, 0), Hex(0x000000, 0)});
+  const std::string layer = args.Choice("layer", {"back", "front", "bench"});
   // The whole scene above the status band: the scene document centres it at (512, 309).
   if (layer == "front") return Front();
   if (layer == "bench") return Bench(args);

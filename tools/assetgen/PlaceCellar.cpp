@@ -448,13 +448,12 @@ Canvas GemBoxDoor() {  // a small iron-bound box of stones, 48 x 36: shut; open,
 
 Canvas CellarPicture(const AssetArgs& args) {
   const std::string layer =
-      args.Choice("layer", {"back", "crate", "shelf", "door", "bats", "closeup", "door_pipes",
+      args.Choice("layer", {"back", "crate", "shelf", "door", "bats", "door_pipes",
                             "door_jars", "door_map", "door_mosaic"});
-  if (layer == "door_pipes") return Dimmed(ValveDoor(), 0.7f);
-  if (layer == "door_jars") return Dimmed(JarCrateDoor(), 0.7f);
-  if (layer == "door_map") return Dimmed(MapCaseDoor(), 0.7f);
-  if (layer == "door_mosaic") return Dimmed(GemBoxDoor(), 0.7f);
-  if (layer == "closeup") return CloseUp(args, {Hex(0x4a3424), Hex(0xc8b890), 0.7f, Hex(0x000000, 0), Hex(0x3a3a3a)});
+  if (layer == "door_pipes") return Dimmed(WithSkippedFrame(ValveDoor()), 0.7f);
+  if (layer == "door_jars") return Dimmed(WithSkippedFrame(JarCrateDoor()), 0.7f);
+  if (layer == "door_map") return Dimmed(WithSkippedFrame(MapCaseDoor()), 0.7f);
+  if (layer == "door_mosaic") return Dimmed(WithSkippedFrame(GemBoxDoor()), 0.7f);
   if (layer == "crate") return Dimmed(CratePicture(), 0.5f);
   if (layer == "shelf") return Dimmed(ShelfPicture(), 0.6f);
   if (layer == "door") return Dimmed(DoorPicture(), 0.7f);

@@ -417,15 +417,14 @@ Canvas MantelClockDoor() {  // the mantel clock on its box, its face in tiles, 4
 
 Canvas ClockTowerPicture(const AssetArgs& args) {
   const std::string layer =
-      args.Choice("layer", {"back", "front", "closeup", "mended", "tray", "door_gearbox",
+      args.Choice("layer", {"back", "front", "mended", "tray", "door_gearbox",
                             "door_dial", "door_pendulum", "door_tiles"});
   if (layer == "mended") return MendedClock();
   if (layer == "tray") return PartsTray();
-  if (layer == "door_gearbox") return GearboxDoor();
-  if (layer == "door_dial") return DialDoor();
-  if (layer == "door_pendulum") return PendulumDoor();
-  if (layer == "door_tiles") return MantelClockDoor();
-  if (layer == "closeup") return CloseUp(args, {Hex(0x4a4a50), Hex(0xcfc8b8), 0.0f, Hex(0x000000, 0), Hex(0xa8843e)});
+  if (layer == "door_gearbox") return WithSkippedFrame(GearboxDoor());
+  if (layer == "door_dial") return WithSkippedFrame(DialDoor());
+  if (layer == "door_pendulum") return WithSkippedFrame(PendulumDoor());
+  if (layer == "door_tiles") return WithSkippedFrame(MantelClockDoor());
   // The whole scene above the panel; the scene document centres it there.
   if (layer == "front") return ClockTowerFront();
   return ClockTowerPictureBack();

@@ -417,6 +417,7 @@ Canvas GardenPicture(const AssetArgs& args) {
               [](float x, float y) {
                 return Shade(Hex(0xd8c8a4), 0.85f + 0.25f * Fbm(x / 3, y / 3, 13u, 2));
               });
+  LawnClutter(c, w, h, left);
   // The beds along the hedge's foot: mixed flowers on the left, lavender and clipped box on
   // the right.
   if (left) {

@@ -675,13 +675,12 @@ Canvas SillLampDoor() {  // a lamp on the window sill, moths at it, 48 x 40
 
 Canvas ParlourPicture(const AssetArgs& args) {
   const std::string layer = args.Choice(
-      "layer", {"back", "front", "closeup", "door_sewing_box", "door_teatable", "door_shelf",
+      "layer", {"back", "front", "door_sewing_box", "door_teatable", "door_shelf",
                 "door_windowsill"});
-  if (layer == "door_sewing_box") return SewingBoxDoor();
-  if (layer == "door_teatable") return TeaTrayDoor();
-  if (layer == "door_shelf") return ScalesDoor();
-  if (layer == "door_windowsill") return SillLampDoor();
-  if (layer == "closeup") return CloseUp(args, {Hex(0x5a2e1a), Hex(0xd4d8c0), 0.4f, Hex(0xc8a050), Hex(0x000000, 0)});
+  if (layer == "door_sewing_box") return WithSkippedFrame(SewingBoxDoor());
+  if (layer == "door_teatable") return WithSkippedFrame(TeaTrayDoor());
+  if (layer == "door_shelf") return WithSkippedFrame(ScalesDoor());
+  if (layer == "door_windowsill") return WithSkippedFrame(SillLampDoor());
   // The whole scene above the panel; the scene document centres it there.
   if (layer == "front") return Crop(ParlourFront(), 0, 0, 1024, 618);
   return ParlourPictureBack();

@@ -47,6 +47,10 @@ void RopeCoil(Canvas& c, float cx, float cy, float rx, float ry, Rgba rope);
 void Flowers(Canvas& c, float cx, float base, float w, float h, Rgba bloom, uint32_t seed);
 void Leaves(Canvas& c, const Shape& s, Rgba leaf, uint32_t seed);  // a leafy mass
 
+// The garden's lawn lived in (GardenLawn.cpp): tufts and flowers in the grass, and the
+// things lying about in one half (`left`) or the other, w x h the half.
+void LawnClutter(Canvas& c, float w, float h, bool left);
+
 // A front piece: a scenery object drawn alone ("part=" of a place), to stand before an object.
 Canvas MarketPart(const std::string& part, int w, int h);
 Canvas GardenPart(const std::string& part, int w, int h);

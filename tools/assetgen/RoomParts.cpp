@@ -129,50 +129,6 @@ void Basket(Canvas& c, float cx, float y, float w, float h) {
   c.FillShape(RoundRect(cx - w / 2 - 2, y - 3, cx + w / 2 + 2, y + 4, 3), Solid(Hex(0x7a5a2a)));
 }
 
-Canvas CloseUp(const AssetArgs& args, const CloseUpStyle& style) {
-  Canvas c(args.Int("w", 600, 64, 1024), args.Int("h", 440, 64, 1024));
-  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-  const float border = std::min(w, h) * 0.06f;
-  const Rgba frame = style.frame;
-  const float grain = style.grain;
-  c.Fill([=](float x, float y) {
-    const float along = (std::min(x, w - x) < std::min(y, h - y)) ? y : x;  // the grain runs along each side
-    const float across = (std::min(x, w - x) < std::min(y, h - y)) ? x : y;
-    const float g = 1 + grain * (Fbm(along / 60, across / 3, 211u, 3) - 0.5f);
-    // Lit from the upper left: the outer edges of the top and left sides brighter.
-    const float light = 1.08f - 0.16f * (x / w + y / h);
-    return Shade(frame, g * light);
-  });
-  // The bevel: a bright inner lip at the bottom and right, a dark one at the top and left.
-  c.FillShape(Subtract(Rect(border - 4, border - 4, w - border + 4, h - border + 4),
-                       Rect(border, border, w - border, h - border)),
-              [=](float x, float y) {
-                const bool lit = x > w - border || y > h - border;
-                return lit ? Shade(frame, 1.35f) : Shade(frame, 0.5f);
-              });
-  const Rgba backing = style.backing;
-  c.FillShape(Rect(border, border, w - border, h - border), [=](float x, float y) {
-    return Shade(backing, 0.95f + 0.07f * Fbm(x / 40, y / 40, 223u, 3));
-  });
-  // The frame's shadow on the backing, along its top and left.
-  c.FillShape(Rect(border, border, w - border, border + 14), Linear(0, border, Hex(0x000000, 0.3f), 0, border + 14, Hex(0x000000, 0)));
-  c.FillShape(Rect(border, border, border + 14, h - border), Linear(border, 0, Hex(0x000000, 0.3f), border + 14, 0, Hex(0x000000, 0)));
-  if (style.bead.a > 0)
-    c.FillShape(Subtract(Rect(border - 9, border - 9, w - border + 9, h - border + 9),
-                         Rect(border - 5, border - 5, w - border + 5, h - border + 5)),
-                Linear(0, 0, Shade(style.bead, 1.2f), w, h, Shade(style.bead, 0.7f)));
-  if (style.studs.a > 0) {
-    const float r = border * 0.16f, at = border * 0.5f;
-    auto stud = [&](float x, float y) {
-      c.FillShape(Circle(x + 1, y + 1.5f, r), Solid(Hex(0x000000, 0.4f)), 2);
-      c.FillShape(Circle(x, y, r), Radial(x - r * 0.4f, y - r * 0.4f, r * 1.4f, Shade(style.studs, 1.4f), Shade(style.studs, 0.6f)));
-    };
-    for (float x = at; x < w; x += (w - 2 * at) / 8) stud(x, at), stud(x, h - at);
-    for (float y = at + (h - 2 * at) / 6; y < h - at - 1; y += (h - 2 * at) / 6) stud(at, y), stud(w - at, y);
-  }
-  return c;
-}
-
 Canvas Crop(const Canvas& c, int x, int y, int w, int h) {
   Canvas out(w, h);
   out.Draw(c, -x, -y);

@@ -40,15 +40,6 @@ void BrushPot(Canvas& c, float cx, float y, float w, float h, Rgba pot, uint32_t
 void Cloth(Canvas& c, float x0, float x1, float y, float drop, Rgba colour);
 // A wicker basket, its rim at y.
 void Basket(Canvas& c, float cx, float y, float w, float h);
-// The frame a close-up of the place is shown in (w x h): a border of the place's material,
-// bevelled and casting its shadow in, round a backing the close-up's game lies on.
-struct CloseUpStyle {
-  Rgba frame, backing;
-  float grain;  // how much the frame's wood grain shows, 0 for metal
-  Rgba bead;    // a thin inner moulding, transparent for none
-  Rgba studs;   // studs at the corners and along the sides, transparent for none
-};
-Canvas CloseUp(const AssetArgs& args, const CloseUpStyle& style);
 // The wall case at the right edge whose openings the close-ups' doors shut (`doors` of
 // them, the scenes hang them 80 apart from y 100), in the place's wood and metal.
 void DoorCase(Canvas& c, int doors, Rgba wood, Rgba metal, uint32_t seed);
@@ -57,6 +48,9 @@ Canvas Crop(const Canvas& c, int x, int y, int w, int h);
 // A warm lamp's light over part of a place, and the dark of its far corners.
 void Glow(Canvas& c, float cx, float cy, float r, Rgba colour, float strength);
 void Vignette(Canvas& c, float cx, float cy, float reach, float darkest);
+
+// What hangs on the atelier's walls between its shelves (AtelierWall.cpp).
+void AtelierWallThings(Canvas& c);
 
 // The indoor places (PlaceAtelier.cpp and its neighbours; the outdoor ones share PlaceParts.h).
 Canvas AtelierPicture(const AssetArgs& args);

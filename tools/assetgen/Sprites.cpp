@@ -485,7 +485,8 @@ Canvas StripPicture(const AssetArgs& args) {
 
 Canvas CursorPicture(const AssetArgs& args) {
   const int size = args.Int("size", 32, 16, 256);
-  const bool pressed = args.Choice("state", {"normal", "pressed"}) == "pressed";
+  const std::string state = args.Choice("state", {"normal", "pressed", "look"});
+  const bool pressed = state == "pressed";
   Canvas c(size, size);
   const float u = size / 32.0f;
   // The tip sits at (2, 2): the cursor's hot spot.
@@ -497,6 +498,15 @@ Canvas CursorPicture(const AssetArgs& args) {
   const Rgba top = pressed ? Hex(0xffe9a0) : Hex(0xffffff);
   const Rgba bottom = pressed ? Hex(0xe0b040) : Hex(0xc8d0dc);
   c.FillShape(arrow, Linear(0, 2 * u, top, 0, 28 * u, bottom));
+  if (state == "look") {
+    // Over a thing that opens: a lens by the arrow's head, its handle down to the right.
+    const float lx = 22 * u, ly = 12 * u, r = 6 * u;
+    c.FillShape(Capsule(lx + r * 0.7f, ly + r * 0.7f, lx + r * 1.6f, ly + r * 1.6f, 1.8f * u), Solid(Hex(0x101010)));
+    c.FillShape(Capsule(lx + r * 0.8f, ly + r * 0.8f, lx + r * 1.5f, ly + r * 1.5f, 1.0f * u), Solid(Hex(0x8a5a2a)));
+    c.FillShape(Circle(lx, ly, r + 1.2f * u), Solid(Hex(0x101010)));
+    c.FillShape(Circle(lx, ly, r), Solid(Hex(0xe0b040)));
+    c.FillShape(Circle(lx, ly, r - 1.6f * u), Radial(lx - r * 0.3f, ly - r * 0.3f, r, Hex(0xe8f4ff), Hex(0x8ab0d0)));
+  }
   return c;
 }
 

@@ -117,7 +117,7 @@ add_test(NAME e2e_levels_crate_quest_again
           changed ${levels}/t2-crate-skip.png ${quest_band} 300)
 add_test(NAME e2e_levels_crate_won
   COMMAND e2e_check ${levels}/t2-crate-won.png
-          part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_crate.png 212 90 0 0 600 20
           changed ${levels}/t2-crate-skip.png 252 130 332 210 2000
           changed ${levels}/t2-crate-skip.png 232 506 792 560 20000)
 # A click on the compare game's board beside its differences is a miss, answered where it
@@ -328,17 +328,16 @@ add_test(NAME e2e_case2_quest
 add_test(NAME e2e_case2_skip_button
   COMMAND e2e_check ${case2}/case2-gears-skip.png
           drawn ${e2e_images}/clocktower.png 470 564 560 588 200)
-# Each indoor place frames its close-ups in its own material: the clock tower's riveted
-# iron about the gears, the parlour's mahogany and gilt about the packing game (the frame's
-# top and bottom edges whole).
+# Each close-up is the thing it opens from: the clock tower's gear cabinet about the gears,
+# the parlour's sewing box about the packing game (the top and bottom edges whole).
 add_test(NAME e2e_case2_clock_closeup
   COMMAND e2e_check ${case2}/case2-gears-skip.png
-          part ${e2e_images}/closeup_clocktower.png 212 90 0 0 600 20
-          part ${e2e_images}/closeup_clocktower.png 212 90 0 420 600 440)
+          part ${e2e_images}/closeup_gear_cabinet.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_gear_cabinet.png 212 90 0 420 600 440)
 add_test(NAME e2e_case2_parlour_closeup
   COMMAND e2e_check ${case2}/case2-packing.png
-          part ${e2e_images}/closeup_parlour.png 212 90 0 0 600 20
-          part ${e2e_images}/closeup_parlour.png 212 90 0 420 600 440)
+          part ${e2e_images}/closeup_sewing_box.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_sewing_box.png 212 90 0 420 600 440)
 # The blued wheel in its recess at the tray's left end, gone from the bench.
 add_test(NAME e2e_case2_part_on_face
   COMMAND e2e_check ${case2}/case2-clock-part.png

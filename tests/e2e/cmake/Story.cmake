@@ -253,13 +253,13 @@ add_test(NAME e2e_playthrough_pick_won
           changed ${pt}/pt-pick-open.png 648 140 712 220 1000
           changed ${pt}/pt-pick-open.png 300 392 364 472 1000
           changed ${pt}/pt-pick-open.png 648 392 712 472 1000)
-# The cupboard's close-up in the atelier's oak frame (its top and bottom edges whole).
+# The cupboard's close-up, the cupboard open (its top and bottom edges whole).
 add_test(NAME e2e_playthrough_pick_open
   COMMAND e2e_check ${pt}/pt-pick-open.png
           part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
           part ${e2e_images}/mg_pair_cards.png 470 376 168 0 252 112
-          part ${e2e_images}/closeup_atelier.png 212 90 0 0 600 20
-          part ${e2e_images}/closeup_atelier.png 212 90 0 420 600 440)
+          part ${e2e_images}/closeup_cupboard.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_cupboard.png 212 90 0 420 600 440)
 # The market played again: its nine names in three columns, all in view at once (the
 # apples on one line with their count).
 add_test(NAME e2e_playthrough_market
@@ -330,7 +330,7 @@ add_test(NAME e2e_playthrough_compare_halves
           part ${e2e_images}/mg_key.png 536 400 0 0 80 80)
 add_test(NAME e2e_playthrough_compare_won
   COMMAND e2e_check ${pt}/pt-compare-won.png
-          part ${e2e_images}/approach_frame.png 212 90 0 0 600 20
+          part ${e2e_images}/closeup_crate.png 212 90 0 0 600 20
           changed ${pt}/pt-compare-open.png 252 130 332 210 2000
           changed ${pt}/pt-compare-open.png 696 410 776 490 1000)
 # A game won or skipped says so under its board (the band of "Solved!" on the frame's lower
@@ -359,20 +359,22 @@ add_test(NAME e2e_playthrough_jigsaw_whole
           changed ${pt}/pt-jigsaw-skip.png ${solved_band})
 add_test(NAME e2e_playthrough_mover_closed
   COMMAND e2e_check ${pt}/pt-mover-closed.png
-          part ${chest} 652 556 48 0 96 40
-          part ${easel} 900 473 48 0 96 110
+          part ${chest} 604 556 96 0 144 40
+          part ${easel} 852 473 96 0 144 110
           ${atelier_table})
 add_test(NAME e2e_playthrough_compare_solved
   COMMAND e2e_check ${pt}/pt-compare-won.png changed ${pt}/pt-compare-open.png ${solved_band})
 # The market's four games done: each thing of the street that opened one shows its done
-# half (the tray of sweets on the fruit counter, where the basket's front leaves it seen;
-# the crate and the keg on the cobbles; the sign board).
+# frame (the tray of sweets on the fruit counter, where the basket's front leaves it seen;
+# the crate and the keg on the cobbles; the sign board), ticked where the game was solved
+# (the crate), the skip's grey mark where it was skipped (the others; of the sign board only
+# its right end, where the mark is, the pointer's lens over the rest).
 add_test(NAME e2e_playthrough_market_doors
   COMMAND e2e_check ${pt}/pt-market-done.png
-          part ${e2e_images}/market_sweets.png 858 456 60 0 96 34
+          part ${e2e_images}/market_sweets.png 810 456 108 0 144 34
           part ${e2e_images}/market_crate_door.png 482 570 48 0 96 40
-          part ${e2e_images}/market_keg.png 153 556 48 0 96 56
-          part ${e2e_images}/market_sign.png 854 534 48 0 96 52)
+          part ${e2e_images}/market_keg.png 105 556 96 0 144 56
+          part ${e2e_images}/market_sign.png 806 534 126 0 144 52)
 # The doll caught under the amulet: its sparkle where it stood (the doll itself shows only
 # under the amulet), and the diary button's blink over the button, whole on the screen.
 add_test(NAME e2e_playthrough_doll_sparkle
@@ -549,7 +551,7 @@ set_tests_properties(e2e_playthrough_2_files PROPERTIES
 # the cellar's door and the final comic are checked as the case 2 runs check theirs.)
 add_test(NAME e2e_playthrough_pipes_open
   COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 432 250 66 66 96 96
-          part ${e2e_images}/closeup_cellar.png 212 90 0 0 600 20)
+          part ${e2e_images}/closeup_valve.png 212 90 0 0 600 20)
 add_test(NAME e2e_playthrough_pipes_won
   COMMAND e2e_check ${pt}/pt-pipes-won.png
           changed ${pt}/pt-pipes-open.png 342 293 372 307 300
@@ -571,19 +573,20 @@ add_test(NAME e2e_playthrough_jars_won
 # spread, the stones' box open), each ticked.
 # Eleven parts in their recesses in the tray (gone from their places in the scene); the last
 # one in, the tower's clock whole, its wheels and hands back, over its own dial at the same
-# size. The parlour's and the cellar's doors done.
-set(clocktower_doors part ${e2e_images}/door_gearbox.png 224 416 48 0 96 64
-  part ${e2e_images}/door_dial.png 440 136 48 0 96 48
-  part ${e2e_images}/door_pendulum.png 440 450 48 0 96 64
-  part ${e2e_images}/door_tiles.png 758 504 48 0 96 56)
+# size. The parlour's and the cellar's doors done: a game solved shows its tick (the sewing
+# box, the valve, the jars), one skipped the skip's grey mark in its place.
+set(clocktower_doors part ${e2e_images}/door_gearbox.png 176 416 96 0 144 64
+  part ${e2e_images}/door_dial.png 392 136 96 0 144 48
+  part ${e2e_images}/door_pendulum.png 392 450 96 0 144 64
+  part ${e2e_images}/door_tiles.png 710 504 96 0 144 56)
 set(parlour_doors part ${e2e_images}/door_sewing_box.png 254 568 48 0 96 36
-  part ${e2e_images}/door_teatable.png 278 311 48 0 96 26
-  part ${e2e_images}/door_shelf.png 630 222 48 0 96 40
-  part ${e2e_images}/door_windowsill.png 108 266 48 0 96 40)
+  part ${e2e_images}/door_teatable.png 230 311 96 0 144 26
+  part ${e2e_images}/door_shelf.png 582 222 96 0 144 40
+  part ${e2e_images}/door_windowsill.png 60 266 96 0 144 40)
 set(cellar_doors part ${e2e_images}/door_pipes.png 448 256 48 0 96 48
   part ${e2e_images}/door_jars.png 368 570 48 0 96 40
-  part ${e2e_images}/door_map.png 328 250 48 0 96 40
-  part ${e2e_images}/door_mosaic.png 903 572 48 0 96 36)
+  part ${e2e_images}/door_map.png 280 250 96 0 144 40
+  part ${e2e_images}/door_mosaic.png 855 572 96 0 144 36)
 add_test(NAME e2e_playthrough_clock_doors
   COMMAND e2e_check ${pt}/pt-clock-doors.png ${clocktower_doors}
           sprite ${e2e_images}/clock_tray.png 163 694 0)
