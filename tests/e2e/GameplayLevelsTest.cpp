@@ -257,26 +257,32 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   for (const char* entry : {";vase/l1;", ";vase/l2;", ";thimble/l1;", ";sewing_drawer/l1;"})
     EXPECT_NE(placed.find(entry), std::string::npos) << entry << " in " << placed;
 
-  // t6, the cellar (quest): the crate gives the key, the key opens the door and keeps a
-  // note; the shelf gives the lamp, which goes onto its hook.
+  // t6, the cellar (quest): five things found among the clutter are each taken into the
+  // hand; the key opens the door and keeps a note; each goes to its place.
   owner->TakeCalls();
   ASSERT_NO_FATAL_FAILURE(Play("stylist_case", "t6"));
   calls = owner->TakeCalls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "QueueDelayedAction(bats,1,0,3000)"),
             calls.end());
-  EXPECT_EQ(level->RemainingCount(), 2);
+  EXPECT_EQ(level->RemainingCount(), 5);
   Ref<IWidget> door = owner->FindWidget("objects_group/door_open_l1");
   ASSERT_TRUE(door);
   EXPECT_FALSE(door->IsVisible());
-  for (const char* giver : {"crate", "shelf"}) Place(At(giver, "l1"));
+  const std::pair<const char*, const char*> finders[] = {{"key_spot", "cellar_key"},
+                                                       {"lamp_spot", "oil_lamp"},
+                                                       {"oil_spot", "cellar_oil"},
+                                                       {"wick_spot", "cellar_wick"},
+                                                       {"candle_spot", "cellar_candle"}};
+  for (const auto& [spot, object] : finders) Place(At(spot, "l1"));
   calls = owner->TakeCalls();
-  for (const char* taken :
-       {"TakeSceneObject(cellar_key_l1,crate_l1,1", "TakeSceneObject(oil_lamp_l1,shelf_l1,1"})
+  for (const auto& [spot, object] : finders) {
+    const std::string taken = std::string("TakeSceneObject(") + object + "_l1," + spot + "_l1,1";
     EXPECT_NE(std::find_if(calls.begin(), calls.end(),
                            [&](const std::string& c) { return c.rfind(taken, 0) == 0; }),
               calls.end())
         << taken;
-  for (const char* object : {"cellar_key", "oil_lamp"}) {
+  }
+  for (const auto& [spot, object] : finders) {
     Target t = At(object, "l1");
     EXPECT_TRUE(Place(t)) << object;
     Done(t);
@@ -285,8 +291,9 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   EXPECT_TRUE(Journals("note_cellar"));
   EXPECT_TRUE(level->AllObjectsFound());
   const std::string used = level->GetActivateSequence(Scene("cellar"));
-  for (const char* entry : {";cellar_key/l1;", ";oil_lamp/l1;", ";crate/l1;", ";shelf/l1;"})
-    EXPECT_NE(used.find(entry), std::string::npos) << entry << " in " << used;
+  for (const auto& [spot, object] : finders)
+    for (const std::string& name : {std::string(spot), std::string(object)})
+      EXPECT_NE(used.find(";" + name + "/l1;"), std::string::npos) << name << " in " << used;
   EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
 }
 

@@ -948,31 +948,56 @@ TEST_F(PlayScreen, ParlourTellsWhatIsLeftOnceThePanelIsEmpty) {
   EXPECT_EQ(goal(), TranslateText("%goal_dolls%"));
 }
 
-// The cellar by hand: the key from the crate into the door's lock; the goal then names the
-// one shelf of many that hides the lamp; the lamp hung on its hook stays in view, the
-// results coming only after a moment.
-TEST_F(PlayScreen, CellarLampIsSeenHangingBeforeTheResults) {
+// The cellar by hand: the key found by the crate goes into the door's lock, and the goal
+// then names the lamp; the lamp, its oil, its wick and the candle found and carried to
+// their places, each finder gone from where it lay; the aunt's note, the last thing, stays
+// in view a while, the results coming only after it.
+TEST_F(PlayScreen, CellarSearchEndsOnTheAuntsNote) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t6", "", "600000"));
   run.Wait(3000);
-  run.Click({400, 540});
+  auto goal = [&] {
+    return TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString());
+  };
+  EXPECT_EQ(goal(), TranslateText("%goal_cellar_key%"));
+  run.Click({340, 568});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  EXPECT_FALSE(Widget("objects_group/key_spot_l1")->IsVisible()) << "the key is in the hand";
+  run.Wait(100);
+  EXPECT_EQ(goal(), TranslateText("%goal_cellar_lock%"));
   run.Move({860, 300});
   run.Click({880, 300});
   run.Wait(2500);
-  EXPECT_EQ(TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString()),
-            TranslateText("%goal_cellar_shelf%"));
-  run.Click({650, 200});
-  ASSERT_TRUE(screen->Features().carried.IsCarrying());
-  run.Move({300, 200});
-  run.Click({200, 146});
-  ASSERT_FALSE(screen->Features().carried.IsCarrying()) << "the lamp is on its hook";
-  Ref<IWidget> lamp = Widget("objects_group/oil_lamp_l1");
-  ASSERT_TRUE(lamp);
-  EXPECT_TRUE(lamp->IsVisible());
+  EXPECT_EQ(goal(), TranslateText("%goal_cellar_lamp%"));
+  const struct {
+    TPoint finder, place;
+    const char* spot;
+    const char* placed;
+    const char* goalAfter;
+  } steps[] = {
+      {{571, 590}, {112, 192}, "oil_spot_l1", "cellar_oil_l1", "%goal_cellar_lamp%"},
+      {{386, 313}, {156, 197}, "wick_spot_l1", "cellar_wick_l1", "%goal_cellar_lamp%"},
+      {{228, 374}, {200, 146}, "lamp_spot_l1", "oil_lamp_l1", "%goal_cellar_candle%"},
+  };
+  for (const auto& step : steps) {
+    run.Click(step.finder);
+    ASSERT_TRUE(screen->Features().carried.IsCarrying()) << step.spot;
+    EXPECT_FALSE(Widget(std::string("objects_group/") + step.spot)->IsVisible()) << step.spot;
+    run.Move({300, 200});
+    run.Click(step.place);
+    ASSERT_FALSE(screen->Features().carried.IsCarrying()) << step.placed;
+    EXPECT_TRUE(Widget(std::string("objects_group/") + step.placed)->IsVisible()) << step.placed;
+    EXPECT_FALSE(Widget(std::string("objects_group/") + step.spot)->IsVisible()) << step.spot;
+    run.Wait(1000);
+    EXPECT_EQ(goal(), TranslateText(step.goalAfter)) << step.placed;
+  }
+  run.Click({188, 604});
+  run.Wait(100);
+  EXPECT_EQ(goal(), TranslateText("%goal_cellar_niche%"));
+  run.Click({422, 199});
   run.Wait(300);
-  EXPECT_EQ(TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString()),
-            TranslateText("%goal_cellar_lit%"));
-  run.Wait(1200);
-  EXPECT_EQ(run.TopScreen(), "GS_Game") << "the results came over the lamp's hanging";
+  EXPECT_EQ(goal(), TranslateText("%goal_cellar_lit%"));
+  run.Wait(4000);
+  EXPECT_EQ(run.TopScreen(), "GS_Game") << "the results came over the aunt's note";
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 8000));
 }
 

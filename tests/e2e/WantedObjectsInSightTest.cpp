@@ -1,6 +1,6 @@
 // Every place of the sample game as its level first shows it, from the built program folder:
-// each thing the player is asked to find (hidden objects, twins, hidden parts) at each of its
-// places, against everything the scene draws over it. Half of its outline at least stays in
+// each thing the player is asked to find (hidden objects, twins, hidden parts, and the things
+// that are taken into the hand to be carried to their places) at each of its places, against everything the scene draws over it. Half of its outline at least stays in
 // sight and none is wholly covered; what covers it takes the press (a press on a covered
 // part is not a find) and nothing unseen that takes presses lies over its visible part.
 
@@ -29,6 +29,7 @@ struct Drawn {
   int z = 0;
   int order = 0;      // the list the level reads it from: later lists stand above at one z
   bool seen = true;   // drawn at the start (dolls are drawn all but transparent)
+  bool sought = false;  // what the player looks for: a wanted thing, or one that is taken into the hand
   bool takesPresses = false;
   std::string approach;
   const platform::PngImage* image = nullptr;
@@ -68,6 +69,15 @@ struct Drawn {
 
 bool Wanted(uint8_t type) {
   return type == otHiddenObject || type == otIdentical || type == otHiddenPart;
+}
+
+// Whether any of the actions puts the thing it names into the player's hand.
+bool Carries(const Ref<ISceneObjectActionCollection>& actions) {
+  for (int i = 0; actions && i < actions->Count(); ++i) {
+    const uint8_t type = actions->GetItem(Variant(i))->GetActionType();
+    if (type == atCarryObject || type == atCarryObjectGently) return true;
+  }
+  return false;
 }
 
 // The list (ho, io, hp, co, do, ip, aa, vd) a level reads an object of this type from.
@@ -146,10 +156,13 @@ class WantedObjectsInSight : public SampleGameFixture {
         Drawn d;
         d.name = object->GetName() + "/" + location->GetName();
         if (!image) {
-          if (Wanted(type)) problems.push_back(d.name + ": its picture cannot be read");
+          if (Wanted(type) || Carries(object->GetActions()) || Carries(location->GetActions()))
+            problems.push_back(d.name + ": its picture cannot be read");
           continue;
         }
         d.type = type;
+        d.sought = Wanted(type) || (type == otActiveArea && (Carries(object->GetActions()) ||
+                                                            Carries(location->GetActions())));
         d.z = location->GetZ();
         d.order = ListOrder(type);
         d.seen = type != otVoodooDoll && location->GetTransparentLevel() > 5;
@@ -206,7 +219,7 @@ TEST_P(WantedObjectsInSightOf, HalfOfEveryOutlineShowsAndTakesThePress) {
   const std::vector<Drawn> drawn = Scene(scene, problems);
   int measured = 0;
   for (const Drawn& thing : drawn) {
-    if (!Wanted(thing.type)) continue;
+    if (!thing.sought) continue;
     const Share share = Measure(thing, drawn);
     ++measured;
     const std::string where = thing.name;
@@ -227,8 +240,31 @@ TEST_P(WantedObjectsInSightOf, HalfOfEveryOutlineShowsAndTakesThePress) {
                          std::to_string(static_cast<int>(share.unseenBlocking)) + " of its pixels");
   }
   for (const std::string& problem : problems) ADD_FAILURE() << GetParam() << ": " << problem;
-  // The places of placing and of the quest search for nothing in this sense.
   RecordProperty("measured", measured);
+}
+
+// The cellar's quest is a search: each thing that goes into the hand lies partly behind
+// the clutter (a tenth of its outline at least covered), yet half of it in sight.
+TEST_F(WantedObjectsInSight, TheCellarsThingsLiePartlyCovered) {
+  Ref<ISceneDefRefCollection> scenes = LoadSceneDefRefs(ScenesFileName);
+  ASSERT_TRUE(scenes);
+  Ref<ISceneDefRef> ref = scenes->GetItem(Variant(std::string("cellar")));
+  ASSERT_TRUE(ref);
+  std::vector<std::string> problems;
+  const std::vector<Drawn> drawn = Scene(ref->LoadSceneDef(), problems);
+  std::vector<std::string> sought;
+  for (const Drawn& thing : drawn) {
+    if (!thing.sought) continue;
+    sought.push_back(thing.name);
+    const Share share = Measure(thing, drawn);
+    ASSERT_GT(share.outline, 0) << thing.name;
+    const double inSight = share.inSight / share.outline;
+    EXPECT_GE(inSight, 0.5) << thing.name;
+    EXPECT_LE(inSight, 0.9) << thing.name << " stands in plain view";
+  }
+  EXPECT_EQ(sought, (std::vector<std::string>{"key_spot/l1", "lamp_spot/l1", "oil_spot/l1",
+                                              "wick_spot/l1", "candle_spot/l1"}));
+  EXPECT_TRUE(problems.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, WantedObjectsInSightOf, ::testing::ValuesIn(kPlaces),

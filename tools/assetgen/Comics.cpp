@@ -260,16 +260,24 @@ void Rug(Canvas& c, float cx, float cy, float rx, float ry, uint32_t field, uint
               Solid(Hex(border, 0.8f)));
 }
 
-// A chair seen from the side, its back toward the wall.
-void Chair(Canvas& c, float x, float floor, float s, float facing) {
+// A chair turned three-quarters toward the room: its back a solid splat between two posts
+// that run down to the back legs, a seat before it on two front legs.
+void Chair(Canvas& c, float x, float floor, float s) {
   const Rgba wood = Hex(0x6a3a1e);
-  Inked(c, RoundRect(x - facing * s * 0.45f - 3, floor - s * 1.5f, x - facing * s * 0.45f + 3, floor, 2), Solid(wood), 1.2f);
-  Inked(c, RoundRect(x + facing * s * 0.45f - 3, floor - s * 0.75f, x + facing * s * 0.45f + 3, floor, 2), Solid(wood), 1.2f);
-  Inked(c, RoundRect(x - s * 0.55f, floor - s * 0.8f, x + s * 0.55f, floor - s * 0.7f, 2), Solid(Shade(wood, 1.2f)), 1.2f);
-  for (int k = 0; k < 3; ++k)
-    Inked(c, RoundRect(x - facing * s * 0.45f - 2, floor - s * (1.45f - k * 0.22f), x - facing * s * 0.45f + 2 + facing * 0,
-                       floor - s * (1.4f - k * 0.22f), 1),
-          Solid(wood), 1);
+  for (float side : {-1.0f, 1.0f})  // the back posts, down to the floor as the back legs
+    Inked(c, RoundRect(x + side * s * 0.32f - 3, floor - s * 1.5f, x + side * s * 0.32f + 3, floor - s * 0.06f, 2),
+          Linear(x - s * 0.4f, 0, Shade(wood, 1.1f), x + s * 0.4f, 0, Shade(wood, 0.7f)), 1.2f);
+  Inked(c, RoundRect(x - s * 0.32f, floor - s * 1.5f, x + s * 0.32f, floor - s * 1.36f, 3), Solid(Shade(wood, 1.15f)), 1.2f);
+  Inked(c, RoundRect(x - s * 0.22f, floor - s * 1.34f, x + s * 0.22f, floor - s * 0.86f, 4),
+        Linear(0, floor - s * 1.34f, Shade(wood, 1.25f), 0, floor - s * 0.86f, Shade(wood, 0.8f)), 1.2f);
+  Inked(c, RoundRect(x - s * 0.32f, floor - s * 0.9f, x + s * 0.32f, floor - s * 0.84f, 2), Solid(wood), 1);
+  Inked(c, Polygon({x - s * 0.36f, floor - s * 0.84f, x + s * 0.36f, floor - s * 0.84f, x + s * 0.46f, floor - s * 0.72f,
+                    x - s * 0.46f, floor - s * 0.72f}),
+        Linear(0, floor - s * 0.84f, Shade(wood, 1.3f), 0, floor - s * 0.72f, Shade(wood, 1.0f)), 1.2f);
+  Inked(c, RoundRect(x - s * 0.46f, floor - s * 0.72f, x + s * 0.46f, floor - s * 0.66f, 1), Solid(Shade(wood, 0.75f)), 1.2f);
+  for (float side : {-1.0f, 1.0f})  // the front legs
+    Inked(c, RoundRect(x + side * s * 0.4f - 3, floor - s * 0.66f, x + side * s * 0.4f + 3, floor, 2),
+          Linear(x - s * 0.46f, 0, Shade(wood, 1.1f), x + s * 0.46f, 0, Shade(wood, 0.65f)), 1.2f);
 }
 
 // A potted plant: a clay pot and leaves in three greens.
@@ -324,7 +332,7 @@ void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
     Inked(c, RoundRect(w * 0.26f, h * 0.66f, w * 0.28f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
     // The lamp's warmth on the two faces, then the two of them turned to each other.
     Glow(c, w * 0.52f, h * 0.3f, 230, 0xffd880, 0.55f);
-    PaintFigure(c, Figure{Who::kBastien, w * 0.7f, h * 0.93f, h * 0.74f, -1, Reach::kForward, Reach::kDown});
+    PaintFigure(c, Figure{Who::kBastien, w * 0.7f, h * 0.93f, h * 0.74f, -1, Reach::kHold, Reach::kDown});
     float hx = 0, hy = 0;
     PaintFigure(c, Figure{Who::kOdile, w * 0.42f, h * 0.93f, h * 0.7f, 1, Reach::kUp, Reach::kDown}, &hx, &hy);
     HandLamp(c, hx, hy - 10, 28);
@@ -385,10 +393,11 @@ void DrawFinalPanel(Canvas& c, int panel, float w, float h) {
     Room(c, w, h, h * 0.8f, 0xf0d8a0);
     Window(c, w * 0.55f, h * 0.1f, w * 0.88f, h * 0.55f, 0xfff2c0, 0xf6b26b);
     Curtains(c, w * 0.55f, h * 0.1f, w * 0.88f, h * 0.55f, 0x4a6a8a);
-    Plant(c, w * 0.93f, h * 0.86f, 60);
-    Chair(c, w * 0.68f, h * 0.9f, 60, -1);
+    // The morning's light from the window on the floor, then what stands in it.
     c.FillShape(Polygon({w * 0.55f, h * 0.55f, w * 0.88f, h * 0.55f, w * 0.7f, h * 0.95f, w * 0.25f, h * 0.95f}),
                 Solid(Hex(0xfff6d0, 0.35f)), 6);
+    Plant(c, w * 0.93f, h * 0.86f, 60);
+    Chair(c, w * 0.68f, h * 0.9f, 60);
     Table(c, w * 0.12f, w * 0.62f, h * 0.64f, h * 0.92f);
     // The diary, shut, its ribbon out; the aunt's folded note upon it.
     Inked(c, RoundRect(w * 0.2f, h * 0.52f, w * 0.42f, h * 0.64f, 4), Linear(0, h * 0.52f, Hex(0x8c2418), 0, h * 0.64f, Hex(0x5a140c)));

@@ -172,13 +172,13 @@ void Store(Canvas& c) {
   c.FillShape(Ellipse(846, 507, 8, 26), Radial(844, 500, 20, Hex(0x9a7448), Hex(0x4a3020)));
   c.FillShape(Rect(830, 503, 846, 509), Solid(Hex(0x8a7a5a)));
   c.FillShape(Rect(830, 509, 834, 516), Solid(Hex(0x6a5a3a)));
-  // A small shelf by the hook: tins, a candle stub, a box of matches.
-  Plank(c, 44, 214, 160, 222, Hex(0x5a4030));
-  for (float x : {54.0f, 138.0f}) c.FillShape(Polygon({x, 222, x + 12, 222, x, 238}), Solid(Hex(0x2a2218)));
-  Box(c, 52, 190, 80, 214, Hex(0x6a5a3a));
-  Box(c, 84, 196, 104, 214, Hex(0x5a3a2a));
-  Put(c, item::Candle, 120, 214, 10, 22, Hex(0xd0c4a8), kDim);
-  Box(c, 134, 206, 154, 214, Hex(0x8a3a2a));
+  // The lamp's own shelf under the hook: a tin of rags, and room for its oil and its wick,
+  // their rings left in the dust.
+  Plank(c, 44, 214, 180, 222, Hex(0x5a4030));
+  for (float x : {54.0f, 158.0f}) c.FillShape(Polygon({x, 222, x + 12, 222, x, 238}), Solid(Hex(0x2a2218)));
+  Box(c, 50, 190, 80, 214, Hex(0x6a5a3a));
+  for (float x : {112.0f, 156.0f})
+    c.FillShape(Subtract(Ellipse(x, 213, 15, 2.6f), Ellipse(x, 213, 12, 1.6f)), Solid(Hex(0xb8a880, 0.35f)));
 }
 
 // The rest of the cellar's store: a wine rack, sacks, a basket of potatoes, strings of
@@ -205,8 +205,10 @@ void Clutter(Canvas& c, Rng& rng) {
   c.FillShape(Rect(240, 94, 340, 100), Solid(Hex(0x3a2a1a)));
   // A niche with candles.
   c.FillShape(RoundRect(380, 150, 440, 220, 28), Solid(Hex(0x1a1612)));
+  // One candle burnt down to its dish; the other dish waits for a new one.
   Put(c, item::Candle, 400, 220, 12, 32, Hex(0xd8ccb0), kDim);
-  Put(c, item::Candle, 420, 220, 12, 24, Hex(0xd0c4a8), kDim);
+  c.FillShape(Ellipse(422, 218, 10, 3), Linear(412, 0, Hex(0x8a7a5a), 432, 0, Hex(0x3a3020)));
+  c.FillShape(Ellipse(422, 216.5f, 3, 1.2f), Solid(Hex(0x1a1612)));
   // Sacks and a basket of potatoes on the floor; the crate stands among them.
   Sack(c, 300, 600, 70, 84, Hex(0x7a6a4e));
   Sack(c, 250, 606, 60, 64, Hex(0x6a5a40));
@@ -288,7 +290,7 @@ Canvas CellarPictureBack() {
   return c;
 }
 
-// The crate the key is in (96 x 72): boards, battens, a stencilled mark, straw at its lid.
+// The crate the key lies by (96 x 72): boards, battens, a stencilled mark, straw at its lid.
 Canvas CratePicture() {
   Canvas c(96, 72);
   c.FillShape(Rect(2, 10, 94, 70), [](float x, float y) {
@@ -305,7 +307,7 @@ Canvas CratePicture() {
   return c;
 }
 
-// The top shelf the lamp waits on (120 x 40): a plank on brackets, jars and a bottle on it.
+// A top shelf of preserves (120 x 40): a plank on brackets, jars and a bottle on it.
 Canvas ShelfPicture() {
   Canvas c(120, 40);
   Rng rng(5);
@@ -444,12 +446,38 @@ Canvas GemBoxDoor() {  // a small iron-bound box of stones, 48 x 36: shut; open,
   return c;
 }
 
+// What the sought things lie behind, drawn apart from the room so that they stand over
+// them: a sack slumped on the floor (80 x 62), two jars of preserves (56 x 50), a jug and a
+// bottle (44 x 50).
+Canvas SackPicture() {
+  Canvas c(80, 62);
+  Sack(c, 38, 60, 66, 58, Hex(0x76664a));
+  return c;
+}
+
+Canvas JarsPicture() {
+  Canvas c(56, 50);
+  Jar(c, 2, 49, 24, 40, Hex(0x8a3a3a));
+  Jar(c, 28, 49, 24, 32, Hex(0xb8a060));
+  return c;
+}
+
+Canvas JugPicture() {
+  Canvas c(44, 50);
+  place::Jug(c, 16, 49, 26, 34, Hex(0x8a6a4a));
+  place::Bottle(c, 35, 49, 12, 44, Hex(0x3a5a3a));
+  return c;
+}
+
 }  // namespace
 
 Canvas CellarPicture(const AssetArgs& args) {
   const std::string layer =
-      args.Choice("layer", {"back", "crate", "shelf", "door", "bats", "door_pipes",
-                            "door_jars", "door_map", "door_mosaic"});
+      args.Choice("layer", {"back", "crate", "shelf", "door", "bats", "door_pipes", "door_jars",
+                            "door_map", "door_mosaic", "sack", "jars", "jug"});
+  if (layer == "sack") return Dimmed(SackPicture(), 0.55f);
+  if (layer == "jars") return Dimmed(JarsPicture(), 0.6f);
+  if (layer == "jug") return Dimmed(JugPicture(), 0.6f);
   if (layer == "door_pipes") return Dimmed(WithSkippedFrame(ValveDoor()), 0.7f);
   if (layer == "door_jars") return Dimmed(WithSkippedFrame(JarCrateDoor()), 0.7f);
   if (layer == "door_map") return Dimmed(WithSkippedFrame(MapCaseDoor()), 0.7f);

@@ -111,7 +111,8 @@ void CottagePicture(Canvas& c, float x0, float y0, float x1, float y1) {
 // The portrait's place: the velvet board it hangs on, claret and gold like the gifts' other
 // places, with a gilt cord round it; a bow on the brass hook above.
 void Pictures(Canvas& c) {
-  const float px0 = 478, py0 = 116, px1 = 546, py1 = 184;
+  // Wider than the portrait, so that the portrait's place shows on the velvet inside it.
+  const float px0 = 464, py0 = 104, px1 = 560, py1 = 196;
   const Shape board = RoundRect(px0, py0, px1, py1, 3);
   c.FillShape(Offset(board, 3, 4), Solid(Hex(0x000000, 0.35f)), 5);
   c.FillShape(board, [](float x, float y) {
@@ -158,12 +159,16 @@ void Pictures(Canvas& c) {
 
 // A gift's place: the gift's own shape, a shade on what it will stand on with a gilt glimmer
 // just inside its edge, only where the gift's picture is solid, so that the gift put there
-// (its picture at the same place, (cx, cy) its middle) hides its place wholly.
-void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, Rgba colour) {
+// (its picture at the same place, (cx, cy) its middle) hides its place wholly. A glass gift
+// on pale china is mostly see-through and the glimmer would not show on the china: its place
+// takes the glass's faint parts too, its edge drawn dark.
+void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, Rgba colour,
+               bool onPale = false) {
   const Canvas art = item::ItemArt(draw, w, h, colour, kLamp);
   const int x0 = static_cast<int>(std::lround(cx - static_cast<float>(w) / 2));
   const int y0 = static_cast<int>(std::lround(cy - static_cast<float>(h) / 2));
-  auto solid = [&](int x, int y) { return art.Pixel(x, y).a >= 0.99f; };
+  const float solidFrom = onPale ? 0.3f : 0.99f;
+  auto solid = [&](int x, int y) { return art.Pixel(x, y).a >= solidFrom; };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       if (!solid(x, y)) continue;
@@ -173,8 +178,9 @@ void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, 
           for (int dx = -r; dx <= r; ++dx)
             if (!solid(x + dx, y + dy)) edge = std::max(edge, 3 - r);
       const float lit = 0.5f + 0.5f * static_cast<float>(w - x + h - y) / static_cast<float>(w + h);
-      if (edge == 2) c.Blend(x0 + x, y0 + y, Hex(0xf0d088), 0.4f + 0.3f * lit);
-      else if (edge == 1) c.Blend(x0 + x, y0 + y, Hex(0xc89848), 0.3f);
+      if (edge == 2 && onPale) c.Blend(x0 + x, y0 + y, Hex(0x4a2a12), 0.75f);
+      else if (edge == 2) c.Blend(x0 + x, y0 + y, Hex(0xf0d088), 0.4f + 0.3f * lit);
+      else if (edge == 1) c.Blend(x0 + x, y0 + y, Hex(0xc89848), onPale ? 0.55f : 0.3f);
       else c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), 0.32f);
     }
 }
@@ -186,18 +192,29 @@ struct ParlourGift {
   float x, y;
   int w, h;
   uint32_t colour;
+  bool onPale = false;
 };
 const ParlourGift kParlourGifts[] = {
     {item::SugarTin, 258, 322, 26, 30, 0x4c7448},  {item::BookStack, 354, 228, 40, 32, 0x8d6e63},
     {item::OilLamp, 186, 406, 34, 48, 0xb07030},   {item::Shell, 924, 440, 32, 24, 0xe8c4a0},
-    {item::Kettle, 926, 584, 40, 36, 0x455a64},    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0},
+    {item::Kettle, 926, 584, 40, 36, 0x455a64},    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0, true},
 };
 
-// A round table on one leg; the vase's place is its middle, things of the room round it.
+// A round table on one leg; the vase's place is its middle, things of the room round it. Its
+// pedestal comes down before the wainscot to three splayed feet on the floor boards, its
+// shadow on the boards under them.
 void Table(Canvas& c, float x) {
-  c.FillShape(Ellipse(x, 500, 70, 11), Solid(Hex(0x000000, 0.35f)), 10);
-  c.FillShape(Rect(x - 6, 338, x + 6, 492), Linear(x - 6, 0, Shade(kMahogany, 1.1f), x + 6, 0, Shade(kMahogany, 0.6f)));
-  c.FillShape(Polygon({x - 44, 500, x + 44, 500, x + 8, 470, x - 8, 470}), Solid(Shade(kMahogany, 0.8f)));
+  const float floor = 590;
+  c.FillShape(Ellipse(x, floor, 52, 7), Solid(Hex(0x000000, 0.35f)), 8);
+  c.FillShape(Rect(x - 6, 338, x + 6, floor - 26),
+              Linear(x - 6, 0, Shade(kMahogany, 1.1f), x + 6, 0, Shade(kMahogany, 0.6f)));
+  c.FillShape(Ellipse(x, floor - 30, 11, 14), Linear(x - 11, 0, Shade(kMahogany, 1.15f), x + 11, 0, Shade(kMahogany, 0.55f)));
+  for (float s : {-1.0f, 1.0f})  // the side feet, curving out and down to the boards
+    c.FillShape(Polygon({x + s * 4, floor - 34, x + s * 10, floor - 26, x + s * 38, floor - 4, x + s * 42, floor,
+                         x + s * 34, floor, x + s * 4, floor - 16}),
+                Linear(x, floor - 30, Shade(kMahogany, 0.95f), x + s * 42, floor, Shade(kMahogany, 0.55f)));
+  c.FillShape(Polygon({x - 5, floor - 20, x + 5, floor - 20, x + 4, floor + 4, x - 4, floor + 4}),
+              Linear(x - 5, 0, Shade(kMahogany, 1.1f), x + 5, 0, Shade(kMahogany, 0.6f)));
   Cloth(c, x - 72, x + 72, 336, 40, Hex(0xd8ccb0));
   Raised(c, Ellipse(x, 336, 72, 11), Linear(0, 326, Hex(0xe0d4b8), 0, 346, Hex(0xb0a488)), 4);
 }
@@ -513,11 +530,12 @@ Canvas ParlourPictureBack() {
   for (float x : {300.0f, 700.0f}) GiftPlace(c, item::Vase, x, 300, 64, 64, Hex(0x5c6bc0));
   GiftPlace(c, item::Candlestick, 850, 420, 64, 64, Hex(0xc8a452));
   GiftPlace(c, item::Thimble, 420, 520, 28, 28, Hex(0xc0b090));
+  GiftPlace(c, item::Portrait, 512, 150, 64, 64, Hex(0xa1887f));
   // The other gifts' places: a sugar tin on the first table, books on the bookcase, an oil
   // lamp on the sewing cabinet, a shell at the mantel's end, a kettle on the hearth behind
   // the fire irons, a lamp glass on the cabinet under the china.
   for (const ParlourGift& g : kParlourGifts)
-    GiftPlace(c, g.draw, g.x, g.y, g.w, g.h, Hex(g.colour));
+    GiftPlace(c, g.draw, g.x, g.y, g.w, g.h, Hex(g.colour), g.onPale);
   Vignette(c, 520, 330, 640, 0.5f);
   return c;
 }

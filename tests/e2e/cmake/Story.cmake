@@ -113,7 +113,7 @@ add_test(NAME e2e_case2_end_quest
 add_test(NAME e2e_case2_end_cellar
   COMMAND e2e_check ${case2_end}/case2-quest.png
           part ${e2e_images}/cellar.png 0 0 40 240 200 500 drawn ${room} 40 240 200 500 10000)
-# The crate's key and the shelf's lamp in the hand over the dark floor: dim as the cellar is,
+# The key and the lamp in the hand over the dark floor: dim as the cellar is,
 # yet plain to see on it (the pointer covers their right halves).
 add_test(NAME e2e_case2_end_key_in_hand
   COMMAND e2e_check ${case2_end}/case2-key.png
@@ -125,6 +125,12 @@ add_test(NAME e2e_case2_end_lamp_in_hand
           drawn ${e2e_images}/cellar.png 275 567 298 619 120)
 add_test(NAME e2e_case2_end_door
   COMMAND e2e_check ${case2_end}/case2-door.png sprite ${e2e_images}/door_open.png 848 282 0)
+# Everything in its place: the aunt's last note on its paper over the cellar, the one her
+# letter promised, written on it.
+add_test(NAME e2e_case2_end_note
+  COMMAND e2e_check ${case2_end}/case2-note.png
+          part ${e2e_images}/cellar_note.png 252 100 10 330 40 390
+          drawn ${e2e_images}/cellar_note.png@252,100 300 192 724 412 3000)
 add_test(NAME e2e_case2_end_comic
   COMMAND e2e_check ${case2_end}/comic-300.png part ${e2e_images}/comic_final.png 212 100 0 0 600 400
           part ${e2e_images}/button_selected.png 412 672 0 0 40 56)
@@ -144,8 +150,8 @@ add_test(NAME e2e_case2_end_card
           part ${e2e_images}/button_normal.png 662 640 0 0 20 56
           over ${e2e_images}/end_drawing.png ${paper} 70 336 0 0 400 380
           same ${paper} 60 120 480 240)
-# The cellar's goal, step by step in the panel's title line: the crate at the start (the
-# quest text gone), the lock with the key in hand, the shelf once the door is open, the
+# The cellar's goal, step by step in the panel's title line: the key at the start (the
+# quest text gone), the lock with the key in hand, the lamp once the door is open, the
 # hook with the lamp in hand (the last step, whole inside its box).
 add_test(NAME e2e_case2_end_goal
   COMMAND e2e_check ${case2_end}/case2-goal.png
@@ -169,7 +175,7 @@ add_test(NAME e2e_case2_end_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_case2.sh $<TARGET_FILE:datatool> ${case2_end}/pref
   WORKING_DIRECTORY ${case2_end})
 set_tests_properties(e2e_case2_end_cellar e2e_case2_end_quest e2e_case2_end_key_in_hand
-  e2e_case2_end_lamp_in_hand e2e_case2_end_door e2e_case2_end_comic
+  e2e_case2_end_lamp_in_hand e2e_case2_end_door e2e_case2_end_note e2e_case2_end_comic
   e2e_case2_end_comic_later e2e_case2_end_comic_last e2e_case2_end_card e2e_case2_end_files
   PROPERTIES FIXTURES_REQUIRED e2e_case2_end)
 
@@ -446,32 +452,33 @@ add_e2e_check(e2e_garden_hint_right_half e2e_garden_hint
   COMMAND e2e_check ${garden_hint}/garden-hint-ring.png
           changed ${garden_hint}/garden-start.png 892 240 1012 360 200
           like ${garden_hint}/garden-start.png 380 240 500 360 20)
-# The cellar's hint at each step of its quest (seeded): the ring of stars about the crate
-# (400, 540), the lock (880, 300), the shelf (650, 200), the hook's lamp place (200, 169), in
-# turn; the thing of the step before untouched, and no line saying there is nothing to hint.
+# The cellar's hint at each step of its quest (seeded): the ring of stars about the key by
+# the crate (342, 568), the lock (880, 300), the lamp among the jars (238, 357), the hook's
+# lamp place (200, 169), in turn; the thing of the step before untouched, and no line saying
+# there is nothing to hint.
 set(cellar_hint ${e2e_dir}/cellar_hint)
-add_e2e_script_run(e2e_cellar_hint_run e2e_cellar_hint cellar_hint.script ${cellar_hint} 120
+add_e2e_script_run(e2e_cellar_hint_run e2e_cellar_hint cellar_hint.script ${cellar_hint} 150
   GAME_RANDOM_SEED=1)
-add_e2e_check(e2e_cellar_hint_crate e2e_cellar_hint
-  COMMAND e2e_check ${cellar_hint}/crate-hint.png
-          changed ${cellar_hint}/crate.png 340 470 460 550 100
-          like ${cellar_hint}/crate.png 820 240 940 360 20
-          like ${cellar_hint}/crate.png 600 550 900 600 20)
+add_e2e_check(e2e_cellar_hint_key e2e_cellar_hint
+  COMMAND e2e_check ${cellar_hint}/key-hint.png
+          changed ${cellar_hint}/key.png 282 508 402 618 100
+          like ${cellar_hint}/key.png 820 240 940 360 20
+          like ${cellar_hint}/key.png 660 550 900 600 20)
 add_e2e_check(e2e_cellar_hint_lock e2e_cellar_hint
   COMMAND e2e_check ${cellar_hint}/lock-hint.png
           changed ${cellar_hint}/lock.png 820 240 940 360 200)
-add_e2e_check(e2e_cellar_hint_lock_not_crate e2e_cellar_hint
+add_e2e_check(e2e_cellar_hint_lock_not_key e2e_cellar_hint
   COMMAND e2e_check ${cellar_hint}/lock-hint-late.png
           changed ${cellar_hint}/lock.png 820 240 940 360 200
-          like ${cellar_hint}/lock.png 340 480 460 600 20)
-add_e2e_check(e2e_cellar_hint_shelf e2e_cellar_hint
-  COMMAND e2e_check ${cellar_hint}/shelf-hint.png
-          changed ${cellar_hint}/shelf.png 590 140 710 260 200
-          like ${cellar_hint}/shelf.png 820 240 940 360 20)
+          like ${cellar_hint}/lock.png 282 508 402 618 20)
+add_e2e_check(e2e_cellar_hint_lamp e2e_cellar_hint
+  COMMAND e2e_check ${cellar_hint}/lamp-hint.png
+          changed ${cellar_hint}/lamp.png 178 297 298 417 200
+          like ${cellar_hint}/lamp.png 820 240 940 360 20)
 add_e2e_check(e2e_cellar_hint_hook e2e_cellar_hint
   COMMAND e2e_check ${cellar_hint}/hook-hint.png
           changed ${cellar_hint}/hook.png 140 109 260 229 200
-          like ${cellar_hint}/hook.png 590 140 710 260 20)
+          like ${cellar_hint}/hook.png 178 297 298 417 20)
 # The garden's line of what to do on its plate as the level begins, gone before the first
 # find is seen (its panel shows nothing until a pair is found).
 add_test(NAME e2e_playthrough_garden_tutorial_plate
@@ -542,7 +549,7 @@ set_tests_properties(e2e_playthrough_parlour_results e2e_playthrough_cellar_resu
   e2e_playthrough_end_card PROPERTIES FIXTURES_REQUIRED e2e_playthrough_2)
 set_tests_properties(e2e_playthrough_2_files PROPERTIES
   FIXTURES_REQUIRED e2e_playthrough_2 FIXTURES_SETUP e2e_playthrough_2_read)
-# The cellar's pipes in the cellar's iron-studded planks: the fourth pipe within its tile
+# The cellar's pipes in the cellar's iron-studded planks: the first pipe within its tile
 # (its lower right corner bare); once turned whole, the pipes along the way (the first's arm
 # to the cistern, the fourth and the eighth upright) and the water in the sixth's channel,
 # then the game's message over it. The cellar's jars
@@ -550,7 +557,7 @@ set_tests_properties(e2e_playthrough_2_files PROPERTIES
 # card's slots. (The clock face with its parts, the parlour's inventory, the packed box,
 # the cellar's door and the final comic are checked as the case 2 runs check theirs.)
 add_test(NAME e2e_playthrough_pipes_open
-  COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 432 250 66 66 96 96
+  COMMAND e2e_check ${pt}/pt-pipes-open.png part ${e2e_images}/mg_tile.png 332 250 66 66 96 96
           part ${e2e_images}/closeup_valve.png 212 90 0 0 600 20)
 add_test(NAME e2e_playthrough_pipes_won
   COMMAND e2e_check ${pt}/pt-pipes-won.png
@@ -641,8 +648,8 @@ set_tests_properties(e2e_playthrough_pipes_open e2e_playthrough_pipes_won
 # The clock tower's twelve parts among the tower's clutter, eight partly behind a can, a
 # chain, a bottle, a jar, the rope or the bucket, none standing out; the parlour's places
 # where the gifts go, four of them partly behind a cup, a book, a basket, the hearth brush; the parlour's places where the gifts go (each in the
-# clear, the vase's second beside a bowl of fruit) and the cellar's crate and shelf that hold the key and the
-# lamp, outlined.
+# clear, the vase's second beside a bowl of fruit) and the five things the cellar hides,
+# each partly behind the crate, a sack, the jars or the jug, outlined.
 add_test(NAME e2e_playthrough_clock_hidden
   COMMAND e2e_check ${pt}/pt-clock-doors.png
           scene ${e2e_images} ${scenes}/clocktower.xml 2
@@ -662,7 +669,9 @@ add_test(NAME e2e_playthrough_parlour_placed
           sprite ${e2e_images}/obj_candlestick.png 818 388 0)
 add_test(NAME e2e_playthrough_cellar_marked
   COMMAND e2e_check ${pt}/pt-cellar-doors.png
-          scene ${e2e_images} ${scenes}/cellar.xml 4,6 - - - ${pt}/pt-cellar-marked.png)
+          scene ${e2e_images} ${scenes}/cellar.xml 4,6
+                key_spot,lamp_spot,oil_spot,wick_spot,candle_spot - -
+                ${pt}/pt-cellar-marked.png)
 set_tests_properties(e2e_playthrough_clock_hidden e2e_playthrough_parlour_marked
   e2e_playthrough_parlour_placed
   e2e_playthrough_cellar_marked PROPERTIES
