@@ -395,7 +395,7 @@ const Mistake kMistakes[] = {
      "mg_FindWords_widget \"minigame_words\": no word in \"list\": only its skip ends the game"},
     {"a match-three board of one kind", "data\\scenes\\market.xml", R"(itemcount="4")",
      R"(itemcount="1")", Reader::kSceneWidget, "market/mg_stall",
-     "MiniGame3MatchWidget \"minigame_match3\": a board of 5 x 4 with 1 kinds and runs of 3 can "
+     "MiniGame3MatchWidget \"minigame_match3\": a board of 8 x 5 with 1 kinds and runs of 3 can "
      "never be played; it is left empty"},
     {"a cell-graph link to no cell", "data\\scenes\\cellar.xml",
      R"(<link cell="5" weight="0" direction="0"/>)",
