@@ -50,7 +50,7 @@ class BenchEngine {
     folder_ = std::filesystem::temp_directory_path() / "engine_bench_game";
     std::filesystem::create_directories(folder_);
     std::string file = (folder_ / "game.ini").string();
-    std::ofstream(file) << TCipher_Xtea(EngineFileKey)
+    std::ofstream(file) << TCipher_Xtea(FileKeys().engine)
                                .CodeString("<game type=\"IdleGame\"/>", kCipherEncipher,
                                            kFormatHex);
     engine_ = TAbstractObject::Create<TEngine>();

@@ -130,7 +130,7 @@ BENCHMARK(BM_AtelierFrame)->Name("atelier frame")->UseManualTime()->Unit(benchma
 // loop step per iteration, which is one frame (update, dirty pass, draw, present).
 void BM_AtelierFrameRealEngine(benchmark::State& state) {
   Tv2DeclarationsInit();
-  SampleGameEngine run(SAMPLE_GAME_DIR, EngineFileKey);
+  SampleGameEngine run(SAMPLE_GAME_DIR, FileKeys().engine);
   if (!run.Ok()) return state.SkipWithError(run.Failure().c_str());
   run.Platform().SetFrameInterval(16);
   if (!run.StartAtelier()) return state.SkipWithError("the atelier did not start");

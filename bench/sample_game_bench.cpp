@@ -8,7 +8,8 @@
 //                          own frames are left out, they only wait; counter "gallery_games"
 //   main screen frame      one loop step on the main screen (its animated and moving
 //                          widgets, the border screen and the cursor); counters give the
-//                          median and the worst step, and the process's peak memory
+//                          median and the worst step, the pixels each frame redrew and
+//                          sent to the display, and the process's peak memory
 //   playthrough            the end-to-end playthrough (tests/e2e/playthrough_*.script: the
 //                          runs of the game on one fresh preference folder, seeded
 //                          as the end-to-end runs are), once; its screenshots are left out
@@ -53,6 +54,7 @@
 #include "foundation/Random.h"
 #include "platform/Folders.h"
 #include "platform/InputConstants.h"
+#include "platform/LargeBlock.h"
 #include "platform/Script.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Game.h"
@@ -195,6 +197,9 @@ class SampleGame {
       while (TopScreen() == "GS_Splash" && platform_->Milliseconds() < next)
         if (!StepToFrame()) return false;
     }
+    // A later repetition in the same process finds Ann named already: the splash then
+    // leads straight to the main screen.
+    if (TopScreen() == "GS_Main") return true;
     std::vector<platform::ScriptCommand> newPlayer;
     std::string error;
     if (!platform::ParseScript(kNewPlayer, newPlayer, error)) return false;
@@ -204,10 +209,13 @@ class SampleGame {
     while (TopScreen() != "GS_Main" && !platform_->Script()->Failed() &&
            platform_->Milliseconds() < giveUp)
       if (!StepToFrame()) return false;
+    // What the script still waits for could only end the game while it is measured.
+    platform_->SetScript(nullptr);
     return TopScreen() == "GS_Main";
   }
   TEngine& Engine() { return *engine_; }
   uint32_t PresentCount() const { return platform_->PresentCount(); }
+  uint64_t SentPixels() const { return platform_->SentPixels(); }
   uint32_t SimulatedMilliseconds() const { return platform_->Milliseconds(); }
 
  private:
@@ -272,9 +280,15 @@ void BM_MainScreenFrame(benchmark::State& state) {
   // Up to the main screen, then two seconds of it so every widget is running.
   if (!game.StepToMainScreen()) return state.SkipWithError("the main screen never came");
   for (int i = 0; i < 250; ++i) game.StepToFrame();
+  const uint32_t framesBefore = game.PresentCount();
+  const uint64_t pixelsBefore = game.SentPixels();
   if (!bench::TimeFrames(state, [&] { game.StepToFrame(); })) return;
+  if (game.Engine().Terminated()) return state.SkipWithError("the game ended while measured");
   if (game.TopScreen() != "GS_Main") return state.SkipWithError("the main screen went away");
   state.counters["peak_MB"] = PeakMegabytes();
+  // What each frame redrew and sent to the display: the work of a frame, whatever the load.
+  if (const uint32_t frames = game.PresentCount() - framesBefore; frames > 0)
+    state.counters["px_per_frame"] = double(game.SentPixels() - pixelsBefore) / frames;
 }
 BENCHMARK(BM_MainScreenFrame)
     ->Name("main screen frame")
@@ -349,9 +363,12 @@ std::string PlayRun(std::vector<platform::ScriptCommand> script, PlaythroughTime
       auto at = [](Clock::time_point t) {
         return std::chrono::duration<double>(t.time_since_epoch()).count();
       };
-      std::fprintf(stderr, "slow frame %u on %s: cpu %.1f ms, wall %.1f ms, %.6f..%.6f\n",
+      // With what the memory reserve holds after it: a frame that found it empty waited
+      // for fresh pages.
+      std::fprintf(stderr,
+                   "slow frame %u on %s: cpu %.1f ms, wall %.1f ms, %.6f..%.6f, reserve %zu MB\n",
                    times.frames, screen.c_str(), frame.cpu * 1e3, frame.wall * 1e3,
-                   at(frame.first), at(Clock::now()));
+                   at(frame.first), at(Clock::now()), platform::LargeBlockReserveBytes() >> 20);
     }
     ++times.frames;
     if (screen == kLevelLoading) {

@@ -177,6 +177,11 @@ class TEngine : public TAbstractObject,
   void SetFocused(bool focused);
   void SetActive(bool active);
   void Frame(uint32_t elapsed);
+  // After a frame that left time to spare, some of it goes to making memory ready for
+  // the big pictures of frames to come.
+  void UseSpareTime(int64_t frameBegun);
+  // The processor time this thread has used.
+  static int64_t ThreadMicroseconds();
   uint32_t Now() { return clock_ ? clock_->Milliseconds() : 0; }
 
   // EngineVideo.cpp

@@ -1,4 +1,5 @@
 // The engine's set-up, loop step, window events and shut-down.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "foundation/Random.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
+#include "platform/LargeBlock.h"
 #include "platform/Png.h"
 #include "platform/ProgramResources.h"
 
@@ -169,7 +171,7 @@ bool TEngine::LoadGame(const std::string& gameFileName) {
   bool ok = false;
   try {
     std::string problem;
-    std::string text = ReadTextFile(gameFileName, EngineFileKey, problem);
+    std::string text = ReadTextFile(gameFileName, FileKeys().engine, problem);
     if (!problem.empty()) {
       failure_ = "the game file " + gameFileName + " is not hexadecimal text: " + problem;
     } else if (text.empty()) {
@@ -249,8 +251,27 @@ void TEngine::ProcessStep() {
   uint32_t now = Now();
   uint32_t elapsed = std::min<uint32_t>(now - lastTime_, MaxFrameStep);
   lastTime_ = now;
+  const int64_t begun = ThreadMicroseconds();
   if (soundManager_) soundManager_->Update(int32_t(elapsed));
   Frame(elapsed);
+  UseSpareTime(begun);
+}
+
+int64_t TEngine::ThreadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+void TEngine::UseSpareTime(int64_t frameBegun) {
+  // A step of the reserve clears two megabytes, about a millisecond; frames that decode
+  // a picture or open a level take up to ten. The frame's own work is measured in the
+  // processor time it took, which a busy machine does not stretch.
+  constexpr int64_t kSpareAfterMicroseconds = 4000;
+  constexpr size_t kReserveTarget = size_t(48) << 20;
+  constexpr size_t kReserveStep = size_t(2) << 20;
+  if (ThreadMicroseconds() - frameBegun < kSpareAfterMicroseconds)
+    platform::TopUpLargeBlockReserve(kReserveTarget, kReserveStep);
 }
 
 void TEngine::Frame(uint32_t elapsed) {

@@ -99,7 +99,7 @@ void InitEngineRoutines() {
   if (done) return;
   done = true;
   ArchiveExtension = GameArchiveExtension;
-  LanguageFileName = "lang\\default.lng";
+  EditSettings().languageFileName = "lang\\default.lng";
   // An author's sources, named in warnings instead of what the build made of them; a
   // relative path is taken from the folder the program was started in.
   if (const char* sources = std::getenv("GAME_SOURCE_DIR"); sources && sources[0]) {
@@ -143,6 +143,7 @@ int RunApplication() {
   platform::CatchStopRequests();
   InitEngineRoutines();
   ReadStartupParams();
+  SealSettings();
   LoadLanguage("");
   if (!HoldPreferenceFolder()) return 1;
   return RunEngine();
@@ -184,7 +185,7 @@ void ReadStartupParams() {
     params->LoadFromStorage(Ref<IHierStorage>(storage.get()));
     for (const char* name : {"default_resource_name", "lang_file_name"}) {
       if (Ref<IParam> param = params->FindParam(Variant(name))) {
-        LanguageFileName = param->GetValue().ToString();
+        EditSettings().languageFileName = param->GetValue().ToString();
       }
     }
     if (Ref<IParam> param = params->FindParam(Variant("preference_folder_name"))) {

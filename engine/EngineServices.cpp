@@ -113,7 +113,7 @@ void TEngine::LoadResourcesFromFile(const std::string& path, const std::string& 
   Ref<IHierStorageRoot> storage;
   try {
     std::string problem;
-    std::string text = ReadTextFile(path, EngineFileKey, problem);
+    std::string text = ReadTextFile(path, FileKeys().engine, problem);
     if (!problem.empty())
       return Warn(path, "is not hexadecimal text (" + problem + "); nothing of it is loaded");
     if (text.empty()) {

@@ -1,6 +1,7 @@
 #include "foundation/GlobalOptions.h"
 
 #include "foundation/Cipher.h"
+#include "foundation/FileKeys.h"
 #include "foundation/GameDeclarations.h"
 #include "foundation/PlayerFiles.h"
 #include "foundation/RegistryRoutines.h"
@@ -27,7 +28,7 @@ std::string OptionsFilePath() {
 Ref<IHierStorageRoot> ParseStored(const std::string& text, std::string& problem) {
   std::string file = GlobalOptionsInFile ? OptionsFilePath() : GlobalOptionsFileName;
   try {
-    return ParsePlayerDocument(text, GlobalOptionsKey, file, problem);
+    return ParsePlayerDocument(text, FileKeys().globalOptions, file, problem);
   } catch (const std::exception& error) {
     problem = error.what();
     if (problem.empty()) problem = "not an options document";
@@ -100,8 +101,8 @@ bool TGlobalOptions::Save() {
   if (!document_) return false;
   try {
     std::string text = document_->GetXmlText();
-    if (!GlobalOptionsKey.empty())
-      text = TCipher_Xtea(GlobalOptionsKey).CodeString(text, kCipherEncipher, kFormatHex);
+    if (!FileKeys().globalOptions.empty())
+      text = TCipher_Xtea(FileKeys().globalOptions).CodeString(text, kCipherEncipher, kFormatHex);
     return Store(text);
   } catch (const std::exception& error) {
     Warn(GlobalOptionsFileName, std::string("not saved (") + error.what() + ")");

@@ -1,7 +1,7 @@
 #pragma once
 // The machine-wide options ("FullScreenMode", "MusicVolume", ...): one small document
 //   <options><MusicVolume>30</MusicVolume>...</options>
-// kept enciphered (GlobalOptionsKey) in "options.dat" in the preference folder, loaded
+// kept enciphered (the game's options key) in "options.dat" in the preference folder, loaded
 // on first use and saved safely at every change. A missing file reads as an empty store;
 // so does a damaged one (anything that is not a regular file of a sane size holding an
 // options document), with a warning naming it; the next change replaces it.

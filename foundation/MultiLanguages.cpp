@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/EngineDeclarations.h"
 #include "foundation/EngineGeneralClasses.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GameDeclarations.h"
@@ -9,8 +10,6 @@
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "foundation/XMLStorage.h"
-
-std::string LanguageFileName = "res:iniresource/default.lng";
 
 namespace {
 

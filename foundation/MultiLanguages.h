@@ -19,9 +19,6 @@
 #include "foundation/PersistenceService.h"
 #include "foundation/TMYCollection.h"
 
-// The default language file; the start-up routine replaces it.
-extern std::string LanguageFileName;
-
 class TMultiLanguages {
  public:
   // Table texts name other keys, so expansion recurses; a table whose texts lead back

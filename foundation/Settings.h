@@ -11,6 +11,9 @@
 struct TSettings {
   // The engine's.
   std::string startupParamsFileName = "data\\ini\\startupParams.ini";
+  // The default language file; the start-up routine and the start-up parameters name
+  // the game's.
+  std::string languageFileName = "res:iniresource/default.lng";
   int32_t designWidth = 640;
   int32_t designHeight = 480;
   float minAspectRatio = 4.0f / 3.0f;
@@ -24,7 +27,6 @@ struct TSettings {
   int32_t soundStopFadeTime = 350;
   double floatPrecision = 0.001;
   std::string gameFileName;
-  std::string engineFileKey;
   std::string makerFolderName = "OstrelGames";
   std::string defaultApplicationCaption = "OstrelGames";
   std::string preferenceFolderName = "OstrelGames";
@@ -32,22 +34,21 @@ struct TSettings {
 
   // The game shell's.
   std::string globalOptionsFileName = "options.dat";
-  std::string globalOptionsKey;
   bool globalOptionsInFile = true;
   bool loadWidgetsWithGameScreen = true;
   std::string registryKeyPath = "Software\\OstrelGames";
   std::string mirroredOptionNames;
   std::string highScoresFileName = "highscores.dat";
-  std::string highScoresKey;
   std::string highScoreTableParams;
   std::string levelRecordsFileName = "records.dat";
-  std::string levelRecordsKey;
   std::string levelRecordTableParams;
   std::string userProfilesFileName = "users.dat";
-  std::string userProfilesKey;
   std::string newUserCaptionKey = "%CreateNewUser%";
 };
 
 const TSettings& Settings();
-// The start-up's (and a test's) way to change a value.
+// The start-up's (and a test's) way to change a value. Once the game has started the
+// settings are read only: a call then stops the program, naming the mistake.
 TSettings& EditSettings();
+// The game has started: from now on the settings are only read.
+void SealSettings();

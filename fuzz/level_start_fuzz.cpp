@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   play.owner->amuletActive = flags & 1;
 
   Ref<TAbstractLevelManager> level =
-      Supports<TAbstractLevelManager>(CreateNamedObject(LevelManagerName(kind)));
+      Supports<TAbstractLevelManager>(CreateNamedObject(LevelManagerName(TLevelKind(kind))));
   Check(bool(level));
   play.owner->SetLevelManager(Ref<ILevelManager>(level.get()));
   level->Init(play.owner);

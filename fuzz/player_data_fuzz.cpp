@@ -123,9 +123,15 @@ int HeldLevelRecords(IPersistObject& object) {
   return count;
 }
 
+// The game's keys, copied and lent in their place so that each run can try another.
+TFileKeys& FuzzKeys() {
+  static TFileKeys keys;
+  return keys;
+}
+
 const Loader kLoaders[] = {
     {"users.dat",
-     &EditSettings().userProfilesKey,
+     &FuzzKeys().userProfiles,
      "userprofiles",
      [](IEngine* engine) {
        Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
@@ -138,7 +144,7 @@ const Loader kLoaders[] = {
      "<userprofiles current_user_profile_name=\"P1\">",
      "</userprofiles>"},
     {"highscores.dat",
-     &EditSettings().highScoresKey,
+     &FuzzKeys().highScores,
      "highscores",
      [](IEngine* engine) {
        Ref<THighScores> scores = TAbstractObject::Create<THighScores>(HighScoreTableParams);
@@ -151,7 +157,7 @@ const Loader kLoaders[] = {
      "<highscores><recordtables><recordtable name=\"0\"><records>",
      "</records></recordtable></recordtables></highscores>"},
     {"records.dat",
-     &EditSettings().levelRecordsKey,
+     &FuzzKeys().levelRecords,
      "highscores",
      [](IEngine* engine) {
        Ref<TLevelRecords> records = TAbstractObject::Create<TLevelRecords>(LevelRecordTableParams);
@@ -276,6 +282,8 @@ std::string ManyThings(const Loader& loader, std::string_view rest) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool declared = [] {
     Tv2DeclarationsInit();
+    FuzzKeys() = FileKeys();
+    LendFileKeys(&FuzzKeys());
     SetWarningHook([](const std::string& line) {
       if (line.find("dropped: a player's file") != std::string::npos) Dropped() = true;
     });

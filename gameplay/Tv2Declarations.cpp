@@ -1,5 +1,6 @@
 #include "gameplay/Tv2Declarations.h"
 
+#include "foundation/FileKeys.h"
 #include "foundation/Settings.h"
 
 const std::string DefaultScenarioFileName = "data\\ini\\scenarios\\default.ini";
@@ -16,6 +17,18 @@ std::string HighScoreTable(const std::string& name) {
 
 std::string LevelRecordTable(const std::string& name) {
   return "\\level_record_table={name=" + name + "}";
+}
+
+// Keys of the enciphered files; a file written under one key reads back only with it.
+const TFileKeys& GameFileKeys() {
+  static const TFileKeys keys{
+      .engine = "k4wz8qe1vn-7tj3hm0d",
+      .globalOptions = "p2xg9c0rw5ly7ke3q1nbzu",
+      .highScores = "58m207xjdkaufwjb31cnwz",
+      .levelRecords = "zt41ka[wmcuyeb07d5rxfv",
+      .userProfiles = "913064vbsw8n[571k06tyc",
+  };
+  return keys;
 }
 
 }  // namespace
@@ -41,11 +54,5 @@ void Tv2DeclarationsInit() {
   s.highScoreTableParams = HighScoreTable("0") + HighScoreTable("1");
   s.levelRecordTableParams = LevelRecordTable("0") + LevelRecordTable("1");
   s.userProfilesFileName = "users.dat";
-
-  // Keys of the enciphered files; a file written under one key reads back only with it.
-  s.engineFileKey = "k4wz8qe1vn-7tj3hm0d";
-  s.globalOptionsKey = "p2xg9c0rw5ly7ke3q1nbzu";
-  s.highScoresKey = "58m207xjdkaufwjb31cnwz";
-  s.userProfilesKey = "913064vbsw8n[571k06tyc";
-  s.levelRecordsKey = "zt41ka[wmcuyeb07d5rxfv";
+  LendFileKeys(&GameFileKeys());
 }

@@ -3,8 +3,9 @@
 
 #include <string>
 
-// Gives the shared constants this game's values. Runs once, first thing at start-up,
-// before the engine is created; later calls do nothing.
+// Gives the shared constants this game's values and lends the engine the keys of the
+// game's enciphered files. Runs once, first thing at start-up, before the engine is
+// created; later calls do nothing.
 void Tv2DeclarationsInit();
 
 extern const std::string DefaultScenarioFileName;

@@ -55,7 +55,7 @@ void TTv2GameplayScreen::SetWidgetVisible(const Ref<IWidget>& widget, bool visib
   if (widget) widget->SetVisible(visible);
 }
 
-int32_t TTv2GameplayScreen::LevelKind() {
+TLevelKind TTv2GameplayScreen::LevelKind() {
   return LevelKindOf(task_.get());
 }
 
@@ -211,7 +211,7 @@ Ref<IWidget> TTv2GameplayScreen::ResolveWidgetPath(bool random, std::string& pat
   if (openApproach_) {
     container = openApproach_;
     pathPrefix = "approaches_group/" + openApproach_->GetName() + "/";
-  } else if (LevelKind() == 2 && (container = GetWidgetGroup(gkLeftPart))) {
+  } else if (LevelKind() == TLevelKind::FindIdentical && (container = GetWidgetGroup(gkLeftPart))) {
     pathPrefix = "left_part/objects_group/";
   } else {
     container = GetWidgetGroup(gkObjects);
@@ -220,7 +220,7 @@ Ref<IWidget> TTv2GameplayScreen::ResolveWidgetPath(bool random, std::string& pat
   Ref<IWidgetCollection> children = container ? container->GetChildren() : nullptr;
   if (!children || !levelManager_) return nullptr;
   Ref<IWidget> animations = GetWidgetGroup(gkAnimation);
-  const bool findPlaces = LevelKind() == 4;
+  const bool findPlaces = LevelKind() == TLevelKind::FindPlaces;
   auto qualifies = [&](const Ref<IWidget>& child) {
     if (!child || !levelManager_->IsWantedObject(GetWidgetObjectDef(child))) return false;
     // Its hint is already on its way.

@@ -76,8 +76,8 @@ class TTv2GameplayScreen : public TGameScreen, public virtual IGameManagersOwner
   // The play screen's own: a scene widget switched on or off at once.
   virtual void ShowSceneWidget(const Ref<IWidget>& widget, bool on) = 0;
 
-  // The level kind of the task played (its type without the top bit), 0 without a task.
-  int32_t LevelKind();
+  // The level kind of the task played; HiddenShapes without a task.
+  TLevelKind LevelKind();
 
  protected:
   // The generator SetCurrentScene uses; nothing makes the generation fail.

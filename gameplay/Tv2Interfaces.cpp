@@ -4,7 +4,7 @@
 
 namespace {
 
-// Indexed by level kind. The quest kind (5) has no panel manager.
+// Indexed by level kind. A quest has no panel manager.
 constexpr std::string_view kLevelManagerNames[] = {
     "LevelManagerHiddenShapes", "LevelManagerHiddenNames", "LevelManagerFindIdentical",
     "LevelManagerHiddenParts",  "LevelManagerFindPlaces",  "LevelManagerQuest",
@@ -31,12 +31,12 @@ std::string_view Entry(const std::string_view (&table)[N], int index) {
 
 }  // namespace
 
-std::string_view LevelManagerName(int kind) {
-  return Entry(kLevelManagerNames, kind);
+std::string_view LevelManagerName(TLevelKind kind) {
+  return Entry(kLevelManagerNames, int(kind));
 }
 
-std::string_view PanelManagerName(int kind) {
-  return Entry(kPanelManagerNames, kind);
+std::string_view PanelManagerName(TLevelKind kind) {
+  return Entry(kPanelManagerNames, int(kind));
 }
 
 std::string_view WidgetGroupPath(int kind) {

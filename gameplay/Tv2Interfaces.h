@@ -645,17 +645,27 @@ class IGameManagersOwner : public virtual IWidgetOwner {
 // ---------------------------------------------------------------------------------------
 // Managers by level kind
 
-// The level kind of a task type: the type without its top bit (0 to 5 in the game's data).
-constexpr int32_t LevelKindOfType(int64_t taskType) {
-  return int32_t(taskType & 0x7F);
+// How a level is played: a task type without its top bit, numbered as the game's data
+// writes it. The data may hold any value up to 127; those past Quest have no managers.
+enum class TLevelKind : int32_t {
+  HiddenShapes = 0,   // find objects by their shapes
+  HiddenNames = 1,    // find objects by their names
+  FindIdentical = 2,  // the scene in two halves; find what is in both
+  HiddenParts = 3,    // gather the parts of a complete object
+  FindPlaces = 4,     // put each object back in its place
+  Quest = 5,          // a scene played by its actions, with no panel
+};
+
+// The level kind of a task type.
+constexpr TLevelKind LevelKindOfType(int64_t taskType) {
+  return TLevelKind(taskType & 0x7F);
 }
-// The level kind a task is played as; 0 without a task.
-inline int32_t LevelKindOf(IUGDTask* task) {
-  return task ? LevelKindOfType(task->GetTaskType()) : 0;
+// The level kind a task is played as; HiddenShapes without a task.
+inline TLevelKind LevelKindOf(IUGDTask* task) {
+  return task ? LevelKindOfType(task->GetTaskType()) : TLevelKind::HiddenShapes;
 }
 
 // The registered names of the level manager and the panel manager of a level kind; ''
-// for a kind without one (kind 5 has no panel manager; kinds reach 127 and have none past
-// the tables).
-std::string_view LevelManagerName(int kind);
-std::string_view PanelManagerName(int kind);
+// for a kind without one (a quest has no panel manager; kinds past Quest have none).
+std::string_view LevelManagerName(TLevelKind kind);
+std::string_view PanelManagerName(TLevelKind kind);

@@ -8,6 +8,7 @@
 #include "foundation/Random.h"
 #include "foundation/Routines.h"
 #include "gameplay/Tv2GameplayScreen.h"
+#include "gameplay/Tv2PlayLayout.h"
 #include "shell/GameScreen.h"
 #include "shell/WidgetFactories.h"
 
@@ -104,7 +105,7 @@ Ref<IWidget> TAbstractLevelManager::CreateOwnerWidget(const std::string& factory
   return screen ? screen->CreateWidget(factoryName, params) : nullptr;
 }
 
-int32_t TAbstractLevelManager::TaskKind() {
+TLevelKind TAbstractLevelManager::TaskKind() {
   return LevelKindOf(owner_ ? owner_->GetTask().get() : nullptr);
 }
 
@@ -380,7 +381,7 @@ void TAbstractLevelManager::CreateSceneWidgets(const Ref<ISceneDef>& sceneDef, u
   Ref<IUserGameData> progress = owner_->GetUserGameData();
   params->SetValue("play_mode", Variant(int32_t(progress ? progress->GetPlayMode() : 0)));
   // Find-identical levels show no approaches.
-  if (TaskKind() != 2) {
+  if (TaskKind() != TLevelKind::FindIdentical) {
     Ref<ISceneApproachCollection> approaches = sceneDef->GetSceneApproaches();
     for (int i = 0; approaches && i < approaches->Count(); ++i) {
       Ref<ISceneApproach> approach = approaches->GetItem(Variant(i));
@@ -481,8 +482,8 @@ void TAbstractLevelManager::ActivateObject(const Ref<ISceneDef>& sceneDef,
   if (activating) {
     int32_t x = point.X, y = std::max(point.Y, 30);
     if (point.X < 0 || point.Y < 0) {
-      x = 683;
-      y = 384;
+      x = kUnpressedFindPoint.X;
+      y = kUnpressedFindPoint.Y;
     }
     params->SetValue("x", Variant(x));
     params->SetValue("y", Variant(y));

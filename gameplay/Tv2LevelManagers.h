@@ -148,7 +148,7 @@ class TAbstractLevelManager : public TNamedObject, public virtual ILevelManager 
   // A widget from the play screen's factory of that name.
   Ref<IWidget> CreateOwnerWidget(const std::string& factoryName,
                                  const Ref<IParamCollection>& params);
-  int32_t TaskKind();
+  TLevelKind TaskKind();
 
   IGameManagersOwner* owner_ = nullptr;
   Ref<IPanelManager> panel_;

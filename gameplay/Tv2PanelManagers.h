@@ -215,6 +215,7 @@ class TFindPlacesPanelManager : public TOneRowOfVarWidthItemsPanelManager {
 class TFixedSizeColumnsPanelManager : public TAnimHideDiscoveredPanelManeger {
  public:
   void Bind(IGameManagersOwner* owner, int32_t capacity) override;
+  void Unbind() override;
   void HideItem(int32_t index) override;
   void ShiftItem(int32_t index, int32_t& position) override;
   // Stops after the last item.
@@ -223,7 +224,13 @@ class TFixedSizeColumnsPanelManager : public TAnimHideDiscoveredPanelManeger {
 
  protected:
   bool InTopRow(const Ref<IWidget>& widget) const;
+  // A column starting at Left lies wholly within the panel's extent.
+  bool ColumnInView(int32_t left) const;
+  // The item has moved from beyond the extent into a column in view: the player sees its
+  // line and its object takes presses from now on.
+  void ComeIntoView(int32_t index);
 
+  IGameManagersOwner* owner_ = nullptr;
   int32_t itemsInColumn_ = 0;
   int32_t itemsPerColumn_ = 0;
   int32_t rowHeight_ = 0;

@@ -25,8 +25,26 @@ std::string CounterWord(const std::string& key, const std::string& rest) {
 
 void TFixedSizeColumnsPanelManager::Bind(IGameManagersOwner* owner, int32_t capacity) {
   TAnimHideDiscoveredPanelManeger::Bind(owner, capacity);
+  owner_ = owner;
   itemsInColumn_ = itemsPerColumn_ = rowHeight_ = columnWidth_ = 0;
   columnX_ = left_;
+}
+
+void TFixedSizeColumnsPanelManager::Unbind() {
+  owner_ = nullptr;
+  TAnimHideDiscoveredPanelManeger::Unbind();
+}
+
+bool TFixedSizeColumnsPanelManager::ColumnInView(int32_t left) const {
+  return int64_t(left) + columnWidth_ <= extent_;
+}
+
+void TFixedSizeColumnsPanelManager::ComeIntoView(int32_t index) {
+  TPanelItem& item = items_[size_t(index)];
+  if (item.shown || !item.widget) return;
+  item.shown = true;
+  item.widget->SetVisible(true);
+  if (owner_ && item.object) owner_->EnableSceneObject(item.object, false);
 }
 
 bool TFixedSizeColumnsPanelManager::InTopRow(const Ref<IWidget>& widget) const {
@@ -61,7 +79,8 @@ void TFixedSizeColumnsPanelManager::HideItem(int32_t index) {
 }
 
 void TFixedSizeColumnsPanelManager::ShiftItem(int32_t index, int32_t& position) {
-  const Ref<IWidget>& widget = items_[size_t(index)].widget;
+  const Ref<IWidget> widget = items_[size_t(index)].widget;
+  bool intoView = false;
   if (widget && !items_[size_t(index) - 1].widget && panel_) {
     int32_t left = RoundHalfEven(widget->GetLeft());
     int32_t top = RoundHalfEven(widget->GetTop());
@@ -91,9 +110,17 @@ void TFixedSizeColumnsPanelManager::ShiftItem(int32_t index, int32_t& position) 
       // The copy rises while the item leaves: both start after the same delay.
       rise->SetValue("currenttime", Variant(-kColumnMoveDelay));
       CreatePanelWidget(moveFactory_, rise);
+      // A line from beyond the extent was never seen: it takes its new place at once
+      // rather than rising from where nobody saw it.
+      intoView = !items_[size_t(index)].shown && ColumnInView(x);
+      if (intoView) {
+        widget->SetAnchorLeft(x);
+        widget->SetAnchorTop(top + double(itemsPerColumn_ - 1) * rowHeight_);
+      }
     }
   }
   TAnimHideDiscoveredPanelManeger::ShiftItem(index, position);
+  if (intoView) ComeIntoView(index - 1);
 }
 
 bool TFixedSizeColumnsPanelManager::ShiftItemStep(int32_t index, int32_t& position) {
@@ -105,18 +132,26 @@ bool TFixedSizeColumnsPanelManager::ShiftItemStep(int32_t index, int32_t& positi
   }
   TPanelItem& last = items_[size_t(count_) - 1];
   if (!last.shown && last.widget) {
+    const bool intoView = ColumnInView(position);
+    const int32_t below = SaturateInt32(int64_t(itemsPerColumn_) * rowHeight_ + top_);
+    if (intoView) {
+      // It rises from below the freed line as the lines of a column do, seen on its way.
+      last.widget->SetAnchorLeft(position);
+      last.widget->SetAnchorTop(below);
+      last.widget->SetVisible(true);
+    }
     Ref<IParamCollection> params = MoveParams(last.widget);
     params->SetValue("endposx", Variant(position));
     params->SetValue("startposx", Variant(position));
     params->SetValue("endposy",
                      Variant(SaturateInt32(int64_t(itemsPerColumn_ - 1) * rowHeight_ + top_)));
-    params->SetValue("startposy",
-                     Variant(SaturateInt32(int64_t(itemsPerColumn_) * rowHeight_ + top_)));
+    params->SetValue("startposy", Variant(below));
     params->SetValue("change_source_place", Variant("yes"));
     params->SetValue("currenttime", Variant(-kRiseMoveDelay));
     CreatePanelWidget(moveFactory_, params);
     items_[size_t(index) - 1] = last;
     last = TPanelItem{};
+    if (intoView) ComeIntoView(index - 1);
   } else {
     for (int32_t j = index; j < count_; ++j) ShiftItem(j, position);
   }

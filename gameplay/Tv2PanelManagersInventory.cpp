@@ -293,9 +293,13 @@ void TFindPlacesPanelManager::AfterChange() {
     SetVisible(text, open >= 2);
     if (text && open >= 2) text->SetProperty("text", Variant(std::to_string(open)));
     if (current && current->GetName() == item.object->GetName()) {
-      SetVisible(carried->FindWidget("inner/count_bar"), true);
-      if (Ref<IWidget> carriedText = carried->FindWidget("inner/count_text"))
-        carriedText->SetProperty("text", Variant(std::to_string(open)));
+      // Only a thing of several places carries a count, and only while one still waits:
+      // a thing of one place would read "0" in hand.
+      const bool counted = open >= 1;
+      SetVisible(carried->FindWidget("inner/count_bar"), counted);
+      Ref<IWidget> carriedText = carried->FindWidget("inner/count_text");
+      SetVisible(carriedText, counted);
+      if (carriedText) carriedText->SetProperty("text", Variant(std::to_string(open)));
     }
   }
 }

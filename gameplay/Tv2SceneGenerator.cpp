@@ -150,15 +150,26 @@ bool TTavelor2SceneGenerator::GenerateLevel(const Ref<IUGDScene>& scene, int32_t
       result = hidden && identical && parts && disposable;
     else
       result = hidden && identical && disposable;
-  } else if (kind == 0 || kind == 1) {
-    bool hidden = GenerateList(kHidden, categories);
-    result = GenerateList(kVoodoo, none) && hidden;
-  } else if (kind == 2) {
-    result = GenerateList(kIdentical, categories);
-  } else if (kind == 3) {
-    result = GenerateList(kComplete, categories) && GenerateList(kParts, categories);
-  } else if (kind == 4) {
-    result = GenerateList(kDisposable, none);
+  } else {
+    switch (TLevelKind(kind)) {
+      case TLevelKind::HiddenShapes:
+      case TLevelKind::HiddenNames: {
+        bool hidden = GenerateList(kHidden, categories);
+        result = GenerateList(kVoodoo, none) && hidden;
+        break;
+      }
+      case TLevelKind::FindIdentical:
+        result = GenerateList(kIdentical, categories);
+        break;
+      case TLevelKind::HiddenParts:
+        result = GenerateList(kComplete, categories) && GenerateList(kParts, categories);
+        break;
+      case TLevelKind::FindPlaces:
+        result = GenerateList(kDisposable, none);
+        break;
+      default:
+        break;
+    }
   }
   scene_->SetGenerated(result);
   return result;

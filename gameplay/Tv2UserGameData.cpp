@@ -6,6 +6,7 @@
 #include "foundation/Routines.h"
 #include "foundation/Warnings.h"
 #include "gameplay/Tv2StoryParams.h"
+#include "shell/PlayerProgress.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void TUserGameData::StoreToProfile(IGameScreenOwner* game) {
   if (!storage) return;
   storage->SaveObject(this);
   profile_->SetDataStorage(storage->GetXmlText());
-  profiles->SaveToFile(game->GetEngine());
+  SavePlayerProgress(game);
 }
 
 void TUserGameData::LoadCases(const Ref<IHierStorage>& node) {

@@ -28,18 +28,25 @@ void TCompareWidget::LoadFromXml(const Ref<IHierStorage>& node) {
 bool TCompareWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
   bool result = TMiniGameWidget::HandleMouse(message, point, keys);
   if (playing_ && message == input::kLeftButtonDown && hovered_) {
-    PickElement(GetHoveredWidgetName());
+    if (!PickElement(GetHoveredWidgetName())) {
+      // Beside every difference: the player sees the click was taken, and taken as a miss.
+      Ref<IParamCollection> params = NewParams();
+      params->SetValue("id", Variant::Integer(NextId()));
+      params->SetValue("x", Variant::Integer(mouse_.X));
+      params->SetValue("y", Variant::Integer(mouse_.Y));
+      if (Ref<IWidget> miss = MakeChild("miss", params)) miss->SetPaused(false);
+    }
     if (groups_.empty()) Win();
   }
   return result;
 }
 
-void TCompareWidget::PickElement(const std::string& name) {
+bool TCompareWidget::PickElement(const std::string& name) {
   auto holds = [&](const std::vector<std::string>& g) {
     return std::find(g.begin(), g.end(), name) != g.end();
   };
   int32_t left = int32_t(groups_.size() - size_t(std::count_if(groups_.begin(), groups_.end(), holds)));
-  if (left == int32_t(groups_.size())) return;
+  if (left == int32_t(groups_.size())) return false;
   // The resolved groups leave first, so a pick made during the loop sees the count after
   // the click.
   std::vector<std::vector<std::string>> resolved;
@@ -60,6 +67,7 @@ void TCompareWidget::PickElement(const std::string& name) {
       params->SetValue("counter", Variant::Integer(left));
       if (Ref<IWidget> pick = MakeChild("pick", params)) pick->SetPaused(false);
     }
+  return true;
 }
 
 std::string TCompareWidget::HintTarget() {

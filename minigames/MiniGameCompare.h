@@ -2,7 +2,8 @@
 // "mg_compare_widget": find-the-difference scenes. The data lists groups of element
 // widgets; a click on any element resolves every group holding it, each element of a
 // resolved group plays "pick", and the game is won when no group is left. The play
-// screen's hint asks "hint_target" for an element of a group left.
+// screen's hint asks "hint_target" for an element of a group left. A click on a child that
+// no group lists is answered where it fell by the data's "miss" ({"id", "x", "y"}).
 
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ class TCompareWidget : public TMiniGameWidget {
   void LoadFromXml(const Ref<IHierStorage>& node) override;
   bool HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) override;
 
-  void PickElement(const std::string& name);
+  // False when no group holds the name: nothing was resolved.
+  bool PickElement(const std::string& name);
   int GroupCount() const { return int(groups_.size()); }
 
  protected:

@@ -5,6 +5,7 @@
 #include "foundation/XmlAttributes.h"
 #include "platform/InputConstants.h"
 #include "shell/PlayerDataInterfaces.h"
+#include "shell/PlayerProgress.h"
 
 namespace {
 
@@ -80,8 +81,7 @@ void TMiniGameGalleryScreen::RecordWin(TEntry& entry) {
   Ref<IUserProfile> profile = CurrentProfile(owner_);
   if (!profile) return;
   profile->GetParams()->SetValue(kWonParam, Variant(wonList_));
-  if (Ref<IUserProfileCollection> profiles = owner_->GetUserProfiles())
-    profiles->SaveToFile(GetEngine());
+  SavePlayerProgress(owner_);
 }
 
 bool TMiniGameGalleryScreen::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {

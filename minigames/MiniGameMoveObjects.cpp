@@ -23,10 +23,12 @@ void TMoverWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   TMiniGameWidget::LoadFromXml(node);
   if (!node) return;
   items_.clear();
+  places_.clear();
   for (int32_t i = 0; i < itemCount_; ++i) {
     Ref<IHierStorage> item = node->GetChild("item", i);
     if (!item) break;
     items_.push_back(ReadXmlStr(item, "name"));
+    places_.push_back(ReadXmlStr(item, "place"));
   }
   playing_ = true;
   dragged_ = "null_widget";
@@ -35,6 +37,7 @@ void TMoverWidget::LoadFromXml(const Ref<IHierStorage>& node) {
 
 void TMoverWidget::ReleaseOwner() {
   items_.clear();
+  places_.clear();
   TMiniGameWidget::ReleaseOwner();
 }
 
@@ -76,6 +79,8 @@ bool TMoverWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t k
 void TMoverWidget::PickUp(const Ref<IWidget>& item) {
   PlaySound("pick", true, 100, 0);
   dragged_ = item->GetName();
+  picked_ = {SaturateInt32(RoundHalfEven(item->GetAnchorLeft())),
+             SaturateInt32(RoundHalfEven(item->GetAnchorTop()))};
   offset_ = {SaturateInt32(RoundHalfEven(item->GetAnchorLeft()) - int64_t(mouse_.X)),
              SaturateInt32(RoundHalfEven(item->GetAnchorTop()) - int64_t(mouse_.Y))};
   dragging_ = true;
@@ -95,6 +100,7 @@ void TMoverWidget::Drop() {
     if (top + dy < blockTop_) dy = blockTop_ - top;
     item->SetAnchorLeft(item->GetAnchorLeft() + dx);
     item->SetAnchorTop(item->GetAnchorTop() + dy);
+    RefuseOnOtherPlace(item);
   }
   dragged_ = "null_widget";
   dragging_ = false;
@@ -113,4 +119,25 @@ void TMoverWidget::Update(int32_t dt) {
   TPoint bottomRight{SaturateInt32(left + item->GetWidth()),
                      SaturateInt32(top + item->GetHeight())};
   if (IsOutsideBlock(topLeft) || IsOutsideBlock(bottomRight)) Drop();
+}
+
+void TMoverWidget::RefuseOnOtherPlace(const Ref<IWidget>& item) {
+  const double cx = item->GetLeft() + item->GetWidth() / 2.0;
+  const double cy = item->GetTop() + item->GetHeight() / 2.0;
+  for (size_t i = 0; i < items_.size() && i < places_.size(); ++i) {
+    if (items_[i] == item->GetName() || places_[i].empty()) continue;
+    Ref<IWidget> place = FindWidget(places_[i]);
+    if (!place || cx < place->GetLeft() || cx >= place->GetLeft() + place->GetWidth() ||
+        cy < place->GetTop() || cy >= place->GetTop() + place->GetHeight())
+      continue;
+    Ref<IParamCollection> params = NewParams();
+    params->SetValue("id", Variant(std::to_string(NextId())));
+    params->SetValue("elem", Variant(item->GetName()));
+    params->SetValue("x", Variant::Integer(RoundHalfEven(item->GetLeft())));
+    params->SetValue("y", Variant::Integer(RoundHalfEven(item->GetTop())));
+    item->SetAnchorLeft(picked_.X);
+    item->SetAnchorTop(picked_.Y);
+    EnqueueWidget(MakeChild("wrong", params));
+    return;
+  }
 }

@@ -1,6 +1,10 @@
 #pragma once
 // "mg_move_widget": the listed items are dragged around inside the block rectangle. The
 // game has no win of its own; only its skip ends it.
+//
+// An item may name its place (the "item" element's "place": a child widget); an item let
+// go over another item's place goes back where it was picked up, answered by the data's
+// "wrong" ({"id", "elem", "x", "y": where it was let go}).
 
 #include <string>
 #include <vector>
@@ -26,8 +30,12 @@ class TMoverWidget : public TMiniGameWidget {
   // Puts the dragged item back inside the block rectangle and lets it go.
   void Drop();
   void MakeItemFeedback(const std::string& factory);
+  // Another item's place under the dropped item's middle: the item goes back.
+  void RefuseOnOtherPlace(const Ref<IWidget>& item);
 
   std::vector<std::string> items_;
+  std::vector<std::string> places_;  // each item's place widget, empty when it names none
+  TPoint picked_;                    // where the dragged item was picked up
   int32_t itemCount_ = 0;
   bool shuffle_ = false;
   std::string dragged_ = "null_widget";

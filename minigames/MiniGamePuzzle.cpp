@@ -1,6 +1,7 @@
 #include "minigames/MiniGamePuzzle.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/CheckedMath.h"
@@ -108,8 +109,10 @@ void TPuzzleWidget::ReadPieces() {
 void TPuzzleWidget::StoreHomeOffsets() {
   for (TPiece& piece : pieces_) {
     Ref<IWidget> widget = FindWidget(piece.widget);
-    piece.left = widget ? widget->GetProperty("left").ToInt() : 0;
-    piece.top = widget ? widget->GetProperty("top").ToInt() : 0;
+    piece.left = piece.homeLeft = widget ? widget->GetProperty("left").ToInt() : 0;
+    piece.top = piece.homeTop = widget ? widget->GetProperty("top").ToInt() : 0;
+    piece.width = widget ? widget->GetWidth() : 0;
+    piece.height = widget ? widget->GetHeight() : 0;
   }
   for (TPiece& piece : pieces_)
     for (TNeighbour& n : piece.neighbours) {
@@ -247,6 +250,9 @@ void TPuzzleWidget::BeginDrag(int32_t piece) {
   dragX_ = SaturateInt32(RoundHalfEven(left) - int64_t(mouse_.X));
   dragY_ = SaturateInt32(RoundHalfEven(top) - int64_t(mouse_.Y));
   dragged_ = piece;
+  // Where it is seen: the data may have laid the pieces out after the scatter.
+  pickedLeft_ = ClampCoordinate(RoundHalfEven(left));
+  pickedTop_ = ClampCoordinate(RoundHalfEven(top));
   MakeFeedback("pick");
 }
 
@@ -272,10 +278,16 @@ void TPuzzleWidget::Update(int32_t dt) {
 }
 
 void TPuzzleWidget::EndDrag() {
+  const bool dropped = dragging_;
   dragging_ = false;
   // Nothing was ever dragged: there is no piece to test.
   if (dragged_ < 0 || size_t(dragged_) >= pieces_.size()) return;
-  MakeFeedback(JoinNeighbours(dragged_) ? "connect" : "unpick");
+  bool joined = JoinNeighbours(dragged_);
+  if (!joined && dropped && HasFrame() && !IsGroupLocked(dragged_)) {
+    for (TPiece& piece : pieces_) piece.joined = false;
+    joined = PlaceInFrame(dragged_);
+  }
+  MakeFeedback(joined ? "connect" : "unpick");
   UpdateZOrder();
   for (TPiece& piece : pieces_) piece.joined = false;
   if (IsSolved() && !solvedOnce_) {
@@ -326,4 +338,64 @@ bool TPuzzleWidget::JoinNeighbours(int32_t start) {
     enter(n.piece);  // may grow the stack: Frame is not used after this
   }
   return joined;
+}
+
+bool TPuzzleWidget::HasFrame() const {
+  return std::any_of(pieces_.begin(), pieces_.end(), [](const TPiece& p) { return p.locked; });
+}
+
+bool TPuzzleWidget::PlaceInFrame(int32_t dropped) {
+  const int32_t group = pieces_[size_t(dropped)].group;
+  const int64_t tolerance = std::max(infelicity_, 0);
+  // Near its own cell: the group goes into its cells, where it joins what stands there.
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const TPiece& piece = pieces_[i];
+    if (piece.group != group || std::llabs(int64_t(piece.left) - piece.homeLeft) > tolerance ||
+        std::llabs(int64_t(piece.top) - piece.homeTop) > tolerance)
+      continue;
+    ClearVisited();
+    MoveGroup(int32_t(i), piece.homeLeft, piece.homeTop);
+    ClearVisited();
+    JoinNeighbours(int32_t(i));
+    return true;
+  }
+  // The frame: where the solved picture lies.
+  int64_t frameLeft = INT64_MAX, frameTop = INT64_MAX, frameRight = INT64_MIN,
+          frameBottom = INT64_MIN;
+  for (const TPiece& piece : pieces_) {
+    frameLeft = std::min<int64_t>(frameLeft, piece.homeLeft);
+    frameTop = std::min<int64_t>(frameTop, piece.homeTop);
+    frameRight = std::max<int64_t>(frameRight, int64_t(piece.homeLeft) + piece.width);
+    frameBottom = std::max<int64_t>(frameBottom, int64_t(piece.homeTop) + piece.height);
+  }
+  bool inFrame = false, onPlaced = false;
+  for (const TPiece& piece : pieces_) {
+    if (piece.group != group) continue;
+    const int64_t cx = int64_t(piece.left) + piece.width / 2;
+    const int64_t cy = int64_t(piece.top) + piece.height / 2;
+    inFrame = inFrame || (cx >= frameLeft && cx < frameRight && cy >= frameTop && cy < frameBottom);
+    // Over the middle of a piece that stands in its cell: that cell is full.
+    for (const TPiece& other : pieces_)
+      onPlaced = onPlaced ||
+                 (other.group != group && AtHome(other) &&
+                  std::llabs(int64_t(piece.left) - other.left) * 2 < other.width &&
+                  std::llabs(int64_t(piece.top) - other.top) * 2 < other.height);
+  }
+  if (!inFrame && !onPlaced) return false;
+  const TPiece& piece = pieces_[size_t(dropped)];
+  Ref<IParamCollection> params = NewParams();
+  params->SetValue("elem", Variant(piece.widget));
+  params->SetValue("x", Variant::Integer(piece.left));
+  params->SetValue("y", Variant::Integer(piece.top));
+  params->SetValue("width", Variant::Integer(piece.width));
+  params->SetValue("height", Variant::Integer(piece.height));
+  params->SetValue("returned", Variant(onPlaced ? "yes" : "no"));
+  if (onPlaced) {
+    // Never one piece over another in the frame: it goes back where it was picked up.
+    ClearVisited();
+    MoveGroup(dropped, pickedLeft_, pickedTop_);
+    ClearVisited();
+  }
+  MakeFeedback("wrong", params);
+  return false;
 }

@@ -4,6 +4,12 @@
 // an area. The player drags pieces and joined groups; a drop close enough to the right
 // offset from a neighbour joins the two groups, and the puzzle is solved when one group
 // holds every piece.
+//
+// A picture with a locked piece has its place: the layout's places are then the frame's
+// cells. A drop that joins nothing but lies within the tolerance of its own cell goes
+// into it; one onto a cell a placed piece fills goes back where it was picked up; one
+// into the frame elsewhere stays, answered. Either answer is the "wrong" feedback, given
+// "elem", where it was dropped ("x", "y"), "width", "height" and "returned" (yes/no).
 
 #include <cstdint>
 #include <string>
@@ -21,6 +27,8 @@ class TPuzzleWidget : public TMiniGameWidget {
     bool locked = false;
     std::string widget;
     int32_t left = 0, top = 0;
+    int32_t homeLeft = 0, homeTop = 0;  // its place in the solved picture
+    int32_t width = 0, height = 0;
     int32_t group = 0;
     std::vector<TNeighbour> neighbours;
     bool moved = false;
@@ -55,6 +63,13 @@ class TPuzzleWidget : public TMiniGameWidget {
   void BeginDrag(int32_t piece);
   void EndDrag();
   bool JoinNeighbours(int32_t piece);
+  // After a drop that joined nothing, in a picture that has its place: true when the
+  // dropped group went into its cells (and joined what stands there).
+  bool PlaceInFrame(int32_t piece);
+  bool HasFrame() const;
+  bool AtHome(const TPiece& piece) const {
+    return piece.left == piece.homeLeft && piece.top == piece.homeTop;
+  }
   void UpdateZOrder();
   int32_t PieceOf(const std::string& widgetName) const;
   // The owner's mouse position in the children's space.
@@ -68,6 +83,7 @@ class TPuzzleWidget : public TMiniGameWidget {
   int32_t infelicity_ = 0;
   int32_t areaLeft_ = 0, areaTop_ = 0, areaWidth_ = 0, areaHeight_ = 0;
   int32_t dragX_ = 0, dragY_ = 0;
+  int32_t pickedLeft_ = 0, pickedTop_ = 0;  // where the dragged piece was picked up
   bool dragging_ = false;
   int32_t dragged_ = -1;
   bool solvedOnce_ = false;

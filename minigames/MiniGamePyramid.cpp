@@ -60,6 +60,23 @@ void TPyramidWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   largestSize_ = 0;
   for (int32_t size : stageSizes_) largestSize_ = std::max(largestSize_, size);
   ShowTask();
+  ShowRound(false);
+}
+
+void TPyramidWidget::MakeFeedback(const char* name, const Ref<IParamCollection>& params) {
+  if (Ref<IWidget> widget = CreateWidgetFromFactory(name, params)) children_->Add(widget);
+}
+
+void TPyramidWidget::ShowRound(bool finished) {
+  if (StageCount() == 0) return;
+  Ref<IParamCollection> params = TMiniGameWidget::NewParams();
+  params->SetValue("rounds", Variant::Integer(StageCount()));
+  if (finished) {
+    params->SetValue("round", Variant::Integer(currentStage_));
+    MakeFeedback("round_done", params);
+  }
+  params->SetValue("round", Variant::Integer(std::min(currentStage_ + 1, StageCount())));
+  MakeFeedback("round", params);
 }
 
 void TPyramidWidget::ParseItems(const std::string& text) {
@@ -268,8 +285,10 @@ void TPyramidWidget::StackItem(const std::string& item) {
   std::string previousItem = stack_.empty() ? std::string() : ItemOf(stack_.back());
   stack_.push_back("pyramid/" + name);
   Ref<IWidget> group = FindWidget("pyramid");
+  Ref<IWidget> made;
   if (group)
-    MakeItemWidget(group.get(), name, item, n == 1 ? nullptr : previous.get(), previousItem, n);
+    made = MakeItemWidget(group.get(), name, item, n == 1 ? nullptr : previous.get(), previousItem,
+                          n);
   if (currentStage_ < StageCount() && StackMatchesTask()) {
     ++currentStage_;
     // The last column built stays beside its task under the win's banner, so that the
@@ -277,7 +296,22 @@ void TPyramidWidget::StackItem(const std::string& item) {
     if (currentStage_ < StageCount()) {
       ClearStack();
       ShowTask();
+      ShowRound(true);
     }
+  } else if (made && currentStage_ < StageCount() && !StackOnCourse()) {
+    // Stacking stays free, as the task is the player's to match; a block off the task is
+    // marked where it lies, so that it is seen at once and taken off.
+    Ref<IParamCollection> params = TMiniGameWidget::NewParams();
+    params->SetValue("name", Variant(name));
+    params->SetValue("path", Variant(stack_.back()));
+    // Where it lies in the game: the feedback is the game's child, the block the stack's.
+    params->SetValue("pleft", Variant::Integer(RoundHalfEven(made->GetAnchorLeft() +
+                                                             group->GetAnchorLeft())));
+    params->SetValue("ptop", Variant::Integer(RoundHalfEven(made->GetAnchorTop() +
+                                                            group->GetAnchorTop())));
+    params->SetValue("width", Variant::Integer(made->GetWidth()));
+    params->SetValue("height", Variant::Integer(made->GetHeight()));
+    MakeFeedback("wrong", params);
   }
   if (currentStage_ == StageCount()) {
     if (Ref<IWidget> win = CreateWidgetFromFactory("win", TMiniGameWidget::NewParams()))
@@ -290,6 +324,14 @@ bool TPyramidWidget::StackMatchesTask() const {
   const std::vector<std::string>& task = stageTasks_[size_t(currentStage_)];
   if (task.size() != stack_.size()) return false;
   for (size_t i = 0; i < task.size(); ++i)
+    if (ItemOf(task[i]) != ItemOf(stack_[i])) return false;
+  return true;
+}
+
+bool TPyramidWidget::StackOnCourse() const {
+  const std::vector<std::string>& task = stageTasks_[size_t(currentStage_)];
+  if (stack_.size() > task.size()) return false;
+  for (size_t i = 0; i < stack_.size(); ++i)
     if (ItemOf(task[i]) != ItemOf(stack_[i])) return false;
   return true;
 }

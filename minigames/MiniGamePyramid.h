@@ -5,6 +5,12 @@
 // stage's task completes the stage; after the last stage a "win" widget is made. A plain
 // group widget: no "win" or "need_skip" property.
 //
+// Feedback the data may give: "wrong" for an item stacked where the task has another
+// ({"name", "path", "width", "height" of the stacked widget and "pleft", "ptop": where it
+// lies in the game's own coordinates); "round"
+// when a round begins and "round_done" when one before the last is finished ({"round",
+// "rounds"}).
+//
 // Children: "menu/ITEM" (with "px", "py", "dx", "dy" and the picture's "resourcename",
 // "resourcetop", "width", "height"), "pyramid" (with "px", "py"), "tasks" (with "tasks",
 // the number of slots) and its "taskK/inner" groups (with "px", "py"), and "Trash".
@@ -62,6 +68,13 @@ class TPyramidWidget : public TVisualGroupWidget {
   Ref<IWidget> MakeItemWidget(IWidget* group, const std::string& name, const std::string& item,
                               IWidget* previous, const std::string& previousItem, int32_t z);
   bool StackMatchesTask() const;
+  // Every stacked item is the one the current stage's task has at its place.
+  bool StackOnCourse() const;
+  // Feedback made from the factory Name, when the data has one, added to the children:
+  // the game waits for none of it.
+  void MakeFeedback(const char* name, const Ref<IParamCollection>& params);
+  // "round" (and, after a finished one, "round_done"): which round of how many.
+  void ShowRound(bool finished);
   // The item part of a path: its last part up to the first "_".
   static std::string ItemOf(const std::string& path);
 

@@ -18,6 +18,16 @@ void* AllocateLargeBlock(size_t bytes, bool populate);
 // Gives back a block of `AllocateLargeBlock` with the same `bytes`.
 void FreeLargeBlock(void* block, size_t bytes);
 
+// Pages made present ahead of need, for blocks asked to be populated: the frame that decodes
+// a big picture or builds a turned one finds its memory ready instead of waiting for the
+// system to clear it page by page. The reserve holds only pages never written, so its
+// blocks come zeroed as any other. It is filled a step at a time where there is time to
+// spare: one step of `step` bytes (whole huge pages) when it holds less than `target`;
+// false when nothing was added. For the game's one thread.
+bool TopUpLargeBlockReserve(size_t target, size_t step);
+// What the reserve holds now.
+size_t LargeBlockReserveBytes();
+
 // An owned block; empty when the allocation failed.
 class LargeBlock {
  public:

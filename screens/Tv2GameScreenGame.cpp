@@ -39,13 +39,13 @@ std::string WithoutEntry(const std::string& list, const std::string& key) {
 // ---------------------------------------------------------------------------------------
 // The managers
 
-Ref<IPanelManager> TTavelor2GameScreenGame::MakePanelManager(int32_t kind) {
+Ref<IPanelManager> TTavelor2GameScreenGame::MakePanelManager(TLevelKind kind) {
   std::string_view name = PanelManagerName(kind);
   if (name.empty()) return nullptr;
   return Supports<IPanelManager>(CreateNamedObject(name, "Panel"));
 }
 
-Ref<ILevelManager> TTavelor2GameScreenGame::MakeLevelManager(int32_t kind) {
+Ref<ILevelManager> TTavelor2GameScreenGame::MakeLevelManager(TLevelKind kind) {
   std::string_view name = LevelManagerName(kind);
   if (name.empty()) return nullptr;
   return Supports<ILevelManager>(CreateNamedObject(name, "LevelManager"));
@@ -106,27 +106,28 @@ void TTavelor2GameScreenGame::ReadUserGameData(const Ref<IParamCollection>& para
   participant_ = param("participant");
   f_.scores.SetShown(userGameData_->GetScores());
   f_.scores.ShowText();
-  const bool halves = LevelKind() == 2;
+  const bool halves = LevelKind() == TLevelKind::FindIdentical;
   if (f_.widgets.leftPart) f_.widgets.leftPart->SetVisible(halves);
   if (f_.widgets.rightPart) f_.widgets.rightPart->SetVisible(halves);
 }
 
 void TTavelor2GameScreenGame::SetupTaskUi() {
   f_.miniGames.HideSkipButtons();
-  const int32_t kind = LevelKind();
+  const TLevelKind kind = LevelKind();
   // A kind without a level has no name either.
   if (Ref<IWidget> text = f_.widgets.Ui("ui_task_type_text"))
     text->SetProperty("text", Variant(LevelManagerName(kind).empty()
                                           ? std::string()
-                                          : "%task_type_" + std::to_string(kind) + "%"));
+                                          : "%task_type_" + std::to_string(int(kind)) + "%"));
   if (Ref<IWidget> hideClock = f_.widgets.Ui("ui_hide_clock_group"))
     hideClock->SetVisible(!f_.timer.IsTimed());
   f_.widgets.menuButton = f_.widgets.Ui("buttons/button_menu");
   if (f_.widgets.menuButton) f_.widgets.menuButton->SetVisible(true);
   const bool timedMode = userGameData_ && userGameData_->GetPlayMode() == 0;
   if (Ref<IWidget> timer = f_.widgets.Ui("ui_level_timer")) timer->SetVisible(timedMode);
-  ShowWidget("interface_middle_line", kind == 2);
-  if (Ref<IWidget> back = f_.widgets.Ui("panel_complete_part_back")) back->SetVisible(kind == 3);
+  ShowWidget("interface_middle_line", kind == TLevelKind::FindIdentical);
+  if (Ref<IWidget> back = f_.widgets.Ui("panel_complete_part_back"))
+    back->SetVisible(kind == TLevelKind::HiddenParts);
   if (f_.widgets.Ui("panel_scrollarea"))
     if (Ref<IWidget> left = f_.widgets.Ui("button_inventory_scroll_left")) left->SetVisible(false);
   if (Ref<IWidget> right = f_.widgets.Ui("button_inventory_scroll_right")) right->SetVisible(false);
@@ -157,7 +158,7 @@ void TTavelor2GameScreenGame::SetupLevel() {
   f_.level.obscuringSwitch = true;
   f_.amulet.NewLevel();
   f_.miniGames.Reset();
-  const int32_t kind = LevelKind();
+  const TLevelKind kind = LevelKind();
   if (f_.widgets.panel) {
     f_.widgets.panel->SetPanelManager(MakePanelManager(kind));
     if (Ref<IPanelManager> manager = f_.widgets.panel->GetPanelManager()) manager->Bind(this, -1);
@@ -184,7 +185,7 @@ void TTavelor2GameScreenGame::StartLevel() {
     UpdateObjectsLeftCount();
     if (levelManager_->RemainingCount() == 0)
       taskParams_.Warn("no object of scene \"" + taskParams_.Text("scenename") +
-                       "\" that a level of kind " + std::to_string(LevelKind()) +
+                       "\" that a level of kind " + std::to_string(int(LevelKind())) +
                        " wants has a location; the level is won at once");
   }
   PlaySound("sound_level_start");
@@ -291,8 +292,14 @@ void TTavelor2GameScreenGame::WriteTaskCounters() {
   }
   // The map tells what the level's own counter told: the dolls count once nothing else is
   // left.
-  if (levelManager_)
-    taskParams_.Set("objects_left_count", Variant(levelManager_->LeftToFindCount()));
+  if (levelManager_) {
+    const int32_t left = levelManager_->LeftToFindCount();
+    taskParams_.Set("objects_left_count", Variant(left));
+    // Only dolls left (nothing else counts): the map says dolls, not objects.
+    const bool dolls =
+        left > 0 && left == levelManager_->RemainingCount() && f_.amulet.HasWaitingDoll();
+    taskParams_.Set("objects_left_dolls", Variant(dolls ? "yes" : "no"));
+  }
   KeepUnfinishedLevel();
   taskParams_.Set("hints_used", Variant(f_.hint.Used()));
   taskParams_.Set("success_clicks", Variant(f_.scores.SuccessClicks()));
@@ -385,7 +392,7 @@ void TTavelor2GameScreenGame::ResetTaskProgress() {
     Ref<ISceneGenerator> generator = MakeSceneGenerator();
     if (generator) {
       generator->Init(this);
-      const int32_t kind = LevelKind();
+      const int32_t kind = int32_t(LevelKind());
       if (scene_) generator->GenerateLevel(scene_, kind);
       if (previousScene_) generator->GenerateLevel(previousScene_, kind);
       generator->Done();

@@ -57,8 +57,8 @@ class TTavelor2GameScreenGame : public TPlayFeatureScreen {
 
  protected:
   // The managers of a level kind, by their registered names (tests put their own in).
-  virtual Ref<IPanelManager> MakePanelManager(int32_t kind);
-  virtual Ref<ILevelManager> MakeLevelManager(int32_t kind);
+  virtual Ref<IPanelManager> MakePanelManager(TLevelKind kind);
+  virtual Ref<ILevelManager> MakeLevelManager(TLevelKind kind);
 
  private:
   // Writes the task's counters when the screen hides or goes.

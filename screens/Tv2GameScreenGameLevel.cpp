@@ -31,8 +31,8 @@ void TTavelor2GameScreenGame::LevelWon() {
   if (!task_) return;
   f_.carried.Drop();
   f_.level.completion = true;
-  const int32_t kind = LevelKind();
-  if (kind != 2) f_.approaches.Leave();
+  const TLevelKind kind = LevelKind();
+  if (kind != TLevelKind::FindIdentical) f_.approaches.Leave();
   task_->SetCompleted(true);
   if (scene_) scene_->SetCompleted(true);
   if (previousScene_) previousScene_->SetCompleted(true);
@@ -48,7 +48,7 @@ void TTavelor2GameScreenGame::LevelWon() {
       return;
     }
   }
-  if (kind == 4) {
+  if (kind == TLevelKind::FindPlaces) {
     f_.widgets.AddToAnimations(MakePlayWidget(*this, "win_first_date_level_anim", nullptr));
     inputBlocked_ = true;
   } else {
@@ -93,7 +93,7 @@ void TTavelor2GameScreenGame::WriteLevelStatistics(bool complete) {
   if (scene_ && levelManager_)
     params->SetValue("scenename", scene_->GetParamValueDef("scenename", Variant("")));
   Ref<IPanelManager> manager = f_.widgets.PanelManager();
-  if (LevelKind() == 3 && manager)
+  if (LevelKind() == TLevelKind::HiddenParts && manager)
     params->SetValue("object_names", Variant(manager->GetItemPrefix()));
   else if (levelManager_)
     params->SetValue("object_names", Variant(levelManager_->GetActivateSequence(scene_)));

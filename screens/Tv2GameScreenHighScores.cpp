@@ -2,6 +2,7 @@
 
 #include "foundation/Routines.h"
 #include "shell/PlayerDataInterfaces.h"
+#include "shell/PlayerProgress.h"
 
 namespace {
 
@@ -64,6 +65,6 @@ void TTavelor2GameScreenHighScores::OnChildClosed(const std::string& name,
   scores->ClearAll();
   // The tables start again from the defaults the game ships with.
   scores->LoadFromFile(GetEngine(), true);
-  scores->SaveToFile(GetEngine());
+  SavePlayerProgress(owner_, pdHighScores);
   if (Ref<IWidget> grid = grid_) grid->Invalidate();
 }

@@ -7,8 +7,8 @@
 #include "foundation/CheckedMath.h"
 #include "foundation/Random.h"
 #include "foundation/Routines.h"
-#include "foundation/SafeFile.h"
 #include "screens/Tv2ProgressRecords.h"
+#include "shell/PlayerProgress.h"
 #include "shell/WidgetClasses.h"
 #include "shell/WidgetFactories.h"
 
@@ -138,7 +138,7 @@ void TTavelor2GameScreenLevelStat::LoadContext() {
   levelScoresKept_ = 0;
   complete_ = false;
   statisticKind_.clear();
-  levelKind_ = 0;
+  levelKind_ = TLevelKind::HiddenShapes;
   categoryNames_.fill({});
   categoryCounts_.fill(0);
   IGameScreenOwner* game = GetOwner();
@@ -167,7 +167,7 @@ void TTavelor2GameScreenLevelStat::ShowStatistics(const Ref<IParamCollection>& p
     closeWhenShown_ = true;
     return;
   }
-  levelKind_ = uint8_t(LevelKindOfType(*kindValue));
+  levelKind_ = LevelKindOfType(*kindValue);
   complete_ = *completeValue;
   statisticKind_ = statistic->GetValue().ToString();
   // The running total holds the player's stored total; without one the level adds nothing.
@@ -252,8 +252,8 @@ void TTavelor2GameScreenLevelStat::ShowLevelPart(const Ref<IParamCollection>& pa
     return;
   }
   switch (levelKind_) {
-    case 0:
-    case 1: {
+    case TLevelKind::HiddenShapes:
+    case TLevelKind::HiddenNames: {
       std::string participant = ReadText(params, "participant", "");
       if (participant.empty()) {
         AddSpecificPart("default_specific_part", nullptr);
@@ -265,11 +265,11 @@ void TTavelor2GameScreenLevelStat::ShowLevelPart(const Ref<IParamCollection>& pa
                        part);
       return;
     }
-    case 2:
-    case 3:
+    case TLevelKind::FindIdentical:
+    case TLevelKind::HiddenParts:
       AddSpecificPart("default_specific_part", nullptr);
       return;
-    case 4: {
+    case TLevelKind::FindPlaces: {
       if (ReadText(params, "task", "").find("gift") == std::string::npos) {
         AddSpecificPart("default_specific_part", nullptr);
         return;
@@ -441,12 +441,8 @@ void TTavelor2GameScreenLevelStat::AddHighScore() {
   Ref<ILevelRecords> records = game->GetLevelRecords();
   Ref<IUserProfile> profile = profiles ? profiles->GetCurrent() : nullptr;
   if (!profile || !records) return;
-  IEngine* engine = game->GetEngine();
   const std::string player = profile->GetName();
   const std::string table = kTableNames[playMode_ == 0 ? 0 : 1];
-  // The three files below share their folder: it is flushed once, after the last.
-  TFolderFlushBatch oneFolderFlush;
-
   if (Ref<IHighScores> scores = game->GetHighScores()) {
     Ref<IParamCollection> row = NewParamCollection();
     row->SetValue("Player", Variant(player));
@@ -455,7 +451,6 @@ void TTavelor2GameScreenLevelStat::AddHighScore() {
     row->SetValue("Const", Variant("no"));
     if (scores->AddRecordMatched(row, table))
       profile->GetParams()->SetValue("ShowHighScores", Variant("yes"));
-    if (engine) scores->SaveToFile(engine);
   }
 
   if (Ref<ILevelRecord> record = records->GetRecord(nullptr, table, level_)) {
@@ -469,6 +464,5 @@ void TTavelor2GameScreenLevelStat::AddHighScore() {
       record->SetValue("timename", player);
     }
   }
-  if (engine) records->SaveToFile(engine);
-  if (engine) profiles->SaveToFile(engine);
+  SavePlayerProgress(game, pdHighScores | pdLevelRecords | pdProfiles);
 }

@@ -89,7 +89,7 @@ class TTavelor2GameScreenLevelStat : public TGameScreen, public virtual ILevelSt
   bool complete_ = false;
   bool closeWhenShown_ = false;
   std::string statisticKind_;
-  uint8_t levelKind_ = 0;
+  TLevelKind levelKind_ = TLevelKind::HiddenShapes;
   std::array<std::string, kFrameCount> categoryNames_;
   std::array<int32_t, kFrameCount> categoryCounts_{};
 };

@@ -1,16 +1,13 @@
 #include "screens/Tv2GameScreenMain.h"
 
-#include "foundation/GameDeclarations.h"
 #include "foundation/MultiLanguages.h"
 #include "foundation/Routines.h"
-#include "foundation/Warnings.h"
-#include "foundation/XMLStorage.h"
-#include "foundation/XmlAttributes.h"
 #include "gameplay/Tv2Interfaces.h"
 #include "gameplay/Tv2Participants.h"
 #include "gameplay/Tv2SceneDefs.h"
 #include "gameplay/Tv2UserGameData.h"
 #include "screens/Tv2DiaryPages.h"
+#include "screens/Tv2GameScreenUsers.h"
 
 namespace {
 
@@ -89,25 +86,7 @@ void TTavelor2GameScreenMain::WriteProfilePlayMode(IGameScreenOwner* game,
   Ref<IUserProfile> profile = profiles->GetOrCreate(name);
   if (!profile) return;
   profiles->SetCurrent(name);
-  profile = profiles->GetItem(Variant(name));
-  if (!profile) return;
-  const std::string text = profile->GetDataStorage();
-  Ref<IHierStorageRoot> storage;
-  if (text.empty()) {
-    storage = CreateXmlStorage("gamescreen");
-  } else {
-    std::string problem;
-    storage = ParseProgressText(name, text, problem);
-    // What the profile holds is kept rather than replaced by a storage of one value.
-    if (!storage) {
-      Warn(UserProfilesFileName, "player \"" + name + "\": play mode not stored (" + problem + ")");
-      return;
-    }
-  }
-  if (!storage) return;
-  WriteXmlInt(Ref<IHierStorage>(storage.get()), "play_mode", playMode, true);
-  profile->SetDataStorage(storage->GetXmlText());
-  profiles->SaveToFile(game->GetEngine());
+  ::WriteProfilePlayMode(game, profiles->GetItem(Variant(name)), playMode);
 }
 
 // ---------------------------------------------------------------------------------------

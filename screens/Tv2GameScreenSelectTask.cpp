@@ -23,6 +23,9 @@ const char* const kEndScreenName = "end_screen_name";
 const char* const kSceneName = "scenename";
 const char* const kObjectsLeftCount = "objects_left_count";
 const char* const kLabelCountKey = "label_objects_left_count";
+// Set by the play screen when the level's count is of voodoo dolls only.
+const char* const kObjectsLeftDolls = "objects_left_dolls";
+const char* const kLabelDollsKey = "label_dolls_left_count";
 const char* const kGameScreen = "GS_Game";
 constexpr int64_t kLabelStepX = 250;
 constexpr int64_t kLabelStepY = 50;
@@ -139,26 +142,27 @@ int32_t TTavelor2GameScreenSelectTask::CountObjectsLeft(const Ref<IUGDTask>& tas
       scenes ? scenes->GetItem(Variant(RecordText(task.get(), kSceneName))) : nullptr;
   if (!scene || count >= 0) return count;
   switch (LevelKindOf(task.get())) {
-    case 0:
-    case 1:
+    case TLevelKind::HiddenShapes:
+    case TLevelKind::HiddenNames:
       return RecordInt(scene.get(), "ho_count", -1);
-    case 2:
+    case TLevelKind::FindIdentical:
       return RecordInt(scene.get(), "io_count", -1);
-    case 4:
+    case TLevelKind::FindPlaces:
       return RecordInt(scene.get(), "do_count", -1);
     default:
       return -1;
   }
 }
 
-std::string TTavelor2GameScreenSelectTask::ObjectsLeftText(int32_t count) {
+std::string TTavelor2GameScreenSelectTask::ObjectsLeftText(int32_t count, bool dolls) {
   // Nothing left or nothing known: the label hides its count, and no language has a key
   // for it.
   if (count <= 0) return std::string();
+  const std::string key = dolls ? kLabelDollsKey : kLabelCountKey;
   if (count > 20) count %= 10;
-  if (count == 1) return std::string("%") + kLabelCountKey + "%";
-  std::string text = TranslateText("%" + std::to_string(count) + "_" + kLabelCountKey + "%");
-  if (text.empty()) text = TranslateText(std::string("%n_") + kLabelCountKey + "%");
+  if (count == 1) return "%" + key + "%";
+  std::string text = TranslateText("%" + std::to_string(count) + "_" + key + "%");
+  if (text.empty()) text = TranslateText("%n_" + key + "%");
   return text;
 }
 
@@ -215,10 +219,14 @@ Ref<IWidget> TTavelor2GameScreenSelectTask::MakeLabel(const Ref<IUGDTask>& task,
                                                      SaturateInt32(kLabelStepX * index))));
   shared_->SetValue("anchor_top", Variant(RecordInt(task.get(), "anchor_top",
                                                     SaturateInt32(kLabelStepY * index))));
+  // A place played stays on the map, marked done as the diary's list marks it.
+  shared_->SetValue("complete", Variant(task->IsCompleted()));
   int32_t count = CountObjectsLeft(task);
   shared_->SetValue("objects_left_visible", Variant(count > 0 ? "yes" : "no"));
   if (count > 0) shared_->SetValue(kObjectsLeftCount, Variant(count));
-  if (selected) shared_->SetValue(kLabelCountKey, Variant(ObjectsLeftText(count)));
+  if (selected)
+    shared_->SetValue(kLabelCountKey,
+                      Variant(ObjectsLeftText(count, RecordYes(task.get(), kObjectsLeftDolls, "no"))));
   Ref<IWidget> label = CreateWidget(selected ? "selected_task_label" : "task_label", shared_);
   if (!label) return nullptr;
   label->SetExtraParam("task", Variant(task->GetName()));
@@ -355,6 +363,9 @@ void TTavelor2GameScreenSelectTask::StartSelectedTask() {
   }
   shared_->SetValue("task", Variant(task->GetName()));
   shared_->SetValue("play_mode", Variant(int(playMode_)));
+  // The person the task is played for, as the diary names it, so that the level's results
+  // show the same card whichever way the player came.
+  shared_->SetValue("participant", Variant(RecordText(task.get(), "participant")));
   // The labels lent "text" to each other: the play screen gets the level caption the map
   // shows.
   shared_->SetValue("text", Variant(caption_));

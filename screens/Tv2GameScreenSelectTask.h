@@ -50,7 +50,8 @@ class TTavelor2GameScreenSelectTask : public TGameScreen {
   // for its level kind; -1 when unknown.
   int32_t CountObjectsLeft(const Ref<IUGDTask>& task);
   // The text a selected label shows for Count objects left.
-  static std::string ObjectsLeftText(int32_t count);
+  // Dolls: what is left are voodoo dolls only, told in their own words.
+  static std::string ObjectsLeftText(int32_t count, bool dolls = false);
 
  protected:
   void OnShow(const Ref<IParamCollection>& params) override;

@@ -7,6 +7,7 @@
 #include "foundation/XMLStorage.h"
 #include "foundation/XmlAttributes.h"
 #include "gameplay/Tv2UserGameData.h"
+#include "shell/PlayerProgress.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ void WriteProfilePlayMode(IGameScreenOwner* game, const Ref<IUserProfile>& profi
   }
   WriteXmlInt(storage, kPlayMode, mode, true);
   profile->SetDataStorage(storage->GetXmlText());
-  if (Ref<IUserProfileCollection> profiles = game->GetUserProfiles())
-    profiles->SaveToFile(game->GetEngine());
+  SavePlayerProgress(game);
 }
 
 void TTV2GameScreenUsers::OnChildClosed(const std::string& name,

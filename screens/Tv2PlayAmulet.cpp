@@ -30,12 +30,14 @@ void TPlayAmulet::Reset() {
   Stop();
   mode_ = false;
   target_ = nullptr;
+  dolls_.clear();
 }
 
 void TPlayAmulet::Enable(const Ref<IWidget>& target) {
   if (!target) return;
   enabled_ = true;
   target_ = target;
+  if (std::find(dolls_.begin(), dolls_.end(), target) == dolls_.end()) dolls_.push_back(target);
   if (Ref<IWidget> button = widgets_.Ui("button_amulet")) {
     button->SetEnabled(true);
     button->SetMouseStop(true);
@@ -79,7 +81,26 @@ void TPlayAmulet::Stop() {
   mode_ = false;
   cursor_.Reselect();
   target_->SetTransparentLevel(0);
+  for (const Ref<IWidget>& doll : dolls_)
+    if (Waiting(doll)) doll->SetTransparentLevel(0);
   screen_.StopSound("sound_voodoo_crystal");
+}
+
+bool TPlayAmulet::HasWaitingDoll() const {
+  return std::any_of(dolls_.begin(), dolls_.end(), Waiting);
+}
+
+bool TPlayAmulet::Waiting(const Ref<IWidget>& doll) {
+  return doll && !doll->IsDead() && doll->GetOwner();
+}
+
+double TPlayAmulet::DistanceTo(const Ref<IWidget>& doll, const TPoint& point) const {
+  Ref<IWidget> open = screen_.GetOpenApproach();
+  IWidgetOwner* owner = doll->GetOwner();
+  const bool inView = open ? owner == InterfaceCast<IWidgetOwner>(open.get())
+                           : owner == InterfaceCast<IWidgetOwner>(widgets_.objects.get());
+  if (!inView) return kFar;
+  return std::hypot(point.X - doll->GetAnchorLeft(), point.Y - doll->GetAnchorTop());
 }
 
 void TPlayAmulet::UpdateDarkness(const TPoint& point) {
@@ -94,11 +115,18 @@ void TPlayAmulet::UpdateDarkness(const TPoint& point) {
     Stop();
     return;
   }
+  // The crystal glows for the nearest doll still hidden, and each doll shows as near as
+  // the mouse comes to it.
   double d = kFar;
-  IWidgetOwner* owner = target_->GetOwner();
-  const bool inView = open ? owner == InterfaceCast<IWidgetOwner>(open.get())
-                           : owner == InterfaceCast<IWidgetOwner>(widgets_.objects.get());
-  if (inView) d = std::hypot(point.X - target_->GetAnchorLeft(), point.Y - target_->GetAnchorTop());
+  auto reveal = [&](const Ref<IWidget>& doll) {
+    const double distance = DistanceTo(doll, point);
+    d = std::min(d, distance);
+    const double level = distance < kNear ? (kNear - distance) * 255 / kNear : 0;
+    doll->SetProperty("transparentlevel", Variant(level));
+  };
+  reveal(target_);
+  for (const Ref<IWidget>& doll : dolls_)
+    if (doll != target_ && Waiting(doll)) reveal(doll);
   Ref<IWidget> mask = widgets_.Ui("color_mask");
   Ref<IWidget> shine = cursorWidget->FindWidget("shine");
   if (mask && shine) {
@@ -108,8 +136,6 @@ void TPlayAmulet::UpdateDarkness(const TPoint& point) {
       shine->SetProperty("fillcolor", Variant(int(image->GetPixel(x, 0))));
     }
   }
-  const double level = d < kNear ? (kNear - d) * 255 / kNear : 0;
-  target_->SetProperty("transparentlevel", Variant(level));
   Ref<IWidget> darkness = screen_.FindWidget("amulet_darkness");
   IEngine* engine = screen_.GetEngine();
   if (!darkness || !engine) return;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gameplay/Tv2GameplayScreen.h"
 #include "screens/Tv2PlayParts.h"
@@ -35,11 +36,17 @@ class TPlayAmulet {
   // Whether a target was given in this level: its win sounds the voodoo way.
   bool WasEnabled() const { return enabled_; }
   const Ref<IWidget>& Target() const { return target_; }
+  // Whether a doll handed over in this level is still to be caught.
+  bool HasWaitingDoll() const;
 
  private:
   // While the amulet is active its button gives way to the return button, the scene
   // darkens and the help text plays its "start" step; "stop" when it ends.
   void ShowControls(bool active);
+  // Whether the doll is still in the level (not caught, still in a group).
+  static bool Waiting(const Ref<IWidget>& doll);
+  // The distance from Point to the doll when it lies in the scene shown, else kFar.
+  double DistanceTo(const Ref<IWidget>& doll, const TPoint& point) const;
 
   TTv2GameplayScreen& screen_;
   const TPlayWidgets& widgets_;
@@ -47,5 +54,8 @@ class TPlayAmulet {
   bool mode_ = false;
   bool enabled_ = false;
   Ref<IWidget> target_;
+  // Every doll handed over in this level: the crystal answers to the nearest, and each
+  // shows by its own distance, not only the one the amulet was last given.
+  std::vector<Ref<IWidget>> dolls_;
   std::string cursorBefore_;
 };

@@ -65,7 +65,7 @@ void TPlayFeatureScreen::EnableSceneObject(const Ref<ISceneObjectDef>& object, b
       if (force || !widget->IsPaused()) widget->SetMouseStop(true);
     }
   }
-  if (n <= 1 || LevelKind() != 1) return;
+  if (n <= 1 || LevelKind() != TLevelKind::HiddenNames) return;
   const std::string caption = object->GetCaption();
   auto enableSameCaption = [&](const Ref<IWidget>& group) {
     for (const Ref<IWidget>& child : ChildrenOf(group)) {

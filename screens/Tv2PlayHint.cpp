@@ -157,16 +157,20 @@ void TPlayHint::OnReady() {
   params->SetValue("name", Variant("hint_activationps_star_circle"));
   params->SetValue("radius", Variant(35));
   params->SetValue("duration", Variant(2500));
-  params->SetValue("x", Variant(kButtonX));
-  params->SetValue("y", Variant(kButtonY));
+  params->SetValue("x", Variant(widgets_.layout.hintButton.X));
+  params->SetValue("y", Variant(widgets_.layout.hintButton.Y));
   widgets_.AddToAnimations(MakePlayWidget(screen_, "ps_star_circle", params));
 }
 
 void TPlayHint::Use() {
   if (!target_) target_ = FindTarget();
   if (!target_) {
+    // The hint knows only what the panel wants: with dolls left to the amulet it says so,
+    // rather than that nothing is left.
+    Ref<IWidget> amulet = widgets_.Ui("button_amulet");
+    const bool dollsLeft = amulet && amulet->IsEnabled();
     if (Ref<ILevelManager> manager = screen_.GetLevelManager())
-      manager->ShowHintText("hint_cupidon_out_of_cash");
+      manager->ShowHintText(dollsLeft ? "hint_dolls_amulet" : "hint_cupidon_out_of_cash");
     return;
   }
   scenario_ = MakePlayWidget(screen_, "hint_scenario", Aim(target_));
@@ -215,7 +219,7 @@ Ref<IParamCollection> TPlayHint::Aim(const Ref<IWidget>& target) {
     y += half->GetAnchorTop() - half->GetPropertyDef("shifttop", Variant(0)).ToDouble();
   };
   const TPlayWidgets& w = widgets_;
-  if (screen_.LevelKind() == 2) {
+  if (screen_.LevelKind() == TLevelKind::FindIdentical) {
     if (owner && w.leftObjects && owner == w.leftObjects.get() && w.leftPart) {
       byHalf(w.leftPart);
     } else if (owner && w.rightObjects && owner == w.rightObjects.get() && w.rightPart) {
@@ -228,12 +232,13 @@ Ref<IParamCollection> TPlayHint::Aim(const Ref<IWidget>& target) {
     x += owner->GetLeft();
     y += owner->GetAnchorTop();
   }
-  pointingAngle_ = std::atan2(x - kButtonX, kButtonY - y) * 180 / M_PI;
+  const TPoint button = widgets_.layout.hintButton;
+  pointingAngle_ = std::atan2(x - button.X, button.Y - y) * 180 / M_PI;
   Ref<IParamCollection> params = NewParamCollection();
   params->SetValue("target_x", Variant(x));
   params->SetValue("target_y", Variant(y));
   params->SetValue("target_angle", Variant(pointingAngle_));
-  double distance = std::hypot(x - kButtonX, y - kButtonY);
+  double distance = std::hypot(x - button.X, y - button.Y);
   params->SetValue("distance_duration", Variant(RoundHalfEven(distance * 1000 / kHintSpeed)));
   params->SetValue("button_widgetname", Variant("ui_group/hint_group/button_hint"));
   params->SetValue("name", Variant("hint_scenario_" + target->GetName()));
@@ -256,7 +261,9 @@ void TPlayHint::OnFind() {
 
 void TPlayHint::Shine(bool amuletMode) {
   Ref<ILevelManager> manager = screen_.GetLevelManager();
-  if (amuletMode || !screen_.GetTask() || screen_.LevelKind() == 2 || !manager) return;
+  if (amuletMode || !screen_.GetTask() || screen_.LevelKind() == TLevelKind::FindIdentical ||
+      !manager)
+    return;
   auto noShine = [](const Ref<IWidget>& group) {
     Ref<IWidgetCollection> children = group ? group->GetChildren() : nullptr;
     if (!children) return false;

@@ -15,7 +15,6 @@ class TPlayHint {
   static constexpr int32_t kClearRequirement = 30000;
   static constexpr int32_t kCost = 7000;
   static constexpr int32_t kIdleShineMs = 6000;
-  static constexpr int32_t kButtonX = 55, kButtonY = 728;
 
   TPlayHint(TTv2GameplayScreen& screen, const TPlayWidgets& widgets)
       : screen_(screen), widgets_(widgets) {}

@@ -36,6 +36,7 @@ void TPlayWidgets::Find(TGameScreen& screen) {
   timerText = screen.FindWidget("ui_group/ui_level_timer/timer");
   objectsCountText = screen.FindWidget("ui_group/ui_objects_count_text");
   scoresText = screen.FindWidget("ui_group/ui_scores_text");
+  layout = TPlayLayout::Read(ui);
 }
 
 void TPlayWidgets::AddToAnimations(const Ref<IWidget>& widget) const {

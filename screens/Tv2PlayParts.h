@@ -1,13 +1,14 @@
 #pragma once
-// What the play screen's feature units share: the screen's named widgets, found once when
-// the game attaches the screen, the cursor the screen keeps as its own, where the level
-// stands, and the task's parameters.
+// What the play screen's feature units share: the screen's named widgets and the layout
+// they make, found once when the game attaches the screen, the cursor the screen keeps as
+// its own, where the level stands, and the task's parameters.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gameplay/Tv2Interfaces.h"
+#include "gameplay/Tv2PlayLayout.h"
 #include "shell/GameScreen.h"
 
 struct TPlayWidgets {
@@ -18,6 +19,7 @@ struct TPlayWidgets {
   Ref<IWidget> approachObscuring, obscuring, blackScreen, loadingScreen;
   Ref<IWidget> minuteHand, secondHand, timerText, objectsCountText, scoresText;
   Ref<IWidget> menuButton;
+  TPlayLayout layout;
 
   // Looks every widget up in the screen's tree; a missing one stays empty.
   void Find(TGameScreen& screen);

@@ -70,13 +70,17 @@ Ref<IWidget> TPlayPresses::HitWithRetries(const Ref<IWidget>& container, const T
 bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   miss_ = false;
   fromPanel_ = false;
+  pressPoint_ = point;
   bool result = false;
   if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
-  const int32_t kind = screen_.LevelKind();
+  const TLevelKind kind = screen_.LevelKind();
+  const TPlayLayout& layout = f_.widgets.layout;
   const int32_t sceneBottom =
-      f_.widgets.ui ? RoundHalfEven(f_.widgets.ui->GetAnchorTop()) + 56 : kPanelTop;
-  TPoint local =
-      screen_.GetOpenApproach() && kind != 2 ? Minus(point, screen_.GetOpenApproach()) : point;
+      f_.widgets.ui ? RoundHalfEven(f_.widgets.ui->GetAnchorTop()) + layout.sceneEndBelowUi
+                    : layout.panelTop;
+  TPoint local = screen_.GetOpenApproach() && kind != TLevelKind::FindIdentical
+                     ? Minus(point, screen_.GetOpenApproach())
+                     : point;
 
   if (f_.carried.IsCarrying()) {
     if (button == 1) result = true;
@@ -93,7 +97,7 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   }
 
   Ref<IWidget> hit;
-  if (screen_.GetOpenApproach() && !result && point.Y < kPanelTop) {
+  if (screen_.GetOpenApproach() && !result && point.Y < layout.panelTop) {
     hit = HitWithRetries(screen_.GetOpenApproach(), point, true);
     if (!hit) {
       Ref<IWidget> background = ChildNamed(screen_.GetOpenApproach(), "background_widget");
@@ -107,7 +111,7 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
             placed = bool(screen_.GetLevelManager()->PlacementHitTest(
                 screen_.GetCurrentObject(), Minus(local, screen_.GetOpenApproach()),
                 screen_.GetOpenApproach()->GetName(), screen_.GetScene()));
-          if (!placed && kind != 2) f_.approaches.Close();
+          if (!placed && kind != TLevelKind::FindIdentical) f_.approaches.Close();
           return true;
         }
       }
@@ -117,8 +121,8 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   Ref<ISceneObjectDef> object;
   Ref<ISceneObjectLocation> location;
   if (hit) screen_.GetObjectDefs(hit, object, location);
-  if (kind == 2 && (!hit || hit->GetName() == "background_widget" || !object ||
-                    object->GetObjectType() != otIdentical)) {
+  if (kind == TLevelKind::FindIdentical && (!hit || hit->GetName() == "background_widget" ||
+                                            !object || object->GetObjectType() != otIdentical)) {
     hit = HitWithRetries(f_.widgets.leftPart, local, true);
     if (!hit) hit = HitWithRetries(f_.widgets.rightPart, point, true);
   }
@@ -133,7 +137,7 @@ bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
     if (f_.level.closed) return true;
     f_.miniGames.UpdateSkipButtons();
     result = true;
-  } else if (result || point.Y >= kPanelTop) {
+  } else if (result || point.Y >= layout.panelTop) {
     if (PanelPress(point)) result = true;
   } else {
     if (screen_.GetLevelManager()) screen_.GetLevelManager()->OnEmptyClick();
@@ -208,7 +212,7 @@ bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
   if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
   bool result = false;
   if (f_.carried.IsCarrying() && screen_.GetCarriedItem() && screen_.GetLevelManager() &&
-      point.Y < kPanelTop) {
+      point.Y < f_.widgets.layout.panelTop) {
     TPoint at = screen_.GetOpenApproach() ? Minus(point, screen_.GetOpenApproach()) : point;
     std::string approach =
         screen_.GetOpenApproach() ? screen_.GetOpenApproach()->GetName() : std::string();
@@ -249,25 +253,25 @@ bool TPlayPresses::Move(const TPoint& point, uint32_t) {
     // panel, and the pointer shows again.
     Ref<ICursor> current = f_.cursor.Current();
     const bool pointerHidden = current && current->GetName() == "none";
-    const bool overPanel = point.Y > kPanelTop + 1;
+    const bool overPanel = point.Y > f_.widgets.layout.panelTop + 1;
     if (overPanel && pointerHidden) f_.cursor.Select("default");
     if (!overPanel && !pointerHidden) f_.cursor.Select("none");
   }
   if (f_.carried.Follow(screen_.GetMousePos())) return true;
-  const int32_t kind = screen_.LevelKind();
+  const TLevelKind kind = screen_.LevelKind();
   Ref<IWidget> hovered;
   if (screen_.GetOpenApproach()) {
     hovered = HitAt(screen_.GetOpenApproach(), point, true);
-  } else if (kind == 2) {
+  } else if (kind == TLevelKind::FindIdentical) {
     hovered = HitAt(f_.widgets.leftPart, point, true);
     if (!hovered) hovered = HitAt(f_.widgets.rightPart, point, true);
   } else {
     hovered = HitAt(f_.widgets.objects, point, true);
   }
   const bool animation = AnimationUnderMouse();
-  if (kind != 2 && !f_.amulet.IsMode() && !f_.carried.IsCarrying() &&
+  if (kind != TLevelKind::FindIdentical && !f_.amulet.IsMode() && !f_.carried.IsCarrying() &&
       !(screen_.GetScene() && screen_.GetScene()->IsCompleted()) && !animation) {
-    if (point.Y > kPanelTop + 1)
+    if (point.Y > f_.widgets.layout.panelTop + 1)
       f_.cursor.Reselect();
     else
       f_.cursor.Hover(hovered);
@@ -290,6 +294,11 @@ void TPlayPresses::Found(const TPoint& point) {
 
 void TPlayPresses::Missed(const TPoint& point) {
   if (f_.level.noLevelRunning) return;
+  // The interface lies over the answer: a miss let go there is answered where it was
+  // pressed, in the scene the player sees.
+  const bool underInterface =
+      f_.widgets.ui && point.Y >= RoundHalfEven(f_.widgets.ui->GetAnchorTop());
   // A place is found by trying spots: there a miss counts but does not hasten the penalty.
-  f_.scores.Missed(point, f_.timer.Clock(), screen_.LevelKind() != 4, f_.timer.IsTimed());
+  f_.scores.Missed(underInterface ? pressPoint_ : point, f_.timer.Clock(),
+                   screen_.LevelKind() != TLevelKind::FindPlaces, f_.timer.IsTimed());
 }

@@ -12,9 +12,6 @@ struct TPlayFeatures;
 
 class TPlayPresses {
  public:
-  // Presses at y 675 or more belong to the item panel.
-  static constexpr int32_t kPanelTop = 675;
-
   TPlayPresses(TTv2GameplayScreen& screen, TPlayFeatures& features)
       : screen_(screen), f_(features) {}
 
@@ -40,4 +37,6 @@ class TPlayPresses {
   // The press under way missed, or took an item from the panel.
   bool miss_ = false;
   bool fromPanel_ = false;
+  // Where the press under way was made: a miss let go over the interface is answered there.
+  TPoint pressPoint_{};
 };

@@ -21,9 +21,8 @@ constexpr TComboStep kComboSteps[] = {{3, 300, "%SUPER!%"},
                                       {12, 2000, "%PERFECT!%"},
                                       {15, 3000, "%PERFECT!%"}};
 
-// A combo's label stands in the half of the scene away from the find (the scene ends at
-// y 675), so that neither the find's caption above the press nor the pointer covers it.
-constexpr int32_t kSceneMiddle = 338;
+// A combo's label stands in the half of the scene away from the find, so that neither the
+// find's caption above the press nor the pointer covers it.
 constexpr int32_t kComboLabelHigh = 150;
 constexpr int32_t kComboLabelLow = 480;
 
@@ -92,8 +91,9 @@ void TPlayScores::Found(const TPoint& point, int32_t clock) {
     label->SetValue("bonus", Variant(step.bonus));
     label->SetValue("x", Variant(point.X));
     label->SetValue("y", Variant(point.Y));
-    label->SetValue("label_top",
-                    Variant(point.Y < kSceneMiddle ? kComboLabelLow : kComboLabelHigh));
+    // The scene ends at the panel's top; its middle rounds down the way the label reads.
+    const int32_t sceneMiddle = (widgets_.layout.panelTop + 1) / 2;
+    label->SetValue("label_top", Variant(point.Y < sceneMiddle ? kComboLabelLow : kComboLabelHigh));
     screen_.PlayEffect("combo_bonus", label);
     if (step.finds == 15) combo_ = 0;
     break;

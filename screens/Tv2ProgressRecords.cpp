@@ -52,6 +52,10 @@ void ForgetStoryGatherings(const Ref<IUserGameData>& progress) {
                    &IUserGameData::SetChosenPlaces, &IUserGameData::SetTempList})
     (progress.get()->*set)(std::string());
   progress->SetParamValue(kVoodooResultParam, Variant(""));
+  // The end card has told the old story's score; points the new story did not earn would
+  // stand in its results and in the high scores.
+  progress->SetScores(0);
+  progress->SetLevel(1);
 }
 
 void TellPlayerScore(const Ref<IUserGameData>& progress) {

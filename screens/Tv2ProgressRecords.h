@@ -37,8 +37,9 @@ void WarnAboutTaskWithoutScene(const std::string& task);
 // name.
 inline constexpr const char* kVoodooResultParam = "voodoo_minigame";
 // Empties what the story gathered besides its cases (the journal, the matched clients,
-// the dolls found and their game's result, the gifts and places, the in-memory list), so
-// that a new story starts with none of the old one's.
+// the dolls found and their game's result, the gifts and places, the in-memory list, the
+// score and the level reached), so that a new story starts with none of the old one's:
+// its score from 0, as the first story did.
 void ForgetStoryGatherings(const Ref<IUserGameData>& progress);
 // Lets the story's own screens tell the player's total score ("%player_scores%", grouped
 // in thousands): the end of the story shows it.

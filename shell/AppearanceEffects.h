@@ -56,6 +56,8 @@ class TAbstractEffectWidget : public TVisualGroupWidget, public virtual IAppeara
 
  protected:
   const TPropertyTable& Properties() override;
+  // As a plain group's, but while an effect runs its picture is what is drawn.
+  bool ChildrenHideWhatIsUnder() override { return !(running_ && effects_); }
 
   Ref<TAppearanceEffectCollection> effects_;
   std::string applyingName_;

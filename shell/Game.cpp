@@ -15,6 +15,7 @@
 #include "shell/GameScreen.h"
 #include "shell/HighScores.h"
 #include "shell/LevelRecords.h"
+#include "shell/PlayerProgress.h"
 #include "shell/ResourceFiles.h"
 #include "shell/UserProfile.h"
 
@@ -244,7 +245,7 @@ void TGame::Done() {
     if (Ref<ICursor> cursor = cursors_->GetItem(Variant(i)))
       if (Ref<IWidget> widget = cursor->GetWidget()) widget->ReleaseOwner();
   ReleaseScreens();
-  if (userProfiles_) userProfiles_->SaveToFile(engine_.get());
+  SavePlayerProgress(this);
   userProfiles_ = nullptr;
   levelRecords_ = nullptr;
   highScores_ = nullptr;

@@ -4,6 +4,7 @@
 #include "foundation/Routines.h"
 #include "platform/InputConstants.h"
 #include "shell/PlayerDataInterfaces.h"
+#include "shell/PlayerProgress.h"
 
 namespace {
 
@@ -222,6 +223,5 @@ void TGameScreenUserProfiles::DeleteSelectedProfile() {
 }
 
 void TGameScreenUserProfiles::SaveProfiles() {
-  if (Ref<IUserProfileCollection> profiles = owner_ ? owner_->GetUserProfiles() : nullptr)
-    profiles->SaveToFile(GetEngine());
+  SavePlayerProgress(owner_);
 }

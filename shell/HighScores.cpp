@@ -326,13 +326,13 @@ void THighScores::LoadFromFile(IEngine* engine, bool fromProgramFolder) {
       count += tables_->GetItem(Variant(i))->GetRecords()->Count();
     return count;
   };
-  LoadPlayerOrDefaultObject(engine, *this, HighScoresFileName, HighScoresKey, "high scores",
+  LoadPlayerOrDefaultObject(engine, *this, HighScoresFileName, FileKeys().highScores, "high scores",
                             kHighScoresShape, held, fromProgramFolder);
 }
 
 void THighScores::SaveToFile(IEngine* engine) {
   if (Ref<IHierStorageRoot> storage = CreateXmlStorage("highscores")) {
     storage->SaveObject(this);
-    SavePlayerDocument(engine, storage, HighScoresFileName, HighScoresKey);
+    SavePlayerDocument(engine, storage, HighScoresFileName, FileKeys().highScores);
   }
 }

@@ -6,8 +6,8 @@
 //
 // A record holds exactly the values its table declares. "Player" says whose it is; a
 // record whose "Const" is "yes" is a preset row that belongs to nobody. They are kept in
-// "highscores.dat" (enciphered with HighScoresKey), read from the preference folder or,
-// while the player has none, from the program folder, where the game ships its own:
+// "highscores.dat" (enciphered with the game's high scores key), read from the preference
+// folder or, while the player has none, from the program folder, where the game ships its own:
 //
 //   <highscores><recordtables><recordtable name="0"><records>
 //     <record name="Record7"><params>

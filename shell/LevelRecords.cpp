@@ -165,13 +165,13 @@ void TLevelRecords::LoadFromFile(IEngine* engine) {
         count += table->GetRecords()->Count();
     return count;
   };
-  LoadPlayerOrDefaultObject(engine, *this, LevelRecordsFileName, LevelRecordsKey, "level records",
-                            kLevelRecordsShape, held);
+  LoadPlayerOrDefaultObject(engine, *this, LevelRecordsFileName, FileKeys().levelRecords,
+                            "level records", kLevelRecordsShape, held);
 }
 
 void TLevelRecords::SaveToFile(IEngine* engine) {
   if (Ref<IHierStorageRoot> storage = CreateXmlStorage("highscores")) {
     storage->SaveObject(this);
-    SavePlayerDocument(engine, storage, LevelRecordsFileName, LevelRecordsKey);
+    SavePlayerDocument(engine, storage, LevelRecordsFileName, FileKeys().levelRecords);
   }
 }

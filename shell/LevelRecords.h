@@ -2,7 +2,7 @@
 // Level records: per named table and per level number, one record of named values (the
 // results of that level, held as text). The tables are declared by the game
 // (LevelRecordTableParams: "level_record_table={name=0}\level_record_table={name=1}");
-// they are kept in "records.dat" (enciphered with LevelRecordsKey), read from the
+// they are kept in "records.dat" (enciphered with the game's records key), read from the
 // preference folder or, while the player has none, from the program folder:
 //
 //   <highscores><levelrecordtables>

@@ -138,7 +138,7 @@ void TUserProfileCollection::LoadFromFile(IEngine* engine) {
   std::string path = PlayerFilePath(engine->GetPreferenceFolder(), UserProfilesFileName);
   const char* instead = "the game starts with no players";
   TPlayerFileLoad load = LoadPlayerFileObject(
-      path, LoadPlayerDocument(path, UserProfilesKey, instead), kUsersShape, *this,
+      path, LoadPlayerDocument(path, FileKeys().userProfiles, instead), kUsersShape, *this,
       [this] { return Count(); }, instead);
   if (!load.loaded) return;
   // The next save leaves out what was not taken: the file as it is stays beside it.
@@ -155,6 +155,6 @@ void TUserProfileCollection::LoadFromFile(IEngine* engine) {
 void TUserProfileCollection::SaveToFile(IEngine* engine) {
   if (Ref<IHierStorageRoot> storage = CreateXmlStorage("userprofiles")) {
     storage->SaveObject(this);
-    SavePlayerDocument(engine, storage, UserProfilesFileName, UserProfilesKey);
+    SavePlayerDocument(engine, storage, UserProfilesFileName, FileKeys().userProfiles);
   }
 }

@@ -2,7 +2,7 @@
 // The players: every profile has a name (its key, compared without case), per-player
 // settings ("ShowHints", ...) and one text in which the gameplay keeps the player's whole
 // progress; one profile is the current one. All of it lives in "users.dat" in the
-// preference folder (enciphered with UserProfilesKey), loaded at the start and saved
+// preference folder (enciphered with the game's players key), loaded at the start and saved
 // when the game ends:
 //
 //   <userprofiles current_user_profile_name="Ann">

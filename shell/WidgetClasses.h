@@ -102,6 +102,9 @@ class TAbstractWidget : public TPropertyObject, public virtual IWidget {
   void Draw(ISurface*, int32_t, int32_t) override {}
   Ref<ISurface> GetImage() override { return nullptr; }
   bool IsOpaqueOver(const TRect&) override { return false; }
+  // A rectangle, in the owner's child coordinates, that the widget as it is drawn now
+  // covers with pixels of full strength: nothing under it shows there. False for none.
+  virtual bool OpaqueCore(TRect&) { return false; }
 
   bool IsEnabled() override { return false; }
   void SetEnabled(bool) override {}
@@ -262,10 +265,13 @@ class TVisualWidget : public TAbstractWidget {
   // Whether the widget's pixels and rectangle follow its anchor rounded to the nearest
   // pixel (RoundHalfEven), never its fraction: then a move within the pixel changes nothing.
   virtual bool DrawnAtWholePixels() { return false; }
-  // Posts Rect, the widget's place now, to be redrawn. InPlace: the widget stayed where it
-  // was and only its looks changed; a class that knows which of its pixels can change
-  // then may post only those.
-  virtual void PostRedraw(const TRect& rect, bool inPlace);
+  // Posts Rect, the widget's place now (Shift takes the owner's child coordinates to
+  // Rect's), to be redrawn. InPlace: the widget stayed where it was and only its looks
+  // changed; a class that knows which of its pixels can change then may post only those.
+  virtual void PostRedraw(const TRect& rect, TPoint shift, bool inPlace);
+  // Posts Rect (screen coordinates; Shift takes the owner's child coordinates there) less
+  // what siblings drawn over the widget hide under pixels of full strength.
+  void PostUncovered(const TRect& rect, TPoint shift);
 
   // Packed: every frame's pass reads most of them.
   bool visible_ = false;
@@ -374,6 +380,8 @@ class TSimpleWidgetCollection : public TTypedCreationPersistItemCollection,
   int WidgetCount() const { return int(widgets_.size()); }
   // The widgets in order, for loops that call nothing that could change the list.
   const std::vector<IWidget*>& Widgets() const { return widgets_; }
+  // Each widget as the widget base (nothing for widgets of other kinds), beside Widgets.
+  const std::vector<TAbstractWidget*>& Bases() const { return bases_; }
   IWidget* WidgetAt(int index) const {
     return index >= 0 && index < int(widgets_.size()) ? widgets_[size_t(index)] : nullptr;
   }
@@ -514,9 +522,17 @@ class TVisualGroupWidget : public TGroupWidget {
   void Invalidate() override;
   void UpdateDirtyRects(bool forceOld, bool forceNew) override;
   void ReleaseOwner() override;
+  // Posts Rect, what a child at Z asks to be redrawn (Shift takes the children's
+  // coordinates to Rect's), less what the children drawn over it hide under pixels of
+  // full strength.
+  void PostUncovered(int32_t z, const TRect& rect, TPoint shift);
 
  protected:
   const TPropertyTable& Properties() override;
+  // Whether the children are drawn as they are, one over another in z order (or through
+  // a picture made so): then a child of full strength hides what lies under it. Classes
+  // built on the group may draw as they please.
+  virtual bool ChildrenHideWhatIsUnder() { return typeid(*this) == typeid(TVisualGroupWidget); }
   // A plain group draws its children from its anchor's nearest pixel; the classes built on
   // it may draw as they please, so they keep every move.
   bool DrawnAtWholePixels() override { return typeid(*this) == typeid(TVisualGroupWidget); }

@@ -607,6 +607,71 @@ bool TVisualGroupWidget::IsOpaqueOver(const TRect& rect) {
   return false;
 }
 
+namespace {
+
+constexpr int kMostUncoveredPieces = 8;
+
+// Rect less Hole, in at most four rectangles: the rows above and below the hole, and
+// beside it the parts of its rows left and right of it. Returns how many.
+int CutAway(const TRect& rect, const TRect& hole, TRect (&out)[4]) {
+  TRect shared;
+  if (!platform::IntersectRects(rect, hole, shared)) {
+    out[0] = rect;
+    return 1;
+  }
+  int n = 0;
+  if (rect.Top < shared.Top) out[n++] = TRect{rect.Left, rect.Top, rect.Right, shared.Top};
+  if (shared.Bottom < rect.Bottom)
+    out[n++] = TRect{rect.Left, shared.Bottom, rect.Right, rect.Bottom};
+  if (rect.Left < shared.Left) out[n++] = TRect{rect.Left, shared.Top, shared.Left, shared.Bottom};
+  if (shared.Right < rect.Right)
+    out[n++] = TRect{shared.Right, shared.Top, rect.Right, shared.Bottom};
+  return n;
+}
+
+// Every piece less Hole, as long as the pieces fit; a piece whose parts would not fit
+// stays whole (redrawn more than needed, never less).
+int CutAwayFromAll(TRect (&pieces)[kMostUncoveredPieces], int count, const TRect& hole) {
+  TRect kept[kMostUncoveredPieces];
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    TRect parts[4];
+    int made = CutAway(pieces[i], hole, parts);
+    if (n + made + (count - i - 1) > kMostUncoveredPieces) {
+      parts[0] = pieces[i];
+      made = 1;
+    }
+    for (int j = 0; j < made; ++j) kept[n++] = parts[j];
+  }
+  std::copy(kept, kept + n, pieces);
+  return n;
+}
+
+}  // namespace
+
+void TVisualGroupWidget::PostUncovered(int32_t z, const TRect& rect, TPoint shift) {
+  TRect pieces[kMostUncoveredPieces] = {rect};
+  int count = 1;
+  if (ChildrenHideWhatIsUnder() && children_->IsSorted()) {
+    // Sorted by z (the pass sorted them before it began): the children drawn over the
+    // poster are those at the end with a greater z.
+    const std::vector<TAbstractWidget*>& bases = children_->Bases();
+    const std::vector<IWidget*>& widgets = children_->Widgets();
+    for (size_t i = widgets.size(); i-- > 0 && count > 0;) {
+      if (widgets[i]->GetZ() <= z) break;
+      TRect core;
+      if (!bases[i] || bases[i]->IsDead()) continue;
+      // The cheap test first: most children lie nowhere near.
+      if (!platform::IntersectRects(platform::OffsetRect(widgets[i]->GetRect(), shift.X, shift.Y),
+                                    rect, core))
+        continue;
+      if (!bases[i]->OpaqueCore(core)) continue;
+      count = CutAwayFromAll(pieces, count, platform::OffsetRect(core, shift.X, shift.Y));
+    }
+  }
+  for (int i = 0; i < count; ++i) AddDirtyRect(pieces[i]);
+}
+
 void TVisualGroupWidget::Draw(ISurface* surface, int32_t x, int32_t y) {
   if (!surface) return;
   // A group made translucent after loading is drawn through one picture as well: drawn

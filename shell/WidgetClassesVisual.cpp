@@ -67,7 +67,7 @@ void TVisualWidget::UpdateDirtyRects(bool forceOld, bool forceNew) {
     TRect r = platform::OffsetRect(GetRect(), -int64_t(origin.X), -int64_t(origin.Y));
     newRect_ = r;
     const bool inPlace = wasVisible_ && !changed_ && !initialPost_ && !forceOld && !forceNew;
-    PostRedraw(r, inPlace);
+    PostRedraw(r, TPoint{-origin.X, -origin.Y}, inPlace);
     invalidated_ = true;
   }
   initialPost_ = false;
@@ -77,8 +77,26 @@ void TVisualWidget::UpdateDirtyRects(bool forceOld, bool forceNew) {
   wasVisible_ = visible;
 }
 
-void TVisualWidget::PostRedraw(const TRect& rect, bool) {
-  owner_->AddDirtyRect(rect);
+void TVisualWidget::PostRedraw(const TRect& rect, TPoint shift, bool inPlace) {
+  // Covers pay off for a widget that changes in place frame after frame; a move, a show
+  // or a forced redraw happens once and is posted whole.
+  if (inPlace)
+    PostUncovered(rect, shift);
+  else
+    owner_->AddDirtyRect(rect);
+}
+
+void TVisualWidget::PostUncovered(const TRect& rect, TPoint shift) {
+  // Looking for covers costs a pass over the siblings drawn later: small rectangles are
+  // posted whole.
+  constexpr int64_t kLeastCutArea = 2048;
+  TVisualGroupWidget* group = int64_t(rect.Width()) * rect.Height() >= kLeastCutArea
+                                  ? InterfaceCast<TVisualGroupWidget>(owner_)
+                                  : nullptr;
+  if (group)
+    group->PostUncovered(z_, rect, shift);
+  else
+    owner_->AddDirtyRect(rect);
 }
 
 // The properties themselves are the base widget's, over the virtual accessors.

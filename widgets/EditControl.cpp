@@ -11,6 +11,8 @@ namespace {
 constexpr char32_t kBackspace = 8;
 const std::string kText = "text";
 const std::string kTextAlign = "textalign";
+// A placeholder is drawn at this share of the text's own opacity.
+constexpr int32_t kPlaceholderPercent = 45;
 
 std::u32string CharsOf(std::string_view utf8) {
   std::u32string chars;
@@ -70,7 +72,9 @@ void TEditControl::SaveValue(const Ref<IHierStorage>& node) {
 }
 
 void TEditControl::SaveToXml(const Ref<IHierStorage>& node) {
-  // The caret is saved where the file had it, not where the text has moved it.
+  // The caret is saved where the file had it, not where the text has moved it, and the
+  // text as opaque as the file drew it.
+  if (textChild_) textChild_->SetTransparentLevel(textLevel_);
   if (textChild_ && cursorChild_) {
     cursorChild_->SetAnchorLeft(textChild_->GetAnchorLeft() - cursorOffset_.X);
     cursorChild_->SetAnchorTop(textChild_->GetAnchorTop() - cursorOffset_.Y);
@@ -102,7 +106,10 @@ void TEditControl::SetDefaultValue(bool value) {
 void TEditControl::SetOwner(IWidgetOwner* owner) {
   TControlWidget::SetOwner(owner);
   defaultValue_ = true;
-  textChild_ = Supports<ITextWidget>(Ref<IWidget>(Child("text")));
+  Ref<ITextWidget> text = Supports<ITextWidget>(Ref<IWidget>(Child("text")));
+  // Attached again, the child may be drawn faint by this field already.
+  if (text && text != textChild_) textLevel_ = text->GetTransparentLevel();
+  textChild_ = text;
   cursorChild_ = Ref<IWidget>(Child("cursor"));
   cursorOffset_ = TPoint{};
   if (textChild_ && cursorChild_) {
@@ -114,6 +121,7 @@ void TEditControl::SetOwner(IWidgetOwner* owner) {
 }
 
 void TEditControl::ReleaseOwner() {
+  if (textChild_) textChild_->SetTransparentLevel(textLevel_);
   textChild_ = nullptr;
   cursorChild_ = nullptr;
   TControlWidget::ReleaseOwner();
@@ -125,7 +133,11 @@ void TEditControl::ReleaseOwner() {
 void TEditControl::Layout() {
   std::string text = TextUtf8();
   // The text child translates what it is given: the typed text goes in as it is.
-  if (textChild_) textChild_->SetProperty(kText, Variant(LiteralText(text)));
+  if (textChild_) {
+    textChild_->SetProperty(kText, Variant(LiteralText(text)));
+    textChild_->SetTransparentLevel(defaultValue_ ? textLevel_ * kPlaceholderPercent / 100
+                                                  : textLevel_);
+  }
   if (!cursorChild_) return;
   cursorChild_->SetVisible(focused_);
   if (!textChild_) return;
@@ -136,11 +148,13 @@ void TEditControl::Layout() {
     x += room / 2;
   else if (align == "right")
     x += room;
-  std::string before = Utf8Of(std::u32string_view(text_).substr(0, size_t(cursor_)));
+  // Before a placeholder the caret stands where the first typed character will go.
+  const int32_t caret = defaultValue_ ? 0 : cursor_;
+  std::string before = Utf8Of(std::u32string_view(text_).substr(0, size_t(caret)));
   cursorChild_->SetAnchorLeft(double(x + textChild_->TextWidth(before)));
   // The caret after the glyph before it, at the place the file gave it beside the text.
   TRect glyph;
-  if (textChild_->GetCharRect(cursor_, glyph)) {
+  if (textChild_->GetCharRect(caret, glyph)) {
     cursorChild_->SetAnchorLeft(double(int64_t(glyph.Right) - cursorOffset_.X));
     cursorChild_->SetAnchorTop(double(int64_t(glyph.Top) - cursorOffset_.Y));
   }

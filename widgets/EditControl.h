@@ -6,6 +6,8 @@
 // text is at its "max" length or because the text's font has no glyph for it.
 //
 // The text loaded from "value" is a placeholder: the first character typed replaces it.
+// While it is one, the text child draws it faint, so that it reads as a prompt and not as
+// text the player must delete.
 // With "capitalize" typed letters are upper-cased by Unicode's rules ("é" gives "É").
 
 #include <cstdint>
@@ -59,4 +61,6 @@ class TEditControl : public TControlWidget {
   Ref<IWidget> cursorChild_;
   TPoint cursorOffset_;
   bool defaultValue_ = false;
+  // The text child's own transparency, which typed text is drawn with.
+  int32_t textLevel_ = 255;
 };

@@ -11,6 +11,7 @@
 #include "foundation/InterfaceCast.h"
 #include "foundation/NameChecks.h"
 #include "foundation/XMLStorage.h"
+#include "widgets/LargestOpaqueRect.h"
 
 namespace {
 
@@ -171,6 +172,34 @@ bool TImageWidget::IsOpaqueOver(const TRect& rect) {
   TRect drawn = platform::OffsetRect(inside, int64_t(left) - source.Left,
                                      int64_t(top) - source.Top);
   return platform::IntersectRects(drawn, target, drawn) && platform::ContainsRect(drawn, rect);
+}
+
+bool TImageWidget::OpaqueCore(TRect& core) {
+  if (!IsVisible() || GetTransparentLevel() != 255 || drawMode_ != dmCopyRect) return false;
+  if (blendingMode_ != bmNormal && blendingMode_ != bmBltFast) return false;
+  TRect source;
+  if (!SourceRect(source)) return false;
+  // Drawn one picture pixel to one frame pixel only when the part is the widget's size.
+  if (source.Width() != width_ || source.Height() != height_) return false;
+  Ref<IImageResource> image = GetImageResource();
+  Ref<ISurface> bitmap = image ? image->GetSurface() : nullptr;
+  if (!bitmap) return false;
+  TOpaquePart& part = opaquePart_;
+  if (part.picture != bitmap.get() || part.pictureWidth != bitmap->GetWidth() ||
+      part.pictureHeight != bitmap->GetHeight() || part.source != source) {
+    part = TOpaquePart{bitmap.get(), bitmap->GetWidth(), bitmap->GetHeight(), source, {}, false};
+    // Finding the rectangle reads every pixel of the part once: in a whole screen's
+    // picture that would cost a frame of its own.
+    constexpr int64_t kMostPixelsSearched = 512 * 512;
+    if (!bitmap->GetHasAlpha() || int64_t(source.Width()) * source.Height() <= kMostPixelsSearched)
+      part.found = FindLargestOpaqueRect(*bitmap, source, part.opaque);
+  }
+  if (!part.found) return false;
+  const int32_t left = RoundHalfEven(anchorLeft_);
+  const int32_t top = RoundHalfEven(anchorTop_);
+  core = platform::OffsetRect(part.opaque, int64_t(left) - source.Left,
+                              int64_t(top) - source.Top);
+  return true;
 }
 
 bool TImageWidget::ContainsPoint(const TPoint& point, bool ignoreVisibility) {
@@ -558,16 +587,16 @@ void TBlinkWidget::FindBands(ISurface* bitmap) {
   bandsUsable_ = area * 4 <= int64_t(s.Width()) * s.Height() * 3;
 }
 
-void TBlinkWidget::PostRedraw(const TRect& rect, bool inPlace) {
+void TBlinkWidget::PostRedraw(const TRect& rect, TPoint shift, bool inPlace) {
   const TDrawnFrom now = DrawnFromNow();
   if (!(now == drawnFrom_)) {
     drawnFrom_ = now;
     FindBands(now.bitmap);
-    return TVisualWidget::PostRedraw(rect, inPlace);
+    return TVisualWidget::PostRedraw(rect, shift, inPlace);
   }
-  if (!inPlace || !bandsUsable_) return TVisualWidget::PostRedraw(rect, inPlace);
+  if (!inPlace || !bandsUsable_) return TVisualWidget::PostRedraw(rect, shift, inPlace);
   for (const TRect& band : bands_)
-    owner_->AddDirtyRect(platform::OffsetRect(band, rect.Left, rect.Top));
+    PostUncovered(platform::OffsetRect(band, rect.Left, rect.Top), shift);
 }
 
 // ---------------------------------------------------------------------------------------

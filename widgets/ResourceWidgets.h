@@ -59,6 +59,9 @@ class TImageWidget : public TResourceWidget {
   void Draw(ISurface* surface, int32_t x, int32_t y) override;
   // Copied at full strength from a picture without alpha, over the part it draws.
   bool IsOpaqueOver(const TRect& rect) override;
+  // Drawn at full strength in the normal way: the largest rectangle of pixels of full alpha
+  // of the part drawn (none looked for in a part with alpha larger than 512 x 512).
+  bool OpaqueCore(TRect& core) override;
   bool ContainsPoint(const TPoint& point, bool ignoreVisibility) override;
   // A changed name redraws.
   virtual void SetResourceName(const std::string& name);
@@ -83,6 +86,18 @@ class TImageWidget : public TResourceWidget {
   uint32_t fillColor_ = 0;
   uint8_t drawMode_ = dmCopyRect;
   uint8_t blendingMode_ = bmNormal;
+
+ private:
+  // The opaque rectangle of the part of the picture last asked about, relative to the
+  // picture: found once for each picture and part.
+  struct TOpaquePart {
+    const ISurface* picture = nullptr;
+    int32_t pictureWidth = 0, pictureHeight = 0;
+    TRect source;
+    TRect opaque;
+    bool found = false;
+  };
+  TOpaquePart opaquePart_;
 };
 
 // An image run by a clock of four states: a start delay, the run, a cycle delay between
@@ -230,7 +245,7 @@ class TBlinkWidget : public TCycleImageWidget {
 
   // Only its transparency changes while it runs, and pixels of alpha 0 stay as they are at
   // any level: redrawn in place, it posts just the bands of rows where its picture shows.
-  void PostRedraw(const TRect& rect, bool inPlace) override;
+  void PostRedraw(const TRect& rect, TPoint shift, bool inPlace) override;
 
   int32_t loopsCount_ = 0;
   // The loops a run starts with: a restart plays them all again.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/EngineSurface.h"
 #include "foundation/CheckedMath.h"
 #include "foundation/Warnings.h"
 #include "foundation/XmlAttributes.h"
@@ -57,9 +58,13 @@ bool TWorkSurface::Make(IEngine* engine) {
 }
 
 void TWorkSurface::Resize(int32_t width, int32_t height, int32_t capacityWidth,
-                          int32_t capacityHeight) {
+                          int32_t capacityHeight, TFresh fresh) {
   if (capacityWidth != askedWidth_ || capacityHeight != askedHeight_) {
-    surface_->SetSize(capacityWidth, capacityHeight);
+    auto* own = InterfaceCast<TSurface>(surface_.get());
+    if (own && fresh == TFresh::ClearedByCaller)
+      own->SetSizeForOverwrite(capacityWidth, capacityHeight);
+    else
+      surface_->SetSize(capacityWidth, capacityHeight);
     askedWidth_ = capacityWidth;
     askedHeight_ = capacityHeight;
   }
@@ -69,19 +74,19 @@ void TWorkSurface::Resize(int32_t width, int32_t height, int32_t capacityWidth,
   surface_->SetClipRect(true, Rect());
 }
 
-bool TWorkSurface::Fit(IEngine* engine, int32_t width, int32_t height) {
+bool TWorkSurface::Fit(IEngine* engine, int32_t width, int32_t height, TFresh fresh) {
   if (!Make(engine)) return false;
   width = std::max(width, 0);
   height = std::max(height, 0);
-  Resize(width, height, std::max(width, askedWidth_), std::max(height, askedHeight_));
+  Resize(width, height, std::max(width, askedWidth_), std::max(height, askedHeight_), fresh);
   return true;
 }
 
-bool TWorkSurface::FitExactly(IEngine* engine, int32_t width, int32_t height) {
+bool TWorkSurface::FitExactly(IEngine* engine, int32_t width, int32_t height, TFresh fresh) {
   if (!Make(engine)) return false;
   width = std::max(width, 0);
   height = std::max(height, 0);
-  Resize(width, height, width, height);
+  Resize(width, height, width, height, fresh);
   return true;
 }
 
@@ -104,7 +109,9 @@ uint32_t TWorkSurface::Pixel(int32_t x, int32_t y) const {
 
 void DrawWidgetPicture(IWidget* widget, IEngine* engine, TWorkSurface& picture) {
   if (!widget) return picture.Release();
-  if (!picture.FitExactly(engine, widget->GetWidth(), widget->GetHeight())) return;
+  if (!picture.FitExactly(engine, widget->GetWidth(), widget->GetHeight(),
+                          TWorkSurface::TFresh::ClearedByCaller))
+    return;
   picture.Clear();
   if (picture.Width() == 0 || picture.Height() == 0) return;
   widget->Draw(picture.Get(), RoundHalfEven(widget->GetAnchorLeft() - widget->GetLeft()),
@@ -164,7 +171,8 @@ void TTransformWidget::EnsureSurface() {
   bool had = bool(surface_);
   int32_t oldWidth = surface_.Width(), oldHeight = surface_.Height();
   // Without an engine the surface stays empty.
-  if (!surface_.Fit(Engine(), width, height)) return;
+  // A new or resized surface is always cleared below before it is rebuilt.
+  if (!surface_.Fit(Engine(), width, height, TWorkSurface::TFresh::ClearedByCaller)) return;
   if (!had || surface_.Width() != oldWidth || surface_.Height() != oldHeight) needsRepaint_ = true;
   if (!needsRepaint_) return;
   surface_.Clear();

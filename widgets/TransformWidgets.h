@@ -25,9 +25,13 @@
 // that are read whole).
 class TWorkSurface {
  public:
+  // What a surface made anew holds: zeroes, or nothing yet for a caller that clears the
+  // part in use before anything reads it (its pages can then be made present ahead).
+  enum class TFresh { Zeroed, ClearedByCaller };
+
   // False without an engine or a surface.
-  bool Fit(IEngine* engine, int32_t width, int32_t height);
-  bool FitExactly(IEngine* engine, int32_t width, int32_t height);
+  bool Fit(IEngine* engine, int32_t width, int32_t height, TFresh fresh = TFresh::Zeroed);
+  bool FitExactly(IEngine* engine, int32_t width, int32_t height, TFresh fresh = TFresh::Zeroed);
   void Release();
   // Every pixel of the part in use to 0.
   void Clear();
@@ -42,7 +46,8 @@ class TWorkSurface {
 
  private:
   bool Make(IEngine* engine);
-  void Resize(int32_t width, int32_t height, int32_t capacityWidth, int32_t capacityHeight);
+  void Resize(int32_t width, int32_t height, int32_t capacityWidth, int32_t capacityHeight,
+              TFresh fresh);
 
   Ref<ISurface> surface_;
   int32_t width_ = 0, height_ = 0;

@@ -68,6 +68,7 @@ void HeadlessPlatform::Present(const Frame& frame) {
   auto copy = [&](const Rect& r) {
     Rect c = OnFrame(frame, r);
     if (c.Empty() || !ShownPixels()) return;
+    sentPixels_ += uint64_t(c.Width()) * uint64_t(c.Height());
     for (int32_t y = c.Top; y < c.Bottom; ++y) {
       const uint32_t* from = frame.pixels + size_t(y) * size_t(frame.stride) + size_t(c.Left);
       std::copy(from, from + c.Width(),

@@ -85,6 +85,8 @@ class HeadlessPlatform final : public Platform,
   // nothing dirty is not shown unless the window needs drawing again.
   uint32_t PresentCount() const { return presents_; }
   uint32_t DisplayCount() const { return displays_; }
+  // The pixels of every frame handed to the display so far: what a window would copy.
+  uint64_t SentPixels() const { return sentPixels_; }
   // What a window system would report: the window lost its picture or changed size.
   void Expose() { schedule_.RepaintNext(); }
   const std::vector<std::string>& OpenedDocuments() const { return opened_; }
@@ -110,6 +112,7 @@ class HeadlessPlatform final : public Platform,
   Size shownSize_;
   uint32_t presents_ = 0;
   uint32_t displays_ = 0;
+  uint64_t sentPixels_ = 0;
   uint32_t now_ = 0;
   uint32_t frameInterval_ = kDefaultFrameInterval;
   std::string clipboard_;

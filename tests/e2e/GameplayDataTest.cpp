@@ -321,7 +321,7 @@ TEST_F(GameplayData, PanelsHoldTheSampleScenesObjects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenes.front());
     Ref<IPanelManager> manager =
-        Supports<IPanelManager>(CreateNamedObject(PanelManagerName(c.kind)));
+        Supports<IPanelManager>(CreateNamedObject(PanelManagerName(TLevelKind(c.kind))));
     auto* framework = dynamic_cast<TAbstractPanelManager*>(manager.get());
     ASSERT_TRUE(framework);
     manager->Bind(owner.get(), -1);

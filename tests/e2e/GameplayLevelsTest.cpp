@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "foundation/GameDeclarations.h"
 #include "foundation/GeneralClasses.h"
@@ -68,7 +69,7 @@ class GameplayLevels : public SampleGameFixture {
     const int kind = task->GetTaskType();
     BindPanel(kind);
     SetRandomSeed(1);
-    level = Supports<TAbstractLevelManager>(CreateNamedObject(LevelManagerName(kind)));
+    level = Supports<TAbstractLevelManager>(CreateNamedObject(LevelManagerName(TLevelKind(kind))));
     ASSERT_TRUE(level);
     owner->SetLevelManager(Ref<ILevelManager>(level.get()));
     level->Init(owner.get());
@@ -82,7 +83,7 @@ class GameplayLevels : public SampleGameFixture {
     panel->GetChildren()->Clear();
     panel->SetPanelManager(nullptr);
     if (kind == 5) return;  // a quest lists nothing
-    std::string name(PanelManagerName(kind));
+    std::string name(PanelManagerName(TLevelKind(kind)));
     Ref<IPanelManager> manager = Supports<IPanelManager>(CreateNamedObject(name));
     if (!manager) manager = Supports<IPanelManager>(CreateNamedObject("PanelManagerHiddenShapes"));
     ASSERT_TRUE(manager);
@@ -466,4 +467,68 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     EXPECT_FALSE(game->FindWidget("win")) << "the message outlives its close-up";
   }
   EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
+}
+
+// A names panel that shows fewer lines than the level lists: as names are found, the names
+// beyond its extent move into view, are seen, and their objects take presses (the play
+// screen is asked to enable them), till the level is won; whichever way the columns close
+// up.
+TEST_F(GameplayLevels, NamesBeyondThePanelComeIntoViewTillTheLastIsFound) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Ref<IItemListPanelWidget> panel = owner->GetPanelManager();
+  ASSERT_TRUE(panel);
+  Ref<IWidget> animations = owner->GetWidgetGroup(gkAnimation);
+  for (int addType : {1, 2}) {
+    for (int columns : {1, 2, 4}) {
+      SCOPED_TRACE("add type " + std::to_string(addType) + ", " + std::to_string(columns) +
+                   " columns");
+      panel->SetProperty("names_max_columns_num", Variant(columns));
+      panel->SetProperty("names_items_add_type", Variant(addType));
+      ASSERT_NO_FATAL_FAILURE(Play("c1_lantern", "t2"));
+      CatchDolls("market");
+      Ref<IPanelManager> manager = panel->GetPanelManager();
+      auto names = Entries("market", "ho_names");
+      std::vector<bool> found(names.size(), false);
+      std::set<std::string> enabled;
+      for (auto& [object, location] : names)
+        if (Target t = At(object, location); t.widget && t.widget->IsMouseStop())
+          enabled.insert(object);
+      owner->TakeCalls();
+      for (size_t round = 0; round < names.size(); ++round) {
+        // A hand presses what the scene lets it press, once its line is in sight.
+        bool pressed = false;
+        std::string left;
+        for (size_t i = 0; i < names.size() && !pressed; ++i) {
+          if (found[i]) continue;
+          Target t = At(names[i].first, names[i].second);
+          left += names[i].first + " ";
+          Ref<IWidget> line = manager->GetItemWidget(t.object);
+          if (!enabled.count(names[i].first) || !line || !line->IsVisible()) continue;
+          EXPECT_LE(line->GetLeft() + line->GetWidth(), 12 + columns * 210 + 1)
+              << names[i].first << "'s line stands beyond the panel";
+          pressed = found[i] = Click(t);
+        }
+        ASSERT_TRUE(pressed) << "no listed object takes a press; left: " << left;
+        for (int frame = 0; frame < 120; ++frame) {
+          animations->Process(16);
+          animations->UpdateDirtyRects(false, false);
+          panel->Process(16);
+          panel->UpdateDirtyRects(false, false);
+          level->Update();
+        }
+        // The screen enables the object, and on a shared line its namesakes too.
+        for (const std::string& call : owner->TakeCalls()) {
+          if (call.rfind("EnableSceneObject(", 0) != 0) continue;
+          const std::string name = call.substr(18, call.find(',') - 18);
+          Ref<IWidget> line;
+          for (auto& [object, location] : names)
+            if (object == name) line = manager->GetItemWidget(At(object, location).object);
+          for (auto& [object, location] : names)
+            if (object == name || (line && manager->GetItemWidget(At(object, location).object) == line))
+              enabled.insert(object);
+        }
+      }
+      EXPECT_TRUE(RunUntilAllFound());
+    }
+  }
 }

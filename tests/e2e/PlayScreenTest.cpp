@@ -23,7 +23,10 @@
 #include "engine/Engine.h"
 #include "foundation/MultiLanguages.h"
 #include "foundation/Routines.h"
+#include "platform/InputConstants.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "screens/Tv2GameScreenGame.h"
+#include "screens/Tv2PlayFeatures.h"
 #include "shell/WidgetFactories.h"
 #include "tests/e2e/SampleGameFixture.h"
 #include "tests/support/FakeAudio.h"
@@ -349,7 +352,7 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
 // title, and a six-digit score.
 TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
-  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash"};
+  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash", "hint_dolls_amulet"};
   const std::string marker = "instance_hint=";
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(SAMPLE_GAME_DIR) + "/data/scenes")) {
@@ -422,6 +425,17 @@ TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
     start->SetDead(true);
     animations->GetChildren()->RemoveDead();
   }
+}
+
+// The game's data puts the panel and the hint button where the rules measured from before
+// they were read from it: the scene ends at y 675, the hint flies from (55, 728).
+TEST_F(PlayScreen, LayoutReadFromTheDataIsTheGames) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel());
+  const TPlayLayout& layout = screen->Features().widgets.layout;
+  EXPECT_EQ(layout.sceneEndBelowUi, 56);
+  EXPECT_EQ(layout.panelTop, 675);
+  EXPECT_EQ(layout.hintButton.X, 55);
+  EXPECT_EQ(layout.hintButton.Y, 728);
 }
 
 // The panel's pictures show whole, at their own sizes (a picture widget cuts, it does not
@@ -794,6 +808,70 @@ TEST_F(Misses, OnTheGardensPaintedCanCountsAndIsAnswered) {
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
 }
 
+// Presses over the whole of a level, its close-ups and all: each that counts as a mistake
+// is answered where it was made, and the answer shows on the display there (red over what
+// was drawn), above every layer of the scene.
+class EveryMissShows : public Misses {
+ protected:
+  void Sweep(const char* caseName, const char* task, const char* participant) {
+    ASSERT_NO_FATAL_FAILURE(StartTask(caseName, task, participant, "5999000"));
+    run.Wait(3000);
+    int misses = 0;
+    for (int32_t y = 20; y < 660 && run.TopScreen() == "GS_Game"; y += 61)
+      for (int32_t x = 15; x < 1024 && run.TopScreen() == "GS_Game"; x += 83) {
+        const int before = screen->Features().scores.WrongClicks();
+        const uint32_t drawn = run.Pixel(x, y);
+        run.Click({x, y});
+        if (screen->Features().scores.WrongClicks() == before) {
+          run.Wait(700);
+          continue;
+        }
+        ++misses;
+        EXPECT_TRUE(Answered({x, y})) << "at " << x << "," << y;
+        run.Wait(50);
+        bool seen = false;
+        for (int32_t dy = -20; dy <= 20 && !seen; dy += 4)
+          for (int32_t dx = -20; dx <= 20 && !seen; dx += 4) {
+            const uint32_t pixel =
+                run.Pixel(std::clamp(x + dx, 0, 1023), std::clamp(y + dy, 0, 767));
+            seen = pixel != drawn && (pixel >> 16 & 255) > 200 && (pixel >> 8 & 255) < 80;
+          }
+        EXPECT_TRUE(seen) << "nothing red shows at " << x << "," << y;
+        run.Wait(650);
+      }
+    EXPECT_GT(misses, 20) << "the sweep pressed where nothing is";
+  }
+};
+
+TEST_F(EveryMissShows, InTheGarden) { Sweep("c1_lantern", "t3", "milo"); }
+TEST_F(EveryMissShows, InTheClockTower) { Sweep("stylist_case", "t4", ""); }
+TEST_F(EveryMissShows, InTheAtelier) { Sweep("c1_lantern", "t1", "odile"); }
+
+// A hand that presses on the lawn and lets go over the panel still made a miss on the
+// lawn: it is answered where the press was, not under the panel where nothing shows.
+TEST_F(Misses, AMissLetGoOverThePanelIsAnsweredWhereItWasPressed) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("c1_lantern", "t3", "milo"));
+  run.Wait(3000);
+  const TPoint pressed{470, 600}, released{476, 700};
+  platform::HeadlessPlatform& platform = run.Platform();
+  platform.WarpCursor(pressed);
+  platform.PostEvent(platform::MouseEvent(input::kMouseMove, pressed.X, pressed.Y, 0));
+  run.Step();
+  platform.PostEvent(platform::MouseEvent(input::kLeftButtonDown, pressed.X, pressed.Y,
+                                          platform::kMouseFlagLeft));
+  run.Step();
+  platform.WarpCursor(released);
+  platform.PostEvent(platform::MouseEvent(input::kMouseMove, released.X, released.Y,
+                                          platform::kMouseFlagLeft));
+  run.Step();
+  platform.PostEvent(platform::MouseEvent(input::kLeftButtonUp, released.X, released.Y, 0));
+  run.Step();
+  run.StepFrame();
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
+  EXPECT_TRUE(Answered(pressed));
+  EXPECT_FALSE(Answered(released));
+}
+
 TEST_F(Misses, AWrongPlaceWithAThingInHandIsNoMiss) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", ""));
   run.Wait(3000);
@@ -807,4 +885,168 @@ TEST_F(Misses, AWrongPlaceWithAThingInHandIsNoMiss) {
   EXPECT_FALSE(Answered(spot));
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), left) << "nothing placed";
+}
+
+
+// The parlour placed by hand, thing after thing from the panel's first slot: what is carried
+// shows a count only while the thing has places left (the vase's two, then one; the
+// portrait's none); once the panel is empty, the goal line names the thing still wanted
+// and where it lies, and the hint points there.
+TEST_F(PlayScreen, ParlourTellsWhatIsLeftOnceThePanelIsEmpty) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", "", "600000"));
+  run.Wait(3000);
+  auto goal = [&] {
+    return TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString());
+  };
+  EXPECT_EQ(goal(), TranslateText("%goal_parlour%"));
+  auto badge = [&]() -> std::string {
+    Ref<IWidget> carried = screen->GetCarriedItem();
+    Ref<IWidget> text = carried ? carried->FindWidget("inner/count_text") : nullptr;
+    Ref<IWidget> bar = carried ? carried->FindWidget("inner/count_bar") : nullptr;
+    if (!text || !bar || !text->IsVisible() || !bar->IsVisible()) return "none";
+    return text->GetProperty("text").ToString();
+  };
+  int placed = 0;
+  for (int step = 0; step < 12 && screen->GetLevelManager()->LeftToFindCount() > 1; ++step) {
+    if (!screen->Features().carried.IsCarrying()) run.Click({192, 720});
+    ASSERT_TRUE(screen->Features().carried.IsCarrying()) << "the panel's first slot is empty";
+    const std::string name = screen->GetCurrentObject()->GetName();
+    run.Move({500, 420});
+    Ref<IWidget> place;
+    for (const char* location : {"_l1", "_l2"})
+      if (Ref<IWidget> p = Widget("objects_group/" + name + location); p && !p->IsVisible()) {
+        place = p;
+        break;
+      }
+    ASSERT_TRUE(place) << name << " has no open place";
+    if (name == "vase") {
+      EXPECT_EQ(badge(), place->GetName() == "vase_l1" ? "2" : "1") << "places left";
+    } else {
+      EXPECT_EQ(badge(), "none") << name << " has one place";
+    }
+    run.Click({int32_t(place->GetAnchorLeft()), int32_t(place->GetAnchorTop())});
+    run.Wait(1500);
+    ++placed;
+  }
+  EXPECT_EQ(placed, 10) << "nine things, the vase twice";
+  EXPECT_FALSE(screen->Features().carried.IsCarrying());
+  EXPECT_EQ(goal(), TranslateText("%goal_parlour_thimble%"));
+  // The hint points at the drawer that holds it.
+  run.Wait(30000);
+  run.Click({55, 728});
+  EXPECT_TRUE(Widget("animation_group/hint_scenario_sewing_drawer_l1"));
+  // Taken from the drawer and put in its place, it leaves the dolls' goal.
+  run.Wait(3000);
+  run.Click({150, 520});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  EXPECT_EQ(screen->GetCurrentObject()->GetName(), "thimble");
+  EXPECT_EQ(badge(), "none");
+  run.Click({420, 520});
+  run.Wait(1500);
+  EXPECT_EQ(goal(), TranslateText("%goal_dolls%"));
+}
+
+// The cellar by hand: the key from the crate into the door's lock; the goal then names the
+// one shelf of many that hides the lamp; the lamp hung on its hook stays in view, the
+// results coming only after a moment.
+TEST_F(PlayScreen, CellarLampIsSeenHangingBeforeTheResults) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t6", "", "600000"));
+  run.Wait(3000);
+  run.Click({400, 540});
+  run.Move({860, 300});
+  run.Click({880, 300});
+  run.Wait(2500);
+  EXPECT_EQ(TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString()),
+            TranslateText("%goal_cellar_shelf%"));
+  run.Click({650, 200});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  run.Move({300, 200});
+  run.Click({200, 146});
+  ASSERT_FALSE(screen->Features().carried.IsCarrying()) << "the lamp is on its hook";
+  Ref<IWidget> lamp = Widget("objects_group/oil_lamp_l1");
+  ASSERT_TRUE(lamp);
+  EXPECT_TRUE(lamp->IsVisible());
+  run.Wait(300);
+  EXPECT_EQ(TranslateText(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString()),
+            TranslateText("%goal_cellar_lit%"));
+  run.Wait(1200);
+  EXPECT_EQ(run.TopScreen(), "GS_Game") << "the results came over the lamp's hanging";
+  ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 8000));
+}
+
+// A hint used, the orb shows its recharge: dimmed, with a pie that refills it clockwise
+// from its top over the charge's time; charged, the pie is gone and the orb is whole.
+TEST_F(PlayScreen, HintOrbShowsItsRecharge) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
+  run.Wait(3000);
+  Ref<IWidget> charge = Widget("ui_group/hint_group/charge");
+  ASSERT_TRUE(charge);
+  EXPECT_FALSE(charge->IsVisible()) << "charged at the start";
+  run.Click({55, 728});
+  ASSERT_EQ(screen->Features().hint.Used(), 1);
+  // The charge starts once the hint's flight to its target has ended.
+  ASSERT_TRUE(run.WaitFor([&] { return charge->IsVisible(); }, 5000));
+  const double early = charge->GetProperty("startangle").ToDouble();
+  EXPECT_LT(early, 0) << "just begun, from the top";
+  const uint32_t dimmed = run.Pixel(40, 740);  // left of the orb's middle, not refilled yet
+  run.Wait(14000);
+  const double later = charge->GetProperty("startangle").ToDouble();
+  EXPECT_GT(later, early + 90) << "it fills as the charge grows";
+  EXPECT_FALSE(Widget("ui_group/hint_group/button_hint")->IsEnabled());
+  ASSERT_TRUE(run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); },
+                          30000));
+  run.Wait(100);
+  EXPECT_FALSE(charge->IsVisible());
+  EXPECT_NE(run.Pixel(40, 740), dimmed) << "the whole orb is back";
+}
+
+// The atelier's three dolls and the amulet: the crystal glows for whichever doll the mouse
+// comes near (a hundred pixels off already), each doll showing as the mouse nears it, not
+// only the one the amulet was last given. With only dolls left, the hint says it cannot
+// find them; the level left, the map's line says dolls.
+TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
+  run.Wait(3000);
+  run.Click({823, 722});
+  ASSERT_TRUE(screen->Features().amulet.IsActive());
+  auto shine = [&] {
+    Ref<ICursor> cursor = screen->Features().cursor.Current();
+    Ref<IWidget> widget = cursor ? cursor->GetWidget()->FindWidget("shine") : nullptr;
+    return widget ? uint32_t(widget->GetProperty("fillcolor").ToInt()) : 0u;
+  };
+  run.Move({900, 150});
+  const uint32_t far = shine();
+  for (const char* name : {"doll_moth_l1", "doll_rose_a_l1", "doll_rose_b_l1"}) {
+    SCOPED_TRACE(name);
+    Ref<IWidget> doll = Widget(std::string("objects_group/") + name);
+    ASSERT_TRUE(doll);
+    const TPoint at{int32_t(doll->GetAnchorLeft()), int32_t(doll->GetAnchorTop())};
+    run.Move({at.X + 100, at.Y});
+    EXPECT_GT(shine() >> 16 & 255, (far >> 16 & 255) + 60) << "the crystal glows";
+    run.Move({at.X + 15, at.Y});
+    EXPECT_GT(doll->GetTransparentLevel(), 150) << "the doll shows";
+    run.Move({900, 150});
+    EXPECT_LT(doll->GetTransparentLevel(), 10) << "and hides again";
+  }
+  run.Click({900, 150}, true);  // a right press ends the amulet
+  EXPECT_FALSE(screen->Features().amulet.IsActive());
+
+  for (const TPoint& shape : {TPoint{150, 200}, TPoint{330, 430}, TPoint{520, 300}, TPoint{700, 480},
+                              TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403},
+                              TPoint{792, 412}, TPoint{860, 484}, TPoint{800, 584}}) {
+    run.Click(shape);
+    run.Wait(300);
+  }
+  run.Wait(1500);
+  ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 3) << "only the dolls";
+  ASSERT_TRUE(run.WaitFor(
+      [&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
+  run.Click({55, 728});
+  EXPECT_EQ(Widget("texthint/text")->GetProperty("text").ToString(),
+            TranslateText("%hint_dolls_amulet%"));
+  run.Game()->CloseScreen(run.Game()->GetScreens()->GetScreen(Variant("GS_Game")).get(), nullptr);
+  ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() != "GS_Game"; }, 5000));
+  run.Wait(500);
+  EXPECT_EQ(task->GetParams()->GetValue("objects_left_dolls", Variant("")).ToString(), "yes");
+  EXPECT_EQ(task->GetParams()->GetValue("objects_left_count", Variant(0)).ToInt(), 3);
 }

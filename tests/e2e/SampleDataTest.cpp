@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,10 +28,11 @@
 #include "foundation/XmlAttributes.h"
 #include "gameplay/Tv2Declarations.h"
 #include "shell/HighScores.h"
-#include "tests/support/EngineHarness.h"
 #include "tests/e2e/SampleGameFixture.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/FakeResources.h"
 #include "tests/support/SampleGameEngine.h"
+#include "tests/support/ScopedFileKeys.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
@@ -45,19 +47,19 @@ class SampleData : public ::testing::Test {
   // The game's engine key, taken before the first harness installs its own.
   static std::string GameKey() {
     Tv2DeclarationsInit();
-    static const std::string key = EngineFileKey;
+    static const std::string key = FileKeys().engine;
     return key;
   }
   void SetUp() override {
     ASSERT_TRUE(h.Start());
-    harnessKey = EngineFileKey;
-    EditSettings().engineFileKey = gameKey;
+    gameKeys.emplace();
+    gameKeys->keys.engine = gameKey;
     before = std::filesystem::current_path();
     std::filesystem::current_path(SAMPLE_GAME_DIR);
     SetProgramFolder(std::string(SAMPLE_GAME_DIR) + "/");
   }
   void TearDown() override {
-    EditSettings().engineFileKey = harnessKey;
+    gameKeys.reset();
     if (!before.empty()) std::filesystem::current_path(before);
   }
   // The element of the program folder's game file at Path ("gamescreen" or "widget"
@@ -69,7 +71,7 @@ class SampleData : public ::testing::Test {
 
   std::string gameKey = GameKey();
   EngineHarness h;
-  std::string harnessKey;
+  std::optional<ScopedFileKeys> gameKeys;  // lent over the harness's own
   std::filesystem::path before;
 };
 

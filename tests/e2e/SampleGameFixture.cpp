@@ -36,7 +36,7 @@ class GameKeyEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     Tv2DeclarationsInit();
-    GameKey() = EngineFileKey;
+    GameKey() = FileKeys().engine;
   }
 };
 

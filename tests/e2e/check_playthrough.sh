@@ -4,9 +4,10 @@
 # where STORY is "case1" (case 1 done, as check_story.sh has it: after run 1) or "anew"
 # (the story started anew by the final comic, story_anew.sh: after runs 2 and 3). Always:
 # Mira current and timed, no Bram; the level records of timed play (table 0) hers, one for
-# every level won; her total in "users.dat" the sum of those levels' scores and their
-# bonuses (time from the records, hints and misses as the scripts make them), and her row
-# of the timed high scores at that total; "options.dat" holding the options.
+# every level won; her total the sum of those levels' scores and their bonuses (time from
+# the records, hints and misses as the scripts make them), in "users.dat" while the story
+# goes on (a story started anew starts from 0), and her row of the timed high scores at
+# that total; "options.dat" holding the options.
 set -u
 datatool=$1
 pref=$2
@@ -18,10 +19,10 @@ grep -q '<usergamedata [^>]*play_mode="0"' story.xml || fail "Mira's play is not
 # The levels won by then, in the order played, with the hints used and the
 # wrong clicks made in each: the atelier's one hint; no miss in a level won. The level
 # counter goes up by one a task settled and to the next ten for a new case (case 1 plays
-# levels 1 to 3, case 2 levels 10 to 12); starting the story anew keeps it.
+# levels 1 to 3, case 2 levels 10 to 12); a story started anew starts again at 1.
 case $story in
   case1) levels="1 2 3" hints="1 0 0" misses="0 0 0" level=10 ;;
-  anew) levels="1 2 3 10 11 12" hints="1 0 0 0 0 0" misses="0 0 0 0 0 0" level=12 ;;
+  anew) levels="1 2 3 10 11 12" hints="1 0 0 0 0 0" misses="0 0 0 0 0 0" level=1 ;;
   *) echo "$story: no such state of the story"; exit 1 ;;
 esac
 case $story in
@@ -60,12 +61,15 @@ expected=$(awk -v hints="$hints" -v misses="$misses" '
   { total += $2 + time_bonus($3) + count_bonus(h[NR]) + count_bonus(m[NR]) }
   END { print total }' records.txt)
 total=$(sed -n 's|.*<usergamedata[^>]* scores="\([0-9]*\)".*|\1|p' story.xml)
-[ "$total" = "$expected" ] || { echo "total $total, not the levels' $expected:"; cat records.txt; exit 1; }
+case $story in
+  case1) [ "$total" = "$expected" ] || { echo "total $total, not the levels' $expected:"; cat records.txt; exit 1; } ;;
+  *) [ "$total" = 0 ] || fail "the new story starts from $total, not from 0" ;;
+esac
 
 "$datatool" decipher @highscores "$pref/highscores.dat" highscores.xml > /dev/null || { echo "highscores.dat does not decipher"; exit 1; }
 "$datatool" check highscores.xml || exit 1
 sed -n 's|.*<recordtable name="0">\(.*\)</recordtable><recordtable name="1">.*|\1|p' highscores.xml |
-  grep -q "<param name=\"Score\">$total</param><param name=\"Player\">Mira</param>" ||
-  { echo "the timed high scores have no row of Mira's $total:"; cat highscores.xml; exit 1; }
+  grep -q "<param name=\"Score\">$expected</param><param name=\"Player\">Mira</param>" ||
+  { echo "the timed high scores have no row of Mira's $expected:"; cat highscores.xml; exit 1; }
 sh "$here/check_options.sh" "$datatool" "$pref" || exit 1
-echo "$story: Mira timed, level $level, $won levels recorded, total $total; high scores and options"
+echo "$story: Mira timed, level $level, $won levels recorded, total $total, high score $expected; options"

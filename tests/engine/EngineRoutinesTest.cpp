@@ -168,11 +168,11 @@ TEST(EngineRoutines, StartupParamsSetLanguageAndPreferenceFolder) {
   EXPECT_EQ(LanguageFileName, "lang\\de.lng");
   EXPECT_EQ(PreferenceFolderName, "Other");
   // A damaged file changes nothing.
-  LanguageFileName = "keep";
+  EditSettings().languageFileName = "keep";
   folder.Write("data/ini/startupParams.ini", "<params><param");
   ReadStartupParams();
   EXPECT_EQ(LanguageFileName, "keep");
-  LanguageFileName = oldLanguage;
+  EditSettings().languageFileName = oldLanguage;
   EditSettings().preferenceFolderName = oldFolder;
   ASSERT_EQ(chdir(cwd), 0);
 }

@@ -12,6 +12,7 @@
 #include "foundation/PlayerFiles.h"
 #include "foundation/RegistryRoutines.h"
 #include "foundation/SafeFile.h"
+#include "tests/support/ScopedFileKeys.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WarningCapture.h"
 
@@ -21,8 +22,7 @@ namespace {
 class GlobalOptionsStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedKey_ = GlobalOptionsKey;
-    EditSettings().globalOptionsKey = "p2xg9c0rw5ly7ke3q1nbzu";
+    keys_.keys.globalOptions = "p2xg9c0rw5ly7ke3q1nbzu";
     preferences_ = folder.Path().string();
     SetPreferenceFolderProvider([this] { return preferences_; });
     GlobalOptions().Unload();
@@ -31,7 +31,6 @@ class GlobalOptionsStore : public ::testing::Test {
     GlobalOptions().Unload();
     SetPreferenceFolderProvider(nullptr);
     SetSafeFileFaultHook(nullptr);
-    EditSettings().globalOptionsKey = savedKey_;
     EditSettings().globalOptionsInFile = true;
     SetRegistryFolder("");
   }
@@ -45,7 +44,7 @@ class GlobalOptionsStore : public ::testing::Test {
   std::string preferences_;
 
  private:
-  std::string savedKey_;
+  ScopedFileKeys keys_;
 };
 
 TEST_F(GlobalOptionsStore, OptionsSurviveAReloadByAFreshStore) {
@@ -98,13 +97,14 @@ TEST_F(GlobalOptionsStore, WhatTheStoreDoesNotReadIsSavedBackAsItWas) {
   };
   for (const char* xml : documents) {
     SCOPED_TRACE(xml);
-    folder.Write("options.dat",
-                 TCipher_Xtea(GlobalOptionsKey).CodeString(xml, kCipherEncipher, kFormatHex));
+    folder.Write(
+        "options.dat",
+        TCipher_Xtea(FileKeys().globalOptions).CodeString(xml, kCipherEncipher, kFormatHex));
     GlobalOptions().Unload();
     WarningCapture warnings;
     EXPECT_EQ(Get("MusicVolume"), "");
     ASSERT_TRUE(SetGlobalOption("SoundVolume", "70"));
-    std::string saved = TCipher_Xtea(GlobalOptionsKey)
+    std::string saved = TCipher_Xtea(FileKeys().globalOptions)
                             .CodeString(folder.Read("options.dat"), kCipherDecipher, kFormatHex);
     std::string kept(xml);
     kept.insert(kept.rfind("</"), "<SoundVolume>70</SoundVolume>");

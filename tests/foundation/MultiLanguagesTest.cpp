@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/EngineDeclarations.h"
 #include "foundation/GameDeclarations.h"
 #include "foundation/MultiLanguages.h"
 #include "foundation/ResourceReader.h"
@@ -79,10 +80,10 @@ class LanguageFiles : public ::testing::Test {
     savedFile_ = LanguageFileName;
     savedFolder_ = ProgramFolder();
     SetProgramFolder(folder.Path().string());
-    LanguageFileName = folder / "default.lng";
+    EditSettings().languageFileName = folder / "default.lng";
   }
   void TearDown() override {
-    LanguageFileName = savedFile_;
+    EditSettings().languageFileName = savedFile_;
     SetProgramFolder(savedFolder_);
     MultiLanguages()->ClearStrings();
   }
@@ -127,7 +128,7 @@ TEST_F(LanguageFiles, TheChosenLanguageOverridesTheDefaultKeyByKey) {
 TEST_F(LanguageFiles, WithoutStringsNothingLoads) {
   folder.Write("default.lng", "<language id=\"x\"/>");
   EXPECT_FALSE(LoadLanguage(""));
-  LanguageFileName = folder / "missing.lng";
+  EditSettings().languageFileName = folder / "missing.lng";
   EXPECT_FALSE(LoadLanguage(""));
   EXPECT_EQ(TranslateText("%anything%"), "");
 }

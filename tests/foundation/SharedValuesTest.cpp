@@ -7,6 +7,7 @@
 
 #include "foundation/CheckedMath.h"
 #include "foundation/EngineDeclarations.h"
+#include "foundation/FileKeys.h"
 #include "foundation/GameDeclarations.h"
 #include "foundation/Routines.h"
 #include "foundation/Variant.h"
@@ -43,11 +44,11 @@ TEST(Declarations, GameValuesReplaceTheDefaults) {
   struct Key {
     const std::string& key;
     size_t length;
-  } keys[] = {{EngineFileKey, 19},
-              {GlobalOptionsKey, 22},
-              {HighScoresKey, 22},
-              {LevelRecordsKey, 22},
-              {UserProfilesKey, 22}};
+  } keys[] = {{FileKeys().engine, 19},
+              {FileKeys().globalOptions, 22},
+              {FileKeys().highScores, 22},
+              {FileKeys().levelRecords, 22},
+              {FileKeys().userProfiles, 22}};
   for (const Key& k : keys) {
     EXPECT_EQ(k.key.size(), k.length) << k.key;
     int marks = 0;
@@ -60,6 +61,35 @@ TEST(Declarations, GameValuesReplaceTheDefaults) {
     }
     EXPECT_LE(marks, 1) << k.key;
   }
+}
+
+// The keys of the enciphered files are the game's, lent to the engine: without a lender
+// every key is empty, and a lender's keys are read until the keys before are lent again.
+TEST(Declarations, FileKeysAreLentByTheGame) {
+  const TFileKeys* before = LendFileKeys(nullptr);
+  for (const std::string* key :
+       {&FileKeys().engine, &FileKeys().globalOptions, &FileKeys().highScores,
+        &FileKeys().levelRecords, &FileKeys().userProfiles})
+    EXPECT_EQ(*key, "");
+  TFileKeys mine;
+  mine.globalOptions = "mine";
+  EXPECT_EQ(LendFileKeys(&mine), nullptr);
+  EXPECT_EQ(FileKeys().globalOptions, "mine");
+  EXPECT_EQ(LendFileKeys(before), &mine);
+}
+
+// Once the game has started the settings are only read: a change then stops the program
+// and names the mistake, rather than a value changing under its readers.
+TEST(DeclarationsDeathTest, SettingsAreReadOnlyOnceTheGameHasStarted) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EditSettings().frameInterval = FrameInterval;  // before the start: allowed
+  EXPECT_DEATH(
+      {
+        SealSettings();
+        EditSettings().frameInterval = 1;
+      },
+      "settings are read only once the game has started");
+  EXPECT_EQ(FrameInterval, 8) << "the sealed child's change stays in the child";
 }
 
 TEST(CheckedMath, RoundingAndTruncation) {

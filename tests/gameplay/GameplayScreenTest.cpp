@@ -61,10 +61,23 @@ TEST(ManagerNames, TablesAreIndexedByLevelKindAndBoundsChecked) {
   const char* panels[] = {"PanelManagerHiddenShapes", "PanelManagerHiddenNames",
                           "PanelManagerFindIdentical", "PanelManagerHiddenParts",
                           "PanelManagerFindPlaces"};
-  for (int kind = 0; kind < 6; ++kind) EXPECT_EQ(LevelManagerName(kind), levels[kind]);
-  for (int kind = 0; kind < 5; ++kind) EXPECT_EQ(PanelManagerName(kind), panels[kind]);
-  for (int kind : {-1, 6, 7, 127, 255}) EXPECT_EQ(LevelManagerName(kind), "") << kind;
-  for (int kind : {-1, 5, 6, 127, 255}) EXPECT_EQ(PanelManagerName(kind), "") << kind;
+  for (int kind = 0; kind < 6; ++kind) EXPECT_EQ(LevelManagerName(TLevelKind(kind)), levels[kind]);
+  for (int kind = 0; kind < 5; ++kind) EXPECT_EQ(PanelManagerName(TLevelKind(kind)), panels[kind]);
+  for (int kind : {-1, 6, 7, 127, 255}) EXPECT_EQ(LevelManagerName(TLevelKind(kind)), "") << kind;
+  for (int kind : {-1, 5, 6, 127, 255}) EXPECT_EQ(PanelManagerName(TLevelKind(kind)), "") << kind;
+}
+
+TEST(LevelKinds, ATaskTypeIsPlayedWithoutItsTopBit) {
+  struct Case {
+    int64_t taskType;
+    TLevelKind kind;
+  } cases[] = {
+      {0, TLevelKind::HiddenShapes},     {1, TLevelKind::HiddenNames},
+      {2, TLevelKind::FindIdentical},    {3, TLevelKind::HiddenParts},
+      {4, TLevelKind::FindPlaces},       {5, TLevelKind::Quest},
+      {0x82, TLevelKind::FindIdentical}, {0x85, TLevelKind::Quest},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LevelKindOfType(c.taskType), c.kind) << c.taskType;
 }
 
 TEST_F(GameplayScreen, GroupsByKind) {

@@ -79,7 +79,8 @@ class Levels : public GameplayFixture {
 
   // The manager of Kind made by its name, loaded and started.
   Ref<TAbstractLevelManager> Level(int kind, bool start = true) {
-    manager = Supports<TAbstractLevelManager>(CreateNamedObject(LevelManagerName(kind)));
+    manager =
+        Supports<TAbstractLevelManager>(CreateNamedObject(LevelManagerName(TLevelKind(kind))));
     EXPECT_TRUE(manager) << kind;
     if (!manager) return nullptr;
     owner->SetLevelManager(Ref<ILevelManager>(manager.get()));

@@ -27,6 +27,7 @@ class Compare : public WidgetFixture {
         mousestop="yes" elements=")" +
              elements + "\">" +
              FeedbackFactories({{.factory = "pick", .params = "elem,counter", .chained = false},
+                                {.factory = "miss", .params = "x,y", .chained = false},
                                 {.factory = "win", .chained = false}}) +
              "<widgets>" + children + "</widgets></widget>");
     return dynamic_cast<TCompareWidget*>(w.get());
@@ -70,6 +71,21 @@ TEST_F(Compare, ClicksResolveGroupsUntilTheWin) {
     EXPECT_EQ(game->IsWon(), c.won) << c.elements;
     EXPECT_EQ(bool(game->GetChildren()->GetByName("win")), c.won) << c.elements;
   }
+}
+
+// A click on a child no group lists is answered where it fell; a resolving one is not.
+TEST_F(Compare, AClickBesideTheDifferencesIsAnsweredWhereItFell) {
+  TCompareWidget* game = ShowGame("a,b;c,d");
+  Click('x');
+  ASSERT_EQ(MadeWidgets(game, "miss_").size(), 1u);
+  Ref<IWidget> miss = MadeWidgets(game, "miss_")[0];
+  EXPECT_FALSE(miss->IsPaused());
+  EXPECT_EQ(miss->GetProperty("x").ToString(), "85");
+  EXPECT_EQ(miss->GetProperty("y").ToString(), "5");
+  Click('a');
+  Click('a');  // its group is resolved already: a miss now
+  EXPECT_EQ(MadeWidgets(game, "miss_").size(), 2u);
+  EXPECT_EQ(game->GroupCount(), 1);
 }
 
 TEST_F(Compare, HintTargetIsAnElementOfAGroupLeft) {

@@ -13,14 +13,20 @@ class MoveObjects : public WidgetFixture {
   MoveObjects() { RegisterMiniGamesClasses(); }
   // Items a (10,10) and b (40,10), 10 x 10, over a 200 x 200 background; block 0..100.
   TMoverWidget* ShowGame(
-      const std::string& attrs = R"(block_drag="yes" block_width="100" block_height="100")") {
+      const std::string& attrs = R"(block_drag="yes" block_width="100" block_height="100")",
+      const std::string& items = R"(<item name="a"/><item name="b"/>)") {
     Ref<IWidget> w = Show(
         R"(<widget type="mg_move_widget" name="minigame_move" visible="yes"
         mousestop="yes" itemcount="2" )" +
-        attrs + ">" + FeedbackFactories({{"pick", "id"}, {"unpick", "id"}, {"win", ""}}) +
-        R"(<sounds><sound name="pick" resourcename="pick.wav"/><sound name="unpick" resourcename="unpick.wav"/></sounds>
-        <item name="a"/><item name="b"/><widgets>)" +
-        TestBoxes({{"bg", 0, 0, 200, 200}, {"a", 10, 10}, {"b", 40, 10}}) + "</widgets></widget>");
+        attrs + ">" +
+        FeedbackFactories({{"pick", "id"}, {"unpick", "id"}, {"wrong", "elem,x,y"}, {"win", ""}}) +
+        R"(<sounds><sound name="pick" resourcename="pick.wav"/><sound name="unpick" resourcename="unpick.wav"/></sounds>)" +
+        items + "<widgets>" +
+        TestBoxes({{"bg", 0, 0, 200, 200}, {"a", 10, 10}, {"b", 40, 10}}) +
+        // The places a and b may name, 20 x 20, under the items.
+        R"(<widget type="test_box" name="place_a" anchor_left="10" anchor_top="60" width="20" height="20" z="-1" visible="yes"/>
+        <widget type="test_box" name="place_b" anchor_left="60" anchor_top="60" width="20" height="20" z="-1" visible="yes"/>)" +
+        "</widgets></widget>");
     return dynamic_cast<TMoverWidget*>(w.get());
   }
   void Mouse(uint32_t message, int x, int y) {
@@ -100,6 +106,35 @@ TEST_F(MoveObjects, APressBesideTheItemsForgetsTheDragSilently) {
   Mouse(513, 45, 15);
   EXPECT_FALSE(game->IsDragging());
   EXPECT_EQ(MadeWidgets(game, "unpick_").size(), 1u);
+}
+
+// An item let go over another item's place goes back where it was picked up, answered;
+// over its own place, or where no place lies, it stays.
+TEST_F(MoveObjects, AnItemOnAnotherItemsPlaceGoesBack) {
+  TMoverWidget* game = ShowGame(R"(block_drag="yes" block_width="100" block_height="100")",
+                                R"(<item name="a" place="place_a"/><item name="b" place="place_b"/>)");
+  Mouse(513, 15, 15);
+  Mouse(512, 72, 68);
+  Mouse(514, 72, 68);  // a's middle over b's place
+  EXPECT_EQ(At(game, "a"), (TPoint{10, 10}));
+  ASSERT_EQ(MadeWidgets(game, "wrong_").size(), 1u);
+  Ref<IWidget> wrong = MadeWidgets(game, "wrong_")[0];
+  EXPECT_EQ(wrong->GetProperty("elem").ToString(), "a");
+  EXPECT_EQ(wrong->GetProperty("x").ToString(), "67") << "where it was let go";
+  EXPECT_EQ(MadeWidgets(game, "unpick_").size(), 1u);
+  Mouse(513, 15, 15);
+  Mouse(514, 22, 68);  // on its own place
+  EXPECT_EQ(At(game, "a"), (TPoint{17, 63}));
+  Mouse(513, 45, 15);
+  Mouse(514, 45, 45);  // b where no place lies
+  EXPECT_EQ(At(game, "b"), (TPoint{40, 40}));
+  EXPECT_EQ(MadeWidgets(game, "wrong_").size(), 1u);
+  // Without places nothing is refused.
+  game = ShowGame();
+  Mouse(513, 15, 15);
+  Mouse(514, 72, 68);
+  EXPECT_EQ(At(game, "a"), (TPoint{67, 63}));
+  EXPECT_TRUE(MadeWidgets(game, "wrong_").empty());
 }
 
 TEST_F(MoveObjects, OnlyTheSkipWinsAndReleaseEmptiesTheItems) {

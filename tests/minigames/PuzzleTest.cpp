@@ -18,6 +18,7 @@ const std::string kFactories = FeedbackFactories({
     {.factory = "pick", .chained = false},
     {.factory = "connect", .chained = false},
     {.factory = "unpick", .chained = false},
+    {.factory = "wrong", .params = "elem,x,y,returned", .chained = false},
     {.factory = "win", .chained = false, .attrs = R"(timetolive="1")"}
 });
 // clang-format on
@@ -134,6 +135,53 @@ TEST_F(Puzzle, JoinedGroupsMoveAndSnapTogether) {
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsWon());
   EXPECT_FALSE(game->GetProperty("need_skip").ToBool());
+}
+
+// A picture with a locked piece has its place, so its cells are known: a drop that joins
+// nothing goes into its own cell when near it, is sent back from a cell a placed piece
+// fills, and is answered in a cell of another piece; pieces placed one by one make the
+// whole picture.
+TEST_F(Puzzle, APictureWithItsPlaceTakesPiecesIntoTheirCells) {
+  const std::string square = "lock=\"a\" infelicity=\"8\" elements=\"a:b,c;b:a,d;c:a,d;d:b,c\"";
+  const std::string pieces =
+      Piece("a", 0, 0) + Piece("b", 50, 0) + Piece("c", 0, 50) + Piece("d", 50, 50);
+  // d joins nothing (b and c lie loose) but is dropped 6 pixels off its cell: it goes in.
+  TPuzzleWidget* game = ShowGame(square, pieces);
+  Drag({210, 210}, {66, 54});
+  EXPECT_EQ(At(game, "d"), (TPoint{50, 50}));
+  EXPECT_EQ(CountChildren(game, "connect_"), 1);
+  EXPECT_EQ(CountChildren(game, "wrong_"), 0);
+  // Then c and b (the loose pieces lie in a heap, the last listed on top), each a hand's
+  // few pixels off, and the picture is whole.
+  Drag({210, 210}, {4, 66});
+  Drag({210, 210}, {63, 7});
+  EXPECT_EQ(At(game, "b"), (TPoint{50, 0}));
+  EXPECT_EQ(At(game, "c"), (TPoint{0, 50}));
+  EXPECT_TRUE(game->IsSolved());
+  EXPECT_TRUE(game->IsWon());
+
+  // Onto the locked piece's cell: back where it was picked up, with the answer.
+  game = ShowGame(square, pieces);
+  Drag({210, 210}, {14, 12});
+  EXPECT_EQ(At(game, "d"), (TPoint{200, 200}));
+  Ref<IWidget> answer = FindChild(game, "wrong_");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->GetProperty("elem").ToString(), "d");
+  EXPECT_EQ(answer->GetProperty("x").ToString(), "4") << "where it was dropped";
+  EXPECT_EQ(answer->GetProperty("returned").ToString(), "yes");
+
+  // Into c's empty cell: it stays where the hand put it, answered.
+  game = ShowGame(square, pieces);
+  Drag({210, 210}, {12, 62});
+  EXPECT_EQ(At(game, "d"), (TPoint{2, 52}));
+  answer = FindChild(game, "wrong_");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->GetProperty("returned").ToString(), "no");
+  EXPECT_EQ(CountChildren(game, "unpick_"), 1);
+  // Beside the frame a loose piece lies where it is dropped, unanswered.
+  Drag({12, 62}, {310, 40});
+  EXPECT_EQ(At(game, "d"), (TPoint{300, 30}));
+  EXPECT_EQ(CountChildren(game, "wrong_"), 1);
 }
 
 TEST_F(Puzzle, WinsOnceAndStaysDraggable) {

@@ -19,7 +19,13 @@ const std::string kChildren = FeedbackFactories({
     {.factory = "pyramiditem", .widget = "%name%", .chained = false, .paused = false,
      .attrs = R"(anchor_left="%pleft%" anchor_top="%ptop%" z="%z%" width="%width%" )"
               R"(height="%height%" visible="yes" mousestop="yes")"},
-    {.factory = "win", .chained = false, .paused = false}
+    {.factory = "win", .chained = false, .paused = false},
+    {.factory = "wrong", .params = "path,pleft,ptop", .widget = "wrong_%name%", .chained = false,
+     .paused = false},
+    {.factory = "round", .params = "round,rounds", .widget = "round_%round%", .chained = false,
+     .paused = false},
+    {.factory = "round_done", .params = "round,rounds", .widget = "round_done_%round%",
+     .chained = false, .paused = false}
 }) + R"(
   <widgets>
     <widget type="group_widget" name="menu" visible="yes" mousestop="yes"><widgets>
@@ -138,16 +144,27 @@ TEST_F(Pyramid, StagesAdvanceToTheWin) {
   };
   EXPECT_EQ(slotItems(0), 3);
   EXPECT_EQ(slotItems(1), 3);
+  // The rounds are said from the start; the end of one before the last is marked.
+  auto said = [&](const std::string& name, const char* property) {
+    Ref<IWidget> w = game->GetChildren()->GetByName(name);
+    return w ? w->GetProperty(property).ToString() : std::string("(none)");
+  };
+  EXPECT_EQ(said("round_1", "rounds"), "2");
+  EXPECT_EQ(said("round_done_1", "round"), "(none)");
   std::vector<std::string> last;
   for (int stage = 0; stage < 2; ++stage) {
     EXPECT_EQ(game->CurrentStage(), stage);
     last = game->TaskItems(stage);
     for (const std::string& item : last) ClickItem(item);
+    EXPECT_FALSE(game->FindWidget("wrong_" + last[0] + "_1")) << "a right block is not marked";
     // A column built for a task to follow is taken down; the last one stays, beside its
     // task, under the win.
     EXPECT_EQ(game->Stack().size(), stage == 0 ? 0u : 3u) << stage;
   }
   EXPECT_EQ(game->CurrentStage(), 2);
+  EXPECT_EQ(said("round_done_1", "rounds"), "2");
+  EXPECT_EQ(said("round_2", "round"), "2");
+  EXPECT_EQ(said("round_done_2", "round"), "(none)") << "the last round ends in the win";
   EXPECT_TRUE(game->FindWidget("tasks/task0")->IsVisible());
   EXPECT_EQ(slotItems(0), 3);
   EXPECT_EQ(game->FindWidget("pyramid")->GetChildren()->Count(), 3);
@@ -162,8 +179,16 @@ TEST_F(Pyramid, AWrongStackStaysUntilMended) {
   TPyramidWidget* game = ShowGame(R"(items="apex;a-b;c" stages="3")");
   std::vector<std::string> task = game->TaskItems(0);
   ClickItem(task[0]);
-  ClickItem(task[1] == "a" ? "b" : "a");  // the other level-1 item
+  const std::string other = task[1] == "a" ? "b" : "a";  // the other level-1 item
+  ClickItem(other);
+  // The block off the task is marked where it lies; the right one below it is not.
+  EXPECT_FALSE(game->FindWidget("wrong_" + task[0] + "_1"));
+  Ref<IWidget> mark = game->FindWidget("wrong_" + other + "_2");
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->GetProperty("path").ToString(), "pyramid/" + other + "_2");
+  EXPECT_EQ(mark->GetProperty("ptop").ToString(), "88") << "12 above the first block";
   ClickItem("apex");
+  EXPECT_TRUE(game->FindWidget("wrong_apex_3")) << "anything above a wrong block is off the task";
   EXPECT_EQ(game->CurrentStage(), 0);
   ClickTop(3);
   ClickTop(2);

@@ -65,6 +65,18 @@ class DiaryPagesData : public WidgetFixture {
     if (storage) storage->LoadObject(object.get());
     return object;
   }
+  // The diary as the pages see it, with the sample's people, their likes and a new story.
+  Ref<FakeDiary> SampleDiary() {
+    Ref<FakeDiary> diary = TAbstractObject::Create<FakeDiary>();
+    diary->participants = LoadFile<TParticipantCollection>(R"(data\ini\participants.ini)");
+    screens->params["categories"] =
+        Variant(Ref<IInterface>(LoadFile<TCategoryCollection>(R"(data\ini\categories.ini)")));
+    Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
+    progress->LoadCases(
+        Ref<IHierStorage>(LoadXmlStorageFromFile(R"(data\ini\scenarios\default.ini)").get()));
+    diary->data = progress;
+    return diary;
+  }
   void Click(TPoint point) {
     window->mouse = point;
     window->HandleMouse(input::kMouseMove, point, 0);
@@ -123,20 +135,20 @@ TEST_F(DiaryPagesData, TheVoodooPageCountsTheDollsAndTheThirteenthOpensItsGame) 
     Frame(16);
     EXPECT_EQ(page->FindWidget("minigame")->IsPaused(), !all) << "the game waits for the 13th";
     EXPECT_EQ(page->FindWidget("playing")->IsVisible(), all);
+    // Every doll's place shows faint under it until the game opens: the page reads as a
+    // collection with its gaps, not as dolls strewn over it.
+    EXPECT_EQ(page->FindWidget("slots")->IsVisible(), !all);
+    EXPECT_EQ(page->FindWidget("slots")->GetChildren()->Count(), 13);
+    EXPECT_EQ(page->FindWidget("slots/doll_sun_b")->GetAnchorLeft(),
+              page->FindWidget("minigame/doll_sun_b")->GetAnchorLeft());
     EXPECT_FALSE(page->FindWidget("minigame")->GetProperty("win").ToBool());
   }
   EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
 }
 
 TEST_F(DiaryPagesData, OdileIsMatchedWithBastienOnTheParticipantPage) {
-  Ref<FakeDiary> diary = TAbstractObject::Create<FakeDiary>();
-  diary->participants = LoadFile<TParticipantCollection>(R"(data\ini\participants.ini)");
-  screens->params["categories"] =
-      Variant(Ref<IInterface>(LoadFile<TCategoryCollection>(R"(data\ini\categories.ini)")));
-  Ref<TUserGameData> progress = TAbstractObject::Create<TUserGameData>();
-  progress->LoadCases(
-      Ref<IHierStorage>(LoadXmlStorageFromFile(R"(data\ini\scenarios\default.ini)").get()));
-  diary->data = progress;
+  Ref<FakeDiary> diary = SampleDiary();
+  Ref<IUserGameData> progress = diary->data;
   Ref<IUGDCase> story = progress->CurrentCase();
   ASSERT_TRUE(story);
   Ref<IUGDStage> stage = story->CurrentStage();
@@ -169,6 +181,42 @@ TEST_F(DiaryPagesData, OdileIsMatchedWithBastienOnTheParticipantPage) {
   for (int i = 0; i < 200 && diary->calls.empty(); ++i) Frame(16);
   EXPECT_EQ(diary->calls, (std::vector<std::string>{"ClientMatched(odile)"}));
   EXPECT_TRUE(root->FindWidget("show_mached_twain"));
+  EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
+}
+
+// The second case asks for no match: its people are the first case's couple, so the
+// diary keeps its People tab and the page shows the pair, their picture and the note.
+TEST_F(DiaryPagesData, TheSecondCaseShowsTheMatchedCoupleOnThePeoplePage) {
+  Ref<FakeDiary> diary = SampleDiary();
+  Ref<IUserGameData> progress = diary->data;
+  progress->AddMatchedClient("odile");
+  Ref<IUGDCase> second = progress->GetCases()->GetItem(Variant(1));
+  ASSERT_TRUE(second);
+  Ref<IUGDStage> stage = second->CurrentStage();
+  ASSERT_TRUE(stage);
+
+  Ref<IWidget> root = ShowFromFactory(R"(data\screens\diary_page_participants.xml)");
+  auto page = Supports<IDiaryPageParticipant>(root);
+  ASSERT_TRUE(page);
+  page->SetSelectTask(diary.get());
+  page->SetPageName("page1");
+  page->ShowParticipants(second);
+  page->ShowCandidates(stage, progress);
+  EXPECT_FALSE(page->IsEmpty()) << "the diary hides the People tab of an empty page";
+  EXPECT_FALSE(page->IsMatchReady(progress->GetMatchedClients()))
+      << "the clock, the parlour and the cellar end with no match";
+  Ref<IWidget> pair = root->FindWidget("show_mached_twain");
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(TranslateText(pair->FindWidget("names")->GetProperty("text").ToString()),
+            "Odile Fenwarren and Bastien Rook");
+  EXPECT_NE(TranslateText(pair->FindWidget("note")->GetProperty("text").ToString())
+                .find("Light and tea"),
+            std::string::npos);
+  EXPECT_EQ(pair->FindWidget("couple")->GetProperty("resourcename").ToString(),
+            "img_comic_match");
+  // No task of the second case hangs on the couple's buttons.
+  for (const char* button : {"client", "candidate1", "candidate2"})
+    EXPECT_FALSE(root->FindWidget(button)->IsVisible()) << button;
   EXPECT_EQ(warnings.Lines(), std::vector<std::string>{});
 }
 

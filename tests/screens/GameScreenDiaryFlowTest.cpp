@@ -268,7 +268,9 @@ TEST_F(DiaryFlow, TheLastCaseResetsTheStoryOnceAndTheDiaryClosesWithoutResult) {
   const std::string cases = Case("c1", Stage("s1", Task("t1", {{"scenename", "market"}})));
   WriteData(TTavelor2GameScreenDiary::kScenarioFile, Scenario(cases));
   ASSERT_TRUE(
-      OpenDiary(Story(cases, "journal=\"note_a;\" finded_voodoo=\"doll;\""), "show_diary=1", ""));
+      OpenDiary(Story(cases, "journal=\"note_a;\" finded_voodoo=\"doll;\" scores=\"19051\" "
+                             "Level=\"23\""),
+                "show_diary=1", ""));
   Click("button_start");
   EXPECT_EQ(GameResult(), "");
   EXPECT_EQ(diary->GetResetCount(), 1);
@@ -277,6 +279,8 @@ TEST_F(DiaryFlow, TheLastCaseResetsTheStoryOnceAndTheDiaryClosesWithoutResult) {
   ASSERT_TRUE(progress);
   EXPECT_EQ(progress->GetJournal(), "");
   EXPECT_EQ(progress->GetFindedVoodoo(), "");
+  EXPECT_EQ(progress->GetScores(), 0) << "the new story earns its own score";
+  EXPECT_EQ(progress->GetLevel(), 1);
   EXPECT_FALSE(progress->CurrentCase()->IsCompleted()) << "the story starts anew";
 }
 

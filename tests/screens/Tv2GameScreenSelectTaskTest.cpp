@@ -49,7 +49,10 @@ class TaskMap : public MenuScreensFixture {
   // Shown with the play mode given (the main menu's map gives none).
   void StartMap(const std::string& story, const std::string& extraScreens = {},
                 std::optional<int> playMode = 1) {
-    std::string window = "<widgetfactories>" + BoxFactory("task_label") +
+    // The plain label keeps whether its task is done, as the map's labels draw it.
+    std::string plain = BoxFactory("task_label");
+    plain.insert(plain.find("visible="), R"(extraparams="\complete=%complete%" )");
+    std::string window = "<widgetfactories>" + plain +
                          R"(<widgetfactory type="WidgetFactory" name="selected_task_label">
                               <widgetstring><widget type="test_box" name="%name%_selected"
                               visible="yes" mousestop="yes" anchor_left="%anchor_left%" anchor_top="%anchor_top%"
@@ -88,6 +91,23 @@ class TaskMap : public MenuScreensFixture {
   }
 };
 
+// A place played is marked done on the map, as the diary's list ticks it: every label
+// hears whether its task is completed.
+TEST_F(TaskMap, ALabelSaysWhetherItsPlaceIsDone) {
+  StartMap(Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")) +
+                                            Task("t2", P("scenename", "room"))))));
+  auto done = [&](const char* label) {
+    Ref<IWidget> group = Find("GS_SelectTask", "labels_group");
+    Ref<IWidget> widget = group ? group->GetChildren()->GetByName(label) : nullptr;
+    return widget ? widget->GetProperty("complete").ToString() : std::string("none");
+  };
+  EXPECT_EQ(done("t1"), "False");
+  PlayAndWin("c1", "s1", "t1");
+  EXPECT_EQ(done("t1"), "True");
+  EXPECT_EQ(done("t2"), "False");
+  EXPECT_EQ(Map()->GetSelectedTask(), "t2");
+}
+
 TEST_F(TaskMap, ASelectedLabelSaysHowManyObjectsAreLeft) {
   MultiLanguages()->SetString("3_label_objects_left_count", "three to find");
   MultiLanguages()->SetString("5_label_objects_left_count", "five to find");
@@ -113,6 +133,33 @@ TEST_F(TaskMap, ASelectedLabelSaysHowManyObjectsAreLeft) {
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("label_objects_left_count").ToString(),
             "five to find");
   EXPECT_EQ(Children("GS_SelectTask", "labels_group"), (Ids{"t1", "t1_selected"}));
+  MultiLanguages()->ClearStrings();
+}
+
+// A level left with only its voodoo dolls to catch: its label says dolls, in their own
+// words, not objects.
+TEST_F(TaskMap, ASelectedLabelSaysDollsWhenOnlyDollsAreLeft) {
+  MultiLanguages()->SetString("3_label_objects_left_count", "three to find");
+  MultiLanguages()->SetString("3_label_dolls_left_count", "three dolls left");
+  MultiLanguages()->SetString("n_label_dolls_left_count", "dolls left");
+  struct Row {
+    int32_t count;
+    bool dolls;
+    std::string text;
+  } rows[] = {
+      {3, true, "three dolls left"},          {3, false, "three to find"},
+      {1, true, "%label_dolls_left_count%"}, {7, true, "dolls left"},
+      {0, true, ""},
+  };
+  for (const Row& c : rows)
+    EXPECT_EQ(TTavelor2GameScreenSelectTask::ObjectsLeftText(c.count, c.dolls), c.text)
+        << c.count << " " << c.dolls;
+
+  StartMap(Story(Case(
+      "c1", Stage("s1", Task("t1", P("scenename", "room") + P("objects_left_count", "3") +
+                                       P("objects_left_dolls", "yes"))))));
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("label_objects_left_count").ToString(),
+            "three dolls left");
   MultiLanguages()->ClearStrings();
 }
 
@@ -146,7 +193,7 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
   StartMap(Story(
       Case("c1", Stage("s1", R"(<task name="t1" tasktype="0"><params>)" + P("scenename", "room") +
                                  P("start_screen_name", "start_t1") + P("caption", "%task_t1%") +
-                                 "</params></task>")),
+                                 P("participant", "odile") + "</params></task>")),
       R"(Level="1" play_mode="0")"));
   Send("GS_SelectTask", "button_start");
   EXPECT_EQ(Stack(), (Ids{"GS_Main", "GS_SelectTask", "start_t1"}));
@@ -156,6 +203,8 @@ TEST_F(TaskMap, AStartScreenOpensFirstAndItsClosingStartsTheTask) {
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("case").ToString(), "c1");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("stage").ToString(), "s1");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("play_mode").ToInt(), 1);
+  // The results show the person played for, as after the diary's start.
+  EXPECT_EQ(Map()->GetSharedParams()->GetValue("participant").ToString(), "odile");
   // The play screen names the level as the map's caption does.
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("text").ToString(), "c1 - s1");
   EXPECT_EQ(Find("GS_SelectTask", "current_level_caption")->GetProperty("text_utf8").ToString(),
@@ -272,13 +321,13 @@ TEST_F(TaskMap, WithoutAGivenPlayModeThePlayersOwnStands) {
 
 // The last stage's end screen (the end of the story, with the player's score on it) is
 // waited for; only its closing starts the story anew, and the new story keeps nothing of
-// the old one but the total.
+// the old one: its score starts from 0 and its level from 1, as the first story's did.
 TEST_F(TaskMap, TheStoryEndsOnItsEndScreenThenStartsAnewWithNothingOfTheOld) {
   MultiLanguages()->SetString("thousand_separator", ",");
   SetLanguageVariable("player_scores", "");
   StartMap(Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")),
                                   P("show_end_screen", "yes") + P("end_screen_name", "end_s1"))),
-                 R"(Level="1" scores="12345" journal="note_a;" finded_voodoo="doll_a;" )"
+                 R"(Level="7" scores="12345" journal="note_a;" finded_voodoo="doll_a;" )"
                  R"(matched_clients="odile;")"),
            ScreenXml("end_s1"));
   Progress()->SetParamValue("voodoo_minigame", Variant("won"));
@@ -295,7 +344,8 @@ TEST_F(TaskMap, TheStoryEndsOnItsEndScreenThenStartsAnewWithNothingOfTheOld) {
   EXPECT_EQ(stored->GetFindedVoodoo(), "");
   EXPECT_EQ(stored->GetMatchedClients(), "");
   EXPECT_EQ(Param(stored, "voodoo_minigame"), "");
-  EXPECT_EQ(stored->GetScores(), 12345);
+  EXPECT_EQ(stored->GetScores(), 0);
+  EXPECT_EQ(stored->GetLevel(), 1);
 }
 
 TEST_F(TaskMap, ANewPlayerWithOnlyAPlayModeGetsTheScenario) {

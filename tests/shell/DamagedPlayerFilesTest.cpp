@@ -16,7 +16,7 @@ namespace {
 // holds after loading through the engine.
 struct PlayerData {
   const char* file;
-  const std::string* key;
+  std::string TFileKeys::*key;
   const char* validXml;
   std::function<int(IEngine*)> loadAndCount;
   // The valid document with its things one level deeper, with its item element misspelt,
@@ -45,7 +45,7 @@ int CountRecords(ILevelRecordTableCollection& tables) {
 
 const PlayerData kPlayerData[] = {
     {"users.dat",
-     &UserProfilesKey,
+     &TFileKeys::userProfiles,
      R"(<userprofiles current_user_profile_name="Ann"><userprofile name="Ann"/></userprofiles>)",
      [](IEngine* engine) {
        Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
@@ -62,7 +62,7 @@ const PlayerData kPlayerData[] = {
      R"(<userprofile name="Bo"><params/><params>)"
      R"(<param name="ShowHints" value="no"/></params></userprofile></userprofiles>)"},
     {"highscores.dat",
-     &HighScoresKey,
+     &TFileKeys::highScores,
      R"(<highscores><recordtables><recordtable name="0"><records><record><params>)"
      R"(<param name="Score">5</param></params></record></records></recordtable>)"
      R"(</recordtables></highscores>)",
@@ -83,7 +83,7 @@ const PlayerData kPlayerData[] = {
      R"(<recordtable name="1"><records><record><params><param name="Scor">7</param>)"
      R"(</params></record></records><extra/></recordtable></recordtables></highscores>)"},
     {"records.dat",
-     &LevelRecordsKey,
+     &TFileKeys::levelRecords,
      R"(<highscores><levelrecordtables><levelrecordtable name="0"><levelrecords>)"
      R"(<levelrecord name="1"/></levelrecords></levelrecordtable></levelrecordtables>)"
      R"(</highscores>)",
@@ -117,7 +117,7 @@ class DamagedPlayerFilesTest : public PlayerDataTest {
 
 TEST_F(DamagedPlayerFilesTest, ValidFilesLoad) {
   for (const PlayerData& data : kPlayerData) {
-    preferences.Write(data.file, Encipher(data.validXml, *data.key));
+    preferences.Write(data.file, Encipher(data.validXml, FileKeys().*data.key));
     EXPECT_EQ(data.loadAndCount(engine.get()), 1) << data.file;
   }
   EXPECT_TRUE(warnings.Lines().empty());
@@ -130,14 +130,16 @@ TEST_F(DamagedPlayerFilesTest, DamagedFileIsMovedAsideWithOneWarningAndEmptyData
   } damages[] = {
       {"truncated hex",
        [](const PlayerData& data) {
-         std::string hex = Encipher(data.validXml, *data.key);
+         std::string hex = Encipher(data.validXml, FileKeys().*data.key);
          return hex.substr(0, hex.size() / 3 * 2);
        }},
       {"text that is not hex", [](const PlayerData&) { return std::string("not a saved game"); }},
       {"the wrong key",
        [](const PlayerData& data) { return Encipher(data.validXml, "someone-elses-key"); }},
       {"hex of text that is not XML",
-       [](const PlayerData& data) { return Encipher("plain words, no markup", *data.key); }},
+       [](const PlayerData& data) {
+         return Encipher("plain words, no markup", FileKeys().*data.key);
+       }},
       {"an empty file", [](const PlayerData&) { return std::string(); }},
       {"a folder in the file's place", nullptr},
   };
@@ -180,7 +182,7 @@ TEST_F(DamagedPlayerFilesTest, AFileOfWhichNothingIsReadIsDamaged) {
     for (int kind = 0; kind < 3; ++kind) {
       SCOPED_TRACE(std::string(data.file) + ": " + kUnreadKinds[kind]);
       std::string path = Pref(data.file);
-      std::string bytes = Encipher(data.unread[kind], *data.key);
+      std::string bytes = Encipher(data.unread[kind], FileKeys().*data.key);
       preferences.Write(data.file, bytes);
       warnings.Clear();
       ResetWarnings();
@@ -213,10 +215,10 @@ TEST_F(DamagedPlayerFilesTest, EmptyFilesOfTheRightShapeReadAsEmpty) {
   for (const PlayerData& data : kPlayerData) {
     std::string saved = preferences.Read(data.file);
     std::string root = std::string(data.file) == "users.dat" ? "userprofiles" : "highscores";
-    for (const std::string& xml : {Decipher(saved, *data.key), "<" + root + "/>",
+    for (const std::string& xml : {Decipher(saved, FileKeys().*data.key), "<" + root + "/>",
                                    "<" + root + ">\n  <!-- none yet -->\n</" + root + ">"}) {
       SCOPED_TRACE(std::string(data.file) + ": " + xml);
-      preferences.Write(data.file, Encipher(xml, *data.key));
+      preferences.Write(data.file, Encipher(xml, FileKeys().*data.key));
       EXPECT_EQ(data.loadAndCount(engine.get()), 0);
       EXPECT_TRUE(fs::exists(Pref(data.file)));
     }
@@ -230,7 +232,7 @@ TEST_F(DamagedPlayerFilesTest, WhatIsNotReadBesideWhatIsIsKeptInACopy) {
   for (const PlayerData& data : kPlayerData) {
     SCOPED_TRACE(data.file);
     std::string path = Pref(data.file);
-    std::string bytes = Encipher(data.partlyRead, *data.key);
+    std::string bytes = Encipher(data.partlyRead, FileKeys().*data.key);
     preferences.Write(data.file, bytes);
 
     EXPECT_GE(data.loadAndCount(engine.get()), 1);
@@ -301,7 +303,7 @@ TEST_F(DamagedPlayerFilesTest, TablesFallBackToTheProgramFolderInTheSameRun) {
   for (int i = 1; i < 3; ++i) {
     const PlayerData& data = kPlayerData[i];
     preferences.Write(data.file, "damaged");
-    program.Write(data.file, Encipher(data.validXml, *data.key));
+    program.Write(data.file, Encipher(data.validXml, FileKeys().*data.key));
     EXPECT_EQ(data.loadAndCount(engine.get()), 1) << data.file;
     EXPECT_EQ(preferences.Read(std::string(data.file) + ".damaged"), "damaged");
   }
@@ -331,7 +333,7 @@ TEST_F(DamagedPlayerFilesTest, LinksToOtherStoragesAreNotFollowed) {
                                               "\"><userprofile name=\"Ann\" template=\"yes\" "
                                               "_outstorage=\"" +
                                               spec + "\"/></userprofiles>",
-                                          UserProfilesKey));
+                                          FileKeys().userProfiles));
   Ref<TUserProfileCollection> profiles = TAbstractObject::Create<TUserProfileCollection>();
   profiles->LoadFromFile(engine.get());
   EXPECT_EQ(profiles->Count(), 1);
@@ -339,7 +341,7 @@ TEST_F(DamagedPlayerFilesTest, LinksToOtherStoragesAreNotFollowed) {
   profiles->SaveToFile(engine.get());
   EXPECT_EQ(program.Read("elsewhere.xml"),
             R"(<userprofiles><userprofile name="Planted"/></userprofiles>)");
-  EXPECT_EQ(SavedXml("users.dat", UserProfilesKey).find("_outstorage"), std::string::npos);
+  EXPECT_EQ(SavedXml("users.dat", FileKeys().userProfiles).find("_outstorage"), std::string::npos);
   ASSERT_EQ(warnings.Lines().size(), 1u);
   EXPECT_EQ(warnings.Lines()[0], "warning: " + Pref("users.dat") +
                                      ": \"_outstorage\" (2 elements), \"template\" (1 element) "
@@ -401,7 +403,7 @@ TEST_F(DamagedPlayerFilesTest, EveryPartTheReaderDoesNotTakeIsKeptInACopyBeforeA
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
     std::string path = Pref("users.dat");
-    std::string bytes = Encipher(shape.xml, UserProfilesKey);
+    std::string bytes = Encipher(shape.xml, FileKeys().userProfiles);
     preferences.Write("users.dat", bytes);
     warnings.Clear();
     ResetWarnings();

@@ -2,29 +2,29 @@
 // saved at its end.
 
 #include "foundation/GameDeclarations.h"
+#include "shell/PlayerProgress.h"
 #include "tests/shell/PlayerDataTestSupport.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ScopedFileKeys.h"
 
 namespace {
 
 class GamePlayerData : public GameFixture {
  protected:
-  GamePlayerData()
-      : savedTables_{HighScoreTableParams, LevelRecordTableParams}, savedKey_(UserProfilesKey) {
+  GamePlayerData() : savedTables_{HighScoreTableParams, LevelRecordTableParams} {
     EditSettings().highScoreTableParams = kHighScoreTables;
     EditSettings().levelRecordTableParams = kLevelRecordTables;
-    EditSettings().userProfilesKey.clear();
+    keys_.keys.userProfiles.clear();
     engine->preferenceFolder = preferences.Path().string();
   }
   ~GamePlayerData() override {
     EditSettings().highScoreTableParams = savedTables_[0];
     EditSettings().levelRecordTableParams = savedTables_[1];
-    EditSettings().userProfilesKey = savedKey_;
   }
 
  private:
   std::string savedTables_[2];
-  std::string savedKey_;
+  ScopedFileKeys keys_;
 };
 
 }  // namespace
@@ -54,4 +54,32 @@ TEST_F(GamePlayerData, MadeWithTheGameLoadedAtTheStartProfilesSavedAtTheEnd) {
             R"(</userprofile><userprofile name="Bob"><params/></userprofile></userprofiles>)");
   EXPECT_FALSE(std::filesystem::exists(preferences / "highscores.dat"));
   EXPECT_FALSE(std::filesystem::exists(preferences / "records.dat"));
+}
+
+// Every save of player data goes through one seam, which writes the files it is asked for
+// and nothing without a game.
+TEST_F(GamePlayerData, OneSeamSavesWhatItIsAskedFor) {
+  Start(GameXml(""));
+  struct Case {
+    uint8_t what;
+    bool users, scores, records;
+  } cases[] = {
+      {pdProfiles, true, false, false},
+      {pdHighScores, false, true, false},
+      {pdLevelRecords, false, false, true},
+      {pdHighScores | pdLevelRecords | pdProfiles, true, true, true},
+  };
+  auto saved = [&](const char* name) { return std::filesystem::exists(preferences / name); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.what));
+    for (const char* name : {"users.dat", "highscores.dat", "records.dat"})
+      std::filesystem::remove(preferences / name);
+    SavePlayerProgress(game.get(), c.what);
+    EXPECT_EQ(saved("users.dat"), c.users);
+    EXPECT_EQ(saved("highscores.dat"), c.scores);
+    EXPECT_EQ(saved("records.dat"), c.records);
+  }
+  std::filesystem::remove(preferences / "users.dat");
+  SavePlayerProgress(nullptr);
+  EXPECT_FALSE(saved("users.dat"));
 }

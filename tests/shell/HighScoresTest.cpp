@@ -295,7 +295,7 @@ class HighScoresFiles : public PlayerDataTest {
     return Encipher("<highscores><recordtables><recordtable name=\"1\"><records>" +
                         RecordXml(ParamXml("Score", "9") + ParamXml("Player", player)) +
                         "</records></recordtable></recordtables></highscores>",
-                    HighScoresKey);
+                    FileKeys().highScores);
   }
   std::vector<std::string> Load(bool fromProgramFolder) {
     Ref<THighScores> scores = Declared();
@@ -315,7 +315,7 @@ TEST_F(HighScoresFiles, ThePlayersFileWinsUntilTheProgramFolderIsAskedFor) {
   Ref<THighScores> scores = Declared();
   scores->AddScoreRecord(Row("Score=3\\Player=new"), "0");
   scores->SaveToFile(engine.get());
-  EXPECT_NE(SavedXml("highscores.dat", HighScoresKey).find(">new<"), std::string::npos);
+  EXPECT_NE(SavedXml("highscores.dat", FileKeys().highScores).find(">new<"), std::string::npos);
   EXPECT_EQ(Load(true), (std::vector<std::string>{"shipped:9"}));
   EXPECT_TRUE(warnings.Lines().empty());
 }

@@ -86,7 +86,7 @@ TEST_F(LevelRecordsTest, SavedUnderTheHighScoresRootAndReadBack) {
   Ref<TLevelRecords> records = Records();
   records->GetRecord(ParamsFromString("Score=1200\\timename=%x%"), "0", 3);
   records->SaveToFile(engine.get());
-  std::string xml = SavedXml("records.dat", LevelRecordsKey);
+  std::string xml = SavedXml("records.dat", FileKeys().levelRecords);
   EXPECT_EQ(xml.rfind("<highscores><levelrecordtables><levelrecordtable name=\"0\">", 0), 0u)
       << xml;
   Ref<TLevelRecords> loaded = Records();
@@ -102,13 +102,13 @@ TEST_F(LevelRecordsTest, TheProgramFolderServesWhileThePlayerHasNone) {
                          R"(<levelrecords><levelrecord name="2"><params>)"
                          R"(<param name="Score" value="77"/></params></levelrecord>)"
                          R"(</levelrecords></levelrecordtable></levelrecordtables></highscores>)",
-                         LevelRecordsKey));
+                         FileKeys().levelRecords));
   Ref<TLevelRecords> records = Records();
   records->LoadFromFile(engine.get());
   EXPECT_EQ(records->GetRecord(nullptr, "1", 2)->GetIntValue("Score", 0, false), 77);
 
-  preferences.Write("records.dat",
-                    Encipher("<highscores><levelrecordtables/></highscores>", LevelRecordsKey));
+  preferences.Write("records.dat", Encipher("<highscores><levelrecordtables/></highscores>",
+                                            FileKeys().levelRecords));
   Ref<TLevelRecords> own = Records();
   own->LoadFromFile(engine.get());
   EXPECT_FALSE(own->GetTables()->GetItem(Variant("1"))->GetRecord(2));

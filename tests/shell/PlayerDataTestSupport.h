@@ -10,6 +10,7 @@
 #include "foundation/Cipher.h"
 #include "foundation/GameDeclarations.h"
 #include "foundation/PlayerFiles.h"
+#include "tests/support/ScopedFileKeys.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WarningCapture.h"
 #include "tests/support/WidgetFixture.h"
@@ -31,19 +32,15 @@ inline std::string Decipher(const std::string& text, const std::string& key) {
 
 class PlayerDataTest : public ::testing::Test {
  protected:
-  PlayerDataTest()
-      : savedKeys_{HighScoresKey, UserProfilesKey, LevelRecordsKey}, engine(new FakeEngine()) {
-    EditSettings().highScoresKey = "58m207xjdkaufwjb31cnwz";
-    EditSettings().userProfilesKey = "913064vbsw8n[571k06tyc";
-    EditSettings().levelRecordsKey = "zt41ka[wmcuyeb07d5rxfv";
+  PlayerDataTest() : engine(new FakeEngine()) {
+    keys.keys.highScores = "58m207xjdkaufwjb31cnwz";
+    keys.keys.userProfiles = "913064vbsw8n[571k06tyc";
+    keys.keys.levelRecords = "zt41ka[wmcuyeb07d5rxfv";
     engine->preferenceFolder = preferences.Path().string() + "/";
     engine->programFolder = program.Path().string() + "/";
     ForgetRefusedPlayerFiles();
   }
   ~PlayerDataTest() override {
-    EditSettings().highScoresKey = savedKeys_[0];
-    EditSettings().userProfilesKey = savedKeys_[1];
-    EditSettings().levelRecordsKey = savedKeys_[2];
     SetMoveAsideFaultHook(nullptr);
     ForgetRefusedPlayerFiles();
   }
@@ -53,10 +50,7 @@ class PlayerDataTest : public ::testing::Test {
     return Decipher(preferences.Read(name), key);
   }
 
- private:
-  std::string savedKeys_[3];
-
- protected:
+  ScopedFileKeys keys;  // the game's keys of the players' files
   Ref<FakeEngine> engine;
   TempFolder preferences;
   TempFolder program;

@@ -25,7 +25,7 @@ class UserProfileTest : public PlayerDataTest {};
 TEST_F(UserProfileTest, RoundTripUnderTheRealKeyAndWithoutOne) {
   const std::string progress = "<usergamedata level=\"3\" note='a &amp; b'/> \"quoted\" & é ✓ 日本";
   for (const std::string& key : {std::string("913064vbsw8n[571k06tyc"), std::string()}) {
-    EditSettings().userProfilesKey = key;
+    keys.keys.userProfiles = key;
     Ref<TUserProfileCollection> profiles = Profiles();
     Ref<IUserProfile> ann = profiles->GetOrCreate("Ann");
     ann->GetParams()->SetValue("ShowHints", Variant("yes"));
@@ -77,7 +77,7 @@ TEST_F(UserProfileTest, ProgressNamingOtherFilesIsCleanedWhenTheProfileIsRead) {
                    "</datastorage></userprofile><userprofile name=\"Cy\">"
                    "<datastorage>" +
                    escaped(noXml) + "</datastorage></userprofile></userprofiles>",
-               UserProfilesKey));
+               FileKeys().userProfiles));
   Ref<TUserProfileCollection> profiles = Profiles();
   profiles->LoadFromFile(engine.get());
   ASSERT_EQ(profiles->Count(), 3);
@@ -92,7 +92,7 @@ TEST_F(UserProfileTest, ProgressNamingOtherFilesIsCleanedWhenTheProfileIsRead) {
                 "saved nowhere else"});
 
   profiles->SaveToFile(engine.get());
-  std::string saved = SavedXml("users.dat", UserProfilesKey);
+  std::string saved = SavedXml("users.dat", FileKeys().userProfiles);
   EXPECT_EQ(saved.find("_outstorage=&quot;file"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("template=&quot;yes"), std::string::npos) << saved;
   warnings.Clear();
@@ -122,7 +122,7 @@ TEST_F(UserProfileTest, ANameMetAgainKeepsTheFirstProfileAndACopyOfTheFile) {
       R"(<userprofile name="ANN"><params><param name="b" value="2"/></params>)"
       R"(<datastorage>level 2</datastorage></userprofile>)"
       R"(<userprofile name="Bo"><datastorage>late</datastorage></userprofile></userprofiles>)";
-  const std::string file = Encipher(xml, UserProfilesKey);
+  const std::string file = Encipher(xml, FileKeys().userProfiles);
   preferences.Write("users.dat", file);
   Ref<TUserProfileCollection> profiles = Profiles();
   profiles->LoadFromFile(engine.get());
@@ -148,7 +148,7 @@ TEST_F(UserProfileTest, ANameMetAgainKeepsTheFirstProfileAndACopyOfTheFile) {
 
   // What is saved from now on is what the game plays: the first of each.
   profiles->SaveToFile(engine.get());
-  EXPECT_EQ(SavedXml("users.dat", UserProfilesKey),
+  EXPECT_EQ(SavedXml("users.dat", FileKeys().userProfiles),
             R"(<userprofiles current_user_profile_name="Ann">)"
             R"(<userprofile name="Ann"><params><param name="a" value="1"/></params>)"
             R"(<datastorage>level 50</datastorage></userprofile>)"
@@ -159,7 +159,7 @@ TEST_F(UserProfileTest, ANameMetAgainKeepsTheFirstProfileAndACopyOfTheFile) {
 TEST_F(UserProfileTest, ANameMetAgainInAFileThatCannotBeCopiedIsNotSavedOver) {
   const std::string file = Encipher(R"(<userprofiles><userprofile name="Ann"/>)"
                                     R"(<userprofile name="Ann"/></userprofiles>)",
-                                    UserProfilesKey);
+                                    FileKeys().userProfiles);
   preferences.Write("users.dat", file);
   SetMoveAsideFaultHook([](const std::string&) { return ENOSPC; });
   Ref<TUserProfileCollection> profiles = Profiles();
@@ -189,13 +189,13 @@ TEST_F(UserProfileTest, DeletingTheCurrentProfileLeavesNone) {
   // Without a current profile the file has no attribute for it.
   profiles->GetOrCreate("Cid");
   profiles->SaveToFile(engine.get());
-  EXPECT_EQ(SavedXml("users.dat", UserProfilesKey),
+  EXPECT_EQ(SavedXml("users.dat", FileKeys().userProfiles),
             "<userprofiles><userprofile name=\"Cid\"><params/></userprofile></userprofiles>");
 }
 
 TEST_F(UserProfileTest, NoFileNoPlayersAndNoFallbackToTheProgramFolder) {
   program.Write("users.dat", Encipher(R"(<userprofiles><userprofile name="Ann"/></userprofiles>)",
-                                      UserProfilesKey));
+                                      FileKeys().userProfiles));
   Ref<TUserProfileCollection> profiles = Profiles();
   profiles->LoadFromFile(engine.get());
   EXPECT_EQ(profiles->Count(), 0);
@@ -212,7 +212,7 @@ TEST_F(UserProfileTest, AWarningAboutNamesMetAgainListsAFewOfThemPrintably) {
     for (int copy = 0; copy < 2; ++copy)
       xml += "<userprofile name=\"P" + std::to_string(i) + "\"/>";
   xml += "</userprofiles>";
-  preferences.Write("users.dat", Encipher(xml, UserProfilesKey));
+  preferences.Write("users.dat", Encipher(xml, FileKeys().userProfiles));
   Ref<TUserProfileCollection> profiles = Profiles();
   profiles->LoadFromFile(engine.get());
   EXPECT_EQ(profiles->Count(), 41);

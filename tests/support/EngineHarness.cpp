@@ -10,7 +10,8 @@ EngineHarness::EngineHarness(const std::string& rootAttributes) {
   RegisterFoundationClasses();
   RegisterEngineClasses();
   RegisterFakeGame();
-  EditSettings().engineFileKey = kTestEngineKey;
+  keys_.emplace();
+  keys_->keys.engine = kTestEngineKey;
   gameFile =
       WriteEnciphered("game.ini", "<game type=\"FakeGame\" name=\"fake\" " + rootAttributes + "/>");
   engine = TAbstractObject::Create<TEngine>();

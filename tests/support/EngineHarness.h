@@ -4,14 +4,16 @@
 // written (enciphered, as the program reads it) into a temporary folder. The engine is
 // finalised when the harness goes.
 
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeGame.h"
+#include "tests/support/ScopedFileKeys.h"
 #include "tests/support/TempFolder.h"
 
-// The key the harness enciphers game files with (installed as EngineFileKey).
+// The key the harness enciphers game files with (lent as the engine's key).
 inline constexpr const char* kTestEngineKey = "harness-engine-key";
 
 class EngineHarness {
@@ -35,4 +37,7 @@ class EngineHarness {
   Ref<TEngine> engine;
   TestPlatform* platform = nullptr;  // owned by the engine
   TFakeGame* game = nullptr;         // after Start
+
+ private:
+  std::optional<ScopedFileKeys> keys_;  // lent once the game's own keys are
 };

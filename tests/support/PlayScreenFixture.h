@@ -56,15 +56,15 @@ class TestPlayScreen : public TTavelor2GameScreenGame {
   static inline Ref<IPanelManager> nextPanelManager;
   // The managers the screen's own tables make for Kind.
   Ref<ILevelManager> TableLevelManager(int32_t kind) {
-    return TTavelor2GameScreenGame::MakeLevelManager(kind);
+    return TTavelor2GameScreenGame::MakeLevelManager(TLevelKind(kind));
   }
   Ref<IPanelManager> TablePanelManager(int32_t kind) {
-    return TTavelor2GameScreenGame::MakePanelManager(kind);
+    return TTavelor2GameScreenGame::MakePanelManager(TLevelKind(kind));
   }
 
  protected:
-  Ref<IPanelManager> MakePanelManager(int32_t) override { return nextPanelManager; }
-  Ref<ILevelManager> MakeLevelManager(int32_t) override { return nextLevelManager; }
+  Ref<IPanelManager> MakePanelManager(TLevelKind) override { return nextPanelManager; }
+  Ref<ILevelManager> MakeLevelManager(TLevelKind) override { return nextLevelManager; }
 };
 
 class PlayScreenFixture : public GameplayFixture {

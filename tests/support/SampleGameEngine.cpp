@@ -45,8 +45,8 @@ SampleGameEngine::SampleGameEngine(const std::string& programFolder, const std::
   RegisterProgramClasses();
   std::error_code ignored;
   previousFolder_ = std::filesystem::current_path(ignored);
-  previousKey_ = EngineFileKey;
-  EditSettings().engineFileKey = engineKey;
+  keys_.emplace();
+  keys_->keys.engine = engineKey;
   // "-changepath" names a folder relative to the program's own.
   const std::string relative =
       std::filesystem::relative(programFolder, platform::ProgramFolder(), ignored).string();
@@ -76,7 +76,7 @@ SampleGameEngine::~SampleGameEngine() {
   const char* arguments[] = {"tavelor2"};
   platform::SetProgramArguments(1, arguments);
   SetProgramFolder("");
-  EditSettings().engineFileKey = previousKey_;
+  keys_.reset();
   std::error_code ignored;
   if (!previousFolder_.empty()) std::filesystem::current_path(previousFolder_, ignored);
 }

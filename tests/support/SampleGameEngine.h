@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gameplay/Tv2UserGameData.h"
@@ -23,6 +24,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Game.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScopedFileKeys.h"
 #include "tests/support/TempFolder.h"
 
 class TEngine;
@@ -105,7 +107,7 @@ class SampleGameEngine {
 
   TempFolder preferences_;
   ScopedEnv preferenceEnv_;
-  std::string previousKey_;
+  std::optional<ScopedFileKeys> keys_;  // the game key lent while it runs
   std::filesystem::path previousFolder_;
   Ref<TEngine> engine_;
   platform::HeadlessPlatform* platform_ = nullptr;  // owned by the engine

@@ -5,6 +5,7 @@
 
 #include "foundation/CheckedMath.h"
 #include "foundation/MultiLanguages.h"
+#include "foundation/XMLStorage.h"
 #include "tests/widgets/ControlTestSupport.h"
 #include "widgets/CheckBoxControl.h"
 #include "widgets/EditControl.h"
@@ -191,6 +192,8 @@ TEST_F(InputControls, EditCaretFollowsTheGlyphBeforeItAndTheFocus) {
   Ref<IWidget> root = ShowScreen(Edit(R"(value="ab")"));
   Ref<IWidget> edit = root->FindWidget("edit");
   Ref<IWidget> caret = edit->FindWidget("cursor");
+  // "ab" as text typed, not a placeholder (before which the caret stands at the start).
+  edit->SetProperty("default_value", Variant(false));
   EXPECT_FALSE(caret->IsVisible());
   window->SetFocus(edit);
   EXPECT_TRUE(caret->IsVisible());
@@ -211,6 +214,30 @@ TEST_F(InputControls, EditCaretFollowsTheGlyphBeforeItAndTheFocus) {
   // "default_value" puts the caret at the end.
   edit->SetProperty("default_value", Variant(true));
   EXPECT_EQ(As<TEditControl>(edit)->GetCursorIndex(), 1);
+}
+
+// The placeholder is drawn faint, so that it reads as a prompt; what the player types, or a
+// text set as a real one, is drawn as opaque as the text child was; the file keeps that.
+TEST_F(InputControls, EditDrawsItsPlaceholderFaint) {
+  Ref<IWidget> root = ShowScreen(Edit(R"(value="Your name")"));
+  Ref<IWidget> edit = root->FindWidget("edit");
+  Ref<IWidget> text = edit->FindWidget("text");
+  EXPECT_LT(text->GetTransparentLevel(), 128);
+  Ref<IHierStorageRoot> saved = CreateXmlStorage("widget");
+  As<TPersistObject>(edit)->SaveToXml(Ref<IHierStorage>(saved.get()));
+  EXPECT_EQ(saved->GetXmlText().find(R"(transparentlevel=")"), std::string::npos)
+      << saved->GetXmlText();
+  EXPECT_LT(text->GetTransparentLevel(), 128) << "still a placeholder after saving";
+  window->SetFocus(edit);
+  // The caret at the start, where the first character typed goes.
+  EXPECT_EQ(edit->FindWidget("cursor")->GetAnchorLeft(), 2);
+  Type(U"A");
+  EXPECT_EQ(text->GetTransparentLevel(), 255);
+  EXPECT_GT(edit->FindWidget("cursor")->GetAnchorLeft(), 2);
+  edit->SetProperty("default_value", Variant(true));
+  EXPECT_LT(text->GetTransparentLevel(), 128);
+  edit->SetProperty("default_value", Variant(false));
+  EXPECT_EQ(text->GetTransparentLevel(), 255);
 }
 
 TEST_F(InputControls, UpperCaseByUnicodeRules) {

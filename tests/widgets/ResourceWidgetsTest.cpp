@@ -45,6 +45,25 @@ class ResourceWidgets : public WidgetFixture {
   }
   static uint32_t FramePixel(int32_t n) { return 0xFF102030u + uint32_t(n) * 0x00110000u; }
 
+  // A frame shown, then three more, each posting Posted: the frame redrawn only there is
+  // the frame drawn whole.
+  void ExpectFramesRedrawnOnlyWherePosted(const std::vector<TRect>& posted,
+                                          const std::string& what) {
+    Frame(16);
+    TSurfacePtr shown = Render(64, 64, 0xFF204060u);
+    for (int frame = 0; frame < 3; ++frame) {
+      Frame(16);
+      EXPECT_EQ(window->dirtyRects, posted) << what << " frame " << frame;
+      TSurfacePtr now = Render(64, 64, 0xFF204060u);
+      for (const TRect& r : window->dirtyRects)
+        for (int32_t y = r.Top; y < r.Bottom; ++y)
+          for (int32_t x = r.Left; x < r.Right; ++x) shown->SetPixel(x, y, now->GetPixel(x, y));
+      for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+          ASSERT_EQ(shown->GetPixel(x, y), now->GetPixel(x, y)) << what << " " << x << "," << y;
+    }
+  }
+
   static constexpr int32_t kImageWidth = 8;
   static constexpr int32_t kImageHeight = 4;
 };
@@ -140,20 +159,43 @@ TEST_F(ResourceWidgets, BlinkPostsOnlyWhereItsPictureShows) {
          R"(" visible="yes" anchor_left="3" anchor_top="3" width="40" height="50" loop="yes"
             firstperiod="400" secondperiod="400" start_transparentlevel="0"
             peak_transparentlevel="255"/>)");
-    Frame(16);
-    TSurfacePtr shown = Render(64, 64, 0xFF204060u);
-    for (int frame = 0; frame < 3; ++frame) {
-      Frame(16);
-      EXPECT_EQ(window->dirtyRects, c.posted) << c.picture << " frame " << frame;
-      TSurfacePtr now = Render(64, 64, 0xFF204060u);
-      for (const TRect& r : window->dirtyRects)
-        for (int32_t y = r.Top; y < r.Bottom; ++y)
-          for (int32_t x = r.Left; x < r.Right; ++x) shown->SetPixel(x, y, now->GetPixel(x, y));
-      for (int32_t y = 0; y < 64; ++y)
-        for (int32_t x = 0; x < 64; ++x)
-          ASSERT_EQ(shown->GetPixel(x, y), now->GetPixel(x, y))
-              << c.picture << " " << x << "," << y;
-    }
+    ExpectFramesRedrawnOnlyWherePosted(c.posted, c.picture);
+  }
+}
+
+// A widget that changes under a picture of full strength posts only what shows around
+// the picture's opaque middle, and the frame redrawn there alone is the frame drawn
+// whole. A picture drawn below it, translucent or hidden, hides nothing.
+TEST_F(ResourceWidgets, ChangesUnderAnOpaquePictureAreNotRedrawn) {
+  engine->resources->Put("wash",
+                         MakeImage(Ref<ISurface>(NewAlphaSurface(60, 50, 0x40FFFFFFu).get())));
+  Ref<TSurface> board = NewAlphaSurface(30, 30, 0x80402010u);
+  for (int32_t y = 2; y < 28; ++y)
+    for (int32_t x = 2; x < 28; ++x) board->SetPixel(x, y, 0xFF000000u | uint32_t(x * 7 + y));
+  engine->resources->Put("board", MakeImage(Ref<ISurface>(board.get())));
+  const std::vector<TRect> whole = {{2, 2, 62, 52}};
+  const std::vector<TRect> around = {
+      {2, 2, 62, 12}, {2, 38, 62, 52}, {2, 12, 22, 38}, {48, 12, 62, 38}};
+  struct Case {
+    const char* board;
+    std::vector<TRect> posted;
+  } cases[] = {
+      {R"(z="2")", around},
+      {R"(z="2" transparentlevel="200")", whole},
+      {R"(z="0")", whole},
+      {R"(z="2" visible="no")", whole},
+      {R"(z="2" blendingmode="addition")", whole},
+  };
+  for (const Case& c : cases) {
+    Show(std::string(R"(<widget type="group_widget" visible="yes"><widgets>
+        <widget type="blink_widget" name="beam" resourcename="wash" visible="yes" z="1"
+            anchor_left="2" anchor_top="2" width="60" height="50" loop="yes"
+            firstperiod="400" secondperiod="400" start_transparentlevel="0"
+            peak_transparentlevel="255"/>
+        <widget type="image_widget" name="board" resourcename="board" visible="yes"
+            anchor_left="20" anchor_top="10" width="30" height="30" )") +
+         c.board + "/></widgets></widget>");
+    ExpectFramesRedrawnOnlyWherePosted(c.posted, c.board);
   }
 }
 

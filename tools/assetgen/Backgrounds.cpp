@@ -53,10 +53,15 @@ Canvas GradientPicture(const AssetArgs& args) {
   Canvas c = SizedCanvas(args);
   const Rgba top = args.Colour("top", Hex(0x1b2a4a));
   const Rgba bottom = args.Colour("bottom", Hex(0xe08a5a));
-  const std::string style = args.Choice("style", {"vertical", "diagonal", "radial"});
+  const std::string style =
+      args.Choice("style", {"vertical", "diagonal", "radial", "horizontal"});
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   if (style == "vertical") c.Fill(Linear(0, 0, top, 0, h, bottom));
   if (style == "diagonal") c.Fill(Linear(0, 0, top, w, h, bottom));
+  // "reach": where the horizontal gradient reaches its right colour, which then holds (a
+  // ramp read by distance that changes only over the first pixels); the width by default.
+  if (style == "horizontal")
+    c.Fill(Linear(0, 0, top, static_cast<float>(args.Real("reach", w, 1, 4096)), 0, bottom));
   // "radius": where the radial gradient reaches its outer colour, which then holds out to
   // the edges (a soft hole whose rim matches a flat colour beside it); the corners' distance
   // by default.

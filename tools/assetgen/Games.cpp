@@ -158,10 +158,11 @@ void Moth(Canvas& c, const game::Args& a) {
   c.FillShape(Circle(cx + s * 0.025f, cy - s * 0.19f, s * 0.014f), Solid(Hex(0x101010)));
 }
 
-void Key(Canvas& c, const game::Args& a) {
+// A key whose shaft runs from the bow at (bx, by) in the direction ang, its bit on the
+// shaft's left as seen from the bow.
+void KeyAlong(Canvas& c, const game::Args& a, float ang, float bx, float by) {
   const float s = std::min(a.w, a.h);
-  const float ang = kPi / 4, ux = std::cos(ang), uy = std::sin(ang), nx = -uy, ny = ux;
-  const float bx = s * 0.27f, by = s * 0.27f;  // the bow's centre
+  const float ux = std::cos(ang), uy = std::sin(ang), nx = -uy, ny = ux;
   auto at = [&](float along, float across, float& x, float& y) {
     x = bx + ux * along + nx * across;
     y = by + uy * along + ny * across;
@@ -204,6 +205,11 @@ void Key(Canvas& c, const game::Args& a) {
   at(s * 0.55f, -s * 0.015f, x1, y1);
   c.FillShape(Capsule(x0, y0, x1, y1, s * 0.012f), Solid(Hex(0xfff2c0, 0.7f)));
   Gloss(c, bx - s * 0.06f, by - s * 0.08f, s * 0.04f, s * 0.025f, 0.7f);
+}
+
+void Key(Canvas& c, const game::Args& a) {
+  const float s = std::min(a.w, a.h);
+  KeyAlong(c, a, kPi / 4, s * 0.27f, s * 0.27f);
 }
 
 // --- Market: cups, bells and gems --------------------------------------------------------
@@ -556,13 +562,14 @@ void Axle(Canvas& c, const game::Args& a) {
   c.FillShape(Circle(cx - s * 0.06f, cy - s * 0.06f, s * 0.06f), Solid(Hex(0xffffff, 0.7f)), 1.5f);
 }
 
-void Key(Canvas& c, const game::Args& a);
+void KeyAlong(Canvas& c, const game::Args& a, float ang, float bx, float by);
 
 // A dial the rings game turns: an enamelled disc in a brass ring, a mark at its top, the
-// key it sets lying on it.
+// key it sets lying on it pointing at the mark, so that the key shows what counts. The
+// dial turns whole, shadow and all: its shadow lies evenly round it, never to one side.
 void Dial(Canvas& c, const game::Args& a) {
   const float s = std::min(a.w, a.h), cx = a.w / 2, cy = a.h / 2;
-  c.FillShape(Circle(cx + s * 0.03f, cy + s * 0.05f, s * 0.49f), Solid(Hex(0, 0.4f)), s * 0.05f);
+  c.FillShape(Circle(cx, cy, s * 0.49f), Solid(Hex(0, 0.4f)), s * 0.04f);
   Lit(c, Circle(cx, cy, s * 0.48f), a.colour, s * 0.06f);
   c.FillShape(Circle(cx, cy, s * 0.41f), Radial(cx - s * 0.1f, cy - s * 0.15f, s * 0.5f,
                                                 Hex(0xf4ecd8), Hex(0xc8b890)));
@@ -575,10 +582,11 @@ void Dial(Canvas& c, const game::Args& a) {
   c.FillShape(Polygon({cx, cy - s * 0.47f, cx - s * 0.05f, cy - s * 0.38f, cx + s * 0.05f, cy - s * 0.38f}),
               Solid(Hex(0xa03020)));
   game::Args key = a;
-  key.w = key.h = s * 0.62f;
+  key.w = key.h = s * 0.66f;
   key.colour = Hex(0xe0b040);
   Canvas art(static_cast<int>(key.w), static_cast<int>(key.h));
-  Key(art, key);
+  // Upright, the tip at the mark; the shaft's middle over the dial's centre.
+  KeyAlong(art, key, -kPi / 2, key.w * 0.5f, key.h * 0.71f);
   c.Draw(game::Outlined(art, Hex(0x1c140c, 0.85f), 1.0f), static_cast<int>(cx - key.w / 2),
          static_cast<int>(cy - key.h / 2));
 }
@@ -872,7 +880,7 @@ const GamePiece kPieces[] = {
     {"hands_shaft", game::HandsShaft, 0x9aa4ae, false}, {"jigsaw_bed", game::JigsawBed, 0x1a1008, false},
     {"jewel_tray", game::JewelTray, 0x7a4a26, false},
     // The gem lines' grid, the match-three's store cover, the untangle game's board and pins
-    {"gem_grid", game::GemGrid, 0x5a3a1e, false}, {"store_cover", game::StoreCover, 0x7a4a26, false},
+    {"gem_grid", game::GemGrid, 0x5a3a1e, false},
     {"pinboard", game::Pinboard, 0xb0824e, false}, {"cord_pin", game::CordPin, 0xc89a48, false},
 };
 

@@ -68,7 +68,6 @@ void JewelTray(Canvas& c, const Args& a);
 void MapVaults(Canvas& c, uint32_t seed);
 void MapEnds(Canvas& c);
 void GemGrid(Canvas& c, const Args& a);
-void StoreCover(Canvas& c, const Args& a);
 void Pinboard(Canvas& c, const Args& a);
 void CordPin(Canvas& c, const Args& a);
 

@@ -68,9 +68,11 @@ void JigsawBed(Canvas& c, const Args& a) {
 }
 
 // The match-three's tray: a jeweller's wooden tray lined with dark velvet, a hollow pressed
-// into the velvet for each 48-pixel cell, a `count`-pixel rim round them.
+// into the velvet for each cell of `pitch` pixels (48 unless given), a `count`-pixel rim
+// round them.
 void JewelTray(Canvas& c, const Args& a) {
-  const float w = a.w, h = a.h, rim = a.count > 0 ? static_cast<float>(a.count) : 12, cell = 48;
+  const float w = a.w, h = a.h, rim = a.count > 0 ? static_cast<float>(a.count) : 12;
+  const float cell = a.pitch > 0 ? static_cast<float>(a.pitch) : 48;
   const Shape outer = RoundRect(0, 0, w, h, 6);
   Shadow(c, outer, 2, 4, 6, 0.5f);
   c.FillShape(outer, [=](float x, float y) {

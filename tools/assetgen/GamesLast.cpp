@@ -109,28 +109,6 @@ void GemGrid(Canvas& c, const Args& a) {
     }
 }
 
-// The match-three's cover over the gems still to fall: the very wall of the market's board
-// behind it (so the store is hidden and nothing seems to stand there), the tray's top rim
-// along its foot. Drawn where it is shown: (150, 8) of the board, the tray's rim 2 pixels
-// further left.
-void StoreCover(Canvas& c, const Args& a) {
-  Args board = a;
-  board.w = 560;
-  board.h = 400;
-  Canvas wall(560, 400);
-  DrawBoard(wall, "board_market", board);
-  c.Draw(wall, -150, -8);
-  Args tray = a;
-  tray.w = 264;
-  tray.h = 216;
-  tray.count = 12;
-  Canvas whole(264, 216);
-  JewelTray(whole, tray);
-  Canvas rim(264, 12);
-  rim.Draw(whole, 0, 0);
-  c.Draw(rim, -2, static_cast<int>(a.h) - 12);
-}
-
 // The untangle game's board: a cork board in an oak frame hung on the cellar's wall.
 void Pinboard(Canvas& c, const Args& a) {
   const float w = a.w, h = a.h;

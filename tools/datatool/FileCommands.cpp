@@ -50,11 +50,11 @@ std::optional<std::string> KeyFromArgument(const std::string& argument) {
     const char* name;
     const std::string* key;
   };
-  const Named keys[] = {{"@engine", &EngineFileKey},
-                        {"@options", &GlobalOptionsKey},
-                        {"@highscores", &HighScoresKey},
-                        {"@records", &LevelRecordsKey},
-                        {"@users", &UserProfilesKey}};
+  const Named keys[] = {{"@engine", &FileKeys().engine},
+                        {"@options", &FileKeys().globalOptions},
+                        {"@highscores", &FileKeys().highScores},
+                        {"@records", &FileKeys().levelRecords},
+                        {"@users", &FileKeys().userProfiles}};
   for (const Named& k : keys)
     if (argument == k.name) return *k.key;
   return std::nullopt;

@@ -38,7 +38,7 @@ Ref<IXmlDocument> ReadDocument(const std::filesystem::path& path) {
   const size_t first = bytes.find_first_not_of(" \t\r\n");
   try {
     if (first != std::string::npos && bytes[first] != '<')
-      bytes = TCipher_Xtea(EngineFileKey).CodeString(bytes, kCipherDecipher, kFormatHex);
+      bytes = TCipher_Xtea(FileKeys().engine).CodeString(bytes, kCipherDecipher, kFormatHex);
     Ref<IXmlDocument> document = LoadXmlFromBuffer(bytes.data(), bytes.size());
     return document && document->GetDocumentElement() ? document : nullptr;
   } catch (const std::exception&) {

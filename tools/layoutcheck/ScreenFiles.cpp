@@ -25,7 +25,7 @@ std::map<std::string, std::string> ReadScreenFiles() {
   Ref<IHierStorageRoot> game;
   try {
     game = LoadXmlStorageFromText(
-        TCipher_Xtea(EngineFileKey).CodeString(hex, kCipherDecipher, kFormatHex));
+        TCipher_Xtea(FileKeys().engine).CodeString(hex, kCipherDecipher, kFormatHex));
   } catch (const std::exception&) {
     return files;  // the engine refused it already, and said why
   }

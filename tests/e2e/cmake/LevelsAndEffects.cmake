@@ -7,17 +7,21 @@
 # menu, the options and the high scores, and won.
 set(levels ${e2e_dir}/levels)
 add_e2e_script_run(e2e_levels_headless e2e_levels levels.script ${levels} 360 GAME_RANDOM_SEED=9)
-# t1's statistics: Odile's card pinned in the right half with its seal; three shapes in the light frame's row, three in the tea
-# frame's, nothing in a third (she has two categories), against the bare results panel.
+# t1's statistics: her name heading the right-hand column as the scores head the left;
+# Odile's card at its foot with its seal; three shapes in the light frame's row, three in
+# the tea frame's, nothing in a third (she has two categories), against the bare results
+# panel.
 set(stats_panel ${e2e_images}/panel_stats.png@32,84)
 add_test(NAME e2e_levels_won
   COMMAND e2e_check ${levels}/stats-t1.png
-          sprite ${e2e_images}/av_odile.png 756 446 0
-          sprite ${e2e_images}/levelstat_seal.png 616 520 0
-          part ${e2e_images}/levelstat_card.png 700 424 20 232 220 240
-          drawn ${stats_panel} 700 100 860 140 300
-          drawn ${stats_panel} 700 170 860 210 300
-          same ${stats_panel} 700 240 860 280)
+          sprite ${e2e_images}/av_odile.png 772 496 0
+          sprite ${e2e_images}/levelstat_seal.png 632 560 0
+          part ${e2e_images}/levelstat_card.png 716 480 20 240 220 248
+          drawn ${stats_panel} 600 112 940 144 300
+          drawn ${stats_panel} 100 112 460 144 300
+          drawn ${stats_panel} 610 190 860 230 300
+          drawn ${stats_panel} 610 250 860 290 300
+          same ${stats_panel} 610 310 860 350)
 # t2's six careless clicks cost 30 s of its eight minutes, and the level goes on: the
 # market as it began, its timer still running on the panel (the script checks the screen).
 add_test(NAME e2e_levels_penalty_fair
@@ -62,10 +66,10 @@ add_test(NAME e2e_levels_menu
           bright ${levels}/t2-again.png 20 120 180 560 55 75)
 add_test(NAME e2e_levels_won_again
   COMMAND e2e_check ${levels}/stats-t2.png
-          sprite ${e2e_images}/av_bastien.png 756 446 0
-          drawn ${stats_panel} 700 240 860 280 200
-          drawn ${stats_panel} 700 310 860 350 200
-          same ${stats_panel} 800 170 900 210)
+          sprite ${e2e_images}/av_bastien.png 772 496 0
+          drawn ${stats_panel} 600 306 720 346 200
+          drawn ${stats_panel} 600 366 720 406 200
+          same ${stats_panel} 760 246 900 286)
 add_test(NAME e2e_levels_files
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_levels.sh $<TARGET_FILE:datatool> ${levels}/pref
   WORKING_DIRECTORY ${levels})
@@ -86,15 +90,15 @@ foreach(game stall barrel awning)
             drawn ${e2e_images}/market.png 470 564 560 588 200)
   list(APPEND levels_market_tests e2e_levels_${game}_quest e2e_levels_${game}_skip)
 endforeach()
-# The quest's band lies above the boards: the word search's letters, and the gems' board
-# down to its first row (the gems themselves fall anew meanwhile), show under it as they do
-# once it has gone.
+# The quest's band lies above the boards: the word search's letters, and the gems' frame
+# down to its tray's first row (the gems themselves settle meanwhile), show under it as
+# they do once it has gone.
 add_test(NAME e2e_levels_awning_board_clear
   COMMAND e2e_check ${levels}/t2-awning-quest.png
           like ${levels}/t2-awning-skip.png 232 110 792 420 20)
 add_test(NAME e2e_levels_stall_board_clear
   COMMAND e2e_check ${levels}/t2-stall-quest.png
-          like ${levels}/t2-stall-skip.png 232 110 792 300 20)
+          like ${levels}/t2-stall-skip.png 232 110 792 180 20)
 list(APPEND levels_market_tests e2e_levels_awning_board_clear e2e_levels_stall_board_clear)
 # The four lights, the shell and the anchor charm found: the three names left have risen
 # into the first column, the apples ("2 Apples", their count once) on its last line (its
@@ -164,19 +168,17 @@ add_test(NAME e2e_effects_miss
 add_test(NAME e2e_effects_miss_gone
   COMMAND e2e_check ${fx}/fx-miss-gone.png
           like ${fx_start} 560 460 596 540 5 like ${fx_start} 596 460 640 496 5)
-# The hint's arrow on its way (below the oil can) with its star lines behind it; then the
-# ring of stars about the sugar tin (620, 140), either side of it and above its lid. (The
-# arrow is checked below the first tip's plate, which fx-start.png still shows.)
+# The hint's arrow on its way (over the workbench's drawers); then the ring of stars about
+# the teapot (700, 480), either side of it and above its lid.
 add_test(NAME e2e_effects_hint_flight
   COMMAND e2e_check ${fx}/fx-hint-flight.png
-          changed ${fx_start} 306 458 338 486 150
-          changed ${fx_start} 200 520 260 580 100
+          changed ${fx_start} 372 580 420 608 150
           like ${fx_start} 466 306 574 340 20)
 add_test(NAME e2e_effects_hint_ring
   COMMAND e2e_check ${fx}/fx-hint-ring.png
-          changed ${fx_start} 570 110 592 170 40
-          changed ${fx_start} 648 110 670 170 40
-          changed ${fx_start} 600 92 640 104 10)
+          changed ${fx_start} 648 440 672 520 40
+          changed ${fx_start} 728 440 752 520 40
+          changed ${fx_start} 680 424 720 440 10)
 # A find at (150, 200): the ring about the click, the caption above the pointer.
 add_test(NAME e2e_effects_find
   COMMAND e2e_check ${fx}/fx-find.png
@@ -185,12 +187,13 @@ add_test(NAME e2e_effects_find
 # Three finds in a row: the first combo step's label over the scene.
 add_test(NAME e2e_effects_combo
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
-# Found objects go to the panel: the teacup on its way (over the table, far from where it
-# stood), the oil can landed in its place in the panel (the ninth), no longer a silhouette.
+# Found objects go to the panel: the teacup on its way (over the chest of drawers, far
+# from where it stood), the oil can landed in its place in the panel (the last), no longer a
+# silhouette.
 add_test(NAME e2e_effects_flight
   COMMAND e2e_check ${fx}/fx-flight.png
-          changed ${fx_start} 580 480 622 512 600
-          changed ${fx_start} 556 700 602 744 500)
+          changed ${fx_start} 336 478 384 510 300
+          changed ${fx_start} 660 700 706 744 500)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_test(NAME e2e_effects_closeup
@@ -279,9 +282,10 @@ add_test(NAME e2e_effects_inventory_left
 add_test(NAME e2e_effects_inventory_again
   COMMAND e2e_check ${inv}/inv-again.png like ${inv}/inv-caption.png 100 645 300 680 10)
 # The lamp glass placed last, taken from under its caption: no caption over the empty
-# panel, where the items stood before (right of the score, which has grown).
+# panel, where the items stood before (right of the score, which has grown; below the goal
+# line, which now names the thimble still to find).
 add_test(NAME e2e_effects_inventory_last
-  COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 172 645 300 674 10
+  COMMAND e2e_check ${inv}/inv-last-placed.png like ${inv}/inv-before.png 172 662 300 674 10
           same ${items_well} 160 683 420 747)
 set_tests_properties(e2e_effects_inventory_caption e2e_effects_inventory_left
   e2e_effects_inventory_again e2e_effects_inventory_last

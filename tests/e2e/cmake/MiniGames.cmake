@@ -76,11 +76,12 @@ add_test(NAME e2e_gallery_pick_turned_back
           part ${e2e_images}/mg_pair_cards.png 238 124 168 90 252 112)
 set_tests_properties(e2e_gallery_pick_face_down e2e_gallery_pick_turned_back
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# The compare game: a click beside its differences buzzes and flashes the board red;
-# each difference found is ringed on both sides.
+# The compare game: a click beside its differences buzzes and glows red where it fell (and
+# only there); each difference found is ringed on both sides.
 add_test(NAME e2e_gallery_compare_miss
   COMMAND e2e_check ${gallery}/gallery-compare-miss.png
-          changed ${gallery}/gallery-compare-open.png 560 240 780 340 20000)
+          changed ${gallery}/gallery-compare-open.png 342 200 402 260 1500
+          like ${gallery}/gallery-compare-open.png 560 240 780 340 0)
 add_test(NAME e2e_gallery_compare_found
   COMMAND e2e_check ${gallery}/gs-compare-play.png
           part ${e2e_images}/mg_cmp_cup.png 252 50 0 80 80 160
@@ -164,32 +165,31 @@ add_test(NAME e2e_gallery_pyramid_things
           sprite ${e2e_images}/mg_block_b.png 412 118 0 sprite ${e2e_images}/mg_block_c.png 492 118 0)
 set_tests_properties(e2e_gallery_pyramid_things
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# A jigsaw piece joined where it belongs lights the frame's rim (against the same rim
-# after a drop that joined nothing).
+# A jigsaw piece put into its cell lights the frame's rim, even when it joins no neighbour
+# (against the same rim before any drop).
 add_test(NAME e2e_gallery_jigsaw_joined
-  COMMAND e2e_check ${gallery}/gallery-jigsaw-joined.png
-          changed ${gallery}/gallery-jigsaw-unpick.png 244 280 250 420 300)
+  COMMAND e2e_check ${gallery}/gallery-jigsaw-unpick.png
+          changed ${gallery}/gallery-jigsaw-open.png 244 280 250 420 300)
 set_tests_properties(e2e_gallery_jigsaw_joined PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# Match three: the cover over the store sits below the frame's edge, which shows as in any
-# other open game; a gem whole in its 48-pixel cell; the gems lie in their tray (its right
-# rim below the cover); the count stands on its small plaque beside the tray.
+# Match three: its tray fills the frame below the counter, a gem whole in its 60-pixel
+# cell, the store of gems above the board unseen (the counter's band and the frame's top
+# as the open game shows them in any other game).
 add_test(NAME e2e_gallery_match3_lid
   COMMAND e2e_check ${gallery}/gallery-match3-back.png
-          part ${e2e_images}/mg_store_cover.png 382 118 0 0 260 60
-          part ${e2e_images}/mg_plaque_small.png 660 306 0 0 120 12
-          like ${gallery}/gallery-pick-open.png 382 90 642 110 0
-          part ${e2e_images}/mg_gem0.png 392 310 0 0 48 48
-          part ${e2e_images}/mg_jewel_tray.png 380 298 250 100 262 200)
-# A selected gem is ringed by a gold frame round its cell.
+          part ${e2e_images}/mg_gem_big0.png 272 184 0 0 60 60
+          part ${e2e_images}/mg_jewel_tray.png 260 172 0 0 504 10
+          part ${e2e_images}/mg_jewel_tray.png 260 172 0 314 504 324
+          like ${gallery}/gallery-pick-open.png 382 90 642 110 0)
+# A selected gem is ringed by a gold frame inside its cell.
 add_test(NAME e2e_gallery_match3_selected
   COMMAND e2e_check ${gallery}/gallery-match3-selected.png
-          changed ${gallery}/gallery-match3-back.png 436 354 492 358 150
-          changed ${gallery}/gallery-match3-back.png 436 406 492 410 150)
+          changed ${gallery}/gallery-match3-back.png 336 184 388 188 150
+          changed ${gallery}/gallery-match3-back.png 336 240 388 244 150)
 set_tests_properties(e2e_gallery_match3_selected PROPERTIES FIXTURES_REQUIRED e2e_gallery)
-# The gems still to clear are counted down on the lid (it showed 20 before).
+# The gems still to clear are counted down over the tray (it showed 30 before).
 add_test(NAME e2e_gallery_match3_counted
   COMMAND e2e_check ${gallery}/gallery-match3-won.png
-          changed ${gallery}/gallery-match3-back.png 664 346 776 386 40)
+          changed ${gallery}/gallery-match3-back.png 570 126 614 154 40)
 set_tests_properties(e2e_gallery_match3_lid e2e_gallery_match3_counted
   PROPERTIES FIXTURES_REQUIRED e2e_gallery)
 
@@ -219,12 +219,13 @@ add_test(NAME e2e_gallery_11_15_task_card
           sprite ${e2e_images}/mg_jar_apricot.png 357 290 0
           sprite ${e2e_images}/mg_jar_gooseberry.png 567 290 0
           sprite ${e2e_images}/mg_jar_blue.png 672 290 0)
-# The clock face's centre, diagonal to the hole, stays in the top left corner where the
-# scramble put it; the face's left middle (the IX) at the right of the middle row.
+# The clock face's left middle (the IX), diagonal to the hole, stays in the top left
+# corner where the scramble put it; the face's top left corner at the right of the middle
+# row.
 set(clock_face ${e2e_images}/mg_clock_face.png)
 add_test(NAME e2e_gallery_11_15_tiles_refused
   COMMAND e2e_check ${gallery}/g1115/g1115-tiles-refused.png
-          part ${clock_face} 252 50 100 100 200 200 part ${clock_face} 572 160 0 100 100 200)
+          part ${clock_face} 352 50 0 100 100 200 part ${clock_face} 572 260 0 0 100 100)
 # The gears' free pin is a brass peg; the middle gear put on the pin where nothing meshes
 # glows red round its teeth (against the same board once the gears are set).
 # The hands' shaft shows its hands under its label; with the small gear on it at the win,
@@ -381,7 +382,7 @@ add_test(NAME e2e_voodoo_page
   COMMAND e2e_check ${voodoo}/voodoo-page.png
           sprite ${e2e_images}/pg_doll_rose.png 120 230 0
           sprite ${e2e_images}/pg_doll_moth.png 390 230 0
-          sprite ${e2e_images}/pg_doll_ash.png 790 360 0
+          sprite ${e2e_images}/pg_doll_ash.png 780 360 0
           part ${e2e_images}/button_small_normal.png 754 564 0 0 12 48)
 # The dolls' tab takes the hidden people's tab's place beside the map's: no gap.
 add_test(NAME e2e_voodoo_tabs
@@ -392,9 +393,9 @@ set_tests_properties(e2e_voodoo_tabs PROPERTIES FIXTURES_REQUIRED e2e_voodoo)
 add_test(NAME e2e_voodoo_play
   COMMAND e2e_check ${voodoo}/voodoo-play.png
           part ${journal_paper} 80 100 40 130 96 202
-          part ${journal_paper} 80 100 310 260 366 332
+          part ${journal_paper} 80 100 265 260 321 332
           sprite ${e2e_images}/pg_doll_sky.png 210 230 0
-          sprite ${e2e_images}/pg_doll_sky.png 190 360 0)
+          sprite ${e2e_images}/pg_doll_sky.png 165 360 0)
 # A wrong pair answered in words under the dolls, both dolls back in their places.
 add_test(NAME e2e_voodoo_wrong
   COMMAND e2e_check ${voodoo}/voodoo-wrong.png
@@ -414,7 +415,7 @@ add_test(NAME e2e_voodoo_won
           sprite ${e2e_images}/pg_doll_moth.png 262 270 0
           drawn ${journal_paper}@80,100 150 160 240 360 500
           part ${journal_paper} 524 100 16 130 72 202
-          part ${journal_paper} 524 100 166 260 222 332
+          part ${journal_paper} 524 100 156 260 212 332
           changed ${voodoo}/voodoo-page.png 574 470 894 530 100
           part ${journal_paper} 524 100 246 470 396 518)
 add_test(NAME e2e_voodoo_kept

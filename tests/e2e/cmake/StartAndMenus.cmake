@@ -205,16 +205,16 @@ add_test(NAME e2e_menus_letter
           part ${e2e_images}/letter.png 192 20 0 0 640 44
           drawn ${e2e_images}/letter.png@192,20 244 70 784 560 3000
           same ${e2e_images}/letter_desk.png 0 0 180 768)
-# The town's map: t4's scroll lit and its clock tower lit on the map, its count of objects
-# left on a bar that hides the map under it, t6's plain, t5's between them; the town itself
-# bare elsewhere.
+# The town's map: t4's scroll lit under its clock tower, lit on the map, its count of
+# objects left on a bar under the scroll that hides the map under it; t5's and t6's plain
+# under the parlour and the cellar; the town itself bare elsewhere.
 add_test(NAME e2e_menus_map
   COMMAND e2e_check ${menus}/map.png
-          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
-          drawn ${e2e_images}/town_map.png 150 552 270 556 300
-          drawn ${e2e_images}/town_map.png 470 120 540 200 300
-          part ${e2e_images}/town_label.png 290 610 0 0 14 64
-          part ${e2e_images}/town_label.png 540 660 0 0 14 64
+          part ${e2e_images}/town_label_lit.png 314 196 0 0 14 64
+          drawn ${e2e_images}/town_map.png 424 262 544 266 300
+          drawn ${e2e_images}/town_map.png 440 60 540 190 300
+          part ${e2e_images}/town_label.png 255 535 0 0 14 64
+          part ${e2e_images}/town_label.png 499 621 0 0 14 64
           same ${e2e_images}/town_map.png 600 300 700 400)
 add_test(NAME e2e_menus_scene_picker
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)

@@ -186,9 +186,9 @@ add_test(NAME e2e_map_end_card
           drawn ${paper} 795 150 910 202 150)
 add_test(NAME e2e_map_end_places
   COMMAND e2e_check ${map_end}/map-anew.png
-          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
-          part ${e2e_images}/town_label.png 290 610 0 0 14 64
-          part ${e2e_images}/town_label.png 540 660 0 0 14 64)
+          part ${e2e_images}/town_label_lit.png 99 333 0 0 14 64
+          part ${e2e_images}/town_label.png 548 492 0 0 14 64
+          part ${e2e_images}/town_label.png 636 276 0 0 14 64)
 set_tests_properties(e2e_map_end_card e2e_map_end_places PROPERTIES FIXTURES_REQUIRED e2e_map_end)
 
 # A level left half-played (level_left.script): two of the atelier's shapes found, the
@@ -203,8 +203,8 @@ add_test(NAME e2e_level_left_agrees
           same ${level_left}/left-before.png 0 630 760 662)
 add_test(NAME e2e_level_left_map_count
   COMMAND e2e_check ${level_left}/left-map.png
-          part ${e2e_images}/town_label_lit.png 40 560 0 0 14 64
-          drawn ${e2e_images}/town_map.png 60 536 260 556 300)
+          part ${e2e_images}/town_label_lit.png 99 333 0 0 14 64
+          drawn ${e2e_images}/town_map.png 119 399 319 419 300)
 set_tests_properties(e2e_level_left_agrees e2e_level_left_map_count
   PROPERTIES FIXTURES_REQUIRED e2e_level_left)
 # The story's levels won as a hand plays them (story_hand.script): clicks a few pixels off,
