@@ -10,8 +10,8 @@
 //                          widgets, the border screen and the cursor); counters give the
 //                          median and the worst step, the pixels each frame redrew and
 //                          sent to the display, and the process's peak memory
-//   playthrough            the end-to-end playthrough (tests/e2e/playthrough_*.script: the
-//                          runs of the game on one fresh preference folder, seeded
+//   playthrough            the end-to-end playthrough (tests/e2e/Story/playthrough_*.script:
+//                          the runs of the game on one fresh preference folder, seeded
 //                          as the end-to-end runs are), once; its screenshots are left out
 //                          (writing pictures is the test's work, not the game's). Counters:
 //                          wall time, frames, simulated time, the median and the worst

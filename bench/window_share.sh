@@ -9,7 +9,7 @@
 #                 every 8 ms and shows just that through the window's own framebuffer
 #   first level   the first level's scene (the atelier) with its panel
 #   still screen  the diary, where nothing moves
-#   playthrough   tests/e2e/playthrough_1.script played in real time, over the whole run
+#   playthrough   tests/e2e/Story/playthrough_1.script played in real time, over the whole run
 # The screens are measured over 5 s once the game has stayed on them a moment. The load
 # average is printed with every run (the machine may be shared: CPU time is per process,
 # so a busy machine changes it less than it changes wall times).
@@ -105,7 +105,7 @@ playthrough() {
     rm -rf "$work/pref" "$work"/*.png
     mkdir "$work/pref"
     times=$( { TIMEFORMAT='%R %U %S'; time (cd "$work" && GAME_PLATFORM=sdl GAME_RANDOM_SEED=9 \
-      GAME_SCRIPT=$top/tests/e2e/playthrough_1.script GAME_PREFERENCE_DIR=$work/pref \
+      GAME_SCRIPT=$top/tests/e2e/Story/playthrough_1.script GAME_PREFERENCE_DIR=$work/pref \
       "$program" > /dev/null 2> "$work/stderr") ; } 2>&1 ) && break
     echo "playthrough: the game failed (try $tries): $(grep -v '^ALSA' "$work/stderr" | tail -1)" >&2
     ((tries < 3)) || exit 1

@@ -433,8 +433,9 @@ Ref<IWidget> TAbstractLevelManager::PlacementHitTest(const Ref<ISceneObjectDef>&
   if (!object || !owner_) return nullptr;
   Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
   if (!locations) return nullptr;
-  const double halfW = object->GetWidth() / 2;
-  const double halfH = object->GetHeight() / 2;
+  // Half the object's size in whole pixels, as its places are laid out.
+  const int32_t halfW = object->GetWidth() / 2;
+  const int32_t halfH = object->GetHeight() / 2;
   const std::string used = GetActivateSequence(scene);
   for (int i = 0; i < locations->Count(); ++i) {
     Ref<ISceneObjectLocation> location = locations->GetItem(Variant(i));

@@ -71,7 +71,8 @@ void TVariateIntervalsPanelManager::ScheduleItem(const Ref<ISceneObjectDef>& obj
   }
   if (fillWidth_ < extent_) {
     // The width the items leave spreads over the gaps.
-    int32_t extra = RoundHalfEven(double(int64_t(extent_) - fillWidth_) / (int64_t(count_) + 1));
+    int32_t extra =
+        RoundHalfEven(double(int64_t(extent_) - fillWidth_) / double(int64_t(count_) + 1));
     interval_ = SaturateInt32(int64_t(interval_) + extra);
     left_ = SaturateInt32(int64_t(left_) + extra);
     fillWidth_ = extent_;
@@ -120,7 +121,8 @@ void TFindIdenticalPanelManager::AnimateItem(const Ref<ISceneObjectDef>& object,
   widget->SetAnchorLeft(double(left));
   widget->SetVisible(false);
   foundList_ += ";" + widget->GetName();
+  // The flight ends on the item's centre, half its width taken in whole pixels.
+  const int32_t halfWidth = widget->GetWidth() / 2;
   if (params)
-    params->SetValue(
-        "endposx", Variant(double(left + PanelScreenOffset().X) - double(widget->GetWidth() / 2)));
+    params->SetValue("endposx", Variant(double(left + PanelScreenOffset().X) - halfWidth));
 }

@@ -106,7 +106,9 @@ void THiddenPartsPanelManager::AddItem(const Ref<ISceneObjectDef>& object) {
   if (listed) return;
   KeepSpareRecord();
   items_[size_t(count_)].widget = widget;
-  TAbstractPanelManager::AddItem(object);
+  // The fixed places' own adding is done above, with the scale between placing and
+  // keeping; only the count of the base is left.
+  TAbstractPanelManager::AddItem(object);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void THiddenPartsPanelManager::AddComplete(const Ref<ISceneObjectDef>& object) {

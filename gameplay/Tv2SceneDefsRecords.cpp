@@ -426,6 +426,7 @@ void TSceneObjectLocationCollection::Delete(const Variant& address) {
   // Every place is renamed after its new position. All of them leave the list before
   // any comes back, so a new name never meets an old one that is still there.
   std::vector<Ref<ISceneObjectLocation>> locations;
+  locations.reserve(size_t(Count()));
   for (int i = 0; i < Count(); ++i) locations.push_back(GetItem(Variant(i)));
   items_->Clear();
   for (size_t i = 0; i < locations.size(); ++i) {

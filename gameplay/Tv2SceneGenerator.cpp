@@ -336,7 +336,7 @@ void TTavelor2SceneGenerator::ReadTarget(const ListKind& kind) {
 void TTavelor2SceneGenerator::PickEntries(const ListKind& kind, bool groupFilter) {
   while ((noTarget_ || placed_ < target_) && !candidates_.empty()) {
     if (!firstGeneration_.empty()) {
-      Entry wanted = std::move(firstGeneration_.back());
+      Entry wanted = firstGeneration_.back();
       firstGeneration_.pop_back();
       AddUsedCaption(TextOf(wanted).def);
       auto it = std::find_if(candidates_.begin(), candidates_.end(),

@@ -212,6 +212,7 @@ std::pair<std::string, std::string> TFindWordsWidget::ReadRun(
   // By the cells' ids, not by their places: data may number a grid in any order. Equal ids
   // keep the run's order.
   std::vector<const TCell*> sorted;
+  sorted.reserve(cells.size());
   for (int32_t cell : cells) sorted.push_back(&grid_[size_t(cell)]);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const TCell* a, const TCell* b) { return a->id < b->id; });

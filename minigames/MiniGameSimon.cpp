@@ -226,7 +226,8 @@ bool TSimonWidget::IsQueueBusy() {
   return tail && !tail->IsDead();
 }
 
-Ref<IWidget> TSimonWidget::Chained(const std::string& factory, Ref<IParamCollection> params) {
+Ref<IWidget> TSimonWidget::Chained(const std::string& factory,
+                                   const Ref<IParamCollection>& params) {
   Ref<IWidget> widget = CreateWidgetFromFactory(factory, params);
   if (!widget) return nullptr;
   children_->Add(widget);
@@ -240,7 +241,7 @@ Ref<IWidget> TSimonWidget::Chained(const std::string& factory, Ref<IParamCollect
   return widget;
 }
 
-Ref<IWidget> TSimonWidget::AtOnce(const std::string& factory, Ref<IParamCollection> params) {
+Ref<IWidget> TSimonWidget::AtOnce(const std::string& factory, const Ref<IParamCollection>& params) {
   Ref<IWidget> widget = CreateWidgetFromFactory(factory, params);
   if (!widget) return nullptr;
   children_->Add(widget);

@@ -45,8 +45,8 @@ class TSimonWidget : public TMiniGameWidget {
   void RemoveRandomElement();
   bool IsLocked(const std::string& name) const;
   // Made from Factory and added; chained after the last queued widget or started now.
-  Ref<IWidget> Chained(const std::string& factory, Ref<IParamCollection> params);
-  Ref<IWidget> AtOnce(const std::string& factory, Ref<IParamCollection> params);
+  Ref<IWidget> Chained(const std::string& factory, const Ref<IParamCollection>& params);
+  Ref<IWidget> AtOnce(const std::string& factory, const Ref<IParamCollection>& params);
 
   std::vector<std::string> locked_;
   std::vector<std::string> active_;

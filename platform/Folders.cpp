@@ -242,8 +242,9 @@ bool ReadWholeFile(const std::string& path, std::string& data, size_t maxBytes) 
 int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
   std::string tag = ".tmp" + std::to_string(getpid()) + "-XXXXXX";
   size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  for (const std::string& pattern : {path + tag, folder + ".save" + tag}) {
+  std::string saveBeside =
+      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".save";
+  for (const std::string& pattern : {path + tag, saveBeside + tag}) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = mkostemp(name.data(), O_CLOEXEC);  // mode 0600, never through a link

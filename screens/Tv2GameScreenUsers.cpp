@@ -38,7 +38,7 @@ void TTV2GameScreenUsers::OnChildClosed(const std::string& name,
                                         const Ref<IParamCollection>& result) {
   // The profile screen's own handling is replaced: a new player goes through the
   // difficulty screen first, and is not made current.
-  TGameScreen::OnChildClosed(name, result);
+  TGameScreen::OnChildClosed(name, result);  // NOLINT(bugprone-parent-virtual-call)
   if (SameText(name, "GS_NewUser")) {
     // A game without the difficulty screen still gets its player, timed.
     if (owner_ && !owner_->ShowScreen("GS_Dificult", result)) CreateUser(result);

@@ -213,7 +213,7 @@ void TWidgetCollection::Delete(const Variant& address) {
   int index = IsPosition(address)  ? int(address.RawInt())
               : address.IsString() ? items_->IndexOf(address.RawText())
                                    : -1;
-  if (index < 0 || index >= int(widgets_.size())) return TPersistCollection::Delete(address);
+  if (index < 0 || index >= int(widgets_.size())) return TSimpleWidgetCollection::Delete(address);
   DeleteAt(index);
 }
 
@@ -288,8 +288,8 @@ void TWidgetCollection::UpdateAll(int32_t dt) {
   int count = int(widgets_.size());
   for (int i = 0; i < kPrefetchAhead; ++i) Prefetch(widgets_, bases_, size_t(i));
   for (int i = 0; i < count && i < int(widgets_.size()); ++i) {
-    Prefetch(widgets_, bases_, size_t(i + kPrefetchAhead));
-    PrefetchFunction(bases_, size_t(i + kPrefetchAhead / 2));
+    Prefetch(widgets_, bases_, size_t(i) + kPrefetchAhead);
+    PrefetchFunction(bases_, size_t(i) + kPrefetchAhead / 2);
     IWidget* widget = widgets_[size_t(i)];
     if (TakesUpdate(widget, bases_[size_t(i)])) widget->Process(dt);
   }

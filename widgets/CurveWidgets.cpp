@@ -303,7 +303,7 @@ TRect TCurveWidget::GetRect() {
   function_->Execute();
   TRect r{};
   function_->GetBounds(r);
-  auto grow = [](int32_t value, int32_t by) { return SaturateInt32(int64_t(value) + by); };
+  auto grow = [](int32_t value, int64_t by) { return SaturateInt32(int64_t(value) + by); };
   r.Left = std::clamp(grow(r.Left, -(int64_t(pw) + 1)), 0, std::max(screenWidth_, 0));
   r.Right = std::clamp(grow(r.Right, int64_t(pw) + 1), 0, std::max(screenWidth_, 0));
   r.Top = std::clamp(grow(r.Top, -(int64_t(ph) + 1)), 0, std::max(screenHeight_, 0));

@@ -111,7 +111,9 @@ void THighScoresGridControl::Draw(ISurface* surface, int32_t x, int32_t y) {
 }
 
 void THighScoresGridControl::UpdateDirtyRects(bool forceOld, bool forceNew) {
-  TVisualWidget::UpdateDirtyRects(forceOld, forceNew);
+  // The grid draws its cells itself: the group's pass over its children's rectangles is
+  // left out, and their marks are cleared instead.
+  TVisualWidget::UpdateDirtyRects(forceOld, forceNew);  // NOLINT(bugprone-parent-virtual-call)
   for (IWidget* child : children_->Widgets()) child->SetUpdated(false);
   children_->ClearChanged();
 }

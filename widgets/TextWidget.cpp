@@ -124,6 +124,8 @@ TRect TTextWidget::GetRect() {
 }
 
 bool TTextWidget::ContainsPoint(const TPoint& point, bool ignoreVisibility) {
+  // The text's whole box takes the pointer, not only the pixels of its picture.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
   return TAbstractWidget::ContainsPoint(point, ignoreVisibility);
 }
 

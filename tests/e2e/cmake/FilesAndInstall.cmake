@@ -2,21 +2,21 @@
 # preferences, stop requests, two copies on one folder and limits; the sample data through
 # the game's loaders.
 
-add_test(NAME e2e_program_folder
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_program_folder.sh $<TARGET_FILE:datatool> ${e2e_game})
+add_e2e_check(e2e_program_folder ""
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/FilesAndInstall/check_program_folder.sh $<TARGET_FILE:datatool> ${e2e_game})
 # --help, --version and misuses of the command line: answered without a window or a file.
-add_test(NAME e2e_command_line
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/command_line.sh $<TARGET_FILE:tavelor2>)
-set_tests_properties(e2e_command_line PROPERTIES ENVIRONMENT "${e2e_lsan}")
+add_e2e_check(e2e_command_line ""
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/FilesAndInstall/command_line.sh $<TARGET_FILE:tavelor2>
+  PROPERTIES ENVIRONMENT "${e2e_lsan}")
 # The install into a fresh prefix, and the installed game started as its menu entry does.
-add_test(NAME e2e_install
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/install_check.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
-          $<TARGET_FILE:datatool> $<TARGET_FILE:e2e_check> ${CMAKE_CURRENT_SOURCE_DIR}/installed.script)
-set_tests_properties(e2e_install PROPERTIES TIMEOUT 180 ENVIRONMENT "${e2e_lsan}")
+add_e2e_check(e2e_install ""
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/FilesAndInstall/install_check.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+          $<TARGET_FILE:datatool> $<TARGET_FILE:e2e_check> ${CMAKE_CURRENT_SOURCE_DIR}/FilesAndInstall/installed.script
+  PROPERTIES TIMEOUT 180 ENVIRONMENT "${e2e_lsan}")
 
-add_test(NAME e2e_refused_preferences
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/refused_preferences.sh $<TARGET_FILE:tavelor2> ${e2e_game})
-set_tests_properties(e2e_refused_preferences PROPERTIES TIMEOUT 120 ENVIRONMENT "${e2e_lsan}")
+add_e2e_check(e2e_refused_preferences ""
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/FilesAndInstall/refused_preferences.sh $<TARGET_FILE:tavelor2> ${e2e_game}
+  PROPERTIES TIMEOUT 120 ENVIRONMENT "${e2e_lsan}")
 
 # The player's files (folders and stderr kept in players-GROUP/): a fresh run, a seeded
 # player, damaged files ("plain"); progress naming game files ("attack"); progress that is
@@ -24,34 +24,34 @@ set_tests_properties(e2e_refused_preferences PROPERTIES TIMEOUT 120 ENVIRONMENT 
 foreach(group plain attack kept large)
   set(folder ${e2e_dir}/players-${group})
   file(MAKE_DIRECTORY ${folder})
-  add_test(NAME e2e_player_files_${group}
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/player_files.sh $<TARGET_FILE:datatool>
+  add_e2e_check(e2e_player_files_${group} ""
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/FilesAndInstall/player_files.sh $<TARGET_FILE:datatool>
             $<TARGET_FILE:tavelor2> ${e2e_game} ${group}
-    WORKING_DIRECTORY ${folder})
-  set_tests_properties(e2e_player_files_${group} PROPERTIES TIMEOUT 400 ENVIRONMENT "${e2e_lsan}")
+    WORKING_DIRECTORY ${folder}
+    PROPERTIES TIMEOUT 400 ENVIRONMENT "${e2e_lsan}")
 endforeach()
 
 # A stop request from the system once the main menu shows, headless (folders and stderr
 # kept in stop/): the program ends as its quit does, its players saved.
 file(MAKE_DIRECTORY ${e2e_dir}/stop)
-add_test(NAME e2e_stop_request_headless
+add_e2e_check(e2e_stop_request_headless ""
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/stop_request.sh $<TARGET_FILE:tavelor2>
           $<TARGET_FILE:datatool> headless TERM INT
-  WORKING_DIRECTORY ${e2e_dir}/stop)
-set_tests_properties(e2e_stop_request_headless PROPERTIES TIMEOUT 180 ENVIRONMENT "${e2e_lsan}")
+  WORKING_DIRECTORY ${e2e_dir}/stop
+  PROPERTIES TIMEOUT 180 ENVIRONMENT "${e2e_lsan}")
 
 # Two copies of the game on one preference folder (folders and stderr kept in
 # two-copies/): the second does not start while the first runs, and nothing is lost.
 file(MAKE_DIRECTORY ${e2e_dir}/two-copies)
-add_test(NAME e2e_two_copies
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/two_copies.sh $<TARGET_FILE:tavelor2>
+add_e2e_check(e2e_two_copies ""
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/FilesAndInstall/two_copies.sh $<TARGET_FILE:tavelor2>
           $<TARGET_FILE:datatool>
-  WORKING_DIRECTORY ${e2e_dir}/two-copies)
-set_tests_properties(e2e_two_copies PROPERTIES TIMEOUT 300 ENVIRONMENT "${e2e_lsan}")
+  WORKING_DIRECTORY ${e2e_dir}/two-copies
+  PROPERTIES TIMEOUT 300 ENVIRONMENT "${e2e_lsan}")
 
-add_test(NAME e2e_limits
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/limits.sh $<TARGET_FILE:datatool> ${e2e_game})
-set_tests_properties(e2e_limits PROPERTIES TIMEOUT 180 ENVIRONMENT "${e2e_lsan}")
+add_e2e_check(e2e_limits ""
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/FilesAndInstall/limits.sh $<TARGET_FILE:datatool> ${e2e_game}
+  PROPERTIES TIMEOUT 180 ENVIRONMENT "${e2e_lsan}")
 
 # The program folder's resource lists and gameplay documents through the game's loaders
 # and a real engine; the test program carries the program's embedded archive too.

@@ -13,7 +13,7 @@ datatool=$1
 pref=$2
 story=$3
 here=$(dirname "$0")
-. "$here/mira_story.sh"
+. "$here/../mira_story.sh"
 grep -q '<usergamedata [^>]*play_mode="0"' story.xml || fail "Mira's play is not timed"
 
 # The levels won by then, in the order played, with the hints used and the
@@ -71,5 +71,5 @@ esac
 sed -n 's|.*<recordtable name="0">\(.*\)</recordtable><recordtable name="1">.*|\1|p' highscores.xml |
   grep -q "<param name=\"Score\">$expected</param><param name=\"Player\">Mira</param>" ||
   { echo "the timed high scores have no row of Mira's $expected:"; cat highscores.xml; exit 1; }
-sh "$here/check_options.sh" "$datatool" "$pref" || exit 1
+sh "$here/../check_options.sh" "$datatool" "$pref" || exit 1
 echo "$story: Mira timed, level $level, $won levels recorded, total $total, high score $expected; options"

@@ -6,7 +6,7 @@ set -u
 datatool=$1
 pref=$2
 result=$3
-. "$(dirname "$0")/mira_story.sh"
+. "$(dirname "$0")/../mira_story.sh"
 grep -q "<param name=\"voodoo_minigame\" value=\"$result\"/>" story.xml ||
   fail "the voodoo game's result is not \"$result\""
 dolls=$(sed -n 's|.*<usergamedata[^>]* finded_voodoo="\([^"]*\)".*|\1|p' story.xml | tr ';' '\n' | grep -c .)

@@ -7,7 +7,7 @@
 set -u
 datatool=$1
 pref=$2
-. "$(dirname "$0")/mira_story.sh"
+. "$(dirname "$0")/../mira_story.sh"
 . "$(dirname "$0")/story_anew.sh"
 total=$(sed -n 's|.*<usergamedata[^>]* scores="\([0-9]*\)".*|\1|p' story.xml)
 [ "$total" = 0 ] || fail "the new story starts from $total, not from 0"

@@ -7,7 +7,7 @@
 set -u
 datatool=$1
 pref=$2
-. "$(dirname "$0")/mira_story.sh"
+. "$(dirname "$0")/../mira_story.sh"
 for task in t1 t2 t3; do
   grep -q "<task name=\"$task\"[^>]* completed=\"yes\"" story.xml || fail "$task is not done"
 done
