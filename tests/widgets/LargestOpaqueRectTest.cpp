@@ -67,7 +67,9 @@ TEST(LargestOpaqueRect, FindsTheLargestFullAlphaRectangleOfThePart) {
     Ref<TSurface> picture = Picture(c.rows);
     TRect found;
     EXPECT_EQ(FindLargestOpaqueRect(*picture, c.area, found), c.found) << c.what;
-    if (c.found) EXPECT_EQ(found, c.rect) << c.what;
+    if (c.found) {
+      EXPECT_EQ(found, c.rect) << c.what;
+    }
   }
 }
 
