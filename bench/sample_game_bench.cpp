@@ -367,8 +367,8 @@ std::string PlayRun(std::vector<platform::ScriptCommand> script, PlaythroughTime
       // for fresh pages.
       std::fprintf(stderr,
                    "slow frame %u on %s: cpu %.1f ms, wall %.1f ms, %.6f..%.6f, reserve %zu MB\n",
-                   times.frames, screen.c_str(), frame.cpu * 1e3, frame.wall * 1e3,
-                   at(frame.first), at(Clock::now()), platform::LargeBlockReserveBytes() >> 20);
+                   times.frames, screen.c_str(), frame.cpu * 1e3, frame.wall * 1e3, at(frame.first),
+                   at(Clock::now()), platform::LargeBlockReserveBytes() >> 20);
     }
     ++times.frames;
     if (screen == kLevelLoading) {

@@ -376,10 +376,9 @@ bool TPuzzleWidget::PlaceInFrame(int32_t dropped) {
     inFrame = inFrame || (cx >= frameLeft && cx < frameRight && cy >= frameTop && cy < frameBottom);
     // Over the middle of a piece that stands in its cell: that cell is full.
     for (const TPiece& other : pieces_)
-      onPlaced = onPlaced ||
-                 (other.group != group && AtHome(other) &&
-                  std::llabs(int64_t(piece.left) - other.left) * 2 < other.width &&
-                  std::llabs(int64_t(piece.top) - other.top) * 2 < other.height);
+      onPlaced = onPlaced || (other.group != group && AtHome(other) &&
+                              std::llabs(int64_t(piece.left) - other.left) * 2 < other.width &&
+                              std::llabs(int64_t(piece.top) - other.top) * 2 < other.height);
   }
   if (!inFrame && !onPlaced) return false;
   const TPiece& piece = pieces_[size_t(dropped)];

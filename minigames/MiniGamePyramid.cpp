@@ -287,8 +287,8 @@ void TPyramidWidget::StackItem(const std::string& item) {
   Ref<IWidget> group = FindWidget("pyramid");
   Ref<IWidget> made;
   if (group)
-    made = MakeItemWidget(group.get(), name, item, n == 1 ? nullptr : previous.get(), previousItem,
-                          n);
+    made =
+        MakeItemWidget(group.get(), name, item, n == 1 ? nullptr : previous.get(), previousItem, n);
   if (currentStage_ < StageCount() && StackMatchesTask()) {
     ++currentStage_;
     // The last column built stays beside its task under the win's banner, so that the
@@ -305,10 +305,10 @@ void TPyramidWidget::StackItem(const std::string& item) {
     params->SetValue("name", Variant(name));
     params->SetValue("path", Variant(stack_.back()));
     // Where it lies in the game: the feedback is the game's child, the block the stack's.
-    params->SetValue("pleft", Variant::Integer(RoundHalfEven(made->GetAnchorLeft() +
-                                                             group->GetAnchorLeft())));
-    params->SetValue("ptop", Variant::Integer(RoundHalfEven(made->GetAnchorTop() +
-                                                            group->GetAnchorTop())));
+    params->SetValue(
+        "pleft", Variant::Integer(RoundHalfEven(made->GetAnchorLeft() + group->GetAnchorLeft())));
+    params->SetValue("ptop",
+                     Variant::Integer(RoundHalfEven(made->GetAnchorTop() + group->GetAnchorTop())));
     params->SetValue("width", Variant::Integer(made->GetWidth()));
     params->SetValue("height", Variant::Integer(made->GetHeight()));
     MakeFeedback("wrong", params);

@@ -225,8 +225,8 @@ Ref<IWidget> TTavelor2GameScreenSelectTask::MakeLabel(const Ref<IUGDTask>& task,
   shared_->SetValue("objects_left_visible", Variant(count > 0 ? "yes" : "no"));
   if (count > 0) shared_->SetValue(kObjectsLeftCount, Variant(count));
   if (selected)
-    shared_->SetValue(kLabelCountKey,
-                      Variant(ObjectsLeftText(count, RecordYes(task.get(), kObjectsLeftDolls, "no"))));
+    shared_->SetValue(kLabelCountKey, Variant(ObjectsLeftText(
+                                          count, RecordYes(task.get(), kObjectsLeftDolls, "no"))));
   Ref<IWidget> label = CreateWidget(selected ? "selected_task_label" : "task_label", shared_);
   if (!label) return nullptr;
   label->SetExtraParam("task", Variant(task->GetName()));

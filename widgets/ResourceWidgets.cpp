@@ -197,8 +197,7 @@ bool TImageWidget::OpaqueCore(TRect& core) {
   if (!part.found) return false;
   const int32_t left = RoundHalfEven(anchorLeft_);
   const int32_t top = RoundHalfEven(anchorTop_);
-  core = platform::OffsetRect(part.opaque, int64_t(left) - source.Left,
-                              int64_t(top) - source.Top);
+  core = platform::OffsetRect(part.opaque, int64_t(left) - source.Left, int64_t(top) - source.Top);
   return true;
 }
 

@@ -269,10 +269,10 @@ TEST_F(GameplayLevels, PlaysEveryTaskOfTheStory) {
   ASSERT_TRUE(door);
   EXPECT_FALSE(door->IsVisible());
   const std::pair<const char*, const char*> finders[] = {{"key_spot", "cellar_key"},
-                                                       {"lamp_spot", "oil_lamp"},
-                                                       {"oil_spot", "cellar_oil"},
-                                                       {"wick_spot", "cellar_wick"},
-                                                       {"candle_spot", "cellar_candle"}};
+                                                         {"lamp_spot", "oil_lamp"},
+                                                         {"oil_spot", "cellar_oil"},
+                                                         {"wick_spot", "cellar_wick"},
+                                                         {"candle_spot", "cellar_candle"}};
   for (const auto& [spot, object] : finders) Place(At(spot, "l1"));
   calls = owner->TakeCalls();
   for (const auto& [spot, object] : finders) {
@@ -531,7 +531,8 @@ TEST_F(GameplayLevels, NamesBeyondThePanelComeIntoViewTillTheLastIsFound) {
           for (auto& [object, location] : names)
             if (object == name) line = manager->GetItemWidget(At(object, location).object);
           for (auto& [object, location] : names)
-            if (object == name || (line && manager->GetItemWidget(At(object, location).object) == line))
+            if (object == name ||
+                (line && manager->GetItemWidget(At(object, location).object) == line))
               enabled.insert(object);
         }
       }

@@ -352,7 +352,8 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
 // title, and a six-digit score.
 TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
-  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash", "hint_dolls_amulet"};
+  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash",
+                                    "hint_dolls_amulet"};
   const std::string marker = "instance_hint=";
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(SAMPLE_GAME_DIR) + "/data/scenes")) {
@@ -845,9 +846,15 @@ class EveryMissShows : public Misses {
   }
 };
 
-TEST_F(EveryMissShows, InTheGarden) { Sweep("c1_lantern", "t3", "milo"); }
-TEST_F(EveryMissShows, InTheClockTower) { Sweep("stylist_case", "t4", ""); }
-TEST_F(EveryMissShows, InTheAtelier) { Sweep("c1_lantern", "t1", "odile"); }
+TEST_F(EveryMissShows, InTheGarden) {
+  Sweep("c1_lantern", "t3", "milo");
+}
+TEST_F(EveryMissShows, InTheClockTower) {
+  Sweep("stylist_case", "t4", "");
+}
+TEST_F(EveryMissShows, InTheAtelier) {
+  Sweep("c1_lantern", "t1", "odile");
+}
 
 // A hand that presses on the lawn and lets go over the panel still made a miss on the
 // lawn: it is answered where the press was, not under the panel where nothing shows.
@@ -859,12 +866,12 @@ TEST_F(Misses, AMissLetGoOverThePanelIsAnsweredWhereItWasPressed) {
   platform.WarpCursor(pressed);
   platform.PostEvent(platform::MouseEvent(input::kMouseMove, pressed.X, pressed.Y, 0));
   run.Step();
-  platform.PostEvent(platform::MouseEvent(input::kLeftButtonDown, pressed.X, pressed.Y,
-                                          platform::kMouseFlagLeft));
+  platform.PostEvent(
+      platform::MouseEvent(input::kLeftButtonDown, pressed.X, pressed.Y, platform::kMouseFlagLeft));
   run.Step();
   platform.WarpCursor(released);
-  platform.PostEvent(platform::MouseEvent(input::kMouseMove, released.X, released.Y,
-                                          platform::kMouseFlagLeft));
+  platform.PostEvent(
+      platform::MouseEvent(input::kMouseMove, released.X, released.Y, platform::kMouseFlagLeft));
   run.Step();
   platform.PostEvent(platform::MouseEvent(input::kLeftButtonUp, released.X, released.Y, 0));
   run.Step();
@@ -888,7 +895,6 @@ TEST_F(Misses, AWrongPlaceWithAThingInHandIsNoMiss) {
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
   EXPECT_EQ(screen->GetLevelManager()->RemainingCount(), left) << "nothing placed";
 }
-
 
 // The parlour placed by hand, thing after thing from the panel's first slot: what is carried
 // shows a count only while the thing has places left (the vase's two, then one; the
@@ -1020,8 +1026,8 @@ TEST_F(PlayScreen, HintOrbShowsItsRecharge) {
   const double later = charge->GetProperty("startangle").ToDouble();
   EXPECT_GT(later, early + 90) << "it fills as the charge grows";
   EXPECT_FALSE(Widget("ui_group/hint_group/button_hint")->IsEnabled());
-  ASSERT_TRUE(run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); },
-                          30000));
+  ASSERT_TRUE(
+      run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 30000));
   run.Wait(100);
   EXPECT_FALSE(charge->IsVisible());
   EXPECT_NE(run.Pixel(40, 740), dimmed) << "the whole orb is back";
@@ -1058,16 +1064,17 @@ TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
   run.Click({900, 150}, true);  // a right press ends the amulet
   EXPECT_FALSE(screen->Features().amulet.IsActive());
 
-  for (const TPoint& shape : {TPoint{150, 200}, TPoint{330, 430}, TPoint{520, 300}, TPoint{700, 480},
-                              TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403},
-                              TPoint{792, 412}, TPoint{860, 484}, TPoint{800, 584}}) {
+  for (const TPoint& shape :
+       {TPoint{150, 200}, TPoint{330, 430}, TPoint{520, 300}, TPoint{700, 480}, TPoint{852, 200},
+        TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484},
+        TPoint{800, 584}}) {
     run.Click(shape);
     run.Wait(300);
   }
   run.Wait(1500);
   ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 3) << "only the dolls";
-  ASSERT_TRUE(run.WaitFor(
-      [&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
+  ASSERT_TRUE(
+      run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
   run.Click({55, 728});
   EXPECT_EQ(Widget("texthint/text")->GetProperty("text").ToString(),
             TranslateText("%hint_dolls_amulet%"));

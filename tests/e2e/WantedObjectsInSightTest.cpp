@@ -1,8 +1,9 @@
 // Every place of the sample game as its level first shows it, from the built program folder:
 // each thing the player is asked to find (hidden objects, twins, hidden parts, and the things
-// that are taken into the hand to be carried to their places) at each of its places, against everything the scene draws over it. Half of its outline at least stays in
-// sight and none is wholly covered; what covers it takes the press (a press on a covered
-// part is not a find) and nothing unseen that takes presses lies over its visible part.
+// that are taken into the hand to be carried to their places) at each of its places, against
+// everything the scene draws over it. Half of its outline at least stays in sight and none is
+// wholly covered; what covers it takes the press (a press on a covered part is not a find) and
+// nothing unseen that takes presses lies over its visible part.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ struct Drawn {
   int z = 0;
   int order = 0;      // the list the level reads it from: later lists stand above at one z
   bool seen = true;   // drawn at the start (dolls are drawn all but transparent)
-  bool sought = false;  // what the player looks for: a wanted thing, or one that is taken into the hand
+  bool sought =
+      false;  // what the player looks for: a wanted thing, or one that is taken into the hand
   bool takesPresses = false;
   std::string approach;
   const platform::PngImage* image = nullptr;
@@ -162,7 +164,7 @@ class WantedObjectsInSight : public SampleGameFixture {
         }
         d.type = type;
         d.sought = Wanted(type) || (type == otActiveArea && (Carries(object->GetActions()) ||
-                                                            Carries(location->GetActions())));
+                                                             Carries(location->GetActions())));
         d.z = location->GetZ();
         d.order = ListOrder(type);
         d.seen = type != otVoodooDoll && location->GetTransparentLevel() > 5;

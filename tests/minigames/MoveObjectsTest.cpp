@@ -21,8 +21,7 @@ class MoveObjects : public WidgetFixture {
         attrs + ">" +
         FeedbackFactories({{"pick", "id"}, {"unpick", "id"}, {"wrong", "elem,x,y"}, {"win", ""}}) +
         R"(<sounds><sound name="pick" resourcename="pick.wav"/><sound name="unpick" resourcename="unpick.wav"/></sounds>)" +
-        items + "<widgets>" +
-        TestBoxes({{"bg", 0, 0, 200, 200}, {"a", 10, 10}, {"b", 40, 10}}) +
+        items + "<widgets>" + TestBoxes({{"bg", 0, 0, 200, 200}, {"a", 10, 10}, {"b", 40, 10}}) +
         // The places a and b may name, 20 x 20, under the items.
         R"(<widget type="test_box" name="place_a" anchor_left="10" anchor_top="60" width="20" height="20" z="-1" visible="yes"/>
         <widget type="test_box" name="place_b" anchor_left="60" anchor_top="60" width="20" height="20" z="-1" visible="yes"/>)" +
@@ -111,8 +110,9 @@ TEST_F(MoveObjects, APressBesideTheItemsForgetsTheDragSilently) {
 // An item let go over another item's place goes back where it was picked up, answered;
 // over its own place, or where no place lies, it stays.
 TEST_F(MoveObjects, AnItemOnAnotherItemsPlaceGoesBack) {
-  TMoverWidget* game = ShowGame(R"(block_drag="yes" block_width="100" block_height="100")",
-                                R"(<item name="a" place="place_a"/><item name="b" place="place_b"/>)");
+  TMoverWidget* game =
+      ShowGame(R"(block_drag="yes" block_width="100" block_height="100")",
+               R"(<item name="a" place="place_a"/><item name="b" place="place_b"/>)");
   Mouse(513, 15, 15);
   Mouse(512, 72, 68);
   Mouse(514, 72, 68);  // a's middle over b's place

@@ -209,11 +209,10 @@ TEST_F(DiaryPagesData, TheSecondCaseShowsTheMatchedCoupleOnThePeoplePage) {
   ASSERT_TRUE(pair);
   EXPECT_EQ(TranslateText(pair->FindWidget("names")->GetProperty("text").ToString()),
             "Odile Fenwarren and Bastien Rook");
-  EXPECT_NE(TranslateText(pair->FindWidget("note")->GetProperty("text").ToString())
-                .find("Light and tea"),
-            std::string::npos);
-  EXPECT_EQ(pair->FindWidget("couple")->GetProperty("resourcename").ToString(),
-            "img_comic_match");
+  EXPECT_NE(
+      TranslateText(pair->FindWidget("note")->GetProperty("text").ToString()).find("Light and tea"),
+      std::string::npos);
+  EXPECT_EQ(pair->FindWidget("couple")->GetProperty("resourcename").ToString(), "img_comic_match");
   // No task of the second case hangs on the couple's buttons.
   for (const char* button : {"client", "candidate1", "candidate2"})
     EXPECT_FALSE(root->FindWidget(button)->IsVisible()) << button;

@@ -267,10 +267,10 @@ TEST_F(DiaryFlow, TheLastCaseResetsTheStoryOnceAndTheDiaryClosesWithoutResult) {
   // would start again at once.
   const std::string cases = Case("c1", Stage("s1", Task("t1", {{"scenename", "market"}})));
   WriteData(TTavelor2GameScreenDiary::kScenarioFile, Scenario(cases));
-  ASSERT_TRUE(
-      OpenDiary(Story(cases, "journal=\"note_a;\" finded_voodoo=\"doll;\" scores=\"19051\" "
-                             "Level=\"23\""),
-                "show_diary=1", ""));
+  ASSERT_TRUE(OpenDiary(Story(cases,
+                              "journal=\"note_a;\" finded_voodoo=\"doll;\" scores=\"19051\" "
+                              "Level=\"23\""),
+                        "show_diary=1", ""));
   Click("button_start");
   EXPECT_EQ(GameResult(), "");
   EXPECT_EQ(diary->GetResetCount(), 1);

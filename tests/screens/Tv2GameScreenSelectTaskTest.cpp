@@ -94,8 +94,8 @@ class TaskMap : public MenuScreensFixture {
 // A place played is marked done on the map, as the diary's list ticks it: every label
 // hears whether its task is completed.
 TEST_F(TaskMap, ALabelSaysWhetherItsPlaceIsDone) {
-  StartMap(Story(Case("c1", Stage("s1", Task("t1", P("scenename", "room")) +
-                                            Task("t2", P("scenename", "room"))))));
+  StartMap(Story(Case(
+      "c1", Stage("s1", Task("t1", P("scenename", "room")) + Task("t2", P("scenename", "room"))))));
   auto done = [&](const char* label) {
     Ref<IWidget> group = Find("GS_SelectTask", "labels_group");
     Ref<IWidget> widget = group ? group->GetChildren()->GetByName(label) : nullptr;
@@ -147,17 +147,19 @@ TEST_F(TaskMap, ASelectedLabelSaysDollsWhenOnlyDollsAreLeft) {
     bool dolls;
     std::string text;
   } rows[] = {
-      {3, true, "three dolls left"},          {3, false, "three to find"},
-      {1, true, "%label_dolls_left_count%"}, {7, true, "dolls left"},
+      {3, true, "three dolls left"},
+      {3, false, "three to find"},
+      {1, true, "%label_dolls_left_count%"},
+      {7, true, "dolls left"},
       {0, true, ""},
   };
   for (const Row& c : rows)
     EXPECT_EQ(TTavelor2GameScreenSelectTask::ObjectsLeftText(c.count, c.dolls), c.text)
         << c.count << " " << c.dolls;
 
-  StartMap(Story(Case(
-      "c1", Stage("s1", Task("t1", P("scenename", "room") + P("objects_left_count", "3") +
-                                       P("objects_left_dolls", "yes"))))));
+  StartMap(Story(
+      Case("c1", Stage("s1", Task("t1", P("scenename", "room") + P("objects_left_count", "3") +
+                                            P("objects_left_dolls", "yes"))))));
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("label_objects_left_count").ToString(),
             "three dolls left");
   MultiLanguages()->ClearStrings();

@@ -18,13 +18,15 @@ void Nail(Canvas& c, float x, float y) {
 
 // A painter's palette hung by its thumb hole, dabs of colour round its edge.
 void Palette(Canvas& c, float cx, float cy) {
-  const Shape board = Subtract(Ellipse(cx, cy, 34, 24), Union(Circle(cx - 22, cy - 6, 5), Ellipse(cx + 34, cy + 10, 10, 12)));
+  const Shape board = Subtract(Ellipse(cx, cy, 34, 24), Union(Circle(cx - 22, cy - 6, 5),
+                                                              Ellipse(cx + 34, cy + 10, 10, 12)));
   c.FillShape(Offset(board, 3, 4), Solid(Hex(0x000000, 0.3f)), 4);
   item::Lit(c, board, Hex(0xb08050), 3);
   const uint32_t dabs[] = {0xc0392b, 0xe8c040, 0x2e6da4, 0x3c8a3a, 0xf0ece0, 0x6a3a8a};
   for (int i = 0; i < 6; ++i) {
     const float a = 3.6f + 0.42f * static_cast<float>(i);
-    c.FillShape(Ellipse(cx + std::cos(a) * 24, cy + std::sin(a) * 15, 4.5f, 3.5f), Solid(Hex(dabs[i], 0.9f)), 1.5f);
+    c.FillShape(Ellipse(cx + std::cos(a) * 24, cy + std::sin(a) * 15, 4.5f, 3.5f),
+                Solid(Hex(dabs[i], 0.9f)), 1.5f);
   }
   c.FillShape(Ellipse(cx + 4, cy + 4, 9, 5), Solid(Hex(0x7a5a8a, 0.5f)), 3);  // colours mixed
   Nail(c, cx - 22, cy - 8);
@@ -35,7 +37,8 @@ void Study(Canvas& c, float cx, float cy, float w, float h, float turn, uint32_t
   const float ca = std::cos(turn), sa = std::sin(turn);
   auto at = [&](float u, float v) { return std::pair{cx + u * ca - v * sa, cy + u * sa + v * ca}; };
   std::vector<float> xy;
-  for (auto [u, v] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}) {
+  for (auto [u, v] :
+       {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}) {
     auto [x, y] = at(u, v);
     xy.push_back(x);
     xy.push_back(y);
@@ -47,8 +50,10 @@ void Study(Canvas& c, float cx, float cy, float w, float h, float turn, uint32_t
   });
   Rng rng(seed);
   for (int i = 0; i < 7; ++i) {  // strokes of a drawing
-    const float u0 = static_cast<float>(rng.Range(-w * 0.35, w * 0.35)), v0 = static_cast<float>(rng.Range(-h * 0.35, h * 0.35));
-    const float u1 = u0 + static_cast<float>(rng.Range(-w * 0.25, w * 0.25)), v1 = v0 + static_cast<float>(rng.Range(-h * 0.2, h * 0.2));
+    const float u0 = static_cast<float>(rng.Range(-w * 0.35, w * 0.35)),
+                v0 = static_cast<float>(rng.Range(-h * 0.35, h * 0.35));
+    const float u1 = u0 + static_cast<float>(rng.Range(-w * 0.25, w * 0.25)),
+                v1 = v0 + static_cast<float>(rng.Range(-h * 0.2, h * 0.2));
     auto [x0, y0] = at(u0, v0);
     auto [x1, y1] = at(u1, v1);
     c.FillShape(Capsule(x0, y0, x1, y1, 0.5f), Solid(Hex(0x3a3028, 0.55f)));
@@ -63,7 +68,8 @@ void SmallFrame(Canvas& c, float x0, float y0, float x1, float y1, Rgba sky, Rgb
   const float ix0 = x0 + 5, iy0 = y0 + 5, ix1 = x1 - 5, iy1 = y1 - 5, mid = (iy0 + iy1) / 2 + 3;
   c.FillShape(Rect(ix0, iy0, ix1, mid), Linear(0, iy0, sky, 0, mid, Shade(sky, 1.3f)));
   c.FillShape(Rect(ix0, mid, ix1, iy1), Linear(0, mid, land, 0, iy1, Shade(land, 0.6f)));
-  c.FillShape(Polygon({ix0, mid, ix0 + (ix1 - ix0) * 0.4f, mid - 7, ix1, mid}), Solid(Shade(land, 0.8f)));
+  c.FillShape(Polygon({ix0, mid, ix0 + (ix1 - ix0) * 0.4f, mid - 7, ix1, mid}),
+              Solid(Shade(land, 0.8f)));
   Nail(c, (x0 + x1) / 2, y0 - 6);
   c.FillShape(Capsule((x0 + x1) / 2, y0 - 6, x0 + 6, y0, 0.5f), Solid(Hex(0x2a2018, 0.6f)));
   c.FillShape(Capsule((x0 + x1) / 2, y0 - 6, x1 - 6, y0, 0.5f), Solid(Hex(0x2a2018, 0.6f)));
@@ -72,9 +78,12 @@ void SmallFrame(Canvas& c, float x0, float y0, float x1, float y1, Rgba sky, Rgb
 // A plaster medallion: a profile in relief on a round plaque.
 void Medallion(Canvas& c, float cx, float cy, float r) {
   c.FillShape(Circle(cx + 3, cy + 4, r), Solid(Hex(0x000000, 0.3f)), 5);
-  c.FillShape(Circle(cx, cy, r), Radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.4f, Hex(0xe8e0d0), Hex(0x9a9080)));
-  c.FillShape(Subtract(Circle(cx, cy, r - 3), Circle(cx, cy, r - 4.5f)), Solid(Hex(0x000000, 0.15f)));
-  const Shape head = Union(Ellipse(cx + 1, cy - 3, r * 0.38f, r * 0.45f), Ellipse(cx - 2, cy + r * 0.4f, r * 0.28f, r * 0.3f));
+  c.FillShape(Circle(cx, cy, r),
+              Radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.4f, Hex(0xe8e0d0), Hex(0x9a9080)));
+  c.FillShape(Subtract(Circle(cx, cy, r - 3), Circle(cx, cy, r - 4.5f)),
+              Solid(Hex(0x000000, 0.15f)));
+  const Shape head = Union(Ellipse(cx + 1, cy - 3, r * 0.38f, r * 0.45f),
+                           Ellipse(cx - 2, cy + r * 0.4f, r * 0.28f, r * 0.3f));
   c.FillShape(Offset(head, 1.5f, 1.5f), Solid(Hex(0x000000, 0.2f)), 2);
   c.FillShape(head, Radial(cx - 4, cy - 8, r, Hex(0xf4eee2), Hex(0xb0a694)));
 }
@@ -85,7 +94,8 @@ void Swatches(Canvas& c, float x0, float y0) {
   c.FillShape(Offset(Rect(x0, y0, x0 + 22, y0 + 5 * 16 + 4), 3, 3), Solid(Hex(0x000000, 0.25f)), 4);
   c.FillShape(Rect(x0, y0, x0 + 22, y0 + 5 * 16 + 4), Solid(Hex(0xd8ccb0)));
   for (int i = 0; i < 5; ++i)
-    c.FillShape(Rect(x0 + 3, y0 + 3 + 16.0f * i, x0 + 19, y0 + 16 + 16.0f * i), Solid(Hex(colours[i])));
+    c.FillShape(Rect(x0 + 3, y0 + 3 + 16.0f * i, x0 + 19, y0 + 16 + 16.0f * i),
+                Solid(Hex(colours[i])));
   c.FillShape(Circle(x0 + 11, y0 + 3, 2.2f), Solid(Hex(0x2a5aa0)));
 }
 

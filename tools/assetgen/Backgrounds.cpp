@@ -53,8 +53,7 @@ Canvas GradientPicture(const AssetArgs& args) {
   Canvas c = SizedCanvas(args);
   const Rgba top = args.Colour("top", Hex(0x1b2a4a));
   const Rgba bottom = args.Colour("bottom", Hex(0xe08a5a));
-  const std::string style =
-      args.Choice("style", {"vertical", "diagonal", "radial", "horizontal"});
+  const std::string style = args.Choice("style", {"vertical", "diagonal", "radial", "horizontal"});
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   if (style == "vertical") c.Fill(Linear(0, 0, top, 0, h, bottom));
   if (style == "diagonal") c.Fill(Linear(0, 0, top, w, h, bottom));

@@ -265,18 +265,27 @@ void Rug(Canvas& c, float cx, float cy, float rx, float ry, uint32_t field, uint
 void Chair(Canvas& c, float x, float floor, float s) {
   const Rgba wood = Hex(0x6a3a1e);
   for (float side : {-1.0f, 1.0f})  // the back posts, down to the floor as the back legs
-    Inked(c, RoundRect(x + side * s * 0.32f - 3, floor - s * 1.5f, x + side * s * 0.32f + 3, floor - s * 0.06f, 2),
+    Inked(c,
+          RoundRect(x + side * s * 0.32f - 3, floor - s * 1.5f, x + side * s * 0.32f + 3,
+                    floor - s * 0.06f, 2),
           Linear(x - s * 0.4f, 0, Shade(wood, 1.1f), x + s * 0.4f, 0, Shade(wood, 0.7f)), 1.2f);
-  Inked(c, RoundRect(x - s * 0.32f, floor - s * 1.5f, x + s * 0.32f, floor - s * 1.36f, 3), Solid(Shade(wood, 1.15f)), 1.2f);
+  Inked(c, RoundRect(x - s * 0.32f, floor - s * 1.5f, x + s * 0.32f, floor - s * 1.36f, 3),
+        Solid(Shade(wood, 1.15f)), 1.2f);
   Inked(c, RoundRect(x - s * 0.22f, floor - s * 1.34f, x + s * 0.22f, floor - s * 0.86f, 4),
-        Linear(0, floor - s * 1.34f, Shade(wood, 1.25f), 0, floor - s * 0.86f, Shade(wood, 0.8f)), 1.2f);
-  Inked(c, RoundRect(x - s * 0.32f, floor - s * 0.9f, x + s * 0.32f, floor - s * 0.84f, 2), Solid(wood), 1);
-  Inked(c, Polygon({x - s * 0.36f, floor - s * 0.84f, x + s * 0.36f, floor - s * 0.84f, x + s * 0.46f, floor - s * 0.72f,
-                    x - s * 0.46f, floor - s * 0.72f}),
-        Linear(0, floor - s * 0.84f, Shade(wood, 1.3f), 0, floor - s * 0.72f, Shade(wood, 1.0f)), 1.2f);
-  Inked(c, RoundRect(x - s * 0.46f, floor - s * 0.72f, x + s * 0.46f, floor - s * 0.66f, 1), Solid(Shade(wood, 0.75f)), 1.2f);
+        Linear(0, floor - s * 1.34f, Shade(wood, 1.25f), 0, floor - s * 0.86f, Shade(wood, 0.8f)),
+        1.2f);
+  Inked(c, RoundRect(x - s * 0.32f, floor - s * 0.9f, x + s * 0.32f, floor - s * 0.84f, 2),
+        Solid(wood), 1);
+  Inked(c,
+        Polygon({x - s * 0.36f, floor - s * 0.84f, x + s * 0.36f, floor - s * 0.84f, x + s * 0.46f,
+                 floor - s * 0.72f, x - s * 0.46f, floor - s * 0.72f}),
+        Linear(0, floor - s * 0.84f, Shade(wood, 1.3f), 0, floor - s * 0.72f, Shade(wood, 1.0f)),
+        1.2f);
+  Inked(c, RoundRect(x - s * 0.46f, floor - s * 0.72f, x + s * 0.46f, floor - s * 0.66f, 1),
+        Solid(Shade(wood, 0.75f)), 1.2f);
   for (float side : {-1.0f, 1.0f})  // the front legs
-    Inked(c, RoundRect(x + side * s * 0.4f - 3, floor - s * 0.66f, x + side * s * 0.4f + 3, floor, 2),
+    Inked(c,
+          RoundRect(x + side * s * 0.4f - 3, floor - s * 0.66f, x + side * s * 0.4f + 3, floor, 2),
           Linear(x - s * 0.46f, 0, Shade(wood, 1.1f), x + s * 0.46f, 0, Shade(wood, 0.65f)), 1.2f);
 }
 
@@ -332,7 +341,8 @@ void DrawMatchPanel(Canvas& c, int panel, float w, float h) {
     Inked(c, RoundRect(w * 0.26f, h * 0.66f, w * 0.28f, h * 0.8f, 1), Solid(Hex(0x5a3420)));
     // The lamp's warmth on the two faces, then the two of them turned to each other.
     Glow(c, w * 0.52f, h * 0.3f, 230, 0xffd880, 0.55f);
-    PaintFigure(c, Figure{Who::kBastien, w * 0.7f, h * 0.93f, h * 0.74f, -1, Reach::kHold, Reach::kDown});
+    PaintFigure(
+        c, Figure{Who::kBastien, w * 0.7f, h * 0.93f, h * 0.74f, -1, Reach::kHold, Reach::kDown});
     float hx = 0, hy = 0;
     PaintFigure(c, Figure{Who::kOdile, w * 0.42f, h * 0.93f, h * 0.7f, 1, Reach::kUp, Reach::kDown}, &hx, &hy);
     HandLamp(c, hx, hy - 10, 28);

@@ -175,10 +175,12 @@ void Store(Canvas& c) {
   // The lamp's own shelf under the hook: a tin of rags, and room for its oil and its wick,
   // their rings left in the dust.
   Plank(c, 44, 214, 180, 222, Hex(0x5a4030));
-  for (float x : {54.0f, 158.0f}) c.FillShape(Polygon({x, 222, x + 12, 222, x, 238}), Solid(Hex(0x2a2218)));
+  for (float x : {54.0f, 158.0f})
+    c.FillShape(Polygon({x, 222, x + 12, 222, x, 238}), Solid(Hex(0x2a2218)));
   Box(c, 50, 190, 80, 214, Hex(0x6a5a3a));
   for (float x : {112.0f, 156.0f})
-    c.FillShape(Subtract(Ellipse(x, 213, 15, 2.6f), Ellipse(x, 213, 12, 1.6f)), Solid(Hex(0xb8a880, 0.35f)));
+    c.FillShape(Subtract(Ellipse(x, 213, 15, 2.6f), Ellipse(x, 213, 12, 1.6f)),
+                Solid(Hex(0xb8a880, 0.35f)));
 }
 
 // The rest of the cellar's store: a wine rack, sacks, a basket of potatoes, strings of

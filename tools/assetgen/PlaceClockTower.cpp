@@ -416,9 +416,8 @@ Canvas MantelClockDoor() {  // the mantel clock on its box, its face in tiles, 4
 }  // namespace
 
 Canvas ClockTowerPicture(const AssetArgs& args) {
-  const std::string layer =
-      args.Choice("layer", {"back", "front", "mended", "tray", "door_gearbox",
-                            "door_dial", "door_pendulum", "door_tiles"});
+  const std::string layer = args.Choice("layer", {"back", "front", "mended", "tray", "door_gearbox",
+                                                  "door_dial", "door_pendulum", "door_tiles"});
   if (layer == "mended") return MendedClock();
   if (layer == "tray") return PartsTray();
   if (layer == "door_gearbox") return WithSkippedFrame(GearboxDoor());

@@ -178,9 +178,12 @@ void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, 
           for (int dx = -r; dx <= r; ++dx)
             if (!solid(x + dx, y + dy)) edge = std::max(edge, 3 - r);
       const float lit = 0.5f + 0.5f * static_cast<float>(w - x + h - y) / static_cast<float>(w + h);
-      if (edge == 2 && onPale) c.Blend(x0 + x, y0 + y, Hex(0x4a2a12), 0.75f);
-      else if (edge == 2) c.Blend(x0 + x, y0 + y, Hex(0xf0d088), 0.4f + 0.3f * lit);
-      else if (edge == 1) c.Blend(x0 + x, y0 + y, Hex(0xc89848), onPale ? 0.55f : 0.3f);
+      if (edge == 2 && onPale)
+        c.Blend(x0 + x, y0 + y, Hex(0x4a2a12), 0.75f);
+      else if (edge == 2)
+        c.Blend(x0 + x, y0 + y, Hex(0xf0d088), 0.4f + 0.3f * lit);
+      else if (edge == 1)
+        c.Blend(x0 + x, y0 + y, Hex(0xc89848), onPale ? 0.55f : 0.3f);
       else c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), 0.32f);
     }
 }
@@ -195,9 +198,12 @@ struct ParlourGift {
   bool onPale = false;
 };
 const ParlourGift kParlourGifts[] = {
-    {item::SugarTin, 258, 322, 26, 30, 0x4c7448},  {item::BookStack, 354, 228, 40, 32, 0x8d6e63},
-    {item::OilLamp, 186, 406, 34, 48, 0xb07030},   {item::Shell, 924, 440, 32, 24, 0xe8c4a0},
-    {item::Kettle, 926, 584, 40, 36, 0x455a64},    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0, true},
+    {item::SugarTin, 258, 322, 26, 30, 0x4c7448},
+    {item::BookStack, 354, 228, 40, 32, 0x8d6e63},
+    {item::OilLamp, 186, 406, 34, 48, 0xb07030},
+    {item::Shell, 924, 440, 32, 24, 0xe8c4a0},
+    {item::Kettle, 926, 584, 40, 36, 0x455a64},
+    {item::LampGlass, 676, 447, 22, 36, 0xcfe8f0, true},
 };
 
 // A round table on one leg; the vase's place is its middle, things of the room round it. Its
@@ -208,11 +214,13 @@ void Table(Canvas& c, float x) {
   c.FillShape(Ellipse(x, floor, 52, 7), Solid(Hex(0x000000, 0.35f)), 8);
   c.FillShape(Rect(x - 6, 338, x + 6, floor - 26),
               Linear(x - 6, 0, Shade(kMahogany, 1.1f), x + 6, 0, Shade(kMahogany, 0.6f)));
-  c.FillShape(Ellipse(x, floor - 30, 11, 14), Linear(x - 11, 0, Shade(kMahogany, 1.15f), x + 11, 0, Shade(kMahogany, 0.55f)));
+  c.FillShape(Ellipse(x, floor - 30, 11, 14),
+              Linear(x - 11, 0, Shade(kMahogany, 1.15f), x + 11, 0, Shade(kMahogany, 0.55f)));
   for (float s : {-1.0f, 1.0f})  // the side feet, curving out and down to the boards
-    c.FillShape(Polygon({x + s * 4, floor - 34, x + s * 10, floor - 26, x + s * 38, floor - 4, x + s * 42, floor,
-                         x + s * 34, floor, x + s * 4, floor - 16}),
-                Linear(x, floor - 30, Shade(kMahogany, 0.95f), x + s * 42, floor, Shade(kMahogany, 0.55f)));
+    c.FillShape(
+        Polygon({x + s * 4, floor - 34, x + s * 10, floor - 26, x + s * 38, floor - 4, x + s * 42,
+                 floor, x + s * 34, floor, x + s * 4, floor - 16}),
+        Linear(x, floor - 30, Shade(kMahogany, 0.95f), x + s * 42, floor, Shade(kMahogany, 0.55f)));
   c.FillShape(Polygon({x - 5, floor - 20, x + 5, floor - 20, x + 4, floor + 4, x - 4, floor + 4}),
               Linear(x - 5, 0, Shade(kMahogany, 1.1f), x + 5, 0, Shade(kMahogany, 0.6f)));
   Cloth(c, x - 72, x + 72, 336, 40, Hex(0xd8ccb0));
@@ -693,8 +701,8 @@ Canvas SillLampDoor() {  // a lamp on the window sill, moths at it, 48 x 40
 
 Canvas ParlourPicture(const AssetArgs& args) {
   const std::string layer = args.Choice(
-      "layer", {"back", "front", "door_sewing_box", "door_teatable", "door_shelf",
-                "door_windowsill"});
+      "layer",
+      {"back", "front", "door_sewing_box", "door_teatable", "door_shelf", "door_windowsill"});
   if (layer == "door_sewing_box") return WithSkippedFrame(SewingBoxDoor());
   if (layer == "door_teatable") return WithSkippedFrame(TeaTrayDoor());
   if (layer == "door_shelf") return WithSkippedFrame(ScalesDoor());

@@ -501,11 +501,14 @@ Canvas CursorPicture(const AssetArgs& args) {
   if (state == "look") {
     // Over a thing that opens: a lens by the arrow's head, its handle down to the right.
     const float lx = 22 * u, ly = 12 * u, r = 6 * u;
-    c.FillShape(Capsule(lx + r * 0.7f, ly + r * 0.7f, lx + r * 1.6f, ly + r * 1.6f, 1.8f * u), Solid(Hex(0x101010)));
-    c.FillShape(Capsule(lx + r * 0.8f, ly + r * 0.8f, lx + r * 1.5f, ly + r * 1.5f, 1.0f * u), Solid(Hex(0x8a5a2a)));
+    c.FillShape(Capsule(lx + r * 0.7f, ly + r * 0.7f, lx + r * 1.6f, ly + r * 1.6f, 1.8f * u),
+                Solid(Hex(0x101010)));
+    c.FillShape(Capsule(lx + r * 0.8f, ly + r * 0.8f, lx + r * 1.5f, ly + r * 1.5f, 1.0f * u),
+                Solid(Hex(0x8a5a2a)));
     c.FillShape(Circle(lx, ly, r + 1.2f * u), Solid(Hex(0x101010)));
     c.FillShape(Circle(lx, ly, r), Solid(Hex(0xe0b040)));
-    c.FillShape(Circle(lx, ly, r - 1.6f * u), Radial(lx - r * 0.3f, ly - r * 0.3f, r, Hex(0xe8f4ff), Hex(0x8ab0d0)));
+    c.FillShape(Circle(lx, ly, r - 1.6f * u),
+                Radial(lx - r * 0.3f, ly - r * 0.3f, r, Hex(0xe8f4ff), Hex(0x8ab0d0)));
   }
   return c;
 }
