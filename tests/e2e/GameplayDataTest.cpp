@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <set>
 
 #include "foundation/GameDeclarations.h"
@@ -417,17 +418,22 @@ TEST(GameplayDataPictures, ScenePicturesHaveTheObjectsSizes) {
       EXPECT_EQ(image->GetHeight(), object->GetHeight());
       if (OpensAnApproach(object)) {
         // A close-up's door (a thing of the room): its picture holds the thing as found and,
-        // beside it, the thing of a game done, which a won game's win shows by shifting the
-        // picture 48 pixels.
+        // beside it, the thing of a game solved (with its tick) and of a game skipped (with
+        // the skip's mark), which the game's end shows by shifting the picture 48 or 96
+        // pixels.
         ++doors;
         EXPECT_EQ(object->GetWidth(), 48);
-        ASSERT_EQ(image->GetWidth(), 2 * object->GetWidth());
-        int differ = 0;
-        for (int32_t y = 0; y < image->GetHeight(); ++y)
-          for (int32_t x = 0; x < object->GetWidth(); ++x)
-            differ += image->GetSurface()->GetPixel(x, y) !=
-                      image->GetSurface()->GetPixel(x + object->GetWidth(), y);
-        EXPECT_GT(differ, 100) << "the done half shows no tick";
+        ASSERT_EQ(image->GetWidth(), 3 * object->GetWidth());
+        for (const auto& [frame, shift] : {std::pair{"the solved frame", 48},
+                                           std::pair{"the skipped frame", 96}}) {
+          SCOPED_TRACE(frame);
+          int differ = 0;
+          for (int32_t y = 0; y < image->GetHeight(); ++y)
+            for (int32_t x = 0; x < object->GetWidth(); ++x)
+              differ += image->GetSurface()->GetPixel(x, y) !=
+                        image->GetSurface()->GetPixel(x + shift, y);
+          EXPECT_GT(differ, 100) << "it shows no mark of its own";
+        }
       } else {
         EXPECT_EQ(image->GetWidth(), object->GetWidth());
       }
