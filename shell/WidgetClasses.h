@@ -439,6 +439,7 @@ class TWidgetCollection : public TSimpleWidgetCollection, public virtual IWidget
 
  private:
   void DeleteAt(int index);
+  void ReserveSortRoom();
 
   bool sorted_ = true;
   IWidgetOwner* owner_ = nullptr;

@@ -179,15 +179,27 @@ bool TWidgetCollection::Add(const Ref<IWidget>& widget) {
         break;
       }
   }
-  if (Store(widget, name, index)) return true;
+  if (Store(widget, name, index)) {
+    ReserveSortRoom();
+    return true;
+  }
   widget->ReleaseOwner();
   return false;
+}
+
+// The sort's room grows with the list, when a widget comes: a group sorted for the first
+// time long after its children came (a cursor shown the first time the pointer enters a
+// thing that names it) then sorts in a frame that allocates nothing.
+void TWidgetCollection::ReserveSortRoom() {
+  if (sortKeys_.capacity() < widgets_.size()) sortKeys_.reserve(widgets_.capacity());
+  if (newPlaces_.capacity() < widgets_.size()) newPlaces_.reserve(widgets_.capacity());
 }
 
 // Appended under an explicit key, wherever its z would put it.
 bool TWidgetCollection::Insert(const Ref<IWidget>& widget, const std::string& key) {
   if (!TSimpleWidgetCollection::Insert(widget, key)) return false;
   orderChanged_ = true;
+  ReserveSortRoom();
   return true;
 }
 
