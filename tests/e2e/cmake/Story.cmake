@@ -302,7 +302,7 @@ add_e2e_check(e2e_playthrough_garden_halves e2e_playthrough_1
           drawn ${room} 0 70 1000 120 20000)
 # Below the hedge each half shows its own garden: the left's wheelbarrow and tulips, the
 # right's croquet, sunflowers and urn.
-add_e2e_check(e2e_playthrough_garden_own_lawns ""
+add_e2e_check(e2e_playthrough_garden_own_lawns e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-garden.png
           part ${e2e_images}/garden_left.png 0 0 0 540 500 612
           part ${e2e_images}/garden_right.png 512 0 0 540 500 612)
