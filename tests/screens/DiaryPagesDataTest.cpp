@@ -77,6 +77,18 @@ class DiaryPagesData : public WidgetFixture {
     diary->data = progress;
     return diary;
   }
+  // The people page showing a case and its current stage, as the diary shows it.
+  Ref<IDiaryPageParticipant> ShowPeople(const Ref<FakeDiary>& diary, const Ref<IUGDCase>& story) {
+    Ref<IWidget> root = ShowFromFactory(R"(data\screens\diary_page_participants.xml)");
+    auto page = Supports<IDiaryPageParticipant>(root);
+    EXPECT_TRUE(page);
+    if (!page) return nullptr;
+    page->SetSelectTask(diary.get());
+    page->SetPageName("page1");
+    page->ShowParticipants(story);
+    page->ShowCandidates(story->CurrentStage(), diary->data);
+    return page;
+  }
   void Click(TPoint point) {
     window->mouse = point;
     window->HandleMouse(input::kMouseMove, point, 0);
@@ -153,13 +165,9 @@ TEST_F(DiaryPagesData, OdileIsMatchedWithBastienOnTheParticipantPage) {
   ASSERT_TRUE(story);
   Ref<IUGDStage> stage = story->CurrentStage();
 
-  Ref<IWidget> root = ShowFromFactory(R"(data\screens\diary_page_participants.xml)");
-  auto page = Supports<IDiaryPageParticipant>(root);
+  Ref<IDiaryPageParticipant> page = ShowPeople(diary, story);
   ASSERT_TRUE(page);
-  page->SetSelectTask(diary.get());
-  page->SetPageName("page1");
-  page->ShowParticipants(story);
-  page->ShowCandidates(stage, progress);
+  Ref<IWidget> root = Supports<IWidget>(page);
   EXPECT_EQ(page->GetTaskParticipant("t2"), "bastien");
   // His card on the right-hand page, clear of the fold at x 512.
   EXPECT_EQ(root->FindWidget("page1/bastien")->GetAnchorLeft(), 542);
@@ -192,16 +200,11 @@ TEST_F(DiaryPagesData, TheSecondCaseShowsTheMatchedCoupleOnThePeoplePage) {
   progress->AddMatchedClient("odile");
   Ref<IUGDCase> second = progress->GetCases()->GetItem(Variant(1));
   ASSERT_TRUE(second);
-  Ref<IUGDStage> stage = second->CurrentStage();
-  ASSERT_TRUE(stage);
+  ASSERT_TRUE(second->CurrentStage());
 
-  Ref<IWidget> root = ShowFromFactory(R"(data\screens\diary_page_participants.xml)");
-  auto page = Supports<IDiaryPageParticipant>(root);
+  Ref<IDiaryPageParticipant> page = ShowPeople(diary, second);
   ASSERT_TRUE(page);
-  page->SetSelectTask(diary.get());
-  page->SetPageName("page1");
-  page->ShowParticipants(second);
-  page->ShowCandidates(stage, progress);
+  Ref<IWidget> root = Supports<IWidget>(page);
   EXPECT_FALSE(page->IsEmpty()) << "the diary hides the People tab of an empty page";
   EXPECT_FALSE(page->IsMatchReady(progress->GetMatchedClients()))
       << "the clock, the parlour and the cellar end with no match";
