@@ -85,6 +85,9 @@ void TTavelor2GameScreenGame::Update(int32_t dt) {
 
 void TTavelor2GameScreenGame::TickTimer(int32_t elapsed) {
   if (inputBlocked_ || f_.miniGames.IsQuestShowing()) return;
+  // Everything is found: the level is won, whatever the clock says while the scene's own
+  // ending (a letter the player reads at leisure) still shows.
+  if (f_.level.completionPending) return;
   std::optional<int32_t> charge = f_.timer.Step(elapsed);
   if (!charge) {
     LevelFailed();

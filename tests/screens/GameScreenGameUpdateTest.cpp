@@ -165,6 +165,26 @@ TEST_F(GameScreenGameUpdate, AllFoundRunsTheCompletionThenWins) {
   EXPECT_EQ(Count("sound_level_complete"), 1);
 }
 
+// The scene's ending may wait for the player (a letter read at leisure): the clock stands
+// still under it, so a level whose every object is found is won, not lost to the time it
+// took to read, nor charged for it.
+TEST_F(GameScreenGameUpdate, TheClockStandsStillWhileTheCompletionShows) {
+  StartTimed(3000);
+  Ref<IWidget> finale = screen->CreateWidget("shine_effect", nullptr);
+  manager->completeScene = finale;
+  manager->allFound = true;
+  Frame(16);
+  const int32_t left = screen->Features().timer.Value();
+  for (int i = 0; i < 8; ++i) Frame(1000);
+  EXPECT_EQ(screen->Features().timer.Value(), left);
+  EXPECT_FALSE(screen->Features().level.over) << "neither won nor lost while it shows";
+  finale->SetDead(true);
+  Frame(16);
+  Frame(16);
+  EXPECT_TRUE(task->IsCompleted());
+  EXPECT_EQ(Count("sound_level_complete"), 1);
+}
+
 TEST_F(GameScreenGameUpdate, DebugModeNeverEndsTheLevel) {
   Progress(0, {}, R"(play_mode="0" debug_mode="1")");
   ASSERT_TRUE(StartLevel());

@@ -122,6 +122,12 @@ add_e2e_check(e2e_case2_end_note e2e_case2_end
   COMMAND e2e_check ${case2_end}/case2-note.png
           part ${e2e_images}/cellar_note.png 252 100 10 330 40 390
           drawn ${e2e_images}/cellar_note.png@252,100 300 192 724 412 3000)
+# Nine seconds on, the note is still there for the player to close, its button under it,
+# and the level's clock shows the same time as when it came.
+add_e2e_check(e2e_case2_end_note_stays e2e_case2_end
+  COMMAND e2e_check ${case2_end}/case2-note-later.png
+          part ${e2e_images}/cellar_note.png 252 100 10 330 40 390
+          same ${case2_end}/case2-note.png 880 690 960 724)
 add_e2e_check(e2e_case2_end_comic e2e_case2_end
   COMMAND e2e_check ${case2_end}/comic-300.png part ${e2e_images}/comic_final.png 212 100 0 0 600 400
           part ${e2e_images}/button_selected.png 412 672 0 0 40 56)
