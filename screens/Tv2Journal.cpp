@@ -8,6 +8,7 @@ namespace {
 
 const char* const kButtonNext = "button_next";
 const char* const kButtonPrev = "button_prev";
+const char* const kPageToCome = "page_to_come";
 
 }  // namespace
 
@@ -45,6 +46,9 @@ void TDiaryJournal::ShowSpread(int32_t page) {
   if (page >= 0) {
     ShowNote(leftPage_.get(), size_t(page) * 2, params);
     ShowNote(rightPage_.get(), size_t(page) * 2 + 1, params);
+    // A lone last note faces a page the story has still to write: the journal's own
+    // "page_to_come", when it has one, says so rather than leaving the paper bare.
+    if (size_t(page) * 2 + 1 >= notes_.size()) ShowPageToCome(params);
   }
   if (pageCount_ <= 1) {
     SetButtonVisible(kButtonNext, false);
@@ -72,6 +76,14 @@ void TDiaryJournal::ShowNote(IWidget* page, size_t index, const Ref<IParamCollec
     return;
   }
   if (Ref<IWidgetCollection> children = page->GetChildren()) children->Add(widget);
+}
+
+void TDiaryJournal::ShowPageToCome(const Ref<IParamCollection>& params) {
+  Ref<IWidgetFactory> factory = factories_ ? factories_->GetItem(Variant(kPageToCome)) : nullptr;
+  if (!factory || !rightPage_) return;
+  params->SetValue("name", Variant(kPageToCome));
+  if (Ref<IWidget> widget = factory->CreateWidget(params))
+    if (Ref<IWidgetCollection> children = rightPage_->GetChildren()) children->Add(widget);
 }
 
 void TDiaryJournal::SetButtonVisible(const char* name, bool visible) {

@@ -5,7 +5,9 @@
 //
 // A note is the name of one of the journal's own widget factories; its widget is made with
 // the parameter "name" = the note. The journal list is the progress's (";"-separated, empty
-// items ignored), and the journal opens on its last spread:
+// items ignored), and the journal opens on its last spread. A spread whose right page has
+// no note shows there the factory "page_to_come", when the journal has one (made with
+// "name" = "page_to_come"):
 //
 //   <widget type="diary_journal" name="page_journal">
 //     <widgetfactories>
@@ -43,6 +45,7 @@ class TDiaryJournal : public TVisualGroupWidget, public virtual IDiaryJournal {
   void ShowSpread(int32_t page);
   // The note's widget from the journal's own factory, added to Page.
   void ShowNote(IWidget* page, size_t index, const Ref<IParamCollection>& params);
+  void ShowPageToCome(const Ref<IParamCollection>& params);
   void SetButtonVisible(const char* name, bool visible);
 
   Ref<IWidget> leftPage_;

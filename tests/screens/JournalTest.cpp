@@ -18,13 +18,13 @@ class Journal : public WidgetFixture {
  protected:
   Journal() { RegisterScreensClasses(); }
 
-  TDiaryJournal* ShowJournal() {
+  TDiaryJournal* ShowJournal(const std::string& moreFactories = {}) {
     root = Show(R"(<widget type="diary_journal" name="page_journal" visible="yes">
         <sounds><sound name="sound_history_page_next" resourcename="leaf_next"/>
                 <sound name="sound_history_page_prev" resourcename="leaf_prev"/></sounds>
         <widgetfactories>)" +
                 NoteFactory("a") + NoteFactory("b") + NoteFactory("c") + NoteFactory("d") +
-                NoteFactory("e") + R"(</widgetfactories>
+                NoteFactory("e") + moreFactories + R"(</widgetfactories>
         <widgets>
           <widget type="group_widget" name="left_page" visible="yes"/>
           <widget type="group_widget" name="right_page" visible="yes"/>
@@ -84,6 +84,32 @@ TEST_F(Journal, SpreadsHoldTwoNotesAndOpenOnTheLast) {
     EXPECT_EQ(journal->GetCurrentPage(), c.pages - 1) << c.list;
     EXPECT_EQ(Spread(), c.last) << c.list;
     EXPECT_EQ(Buttons(), c.buttons) << c.list;
+  }
+}
+
+// A lone last note faces the journal's "page_to_come", when it has one; a full spread,
+// an earlier one turned back to, and an empty journal show none.
+TEST_F(Journal, ALoneLastNoteFacesThePageToCome) {
+  struct Case {
+    const char* list;
+    bool turnBack;
+    const char* spread;
+  };
+  for (const Case& c : {
+           Case{"a;", false, "a|page_to_come"},
+           Case{"a;b;c;", false, "c|page_to_come"},
+           Case{"a;b;c;", true, "a|b"},
+           Case{"a;b;", false, "a|b"},
+           Case{"", false, "|"},
+       }) {
+    TDiaryJournal* journal = ShowJournal(NoteFactory("page_to_come"));
+    journal->SetNotes(c.list);
+    if (c.turnBack) journal->PrevPage();
+    EXPECT_EQ(Spread(), c.spread) << c.list << " " << c.turnBack;
+    if (c.turnBack) {
+      journal->NextPage();
+      EXPECT_EQ(Spread(), "c|page_to_come") << "back on the last spread";
+    }
   }
 }
 
