@@ -112,6 +112,15 @@ add_e2e_check(e2e_gallery_simon_waits e2e_gallery
 add_e2e_check(e2e_gallery_pick_solved e2e_gallery
   COMMAND e2e_check ${gallery}/gs-pick-won.png
           changed ${gallery}/gs-pick-play.png 250 506 780 560 15000)
+# Seconds after the win the finished board and its band still stand, with the Continue
+# the player clicks; that click leaves the board for the gallery's own page.
+add_e2e_check(e2e_gallery_pick_held e2e_gallery
+  COMMAND e2e_check ${gallery}/gs-pick-held.png
+          same ${gallery}/gs-pick-won.png 250 120 780 558
+          changed ${gallery}/gs-pick-won.png 440 564 584 604 2000)
+add_e2e_check(e2e_gallery_pick_left e2e_gallery
+  COMMAND e2e_check ${gallery}/gallery-pick-left.png
+          same ${gallery}/gallery-0.png 240 210 780 490)
 # The gallery's page: the hint on one line on its plate (its words there, no word left alone
 # on a second line), the greeting between the two portraits, the title on its plaque.
 add_e2e_check(e2e_gallery_hint e2e_gallery
