@@ -23,6 +23,13 @@ class GameScreenGameUpdate : public PlayScreenFixture {
     return int(std::count(engine->playedSounds.begin(), engine->playedSounds.end(), sound));
   }
   double Angle(const std::string& path) { return W(path)->GetProperty("angle").ToDouble(); }
+  // Every object found, with the scene's completion scenario to play before the win.
+  Ref<IWidget> AllFoundWithFinale() {
+    Ref<IWidget> finale = screen->CreateWidget("shine_effect", nullptr);
+    manager->completeScene = finale;
+    manager->allFound = true;
+    return finale;
+  }
 };
 
 TEST_F(GameScreenGameUpdate, LongFramesAreBankedAndPaidOutBySeconds) {
@@ -149,9 +156,7 @@ TEST_F(GameScreenGameUpdate, HintWithoutTargetShowsTheOutOfHintsText) {
 
 TEST_F(GameScreenGameUpdate, AllFoundRunsTheCompletionThenWins) {
   StartTimed(300000);
-  Ref<IWidget> finale = screen->CreateWidget("shine_effect", nullptr);
-  manager->completeScene = finale;
-  manager->allFound = true;
+  Ref<IWidget> finale = AllFoundWithFinale();
   Frame(16);
   EXPECT_EQ(manager->calls.back(), "RunSceneAction(complete_scene)");
   Frame(16);
@@ -170,9 +175,7 @@ TEST_F(GameScreenGameUpdate, AllFoundRunsTheCompletionThenWins) {
 // took to read, nor charged for it.
 TEST_F(GameScreenGameUpdate, TheClockStandsStillWhileTheCompletionShows) {
   StartTimed(3000);
-  Ref<IWidget> finale = screen->CreateWidget("shine_effect", nullptr);
-  manager->completeScene = finale;
-  manager->allFound = true;
+  Ref<IWidget> finale = AllFoundWithFinale();
   Frame(16);
   const int32_t left = screen->Features().timer.Value();
   for (int i = 0; i < 8; ++i) Frame(1000);

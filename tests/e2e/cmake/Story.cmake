@@ -46,8 +46,9 @@ add_e2e_check(e2e_story_cards e2e_story_1
           sprite ${e2e_images}/av_milo.png 562 386 0
           sprite ${e2e_images}/cat_light.png 719 203 1
           sprite ${e2e_images}/cat_fruit.png 719 293 1)
-# Greeted again; the journal: the lantern's note under its heading on ruled paper, its card
-# with the lantern pasted below it, the facing page bare;
+# Greeted again; the journal: the lantern's note under its heading on ruled paper, what the
+# atelier held after it, its two cards (the tea, the lantern) pasted below it, the facing
+# page the one still to come, under its own heading;
 # the match: Bastien's light and tea show their captions, his sea does not; the comic's
 # first panel.
 add_e2e_check(e2e_story_welcome_again e2e_story_2
@@ -57,9 +58,12 @@ add_e2e_check(e2e_story_journal e2e_story_2
           changed ${story}/story-map.png 120 140 440 190 300
           drawn ${paper} 110 140 480 210 800
           changed ${paper} 120 300 300 400 100
-          part ${e2e_images}/journal_snap.png 310 400 20 20 40 40
-          drawn ${e2e_images}/journal_snap.png@310,400 350 430 420 510 300
-          same ${paper} 540 140 990 680)
+          part ${e2e_images}/journal_snap.png 142 426 20 20 40 40
+          part ${e2e_images}/journal_snap.png 310 426 20 20 40 40
+          drawn ${e2e_images}/journal_snap.png@142,426 182 456 252 536 300
+          drawn ${e2e_images}/journal_snap.png@310,426 350 456 420 536 300
+          drawn ${paper} 560 140 900 220 300
+          same ${paper} 540 600 990 680)
 add_e2e_check(e2e_story_match e2e_story_2
   COMMAND e2e_check ${story}/story-match.png
           changed ${story}/story-cards.png 750 204 900 256 100
