@@ -104,7 +104,7 @@ void TTavelor2GameScreenDiary::StartTask() {
     pendingScreen_.clear();
     startScreenFlag_ = false;
   }
-  // The player picks the place; the pick starts the task again.
+  // The player picks the place, then starts the task again.
   if (!Text(task, "select_scene_names").empty()) {
     OpenScreen("GS_SelectScene", task->GetParams());
     return;
@@ -480,14 +480,6 @@ void TTavelor2GameScreenDiary::ChildClosed(const std::string& name,
     return OpenPendingScreen(pendingScreen_, result);
   }
   if (SameText(name, "GS_SelectCase")) return SelectNextTask();
-  // A place picked is where the player asked to go: the task goes on into it, rather than
-  // back to a map that waits for a second Play. Closed without a pick, the map waits.
-  if (SameText(name, "GS_SelectScene")) {
-    if (Ref<IUGDTask> task = CurrentTask();
-        task && !task->IsCompleted() && Text(task, "select_scene_names").empty())
-      StartTask();
-    return;
-  }
   if (SameText(name, "GS_SelectTask") || SameText(name, "GS_Game")) OnTaskFinished();
 }
 

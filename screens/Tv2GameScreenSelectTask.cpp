@@ -356,7 +356,7 @@ void TTavelor2GameScreenSelectTask::StartSelectedTask() {
     engine->UnloadResources("comics");
     engine->UnloadResources("speech");
   }
-  // The player picks the place; the pick starts the task again.
+  // The player picks the place, then starts the task again.
   if (!RecordText(task.get(), "select_scene_names").empty()) {
     owner_->ShowScreen("GS_SelectScene", taskParams);
     return;
@@ -443,15 +443,6 @@ void TTavelor2GameScreenSelectTask::OnChildClosed(const std::string& name,
     }
   } else if (SameText(name, "GS_SelectTask") || SameText(name, kGameScreen)) {
     AfterChildClosed(true);
-  } else if (SameText(name, "GS_SelectScene")) {
-    // A place picked is where the player asked to go: the task goes on into it. Closed
-    // without a pick, the map waits.
-    Ref<IUGDTaskCollection> tasks = StageTasks();
-    Ref<IUGDTask> task = tasks ? tasks->GetItem(Variant(selectedTask_)) : nullptr;
-    if (task && !task->IsCompleted() && RecordText(task.get(), "select_scene_names").empty()) {
-      StartSelectedTask();
-      return;
-    }
   }
   // Back on top: nothing above covers the map any more.
   if (IsActive()) {

@@ -140,9 +140,9 @@ TEST_F(DiaryFlow, ClosingTheStartScreenStartsTheTaskAndItIsNotShownAgain) {
 }
 
 // The scene picker takes "select_scene_names" away and writes "scenename" when the player
-// picks a place; the task then goes on into the place picked, with no second start on the
-// map. Closed without a pick, the map waits, and starting again opens the picker again.
-TEST_F(DiaryFlow, APlacePickedOnTheScenePickerGoesOnIntoThatPlace) {
+// picks a place; the diary waits on its map until the player starts the task again, which
+// then plays in the place picked. Without a pick, starting again opens the picker again.
+TEST_F(DiaryFlow, APlacePickedOnTheScenePickerWaitsForTheNextStart) {
   for (bool picked : {true, false}) {
     ASSERT_TRUE(OpenDiary(Story(Case(
         "c1", Stage("s1", Task("t1", {{"scenename", "garden"}, {"select_scene_names", "market"}}) +
@@ -155,11 +155,12 @@ TEST_F(DiaryFlow, APlacePickedOnTheScenePickerGoesOnIntoThatPlace) {
       task->SetValue("scenename", Variant("market"));
     }
     CloseTop();
+    EXPECT_EQ(GameResult(), "-") << picked;
+    EXPECT_EQ(Stack().back(), "GS_Diary");
+    Click("button_start");
     EXPECT_EQ(GameResult(), picked ? "case=c1;stage=s1;task=t1;participant=;play_mode=0;" : "-")
         << picked;
     if (!picked) {
-      EXPECT_EQ(Stack().back(), "GS_Diary");
-      Click("button_start");
       EXPECT_EQ(Stack().back(), "GS_SelectScene");
     }
     game->Done();

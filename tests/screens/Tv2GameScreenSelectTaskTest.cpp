@@ -228,7 +228,7 @@ TEST_F(TaskMap, TheLevelCaptionReadsTheCaptionsOfCaseAndStage) {
 
 // The picker writes the choice into the task's own parameters; the map waits, and the next
 // start plays the task there.
-TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerIntoThePlacePicked) {
+TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerThenStartsAgain) {
   StartMap(Story(Case("c1", Stage("s1", Task("t1", P("select_scene_names", "room;attic"))))));
   Send("GS_SelectTask", "button_start");
   EXPECT_EQ(game->GetTopScreenName(), "GS_SelectScene");
@@ -240,8 +240,9 @@ TEST_F(TaskMap, ATaskOfferingScenesGoesThroughTheScenePickerIntoThePlacePicked) 
   Ref<IParamCollection> task = TaskOf("c1", "s1", "t1")->GetParams();
   task->Delete(Variant("select_scene_names"));
   task->SetValue("scenename", Variant("room"));
-  // Picked: the task goes on into the place, with no second start on the map.
   game->CloseScreen(Slave("GS_SelectScene"), nullptr);
+  EXPECT_EQ(game->GetTopScreenName(), "GS_SelectTask");
+  Send("GS_SelectTask", "button_start");
   EXPECT_EQ(game->GetTopScreenName(), "GS_Game");
   EXPECT_EQ(Map()->GetSharedParams()->GetValue("task").ToString(), "t1");
 }

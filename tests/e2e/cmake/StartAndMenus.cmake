@@ -201,7 +201,7 @@ add_e2e_check(e2e_menus_map e2e_menus
           same ${e2e_images}/town_map.png 600 300 700 400)
 add_e2e_check(e2e_menus_scene_picker e2e_menus
   COMMAND e2e_check ${menus}/picker-scene.png part ${e2e_images}/choice_plate.png 352 212 0 0 24 56)
-# The cellar picked there, which goes on into it: its room where the picker stood, the play
+# The cellar picked there, then Play on the map: its room where the picker stood, the play
 # screen's panel below it with the level's goal in its title line on the solid status board.
 add_e2e_check(e2e_menus_scene_picked e2e_menus
   COMMAND e2e_check ${menus}/picked-cellar.png
