@@ -366,6 +366,7 @@ Canvas MarketPicture(const AssetArgs& args) {
   Ironmonger(c);
   FruitStall(c);
   Street(c);
+  MarketWares(c);
   // The counters' fronts: a life ring, pails and a broom, crates of lemons at the foot.
   LifeRing(c, 96, 504, 24);
   Cord(c, 200, 470, 484);

@@ -55,6 +55,9 @@ void LawnClutter(Canvas& c, float w, float h, bool left);
 Canvas MarketPart(const std::string& part, int w, int h);
 Canvas GardenPart(const std::string& part, int w, int h);
 
+// The crowd of wares round the market's sought things (over the stalls' first wares).
+void MarketWares(Canvas& c);
+
 }  // namespace assetgen::place
 
 namespace assetgen {
