@@ -133,7 +133,6 @@ void SeaWares(Canvas& c) {
   Coral(c, 160, 200, 34, Hex(0xd0604a));
   Urchin(c, 112, 194, 5, Hex(0x5a3a6a));
   Sponge(c, 170, 200, 22, 18);
-  Bottle(c, 212, 200, 14, 40, Hex(0x7a6a3a));
   Ware(c, item::Scroll, 262, 200, 34, 14, Hex(0xd8c8a0), 0.9f);
   Urchin(c, 232, 195, 4, Hex(0x3a4a5a));
   Coral(c, 294, 200, 24, Hex(0xe8a080));
@@ -200,7 +199,6 @@ void IronWares(Canvas& c) {
   Padlock(c, 474, 404, 14);
   WireCoil(c, 536, 398, 10);
   Tin(c, 640, 406, 16, 22, Hex(0x2a4a6a), Hex(0xe8d8b0));
-  Tin(c, 526, 406, 14, 16, Hex(0x3a5a7a), Hex(0xd8c8a0));
   Funnel(c, 688, 406, 20, 26, Hex(0xa0a6ac));
   Jar(c, 652, 406, 18, 24, Hex(0xe0e8e8), Hex(0x8a7a5a));
   Bottle(c, 596, 406, 12, 32, Hex(0x3a5a3a));
@@ -241,12 +239,49 @@ void StreetWares(Canvas& c) {
   FruitHeap(c, 764, 796, 594, 582, Hex(0x8a6a3a), 5, 103);  // potatoes
 }
 
+// A lobster pot: a wicker dome on a flat base, its mouth dark.
+void LobsterPot(Canvas& c, float cx, float base, float w, float h) {
+  const Shape dome = Intersect(Ellipse(cx, base, w / 2, h), Rect(cx - w, base - h, cx + w, base));
+  c.FillShape(Offset(dome, 3, 2), Solid(Hex(0x000000, 0.3f)), 4);
+  c.FillShape(dome, [=](float x, float y) {
+    const bool rib = std::fmod(x - cx + w, w / 6) < 1.6f || std::fmod(base - y, 5.0f) < 1.0f;
+    return Shade(Hex(0xb08850), (rib ? 0.6f : 1.0f) * (1.2f - 0.5f * (x - cx + w / 2) / w));
+  });
+  c.FillShape(Ellipse(cx - w * 0.12f, base - h * 0.45f, w * 0.14f, h * 0.18f), Solid(Hex(0x2a1a0a, 0.85f)));
+}
+
+// Under the counters and between the stalls: a net draped with floats over the sea stall's
+// front, crates stacked in the gap, a saw, a chain and a washboard on the ironmonger's.
+void CounterFronts(Canvas& c) {
+  c.FillShape(Polygon({128, 452, 336, 452, 330, 492, 240, 506, 134, 488}), [](float x, float y) {
+    const float u = std::fmod(x + y * 0.6f, 9.0f), v = std::fmod(x - y * 0.6f + 900, 9.0f);
+    return (u < 1.1f || v < 1.1f) ? Hex(0xc8b890, 0.8f) : Hex(0, 0);
+  });
+  for (float x : {160.0f, 236.0f, 300.0f}) Float(c, x, 480 + std::fmod(x, 11.0f), 8, Hex(0x7aa090));
+  Crate(c, 346, 556, 398, 612, Hex(0x8a6a44));
+  Crate(c, 350, 506, 394, 556, Hex(0x7a5a3a));
+  Basket(c, 372, 506, 40, 20, Hex(0xb89858));
+  FruitHeap(c, 356, 388, 490, 478, Hex(0xc8a860), 5, 109);  // bread rolls
+  LobsterPot(c, 408, 612, 40, 30);
+  // The ironmonger's front: a saw hung by its handle, a chain in loops, a washboard.
+  c.FillShape(Polygon({560, 430, 612, 430, 612, 444, 560, 452}), Linear(0, 430, Hex(0xc8ccd0), 0, 452, Hex(0x6a6e74)));
+  item::Lit(c, RoundRect(608, 424, 626, 450, 4), Hex(0x8a5a30), 1.5f);
+  for (int i = 0; i < 12; ++i) {
+    const float y = 428 + static_cast<float>(i) * 5;
+    c.FillShape(Subtract(Ellipse(420 + (i % 2 ? 1.0f : 0.0f), y, 3, 3.5f), Ellipse(420 + (i % 2 ? 1.0f : 0.0f), y, 1.5f, 2)),
+                Solid(Hex(0x5a5a60)));
+  }
+  item::Lit(c, RoundRect(680, 430, 708, 486, 3), Hex(0x9a7048), 1.5f);
+  for (float y = 440; y < 480; y += 4) c.FillShape(Rect(684, y, 704, y + 1.6f), Solid(Hex(0xb8bcc0)));
+}
+
 }  // namespace
 
 void place::MarketWares(Canvas& c) {
   SeaWares(c);
   IronWares(c);
   FruitWares(c);
+  CounterFronts(c);
   StreetWares(c);
 }
 

@@ -352,7 +352,7 @@ void Board(Canvas& c) {
 Canvas MarketPicture(const AssetArgs& args) {
   if (args.Has("part")) {
     const std::string part = args.Choice("part", {"rope", "crate_front", "basket_front", "jar",
-                                                  "bottle", "tin"});
+                                                  "bottle", "tin", "float", "jug"});
     return place::MarketPart(part, args.Int("w", 64, 8, 512), args.Int("h", 64, 8, 512));
   }
   Canvas c(1024, 768);
@@ -395,6 +395,10 @@ Canvas place::MarketPart(const std::string& part, int w, int h) {
     Jar(c, fw / 2, fh - 3, fw - 6, fh - 6, Hex(0xd8f0f0), Hex(0x6ab8c0));
   } else if (part == "bottle") {
     Bottle(c, fw / 2, fh - 3, fw - 6, fh - 4, Hex(0x3a7a5a));
+  } else if (part == "float") {
+    Float(c, fw / 2 - 1, fh / 2 - 1, std::min(fw, fh) / 2 - 2, Hex(0x6a9a8a));
+  } else if (part == "jug") {
+    Jug(c, fw / 2, fh - 2, fw - 4, fh - 4, Hex(0xb07a4a));
   } else {
     Tin(c, fw / 2, fh - 2, fw - 4, fh - 4, Hex(0x8a3a2a), Hex(0xe8d8b0));
   }
