@@ -13,11 +13,6 @@ namespace {
 
 using namespace place;
 
-void Cord(Canvas& c, float x, float y0, float y1) {
-  c.FillShape(Capsule(x, y0, x, y1, 0.8f), Solid(Hex(0x3a2a1a)));
-  c.FillShape(Circle(x, y0, 2), Solid(Hex(0x6a6a6a)));
-}
-
 // A branch of red coral standing on its foot.
 void Coral(Canvas& c, float cx, float base, float h, Rgba colour) {
   const float arms[][4] = {{0, 0, 0, -0.7f},      {0, -0.35f, -0.3f, -0.8f}, {0, -0.3f, 0.32f, -0.95f},

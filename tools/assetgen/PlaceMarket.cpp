@@ -111,12 +111,6 @@ void Cobbles(Canvas& c, float top) {
   c.FillShape(Rect(0, top, 1024, top + 24), Solid(Hex(0x000000, 0.25f)), 16);
 }
 
-// A hook with a thing hanging from it on a short cord.
-void Cord(Canvas& c, float x, float y0, float y1) {
-  c.FillShape(Capsule(x, y0, x, y1, 0.8f), Solid(Hex(0x3a2a1a)));
-  c.FillShape(Circle(x, y0, 2), Solid(Hex(0x6a6a6a)));
-}
-
 void Pan(Canvas& c, float cx, float top, float r, Rgba metal) {
   Cord(c, cx, top, top + 8);
   c.FillShape(Capsule(cx, top + 8, cx, top + 8 + r * 1.4f, r * 0.14f), Solid(Shade(metal, 0.5f)));
