@@ -187,8 +187,8 @@ void Ironmonger(Canvas& c) {
   Ladle(c, 540, 286, 28, Hex(0xb87333));
   Pan(c, 590, 286, 13, Hex(0xa86a3a));
   Pan(c, 690, 286, 15, Hex(0x5a5a62));
-  // The counter: a tool box, nails in a jar; bottles, jars and an oil lamp about the lamp
-  // glass, the one glass chimney there.
+  // The counter: a tool box, nails in a jar; bottles, jars and a copper pot about the lamp
+  // glass, the one glass chimney in the market (no lamp stands there to carry another).
   Crate(c, 420, 376, 500, 406, Hex(0x3a4a5a));
   c.FillShape(Capsule(432, 372, 470, 366, 2.2f), Solid(Hex(0x6a4a2a)));  // a hammer's haft
   item::Lit(c, RoundRect(466, 360, 482, 372, 2), Hex(0x5a5a60), 2);
@@ -197,7 +197,7 @@ void Ironmonger(Canvas& c) {
   Jar(c, 580, 406, 24, 34, Hex(0xe8e0c8), Hex(0xb89a5a));
   Bottle(c, 608, 406, 14, 38, Hex(0x7a4a2a));
   Jug(c, 700, 406, 26, 36, Hex(0xd8c8a8));
-  Ware(c, item::OilLamp, 624, 406, 22, 30, Hex(0xb87333), 0.9f);
+  Pot(c, 624, 406, 22, 18, Hex(0xb87333));
 }
 
 // A bunch of herbs hung head down from a hook: stalks tied with twine above, the leaves
