@@ -111,12 +111,6 @@ void Cobbles(Canvas& c, float top) {
   c.FillShape(Rect(0, top, 1024, top + 24), Solid(Hex(0x000000, 0.25f)), 16);
 }
 
-// A hook with a thing hanging from it on a short cord.
-void Cord(Canvas& c, float x, float y0, float y1) {
-  c.FillShape(Capsule(x, y0, x, y1, 0.8f), Solid(Hex(0x3a2a1a)));
-  c.FillShape(Circle(x, y0, 2), Solid(Hex(0x6a6a6a)));
-}
-
 void Pan(Canvas& c, float cx, float top, float r, Rgba metal) {
   Cord(c, cx, top, top + 8);
   c.FillShape(Capsule(cx, top + 8, cx, top + 8 + r * 1.4f, r * 0.14f), Solid(Shade(metal, 0.5f)));
@@ -193,8 +187,8 @@ void Ironmonger(Canvas& c) {
   Ladle(c, 540, 286, 28, Hex(0xb87333));
   Pan(c, 590, 286, 13, Hex(0xa86a3a));
   Pan(c, 690, 286, 15, Hex(0x5a5a62));
-  // The counter: a tool box, nails in a jar; bottles, jars and an oil lamp about the lamp
-  // glass, the one glass chimney there.
+  // The counter: a tool box, nails in a jar; bottles, jars and a copper pot about the lamp
+  // glass, the one glass chimney in the market (no lamp stands there to carry another).
   Crate(c, 420, 376, 500, 406, Hex(0x3a4a5a));
   c.FillShape(Capsule(432, 372, 470, 366, 2.2f), Solid(Hex(0x6a4a2a)));  // a hammer's haft
   item::Lit(c, RoundRect(466, 360, 482, 372, 2), Hex(0x5a5a60), 2);
@@ -203,7 +197,7 @@ void Ironmonger(Canvas& c) {
   Jar(c, 580, 406, 24, 34, Hex(0xe8e0c8), Hex(0xb89a5a));
   Bottle(c, 608, 406, 14, 38, Hex(0x7a4a2a));
   Jug(c, 700, 406, 26, 36, Hex(0xd8c8a8));
-  Ware(c, item::OilLamp, 624, 406, 22, 30, Hex(0xb87333), 0.9f);
+  Pot(c, 624, 406, 22, 18, Hex(0xb87333));
 }
 
 // A bunch of herbs hung head down from a hook: stalks tied with twine above, the leaves
@@ -352,7 +346,7 @@ void Board(Canvas& c) {
 Canvas MarketPicture(const AssetArgs& args) {
   if (args.Has("part")) {
     const std::string part = args.Choice("part", {"rope", "crate_front", "basket_front", "jar",
-                                                  "bottle", "tin"});
+                                                  "bottle", "tin", "float", "jug"});
     return place::MarketPart(part, args.Int("w", 64, 8, 512), args.Int("h", 64, 8, 512));
   }
   Canvas c(1024, 768);
@@ -366,6 +360,7 @@ Canvas MarketPicture(const AssetArgs& args) {
   Ironmonger(c);
   FruitStall(c);
   Street(c);
+  MarketWares(c);
   // The counters' fronts: a life ring, pails and a broom, crates of lemons at the foot.
   LifeRing(c, 96, 504, 24);
   Cord(c, 200, 470, 484);
@@ -394,6 +389,10 @@ Canvas place::MarketPart(const std::string& part, int w, int h) {
     Jar(c, fw / 2, fh - 3, fw - 6, fh - 6, Hex(0xd8f0f0), Hex(0x6ab8c0));
   } else if (part == "bottle") {
     Bottle(c, fw / 2, fh - 3, fw - 6, fh - 4, Hex(0x3a7a5a));
+  } else if (part == "float") {
+    Float(c, fw / 2 - 1, fh / 2 - 1, std::min(fw, fh) / 2 - 2, Hex(0x6a9a8a));
+  } else if (part == "jug") {
+    Jug(c, fw / 2, fh - 2, fw - 4, fh - 4, Hex(0xb07a4a));
   } else {
     Tin(c, fw / 2, fh - 2, fw - 4, fh - 4, Hex(0x8a3a2a), Hex(0xe8d8b0));
   }

@@ -157,11 +157,12 @@ void Pictures(Canvas& c) {
   }
 }
 
-// A gift's place: the gift's own shape, a shade on what it will stand on with a gilt glimmer
-// just inside its edge, only where the gift's picture is solid, so that the gift put there
-// (its picture at the same place, (cx, cy) its middle) hides its place wholly. A glass gift
-// on pale china is mostly see-through and the glimmer would not show on the china: its place
-// takes the glass's faint parts too, its edge drawn dark.
+// A gift's place: the gift's own shape as the faint mark a thing leaves where it stood long,
+// a little darker at its edge, only where the gift's picture is solid, so that the gift put
+// there (its picture at the same place, (cx, cy) its middle) hides its place wholly. The mark
+// belongs to the room: the player finds the place by what stands round it, not by a glimmer.
+// A glass gift on pale china is mostly see-through: its place takes the glass's faint parts
+// too, so that its mark is not lost on the china.
 void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, Rgba colour,
                bool onPale = false) {
   const Canvas art = item::ItemArt(draw, w, h, colour, kLamp);
@@ -177,14 +178,11 @@ void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, 
         for (int dy = -r; dy <= r; ++dy)
           for (int dx = -r; dx <= r; ++dx)
             if (!solid(x + dx, y + dy)) edge = std::max(edge, 3 - r);
-      const float lit = 0.5f + 0.5f * static_cast<float>(w - x + h - y) / static_cast<float>(w + h);
-      if (edge == 2 && onPale)
-        c.Blend(x0 + x, y0 + y, Hex(0x4a2a12), 0.75f);
-      else if (edge == 2)
-        c.Blend(x0 + x, y0 + y, Hex(0xf0d088), 0.4f + 0.3f * lit);
+      if (edge == 2)
+        c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), onPale ? 0.3f : 0.16f);
       else if (edge == 1)
-        c.Blend(x0 + x, y0 + y, Hex(0xc89848), onPale ? 0.55f : 0.3f);
-      else c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), 0.32f);
+        c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), onPale ? 0.18f : 0.1f);
+      else c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), 0.08f);
     }
 }
 
@@ -322,11 +320,20 @@ void Window(Canvas& c) {
   c.FillShape(Rect(84, 44, 276, 54), Linear(0, 44, Hex(0xc8a050), 0, 54, Hex(0x6a4a20)));
 }
 
-// The sewing cabinet whose drawer (the game's) slides out of it; a workbasket on it.
+// The sewing cabinet whose drawer (the game's) slides out of it; a workbasket on it. Its
+// lower drawer is locked (a lock plate, no knob), and a red thread hangs from the sewing
+// drawer over the cabinet's front, so the drawer that holds a thimble tells itself apart.
 void SewingCabinet(Canvas& c) {
   Raised(c, Rect(90, 440, 210, 600), Linear(90, 0, Hex(0x8a5a34), 210, 0, Hex(0x5a3620)));
   c.FillShape(Rect(100, 552, 200, 590), Solid(Hex(0x4a2a16)));
-  c.FillShape(Circle(150, 571, 4), Solid(Hex(0xc8a040)));
+  item::Lit(c, RoundRect(143, 560, 157, 580, 2), Hex(0xa88038), 1.5f);
+  c.FillShape(Union(Circle(150, 567, 2.2f), Polygon({148.8f, 567, 151.2f, 567, 152, 574, 148, 574})),
+              Solid(Hex(0x1a1008)));
+  for (float t = 0; t < 1; t += 0.02f) {  // the thread, from the drawer's lip down the front
+    const float x = 176 + 6 * std::sin(t * 5.5f) + 4 * t, y = 542 + 40 * t;
+    c.FillShape(Circle(x, y, 0.9f), Solid(Hex(0xc8303a)));
+  }
+  c.FillShape(Capsule(182, 580, 183, 594, 0.7f), Solid(Hex(0xd8d8e0)));  // the needle at its end
   Plank(c, 84, 432, 216, 442, Hex(0x9a6a40));
   Basket(c, 124, 418, 44, 16);
   c.FillShape(Ellipse(124, 412, 18, 7), Solid(Hex(0x9a3a4a)));

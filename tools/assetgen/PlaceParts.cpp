@@ -20,6 +20,11 @@ void Plank(Canvas& c, float x0, float y0, float x1, float y1, Rgba wood) {
   });
 }
 
+void Cord(Canvas& c, float x, float y0, float y1) {
+  c.FillShape(Capsule(x, y0, x, y1, 0.8f), Solid(Hex(0x3a2a1a)));
+  c.FillShape(Circle(x, y0, 2), Solid(Hex(0x6a6a6a)));
+}
+
 void Footing(Canvas& c, float cx, float base, float halfWidth, float alpha) {
   c.FillShape(Ellipse(cx + halfWidth * 0.15f, base, halfWidth * 1.1f, std::max(2.0f, halfWidth * 0.22f)),
               Solid(Hex(0x000000, alpha)), std::max(2.0f, halfWidth * 0.3f));

@@ -21,6 +21,8 @@ constexpr float kPi = 3.14159265f;
 void Raised(Canvas& c, const Shape& s, const Paint& p, float drop = 6);
 // A plank, lit along its top edge.
 void Plank(Canvas& c, float x0, float y0, float x1, float y1, Rgba wood);
+// A hook at (x, y0) with a short cord hanging from it to y1.
+void Cord(Canvas& c, float x, float y0, float y1);
 // A soft contact shadow under a thing standing at (cx, base).
 void Footing(Canvas& c, float cx, float base, float halfWidth, float alpha = 0.35f);
 // One of the hidden objects' drawings at another size and colour, without the outline the
@@ -54,6 +56,9 @@ void LawnClutter(Canvas& c, float w, float h, bool left);
 // A front piece: a scenery object drawn alone ("part=" of a place), to stand before an object.
 Canvas MarketPart(const std::string& part, int w, int h);
 Canvas GardenPart(const std::string& part, int w, int h);
+
+// The crowd of wares round the market's sought things (over the stalls' first wares).
+void MarketWares(Canvas& c);
 
 }  // namespace assetgen::place
 

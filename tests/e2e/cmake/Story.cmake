@@ -264,17 +264,14 @@ add_e2e_check(e2e_playthrough_market e2e_playthrough_1
           drawn ${items_well} 390 684 460 734 150
           drawn ${items_well} 620 684 700 734 150)
 # The market's wares where they lie, each the part of it that the scenery before it leaves
-# seen: the shell beside the jar on its shelf, the anchor charm above the rope on its
-# counter, the kettle beside its tin, the lamp glass beside its bottle, both apples above
-# the crate's and the basket's fronts.
+# seen: the candle above the tin before it, the lamp glass beside its bottle, the first
+# apple above the crate's front. (The turned and smaller wares are looked at through the
+# scene's own drawing in WantedObjectsInSightTest.)
 add_e2e_check(e2e_playthrough_market_wares e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-market.png
-          part ${e2e_images}/obj_shell.png 116 160 20 0 48 40
-          part ${e2e_images}/obj_anchor_charm.png 280 394 0 0 40 26
-          part ${e2e_images}/obj_kettle.png 452 226 22 0 56 48
+          part ${e2e_images}/market_candle.png 192 154 0 0 16 32
           part ${e2e_images}/obj_lamp_glass.png 642 354 0 0 20 52
-          part ${e2e_images}/obj_apple.png 787 187 0 0 26 19
-          part ${e2e_images}/obj_apple.png 867 457 0 0 26 17)
+          part ${e2e_images}/obj_apple.png 787 187 0 0 26 19)
 # The garden's books on their bench beside the cushion and its candle on its table above
 # the flower pot, in the left half.
 add_e2e_check(e2e_playthrough_garden_things e2e_playthrough_1
@@ -477,7 +474,7 @@ set(scenes ${PROJECT_SOURCE_DIR}/data/scenes)
 add_e2e_check(e2e_playthrough_market_hidden e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-market.png
           scene ${e2e_images} ${scenes}/market.xml 0
-                shell,anchor_charm,kettle,lamp_glass,apple_a,apple_b 140 100
+                shell,anchor_charm,kettle,lamp_glass,apple_a,apple_b,candle,lantern,oil_can 140 100
                 ${pt}/pt-market-marked.png
   PROPERTIES FIXTURES_SETUP e2e_places_marked)
 add_e2e_check(e2e_playthrough_garden_hidden e2e_playthrough_1
