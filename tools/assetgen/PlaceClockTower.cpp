@@ -134,12 +134,13 @@ void Crate(Canvas& c) {
   Box(c, 800, 560, 860, 604, Hex(0x6a5a44));
 }
 
-// The bracket shelf: rods and files standing, a box, tins.
+// The bracket shelf the long hand lies on: boxes and tins behind it (nothing standing thin and
+// straight, which a player would take for the hand).
 void Shelf(Canvas& c) {
-  for (float x : {820.0f, 834.0f, 884.0f, 896.0f})
-    c.FillShape(Capsule(x, 298, x + 3, 300 - 50 - std::fmod(x, 5.0f) * 4, 2), Solid(Shade(kIron, 0.8f + std::fmod(x, 3.0f) * 0.12f)));
+  Box(c, 814, 262, 846, 298, Hex(0x5a4a3a));
   Box(c, 872, 282, 906, 298, Hex(0x6a4a3a));
   place::Tin(c, 900, 282, 10, 12, Hex(0x8a6a3a), Hex(0xc8b888));
+  place::Tin(c, 858, 298, 14, 18, Hex(0x4a5a4a), Hex(0xc8b888));
 }
 
 // A sack, planks, a barrel, a broom, a basket on the floorboards; a coat on the left post.
@@ -261,7 +262,7 @@ Canvas ClockTowerPictureBack() {
 // What stands before the parts, drawn over them and taking the presses there: an oil can
 // before the blued wheel, a coil of chain before the steel one, a bottle at the numeral's
 // edge, an oil can at the pinion's end, one on the crate at the hour hand's tip, a jar at
-// the minute hand's foot, the rope before the mainspring, the bucket before the weight.
+// the long hand's boss, the rope before the mainspring, the bucket before the weight.
 Canvas ClockTowerFront() {
   Canvas c(1024, 618);
   Put(c, item::OilCan, 192, 486, 34, 34, Hex(0x6a5a4a), kLamp);
@@ -290,7 +291,7 @@ struct TrayPart {
 };
 const TrayPart kTrayParts[] = {
     {item::Gear, 52, 52, 0x5a6a8a, 14, 2},           {item::Gear, 34, 34, 0xc8ccd0, 76, 11},
-    {item::HourHand, 56, 14, 0x212121, 122, 8},      {item::HourHand, 80, 12, 0x3a3a3a, 112, 34},
+    {item::HourHand, 56, 14, 0x212121, 122, 8},      {item::CounterweightHand, 84, 20, 0x3a5a8a, 110, 33},
     {item::WindingKey, 44, 24, 0xc8a050, 204, 16},   {item::Bell, 34, 38, 0x8a8270, 258, 9},
     {item::ClockWeight, 22, 48, 0x4a4a50, 304, 4},   {item::Mainspring, 40, 40, 0x3a5a9a, 338, 8},
     {item::Escapement, 46, 36, 0x8a8a94, 390, 10},   {item::NumeralPlate, 42, 24, 0xf4eee0, 448, 16},
