@@ -128,7 +128,7 @@ void Crate(Canvas& c) {
   c.FillShape(Rect(640, 524, 790, 530), Solid(Hex(0xb08a58)));
   c.FillShape(Capsule(650, 523, 664, 520, 1.8f), Solid(kIron));         // a screwdriver
   c.FillShape(Capsule(664, 520, 668, 519, 2.6f), Solid(Hex(0x8a3a2a)));
-  c.FillShape(Capsule(744, 522, 780, 518, 2), Solid(Hex(0x4a4a4a)));    // a rod
+  Box(c, 740, 508, 764, 524, Hex(0x5a4a3a));  // a box of pins, not a dark bar like the hour hand
   place::Tin(c, 770, 524, 14, 16, Hex(0x4a5a4a), Hex(0xc8b888));
   // The box the mantel clock stands on.
   Box(c, 800, 560, 860, 604, Hex(0x6a5a44));
