@@ -190,6 +190,9 @@ void PaintRack(Canvas& c) {
   Plank(c, 828, 300, 1000, 310, kOak);
   for (float x : {834.0f, 994.0f})
     c.FillShape(Rect(x - 4, 180, x + 4, 310), Solid(Shade(kOak, 0.7f)));
+  // A box of raw wood behind the spool, of the spool's own tones, so it does not stand alone
+  // against the wall.
+  Box(c, 846, 186, 884, 218, Hex(0xa88a60));
   Jar(c, 880, 218, 18, 24, Hex(0x8a2a2a));
   Jar(c, 900, 218, 18, 20, Hex(0x2a4a8a));
   BrushPot(c, 932, 218, 18, 22, Hex(0x6a6a5a), 5u);

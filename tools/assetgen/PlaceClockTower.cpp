@@ -182,13 +182,18 @@ void Dial(Canvas& c, float cx, float cy, bool mended) {
     Gear(c, cx - 30, cy + 50, 34, 12, kBrass, 0.2f);
     Gear(c, cx + 30, cy + 58, 20, 9, Hex(0x8a7a6a), 0.1f);
     const Rgba iron = Hex(0x2a221c);
-    // The hour hand to the nine, the minute hand to the twelve, each with a spade at its tip.
-    c.FillShape(Offset(Union(Capsule(cx, cy, cx - 64, cy, 4), Capsule(cx, cy, cx, cy - 92, 3)), 2, 3),
+    // The hour hand to the nine with a spade at its tip; the blued long hand to the twelve,
+    // its arrow tip up and its counterweight below the pin, as it lay on the shelf.
+    const Rgba blued = Hex(0x3a5a8a);
+    c.FillShape(Offset(Union(Union(Capsule(cx, cy, cx - 64, cy, 4), Capsule(cx, cy, cx, cy - 92, 3)),
+                             Circle(cx, cy + 26, 9)), 2, 3),
                 Solid(Hex(0x000000, 0.3f)), 3);
     c.FillShape(Capsule(cx + 12, cy, cx - 60, cy, 4), Linear(0, cy - 4, Shade(iron, 1.8f), 0, cy + 4, iron));
     c.FillShape(Polygon({cx - 56, cy - 8, cx - 72, cy, cx - 56, cy + 8, cx - 50, cy}), Solid(iron));
-    c.FillShape(Capsule(cx, cy + 16, cx, cy - 88, 3), Linear(cx - 3, 0, Shade(iron, 1.8f), cx + 3, 0, iron));
-    c.FillShape(Polygon({cx - 7, cy - 82, cx, cy - 100, cx + 7, cy - 82, cx, cy - 76}), Solid(iron));
+    c.FillShape(Capsule(cx, cy + 22, cx, cy - 84, 3), Linear(cx - 3, 0, Shade(blued, 1.6f), cx + 3, 0, Shade(blued, 0.6f)));
+    c.FillShape(Polygon({cx - 9, cy - 80, cx, cy - 102, cx + 9, cy - 80, cx, cy - 84}), Solid(blued));
+    c.FillShape(Circle(cx, cy + 26, 9), Radial(cx - 3, cy + 23, 10, Shade(blued, 1.5f), Shade(blued, 0.6f)));
+    c.FillShape(Subtract(Circle(cx, cy + 26, 6.5f), Circle(cx, cy + 26, 5)), Solid(Shade(blued, 0.5f)));
     c.FillShape(Circle(cx, cy, 9), Radial(cx - 3, cy - 3, 10, Shade(kBrass, 1.4f), Shade(kBrass, 0.6f)));
   }
   c.FillShape(Circle(cx, cy, mended ? 4.0f : 10.0f), Solid(Hex(0x3a2e24)));
