@@ -1,9 +1,8 @@
 // The garden's lawn as it is lived in: tufts of longer grass, daisies and clover all over
 // it, and in each half things of its own lying about (the left's rake, clay pots, seed
 // trays, trowels and gloves; the right's molehills, stepping stones, cut grass, a fork and a
-// spade left in the ground), so that no
-// twin stands alone on bare green. Nothing here is one of the twins, and nothing lying
-// about stands in both halves.
+// spade left in the ground), so that no twin stands alone on bare green. Nothing here is one
+// of the twins, and nothing lying about stands in both halves.
 #include <cmath>
 #include <utility>
 
@@ -161,8 +160,9 @@ void LawnClutter(Canvas& c, float w, float h, bool left) {
       c.FillShape(Ellipse(static_cast<float>(rng.Range(320, 420)),
                           static_cast<float>(rng.Range(470, 500)), 2.2f, 1.3f),
                   Solid(Hex(i % 2 ? 0xe05a6a : 0xf4d35e, 0.9f)));
-    // By the twins, so that each stands among things: gloves by the open book, shards by the
-    // oil lamp, a trowel by the lamp glass and one by the scroll, a seed tray by the oil can.
+    // By the twins, so that each stands among things: gloves by the open book, shards and a
+    // stack of pots by the oil lamp, a trowel by the lamp glass and one by the scroll, a seed
+    // tray by the oil can.
     Gloves(c, 84, 462, 1);
     Shards(c, 266, 366);
     Trowel(c, 150, 556, 1);
@@ -183,7 +183,7 @@ void LawnClutter(Canvas& c, float w, float h, bool left) {
     Spade(c, 236, 306);
     SteppingStone(c, 204, 436, 10);
     SteppingStone(c, 270, 490, 11);
-    // Grass cut and raked into a heap by the pond.
+    // Grass cut and raked into heaps, by the pond and by the scroll.
     for (auto [x, y] : {std::pair{30.0f, 400.0f}, {318.0f, 478.0f}})
       c.FillShape(Ellipse(x, y, 24, 9), [](float x, float y) {
         return Shade(Hex(0x8aa048), 0.7f + 0.4f * Fbm(x / 2, y / 2, 317u, 2));

@@ -1,4 +1,4 @@
-// The tower clock's loose parts besides its wheels and hands: each of a shape no other thing
+// The tower clock's loose parts besides its wheels and hour hand: each of a shape no other thing
 // of the tower has, so that a part is told from the room's clutter by its outline alone.
 #include <cmath>
 

@@ -385,7 +385,7 @@ void Heaps(Canvas& c) {
     c.FillShape(Capsule(x + 15, 498 - tilt, x + 19, 498 - tilt, 1.6f), Solid(Hex(0x9a9a98)));
   }
   Jar(c, 690, 500, 22, 30, Hex(0x5a4a3a));
-  // Under the bookshelf's foot: a box with a lid askew, a roll of cloth.
+  // Under the bookshelf's foot a box; a roll of cloth by the workbench.
   Box(c, 12, 600, 44, 618, Hex(0x5a4a3a));
   c.FillShape(Capsule(300, 612, 350, 606, 6), Linear(0, 600, Hex(0x7a6a8a), 0, 618, Hex(0x3a2a4a)));
 }
