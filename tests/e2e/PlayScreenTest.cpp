@@ -188,8 +188,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
 
   // The last shapes leave the doll, which the amulet finds: the darkness falls, the doll
   // shows under the crystal; found, the level is won.
-  for (const TPoint& shape : {TPoint{700, 480}, TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306},
-                              TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484}, TPoint{800, 584}}) {
+  for (const TPoint& shape : {TPoint{700, 480}, TPoint{852, 200}, TPoint{626, 136}, TPoint{160, 306},
+                              TPoint{677, 403}, TPoint{796, 392}, TPoint{860, 484}, TPoint{800, 584}}) {
     run.Click(shape);
     run.Wait(300);
   }
@@ -1066,7 +1066,7 @@ TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
 
   for (const TPoint& shape :
        {TPoint{150, 200}, TPoint{330, 430}, TPoint{520, 300}, TPoint{700, 480}, TPoint{852, 200},
-        TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484},
+        TPoint{626, 136}, TPoint{160, 306}, TPoint{677, 403}, TPoint{796, 392}, TPoint{860, 484},
         TPoint{800, 584}}) {
     run.Click(shape);
     run.Wait(300);

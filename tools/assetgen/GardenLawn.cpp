@@ -1,8 +1,8 @@
 // The garden's lawn as it is lived in: tufts of longer grass, daisies and clover all over
-// it, and in each half things of its own lying about (the left's rake, clay pots and seed
-// trays; the right's molehills, stepping stones and a fork left in the ground), so that no
-// twin stands alone on bare green. Nothing here is one of the twins, and nothing lying
-// about stands in both halves.
+// it, and in each half things of its own lying about (the left's rake, clay pots, seed
+// trays, trowels and gloves; the right's molehills, stepping stones, cut grass, a fork and a
+// spade left in the ground), so that no twin stands alone on bare green. Nothing here is one
+// of the twins, and nothing lying about stands in both halves.
 #include <cmath>
 #include <utility>
 
@@ -96,6 +96,42 @@ void Fork(Canvas& c, float x, float ground) {
     c.FillShape(Capsule(x + t, ground - 9, x + t - 1, ground, 1), Solid(Hex(0x6a6a70)));
 }
 
+// A pair of gardening gloves dropped on the grass, one over the other.
+void Gloves(Canvas& c, float cx, float cy, float turn) {
+  for (int i = 0; i < 2; ++i) {
+    const float x = cx + static_cast<float>(i) * 9, y = cy + static_cast<float>(i) * 4 * turn;
+    const Shape glove = Union(Ellipse(x, y, 9, 6), Union(Capsule(x + 6, y - 3, x + 15, y - 6 * turn, 2.4f),
+                                                         Capsule(x - 4, y - 4, x - 1, y - 10, 2.2f)));
+    c.FillShape(Offset(glove, 2, 2), Solid(Hex(0x102008, 0.3f)), 3);
+    item::Lit(c, glove, i ? Hex(0x8a9a5a) : Hex(0x7a8a4a), 1.5f);
+    c.FillShape(Rect(x - 9, y - 1, x - 5, y + 5), Solid(Hex(0xc8b890)));
+  }
+}
+
+// A trowel lying on its side: the blade, its neck and the wooden handle.
+void Trowel(Canvas& c, float x, float y, float dir) {
+  c.FillShape(Offset(Capsule(x, y, x + 22 * dir, y - 3, 2.4f), 2, 2), Solid(Hex(0x102008, 0.3f)), 3);
+  c.FillShape(Capsule(x, y, x + 22 * dir, y - 3, 2.4f), Linear(x, 0, Hex(0xa07848), x + 22 * dir, 0, Hex(0x6a4a28)));
+  item::Lit(c, Polygon({x - 2 * dir, y - 4, x - 22 * dir, y - 2, x - 28 * dir, y + 2, x - 22 * dir, y + 5, x - 2 * dir, y + 4}),
+            Hex(0x8a8a90), 1.5f);
+}
+
+// Shards of a clay pot broken on the grass.
+void Shards(Canvas& c, float cx, float cy) {
+  const float pieces[][6] = {{0, 0, 10, -3, 6, 6}, {12, 2, 20, -1, 18, 7}, {-8, 6, 0, 4, -4, 11}};
+  for (const auto& p : pieces)
+    item::Lit(c, Polygon({cx + p[0], cy + p[1], cx + p[2], cy + p[3], cx + p[4], cy + p[5]}), Hex(0xb8643a), 1);
+}
+
+// A spade stood in the ground, its blade half in.
+void Spade(Canvas& c, float x, float ground) {
+  c.FillShape(Ellipse(x + 4, ground + 2, 12, 3), Solid(Hex(0x102008, 0.3f)), 3);
+  c.FillShape(Capsule(x + 1, ground - 12, x + 8, ground - 64, 2.2f), Linear(x, 0, Hex(0xa07848), x + 8, 0, Hex(0x6a4a28)));
+  c.FillShape(Subtract(RoundRect(x + 2, ground - 76, x + 16, ground - 64, 3), RoundRect(x + 5, ground - 73, x + 13, ground - 67, 2)),
+              Solid(Hex(0x7a5a34)));
+  item::Lit(c, Polygon({x - 8, ground - 14, x + 9, ground - 12, x + 8, ground, x - 7, ground}), Hex(0x6a6a70), 1.5f);
+}
+
 }  // namespace
 
 void LawnClutter(Canvas& c, float w, float h, bool left) {
@@ -124,6 +160,15 @@ void LawnClutter(Canvas& c, float w, float h, bool left) {
       c.FillShape(Ellipse(static_cast<float>(rng.Range(320, 420)),
                           static_cast<float>(rng.Range(470, 500)), 2.2f, 1.3f),
                   Solid(Hex(i % 2 ? 0xe05a6a : 0xf4d35e, 0.9f)));
+    // By the twins, so that each stands among things: gloves by the open book, shards and a
+    // stack of pots by the oil lamp, a trowel by the lamp glass and one by the scroll, a seed
+    // tray by the oil can.
+    Gloves(c, 84, 462, 1);
+    Shards(c, 266, 366);
+    Trowel(c, 150, 556, 1);
+    Trowel(c, 250, 606, -1);
+    SeedTray(c, 440, 312);
+    PotStack(c, 300, 372);
   } else {
     Molehill(c, 60, 566, 16);
     Molehill(c, 380, 452, 12);
@@ -131,10 +176,18 @@ void LawnClutter(Canvas& c, float w, float h, bool left) {
     for (auto [x, y] : {std::pair{178.0f, 470.0f}, {196.0f, 494.0f}, {222.0f, 512.0f}})
       SteppingStone(c, x, y, 12);
     Fork(c, 384, 520);
-    // Grass cut and raked into a heap by the pond.
-    c.FillShape(Ellipse(30, 400, 24, 9), [](float x, float y) {
-      return Shade(Hex(0x8aa048), 0.7f + 0.4f * Fbm(x / 2, y / 2, 317u, 2));
-    });
+    // By the twins: molehills by the oil lamp and the lamp glass, a spade by the lantern,
+    // stones by the candlestick and the candle, cut grass by the scroll.
+    Molehill(c, 100, 352, 13);
+    Molehill(c, 170, 512, 11);
+    Spade(c, 236, 306);
+    SteppingStone(c, 204, 436, 10);
+    SteppingStone(c, 270, 490, 11);
+    // Grass cut and raked into heaps, by the pond and by the scroll.
+    for (auto [x, y] : {std::pair{30.0f, 400.0f}, {318.0f, 478.0f}})
+      c.FillShape(Ellipse(x, y, 24, 9), [](float x, float y) {
+        return Shade(Hex(0x8aa048), 0.7f + 0.4f * Fbm(x / 2, y / 2, 317u, 2));
+      });
   }
 }
 

@@ -41,6 +41,7 @@ const ItemKind kItems[] = {
     {"gear", item::Gear, 0x9e9e9e},
     {"hour_hand", item::HourHand, 0x212121},
     {"minute_hand", item::MinuteHand, 0x424242},
+    {"counterweight_hand", item::CounterweightHand, 0x3a3a40},
     {"vase", item::Vase, 0x5c6bc0},
     {"portrait", item::Portrait, 0xa1887f},
     {"thimble", item::Thimble, 0xb0bec5},

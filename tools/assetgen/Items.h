@@ -40,6 +40,7 @@ void BookStack(Canvas& c, const Frame& f, Rgba colour);
 void Gear(Canvas& c, const Frame& f, Rgba colour);
 void HourHand(Canvas& c, const Frame& f, Rgba colour);
 void MinuteHand(Canvas& c, const Frame& f, Rgba colour);
+void CounterweightHand(Canvas& c, const Frame& f, Rgba colour);
 void Vase(Canvas& c, const Frame& f, Rgba colour);
 void Portrait(Canvas& c, const Frame& f, Rgba colour);
 void Thimble(Canvas& c, const Frame& f, Rgba colour);

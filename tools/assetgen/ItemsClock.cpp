@@ -1,4 +1,4 @@
-// The tower clock's loose parts besides its wheels and hands: each of a shape no other thing
+// The tower clock's loose parts besides its wheels and hour hand: each of a shape no other thing
 // of the tower has, so that a part is told from the room's clutter by its outline alone.
 #include <cmath>
 
@@ -19,6 +19,25 @@ void WindingKey(Canvas& c, const Frame& f, Rgba colour) {
   for (float v : {0.26f, 0.74f})
     c.FillShape(Circle(f.X(0.14f), f.Y(v), f.S(0.08f)), Solid(Shade(colour, 0.45f)));
   Gloss(c, f.X(0.4f), cy - f.h * 0.06f, f.w * 0.16f, f.h * 0.04f, 0.5f);
+}
+
+// The long hand lying on its side, pointing right: an arrow-head tip, a slim shaft pierced by
+// a slot, the boss round its square hole, and past the boss a short tail to a round
+// counterweight, so that it is told from a rod or a file by both its ends.
+void CounterweightHand(Canvas& c, const Frame& f, Rgba colour) {
+  const float cy = f.Y(0.5f), boss = f.X(0.24f);
+  Shape hand = Polygon({f.X(0.8f), f.Y(0.08f), f.X(1), cy, f.X(0.8f), f.Y(0.92f), f.X(0.84f), cy});
+  hand = Union(hand, Polygon({boss, f.Y(0.3f), f.X(0.84f), f.Y(0.38f), f.X(0.84f), f.Y(0.62f), boss, f.Y(0.7f)}));
+  hand = Union(hand, Circle(boss, cy, f.h * 0.3f));
+  hand = Union(hand, Capsule(f.X(0.1f), cy, boss, cy, f.h * 0.1f));
+  hand = Union(hand, Circle(f.X(0.09f), cy, f.h * 0.42f));
+  hand = Subtract(hand, Capsule(f.X(0.48f), cy, f.X(0.66f), cy, f.h * 0.06f));
+  Lit(c, hand, colour, 1.5f);
+  c.FillShape(Subtract(Circle(f.X(0.09f), cy, f.h * 0.3f), Circle(f.X(0.09f), cy, f.h * 0.22f)),
+              Solid(Shade(colour, 0.55f)));
+  const float hole = f.h * 0.1f;
+  c.FillShape(Rect(boss - hole, cy - hole, boss + hole, cy + hole), Solid(Hex(0xc8a050)));
+  Gloss(c, f.X(0.55f), cy - f.h * 0.12f, f.w * 0.14f, f.h * 0.04f, 0.5f);
 }
 
 // The hour bell: a loop to hang it by, the flared bronze body, its lip and the clapper.

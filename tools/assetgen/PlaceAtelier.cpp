@@ -63,9 +63,14 @@ void Bookshelf(Canvas& c, Rng& rng) {
   Jar(c, 244, 430, 26, 34, Hex(0x5a6a6a));
   // Bottom: big folios and a basket.
   Books(c, 56, 170, 530, 90, rng);
-  // Rolled drawings standing in a basket.
-  for (float x : {206.0f, 220.0f, 236.0f, 248.0f})
-    c.FillShape(Capsule(x, 486 - (x - 200) * 0.3f, x + 2, 520, 5), Linear(x - 5, 0, Hex(0xe8dcc0), x + 5, 0, Hex(0xa89878)));
+  // Rolled drawings lying across a basket, their ends over its rim (upright, pale and round
+  // they read as candles).
+  for (int i = 0; i < 3; ++i) {
+    const float y = 480 + i * 7.0f, tilt = (i % 2 ? 5.0f : -4.0f);
+    c.FillShape(Capsule(186, y + tilt, 262, y - tilt, 5), Linear(0, y - 5, Hex(0xe8dcc0), 0, y + 5, Hex(0xa89878)));
+    c.FillShape(Ellipse(262, y - tilt, 2.5f, 5), Solid(Hex(0x8a7a5a)));
+    c.FillShape(Rect(222, y - 5, 225, y + 5), Solid(Hex(0x8a3a2a)));  // its tape
+  }
   Basket(c, 226, 494, 86, 36);
   c.FillShape(Rect(56, 560, 276, 600), Solid(Hex(0x2a1a10)));
 }
@@ -185,6 +190,9 @@ void PaintRack(Canvas& c) {
   Plank(c, 828, 300, 1000, 310, kOak);
   for (float x : {834.0f, 994.0f})
     c.FillShape(Rect(x - 4, 180, x + 4, 310), Solid(Shade(kOak, 0.7f)));
+  // A box of raw wood behind the spool, of the spool's own tones, so it does not stand alone
+  // against the wall.
+  Box(c, 846, 186, 884, 218, Hex(0xa88a60));
   Jar(c, 880, 218, 18, 24, Hex(0x8a2a2a));
   Jar(c, 900, 218, 18, 20, Hex(0x2a4a8a));
   BrushPot(c, 932, 218, 18, 22, Hex(0x6a6a5a), 5u);
@@ -345,6 +353,43 @@ void Floor(Canvas& c, Rng& rng) {
   Put(c, item::Apple, 346, 613, 14, 14, Hex(0x8a9a3a), kLamp);
 }
 
+// A canvas leaning on the wall, its back to the room: the stretcher's bars across the linen.
+void LeaningCanvas(Canvas& c, float x0, float y1, float w, float h, float lean) {
+  const Shape back = Polygon({x0 + lean, y1 - h, x0 + w + lean, y1 - h, x0 + w, y1, x0, y1});
+  c.FillShape(Offset(back, 4, 2), Solid(Hex(0x000000, 0.3f)), 4);
+  c.FillShape(back, Linear(0, y1 - h, Hex(0xc8b898), 0, y1, Hex(0x8a7a5a)));
+  const Rgba bar = Hex(0x8a6a44);
+  c.FillShape(Intersect(back, Rect(x0, y1 - h, x0 + w + lean, y1 - h + 5)), Solid(bar));
+  c.FillShape(Intersect(back, Rect(x0, y1 - 5, x0 + w + lean, y1)), Solid(Shade(bar, 0.8f)));
+  c.FillShape(Capsule(x0 + lean + 3, y1 - h + 3, x0 + 3, y1 - 3, 2.5f), Solid(bar));
+  c.FillShape(Capsule(x0 + w + lean - 3, y1 - h + 3, x0 + w - 3, y1 - 3, 2.5f), Solid(Shade(bar, 0.85f)));
+  c.FillShape(Capsule(x0 + lean * 0.5f + w * 0.5f, y1 - h + 3, x0 + w * 0.5f, y1 - 3, 2), Solid(Shade(bar, 0.9f)));
+}
+
+// Heaps where the room had bare patches: things stacked before and behind each other, so
+// the eye does not run along a row of them.
+void Heaps(Canvas& c) {
+  // Behind the oil can on the chest: a box on a box, a bottle leaning on them.
+  Box(c, 300, 424, 342, 452, Hex(0x4a5a5a));
+  Box(c, 306, 406, 334, 425, Hex(0x7a4a3a));
+  Bottle(c, 342, 452, 11, 30, Hex(0x3a5a4a));
+  // Canvases leaning on the wainscot behind the workbench and by the easel.
+  LeaningCanvas(c, 496, 566, 62, 86, 8);
+  LeaningCanvas(c, 514, 568, 46, 58, 5);
+  LeaningCanvas(c, 936, 618, 44, 60, -6);
+  // On the worktable: tubes of paint lying every way, a jar behind the teapot.
+  const uint32_t tubes[] = {0x7a3a2a, 0x3a4a6a, 0x8a7a3a, 0x4a5a3a};
+  for (int i = 0; i < 4; ++i) {
+    const float x = 728 + i * 9.0f, tilt = (i % 2 ? 4.0f : -3.0f);
+    c.FillShape(Capsule(x, 498 + tilt, x + 16, 498 - tilt, 2.6f), Solid(Hex(tubes[i])));
+    c.FillShape(Capsule(x + 15, 498 - tilt, x + 19, 498 - tilt, 1.6f), Solid(Hex(0x9a9a98)));
+  }
+  Jar(c, 690, 500, 22, 30, Hex(0x5a4a3a));
+  // Under the bookshelf's foot a box; a roll of cloth by the workbench.
+  Box(c, 12, 600, 44, 618, Hex(0x5a4a3a));
+  c.FillShape(Capsule(300, 612, 350, 606, 6), Linear(0, 600, Hex(0x7a6a8a), 0, 618, Hex(0x3a2a4a)));
+}
+
 Canvas Back() {
   Canvas c(1024, 768);
   Rng rng(11);
@@ -362,6 +407,7 @@ Canvas Back() {
   Worktable(c, rng);
   Tops(c);
   Floor(c, rng);
+  Heaps(c);
   Lamp(c);
   // The floor goes dark toward the room's front, away from the lamp.
   c.FillShape(Rect(0, 600, 1024, 768), Linear(0, 600, Hex(0x0a0604, 0), 0, 700, Hex(0x0a0604, 0.45f)));
@@ -404,7 +450,8 @@ void Rag(Canvas& c, float cx, float y) {
 
 // What stands before the objects: a brush pot by the lantern, a box by the oil lamp, a rag
 // by the oil can, a bottle by the teacup, a jar by the teapot, a jar by the sugar tin, the
-// curtain's fall by the lamp glass, a basket's rim by the kettle, a book by the candlestick.
+// curtain's fall by the lamp glass, a basket's rim by the kettle, a book by the candlestick, a
+// book lying on the sill before the candle.
 Canvas Front() {
   Canvas c(1024, 618);
   BrushPot(c, 166, 236, 22, 24, Hex(0x6a5a4a), 9u);
@@ -412,7 +459,8 @@ Canvas Front() {
   Rag(c, 314, 454);
   Bottle(c, 528, 320, 14, 36, Hex(0x5a3a2a));
   Jar(c, 702, 504, 20, 26, Hex(0x6a5a4a));
-  Jar(c, 594, 168, 16, 22, Hex(0x6a5a3a));
+  Jar(c, 600, 168, 18, 26, Hex(0x6a5a3a));
+  LyingBook(c, 780, 816, 420, 10, Hex(0x4a3a2a));
   // The window's curtain, gathered at its left side.
   c.FillShape(Polygon({650, 196, 676, 196, 668, 300, 672, 430, 652, 430}), [](float x, float y) {
     return Shade(Hex(0x7a3a3a), 0.75f + 0.2f * std::sin(x * 0.7f + y * 0.02f));

@@ -128,18 +128,19 @@ void Crate(Canvas& c) {
   c.FillShape(Rect(640, 524, 790, 530), Solid(Hex(0xb08a58)));
   c.FillShape(Capsule(650, 523, 664, 520, 1.8f), Solid(kIron));         // a screwdriver
   c.FillShape(Capsule(664, 520, 668, 519, 2.6f), Solid(Hex(0x8a3a2a)));
-  c.FillShape(Capsule(744, 522, 780, 518, 2), Solid(Hex(0x4a4a4a)));    // a rod
+  Box(c, 740, 508, 764, 524, Hex(0x5a4a3a));  // a box of pins, not a dark bar like the hour hand
   place::Tin(c, 770, 524, 14, 16, Hex(0x4a5a4a), Hex(0xc8b888));
   // The box the mantel clock stands on.
   Box(c, 800, 560, 860, 604, Hex(0x6a5a44));
 }
 
-// The bracket shelf: rods and files standing, a box, tins.
+// The bracket shelf the long hand lies on: boxes and tins behind it (nothing standing thin and
+// straight, which a player would take for the hand).
 void Shelf(Canvas& c) {
-  for (float x : {820.0f, 834.0f, 884.0f, 896.0f})
-    c.FillShape(Capsule(x, 298, x + 3, 300 - 50 - std::fmod(x, 5.0f) * 4, 2), Solid(Shade(kIron, 0.8f + std::fmod(x, 3.0f) * 0.12f)));
+  Box(c, 814, 262, 846, 298, Hex(0x5a4a3a));
   Box(c, 872, 282, 906, 298, Hex(0x6a4a3a));
   place::Tin(c, 900, 282, 10, 12, Hex(0x8a6a3a), Hex(0xc8b888));
+  place::Tin(c, 858, 298, 14, 18, Hex(0x4a5a4a), Hex(0xc8b888));
 }
 
 // A sack, planks, a barrel, a broom, a basket on the floorboards; a coat on the left post.
@@ -181,13 +182,18 @@ void Dial(Canvas& c, float cx, float cy, bool mended) {
     Gear(c, cx - 30, cy + 50, 34, 12, kBrass, 0.2f);
     Gear(c, cx + 30, cy + 58, 20, 9, Hex(0x8a7a6a), 0.1f);
     const Rgba iron = Hex(0x2a221c);
-    // The hour hand to the nine, the minute hand to the twelve, each with a spade at its tip.
-    c.FillShape(Offset(Union(Capsule(cx, cy, cx - 64, cy, 4), Capsule(cx, cy, cx, cy - 92, 3)), 2, 3),
+    // The hour hand to the nine with a spade at its tip; the blued long hand to the twelve,
+    // its arrow tip up and its counterweight below the pin, as it lay on the shelf.
+    const Rgba blued = Hex(0x3a5a8a);
+    c.FillShape(Offset(Union(Union(Capsule(cx, cy, cx - 64, cy, 4), Capsule(cx, cy, cx, cy - 92, 3)),
+                             Circle(cx, cy + 26, 9)), 2, 3),
                 Solid(Hex(0x000000, 0.3f)), 3);
     c.FillShape(Capsule(cx + 12, cy, cx - 60, cy, 4), Linear(0, cy - 4, Shade(iron, 1.8f), 0, cy + 4, iron));
     c.FillShape(Polygon({cx - 56, cy - 8, cx - 72, cy, cx - 56, cy + 8, cx - 50, cy}), Solid(iron));
-    c.FillShape(Capsule(cx, cy + 16, cx, cy - 88, 3), Linear(cx - 3, 0, Shade(iron, 1.8f), cx + 3, 0, iron));
-    c.FillShape(Polygon({cx - 7, cy - 82, cx, cy - 100, cx + 7, cy - 82, cx, cy - 76}), Solid(iron));
+    c.FillShape(Capsule(cx, cy + 22, cx, cy - 84, 3), Linear(cx - 3, 0, Shade(blued, 1.6f), cx + 3, 0, Shade(blued, 0.6f)));
+    c.FillShape(Polygon({cx - 9, cy - 80, cx, cy - 102, cx + 9, cy - 80, cx, cy - 84}), Solid(blued));
+    c.FillShape(Circle(cx, cy + 26, 9), Radial(cx - 3, cy + 23, 10, Shade(blued, 1.5f), Shade(blued, 0.6f)));
+    c.FillShape(Subtract(Circle(cx, cy + 26, 6.5f), Circle(cx, cy + 26, 5)), Solid(Shade(blued, 0.5f)));
     c.FillShape(Circle(cx, cy, 9), Radial(cx - 3, cy - 3, 10, Shade(kBrass, 1.4f), Shade(kBrass, 0.6f)));
   }
   c.FillShape(Circle(cx, cy, mended ? 4.0f : 10.0f), Solid(Hex(0x3a2e24)));
@@ -261,7 +267,7 @@ Canvas ClockTowerPictureBack() {
 // What stands before the parts, drawn over them and taking the presses there: an oil can
 // before the blued wheel, a coil of chain before the steel one, a bottle at the numeral's
 // edge, an oil can at the pinion's end, one on the crate at the hour hand's tip, a jar at
-// the minute hand's foot, the rope before the mainspring, the bucket before the weight.
+// the long hand's boss, the rope before the mainspring, the bucket before the weight.
 Canvas ClockTowerFront() {
   Canvas c(1024, 618);
   Put(c, item::OilCan, 192, 486, 34, 34, Hex(0x6a5a4a), kLamp);
@@ -290,7 +296,7 @@ struct TrayPart {
 };
 const TrayPart kTrayParts[] = {
     {item::Gear, 52, 52, 0x5a6a8a, 14, 2},           {item::Gear, 34, 34, 0xc8ccd0, 76, 11},
-    {item::HourHand, 56, 14, 0x212121, 122, 8},      {item::HourHand, 80, 12, 0x3a3a3a, 112, 34},
+    {item::HourHand, 56, 14, 0x212121, 122, 8},      {item::CounterweightHand, 84, 20, 0x3a5a8a, 110, 33},
     {item::WindingKey, 44, 24, 0xc8a050, 204, 16},   {item::Bell, 34, 38, 0x8a8270, 258, 9},
     {item::ClockWeight, 22, 48, 0x4a4a50, 304, 4},   {item::Mainspring, 40, 40, 0x3a5a9a, 338, 8},
     {item::Escapement, 46, 36, 0x8a8a94, 390, 10},   {item::NumeralPlate, 42, 24, 0xf4eee0, 448, 16},

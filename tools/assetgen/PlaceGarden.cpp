@@ -59,18 +59,6 @@ void StrawHat(Canvas& c, float cx, float cy, float w) {
   c.FillShape(Rect(cx - w * 0.24f, cy - w * 0.08f, cx + w * 0.24f, cy - w * 0.02f), Solid(Hex(0x3a5a9a)));
 }
 
-void WateringCan(Canvas& c, float cx, float base, float w, float h, Rgba metal) {
-  Footing(c, cx, base, w * 0.45f);
-  c.FillShape(Capsule(cx + w * 0.2f, base - h * 0.4f, cx + w * 0.55f, base - h * 0.95f, w * 0.05f),
-              Solid(Shade(metal, 0.8f)));
-  c.FillShape(Subtract(Ellipse(cx - w * 0.05f, base - h * 0.8f, w * 0.3f, h * 0.3f),
-                       Ellipse(cx - w * 0.05f, base - h * 0.8f, w * 0.22f, h * 0.22f)),
-              Solid(Shade(metal, 0.7f)));
-  item::Turned(c, RoundRect(cx - w * 0.35f, base - h * 0.7f, cx + w * 0.25f, base, 3), metal, cx - w * 0.35f,
-               cx + w * 0.25f);
-  item::Lit(c, Ellipse(cx + w * 0.56f, base - h * 0.96f, w * 0.07f, h * 0.08f), metal, 1.5f);
-}
-
 void Birdbath(Canvas& c, float cx, float base) {
   Footing(c, cx, base, 22);
   item::Turned(c, Polygon({cx - 8, base, cx + 8, base, cx + 5, base - 40, cx - 5, base - 40}),
@@ -313,7 +301,8 @@ void LeftLawn(Canvas& c, float w) {
   const Rgba petals[] = {Hex(0xe05a6a), Hex(0xf4d35e)};
   FlowerPot(c, 40, 600, 36, 46, Hex(0xe05a6a), 81u);
   FlowerPot(c, 78, 606, 28, 38, Hex(0xf4d35e), 82u);
-  WateringCan(c, 470, 318, 44, 36, Hex(0x5a8a6a));
+  // A sack of bulbs: a watering can here would read as one more of the oil can beside it.
+  Sack(c, 474, 320, 34, 34, Hex(0x9a8460));
   FlowerPot(c, 200, 320, 30, 40, Hex(0xffffff), 83u);
   Picnic(c, 24, 340, 130, 56);
   Wheelbarrow(c, 420, 560, false);

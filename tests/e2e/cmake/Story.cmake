@@ -426,15 +426,15 @@ add_e2e_check(e2e_playthrough_combo_plate e2e_playthrough_1
           bright ${e2e_images}/market.png 297 432 727 484 40 95
           drawn ${e2e_images}/market.png 590 206 700 232 100
           same ${e2e_images}/market.png 560 300 640 400)
-# The garden's hint at a twin of its right half (seeded): its ring of stars about the spool
-# of wick by the beehive there, the same spot of the left half untouched.
+# The garden's hint at a twin of its right half (seeded): its ring of stars about the oil
+# lamp by the stone there, the same spot of the left half untouched.
 set(garden_hint ${e2e_dir}/garden_hint)
 add_e2e_script_run(e2e_garden_hint_run e2e_garden_hint Story/garden_hint.script ${garden_hint} 120
   GAME_RANDOM_SEED=4)
 add_e2e_check(e2e_garden_hint_right_half e2e_garden_hint
   COMMAND e2e_check ${garden_hint}/garden-hint-ring.png
-          changed ${garden_hint}/garden-start.png 892 240 1012 360 200
-          like ${garden_hint}/garden-start.png 380 240 500 360 20)
+          changed ${garden_hint}/garden-start.png 576 278 696 398 200
+          like ${garden_hint}/garden-start.png 64 278 184 398 20)
 # The cellar's hint at each step of its quest (seeded): the ring of stars about the key by
 # the crate (342, 568), the lock (880, 300), the lamp among the jars (238, 357), the hook's
 # lamp place (200, 169), in turn; the thing of the step before untouched, and no line saying
@@ -479,19 +479,20 @@ add_e2e_check(e2e_playthrough_market_hidden e2e_playthrough_1
   PROPERTIES FIXTURES_SETUP e2e_places_marked)
 add_e2e_check(e2e_playthrough_garden_hidden e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-garden.png
-          scene ${e2e_images} ${scenes}/garden_left.xml 1 lamp_post,book_stack,candle,wick_spool
+          scene ${e2e_images} ${scenes}/garden_left.xml 1
+                lamp_post,book_stack,candle,wick_spool,lantern,oil_lamp
                 140 100 ${pt}/pt-garden-marked.png
           scene ${e2e_images} ${scenes}/garden_right.xml@512,0 1
-                lamp_post,book_stack,candle,wick_spool 140 100 ${pt}/pt-garden-marked.png
+                lamp_post,book_stack,candle,wick_spool,oil_lamp,candlestick 140 100 ${pt}/pt-garden-marked.png
   PROPERTIES FIXTURES_SETUP e2e_places_marked)
 
-# The atelier's objects searched for, not shown: each on its shelf, table or floor, seven
+# The atelier's objects searched for, not shown: each on its shelf, table or floor, nine
 # partly behind what the room stands before them (the lamp glass only at its edge), the wick spool wholly in sight; the room
 # once the tutorial's plate is gone.
 add_e2e_check(e2e_playthrough_atelier_hidden e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-atelier-search.png
           scene ${e2e_images} ${scenes}/atelier.xml 0
-                lantern,oil_can,teacup,teapot,candlestick,oil_lamp,kettle,wick_spool=0
+                lantern,oil_can,teacup,teapot,candlestick,oil_lamp,kettle,candle,sugar_tin,wick_spool=0
                 140 100 ${pt}/pt-atelier-marked.png
   PROPERTIES FIXTURES_SETUP e2e_scene_marks)
 
