@@ -131,11 +131,17 @@ bool T15PuzzleWidget::Move(TPoint a, TPoint b, const char* factory) {
   params->SetValue("x2", Variant::Integer(from.X));
   params->SetValue("y2", Variant::Integer(from.Y));
   MakeFeedback(factory, params);
-  std::swap(first, second);
+  if (&first != &second) std::swap(first, second);
   return true;
 }
 
 void T15PuzzleWidget::Scramble() {
+  // The random moves are made on the board alone; the tiles are then dealt to where the
+  // moves left them by one swap per misplaced cell, so a scramble of many moves costs a
+  // handful of feedback widgets, not one per move.
+  std::vector<TItem> solved = items_;
+  std::vector<bool> moved(items_.size(), false), present(items_.size(), false);
+  for (const TItem& item : items_) present[size_t(item.home)] = bool(FindWidget(item.widget));
   std::vector<TPoint> holes, movable, neighbours, targets;
   for (int32_t n = 0; n < kScrambleMoves; ++n) {
     // Sliding moves cannot part two holes again, so holes move only with tiles; any two
@@ -152,14 +158,35 @@ void T15PuzzleWidget::Scramble() {
                       [&](TPoint c) { return !At(c.X, c.Y).hole; }))
         movable.push_back(hole);
     }
-    if (movable.empty()) return;  // no hole can move: the board stays as it is
+    if (movable.empty()) break;  // no hole can move: the board stays as it is
     TPoint hole = movable[size_t(Random(int32_t(movable.size())))];
     Neighbours(hole, neighbours);
     targets.clear();
     for (TPoint c : neighbours)
       if (swapMode_ || !At(c.X, c.Y).hole) targets.push_back(c);
-    Move(hole, targets[size_t(Random(int32_t(targets.size())))], "shuffle");
+    TPoint target = targets[size_t(Random(int32_t(targets.size())))];
+    const size_t a = Index(hole.X, hole.Y), b = Index(target.X, target.Y);
+    // A move needs both widgets, as in play.
+    if (!present[size_t(items_[a].home)] || !present[size_t(items_[b].home)]) continue;
+    moved[size_t(items_[a].home)] = moved[size_t(items_[b].home)] = true;
+    std::swap(items_[a], items_[b]);
   }
+  DealScrambled(std::move(solved), moved);
+}
+
+void T15PuzzleWidget::DealScrambled(std::vector<TItem> from, const std::vector<bool>& moved) {
+  std::vector<TItem> dealt = std::move(items_);
+  items_ = std::move(from);
+  for (int32_t y = 0; y < dimY_; ++y)
+    for (int32_t x = 0; x < dimX_; ++x) {
+      const size_t cell = Index(x, y);
+      const int32_t wanted = dealt[cell].home;
+      if (!moved[size_t(wanted)]) continue;
+      // Every tile that moved is put on its cell's point, even one the moves brought home.
+      size_t there = cell;
+      while (items_[there].home != wanted) ++there;
+      Move({int32_t(there % size_t(dimX_)), int32_t(there / size_t(dimX_))}, {x, y}, "shuffle");
+    }
 }
 
 void T15PuzzleWidget::SetState(TState state) {

@@ -51,6 +51,9 @@ class T15PuzzleWidget : public TMiniGameWidget {
   // Swaps the two cells' items when both widgets exist, with Factory's feedback queued.
   bool Move(TPoint a, TPoint b, const char* factory);
   void Scramble();
+  // Goes back to the board From and swaps its way, with "shuffle" feedback, to the board as
+  // it is now; Moved marks (by home cell) the tiles the scramble moved.
+  void DealScrambled(std::vector<TItem> from, const std::vector<bool>& moved);
   void SetState(TState state);
   void TileFeedback(const char* factory, const std::string& name);
 

@@ -2,10 +2,13 @@
 // solved board, and boards that cannot be scrambled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "foundation/Random.h"
 #include "minigames/MiniGame15Puzzle.h"
@@ -61,45 +64,92 @@ class Puzzle15 : public WidgetFixture {
   }
 };
 
+// The slides, tile by tile, that take Board (row order, dim_x = Width, one hole named
+// Hole) to Goal by the fewest moves; empty when none do. A board is searched as a string of
+// one letter per tile.
+std::vector<std::string> SlidesHome(const std::vector<std::string>& board,
+                                    const std::vector<std::string>& goal, int width,
+                                    const std::string& hole) {
+  auto letters = [&](const std::vector<std::string>& tiles) {
+    std::string text;
+    for (const std::string& tile : tiles)
+      text += char('a' + (std::find(goal.begin(), goal.end(), tile) - goal.begin()));
+    return text;
+  };
+  const std::string start = letters(board), end = letters(goal);
+  const char holeLetter = letters({hole})[0];
+  std::unordered_map<std::string, std::pair<std::string, char>> came{{start, {}}};
+  std::vector<std::string> wave = {start};
+  const int cells = int(start.size());
+  while (!wave.empty() && !came.count(end)) {
+    std::vector<std::string> next;
+    for (const std::string& at : wave) {
+      const int h = int(at.find(holeLetter));
+      for (int step : {-1, 1, -width, width}) {
+        const int t = h + step;
+        if (t < 0 || t >= cells || (std::abs(step) == 1 && t / width != h / width)) continue;
+        std::string after = at;
+        std::swap(after[size_t(h)], after[size_t(t)]);
+        if (came.emplace(after, std::make_pair(at, at[size_t(t)])).second) next.push_back(after);
+      }
+    }
+    wave = std::move(next);
+  }
+  std::vector<std::string> slides;
+  if (!came.count(end)) return slides;
+  for (std::string at = end; at != start; at = came[at].first)
+    slides.push_back(goal[size_t(came[at].second - 'a')]);
+  std::reverse(slides.begin(), slides.end());
+  return slides;
+}
+
+// Replays the scramble's feedback on the tiles' points (name1 goes to (x1, y1), name2 to
+// (x2, y2)) and checks that every tile the feedback moved stands on its cell's point.
+void ExpectFeedbackShowsTheBoard(T15PuzzleWidget* game) {
+  std::map<std::string, TPoint> at;
+  for (const Ref<IWidget>& s : Named(*game, "sh_")) {
+    at[s->GetProperty("n1").ToString()] = {s->GetProperty("x1").ToInt(),
+                                           s->GetProperty("y1").ToInt()};
+    at[s->GetProperty("n2").ToString()] = {s->GetProperty("x2").ToInt(),
+                                           s->GetProperty("y2").ToInt()};
+  }
+  for (int32_t y = 0; y < game->DimY(); ++y)
+    for (int32_t x = 0; x < game->DimX(); ++x) {
+      const T15PuzzleWidget::TItem& item = game->At(x, y);
+      auto shown = at.find(item.widget);
+      if (shown != at.end())
+        EXPECT_EQ(shown->second, game->CellPoint(x, y)) << item.widget;
+      else  // never moved: still at home
+        EXPECT_EQ(item.home, x + game->DimX() * y) << item.widget;
+    }
+}
+
 TEST_F(Puzzle15, ScrambleUndoneBySlidesWins) {
   SetRandomSeed(17);
   T15PuzzleWidget* game = ShowGame(R"(items="t0;t1;t2;t3;t4;t5;t6;t7;t8" hole_ids="8")");
-  auto shuffles = Named(*game, "sh_");
-  ASSERT_EQ(shuffles.size(), 1000u);
+  ASSERT_FALSE(Named(*game, "sh_").empty());
   EXPECT_EQ(game->State(), T15PuzzleWidget::kPlay);
   EXPECT_TRUE(game->IsPlaying());
-  // Replaying the feedback gives the board: each move takes the hole to the tile's point.
-  std::vector<std::string> board = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"};
-  std::map<std::string, TPoint> at;
-  for (int i = 0; i < 9; ++i) at[board[size_t(i)]] = {100 + 30 * (i % 3), 200 + 40 * (i / 3)};
-  for (const Ref<IWidget>& s : shuffles) {
-    std::string hole = s->GetProperty("n1").ToString(), tile = s->GetProperty("n2").ToString();
-    ASSERT_EQ(hole, "t8");
-    const TPoint from{s->GetProperty("x1").ToInt(), s->GetProperty("y1").ToInt()};
-    const TPoint to{s->GetProperty("x2").ToInt(), s->GetProperty("y2").ToInt()};
-    ASSERT_EQ(from, at[tile]);
-    ASSERT_EQ(to, at[hole]);
-    std::swap(at[hole], at[tile]);
-  }
-  for (int i = 0; i < 9; ++i) {
-    TPoint p = at[game->At(i % 3, i / 3).widget];
-    EXPECT_EQ(p, (TPoint{100 + 30 * (i % 3), 200 + 40 * (i / 3)}));
-  }
+  ExpectFeedbackShowsTheBoard(game);
+  ASSERT_FALSE(game->IsSolved());
   Finish(*game, {"sh_"});
 
-  // Sliding the tiles back in reverse order restores the board (the scramble may have
-  // passed the solved board on its way: the win comes there); the hole counts too.
-  for (size_t i = shuffles.size(); i-- > 0 && !game->IsWon();) {
-    Click(shuffles[i]->GetProperty("n2").ToString());
+  // Sliding the tiles home the shortest way wins on the last slide; the hole counts too.
+  const std::vector<std::string> home = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"};
+  const std::vector<std::string> slides = SlidesHome(Board(game), home, 3, "t8");
+  ASSERT_FALSE(slides.empty()) << "the deal cannot be slid home";
+  for (size_t i = 0; i < slides.size(); ++i) {
+    ASSERT_FALSE(game->IsWon()) << i;
+    Click(slides[i]);
     auto moves = Named(*game, "mv_");
     ASSERT_EQ(moves.size(), 1u) << i;
+    EXPECT_EQ(moves[0]->GetProperty("n1").ToString(), slides[i]);
     EXPECT_EQ(moves[0]->GetProperty("n2").ToString(), "t8");
     EXPECT_EQ(game->State(), T15PuzzleWidget::kCheck);
-    Click(shuffles[i]->GetProperty("n2").ToString());  // no clicks while it checks
+    Click(slides[i]);  // no clicks while it checks
     Frame(16);
     EXPECT_EQ(game->State(), T15PuzzleWidget::kCheck);  // the move still plays
     Settle(game);
-    ASSERT_EQ(game->IsWon(), game->IsSolved()) << i;
   }
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsWon());
@@ -123,7 +173,7 @@ TEST_F(Puzzle15, SwapModePicksAnyTwoTiles) {
   SetRandomSeed(4);
   T15PuzzleWidget* game = ShowGame(
       R"(dim_x="3" dim_y="2" all_neibours="yes" all_holes="yes" items="t0;t1;t2;t3;t4;t5")");
-  EXPECT_EQ(Named(*game, "sh_").size(), 1000u);
+  ExpectFeedbackShowsTheBoard(game);
   Finish(*game, {"sh_"});
   // Put each home cell's tile in place by swaps, row by row.
   for (int cell = 0; cell < 6; ++cell) {
@@ -160,18 +210,22 @@ TEST_F(Puzzle15, BoardsThatCannotScramble) {
   struct Case {
     const char* attributes;
     int dimX, dimY;
-    size_t shuffles;
+    bool scrambles;
     size_t warnings;
   } cases[] = {
-      {R"(dim_x="2" dim_y="2" items="t0;t1;t2;t3")", 2, 2, 0, 0},  // no hole
-      {R"(dim_x="2" dim_y="2")", 2, 2, 0, 0},                      // no items: a set, solved grid
-      {R"(dim_x="1" dim_y="1" items="t0" hole_ids="0")", 1, 1, 0, 0},  // a hole with no neighbour
-      {R"(dim_x="2" dim_y="1" items="t0;t1" hole_ids="0;1")", 2, 1, 0,
+      {R"(dim_x="2" dim_y="2" items="t0;t1;t2;t3")", 2, 2, false, 0},  // no hole
+      {R"(dim_x="2" dim_y="2")", 2, 2, false, 0},  // no items: a set, solved grid
+      {R"(dim_x="1" dim_y="1" items="t0" hole_ids="0")", 1, 1, false,
+       0},  // a hole with no neighbour
+      {R"(dim_x="2" dim_y="1" items="t0;t1" hole_ids="0;1")", 2, 1, false,
        0},  // holes move only with tiles
-      {R"(dim_x="1" dim_y="3" items="t0;t1;t2" hole_ids="2;9;-1")", 1, 3, 1000, 0},  // one column
-      {R"(dim_x="65" dim_y="2" items="t0")", 0, 0, 0, 2},  // refused, then 1 item for 0 cells
-      {R"(dim_x="-3" dim_y="2" items="t0")", 0, 2, 0, 1},
-      {R"(dim_x="2" dim_y="1" items="t0;t1;t2" hole_ids="x;1")", 2, 1, 1000, 2},
+      {R"(dim_x="2" dim_y="2" items="t0;;t2;t3" hole_ids="0")", 2, 2, true,
+       0},  // the cell without a tile stays out of every move
+      {R"(dim_x="1" dim_y="3" items="t0;t1;t2" hole_ids="2;9;-1")", 1, 3, true,
+       0},  // one column
+      {R"(dim_x="65" dim_y="2" items="t0")", 0, 0, false, 2},  // refused, then 1 item for 0 cells
+      {R"(dim_x="-3" dim_y="2" items="t0")", 0, 2, false, 1},
+      {R"(dim_x="2" dim_y="1" items="t0;t1;t2" hole_ids="x;1")", 2, 1, true, 2},
   };
   for (const Case& c : cases) {
     warnings.Clear();
@@ -179,31 +233,36 @@ TEST_F(Puzzle15, BoardsThatCannotScramble) {
     T15PuzzleWidget* game = ShowGame(c.attributes);
     EXPECT_EQ(game->DimX(), c.dimX) << c.attributes;
     EXPECT_EQ(game->DimY(), c.dimY) << c.attributes;
-    EXPECT_EQ(Named(*game, "sh_").size(), c.shuffles) << c.attributes;
-    EXPECT_EQ(warnings.Lines().size(), c.warnings) << c.attributes;
-    EXPECT_EQ(game->State(), T15PuzzleWidget::kPlay) << c.attributes;
-    if (c.shuffles == 0) {
-      EXPECT_TRUE(game->IsSolved()) << c.attributes;
+    SCOPED_TRACE(c.attributes);
+    EXPECT_EQ(!Named(*game, "sh_").empty(), c.scrambles);
+    EXPECT_EQ(warnings.Lines().size(), c.warnings);
+    EXPECT_EQ(game->State(), T15PuzzleWidget::kPlay);
+    ExpectFeedbackShowsTheBoard(game);
+    if (!c.scrambles) {
+      EXPECT_TRUE(game->IsSolved());
     }
+    for (int32_t x = 0; x < game->DimX(); ++x)
+      for (int32_t y = 0; y < game->DimY(); ++y)
+        if (game->At(x, y).widget == "null_widget") {
+          EXPECT_EQ(game->At(x, y).home, x + game->DimX() * y);
+        }
     EXPECT_FALSE(game->IsWon()) << c.attributes;
   }
 }
 
 TEST_F(Puzzle15, TwoHolesNeverSwapInTheScramble) {
-  SetRandomSeed(8);
-  T15PuzzleWidget* game =
-      ShowGame(R"(dim_x="3" dim_y="3" items="t0;t1;t2;t3;t4;t5;t6;t7;t8" hole_ids="7;8")");
-  for (const Ref<IWidget>& s : Named(*game, "sh_")) {
-    std::string a = s->GetProperty("n1").ToString(), b = s->GetProperty("n2").ToString();
-    ASSERT_TRUE(a == "t7" || a == "t8");
-    ASSERT_TRUE(b != "t7" && b != "t8");
+  // In a strip of four, the tiles slide on both sides of the two holes, but nothing can
+  // carry one hole past the other, whatever the draws.
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    SetRandomSeed(seed);
+    T15PuzzleWidget* game =
+        ShowGame(R"(dim_x="4" dim_y="1" items="t0;t1;t2;t3" hole_ids="1;2")");
+    ExpectFeedbackShowsTheBoard(game);
+    const std::vector<std::string> board = Board(game);
+    EXPECT_LT(std::find(board.begin(), board.end(), "t1"),
+              std::find(board.begin(), board.end(), "t2"));
   }
-  // The holes keep their own order, so the board can still be solved.
-  std::vector<std::string> board = Board(game);
-  auto hole7 = std::find(board.begin(), board.end(), "t7");
-  auto hole8 = std::find(board.begin(), board.end(), "t8");
-  EXPECT_NE(hole7, board.end());
-  EXPECT_NE(hole8, board.end());
 }
 
 // The element of the first widget of Type in Text, from its tag to the tag that closes it;
