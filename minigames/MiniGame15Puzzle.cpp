@@ -219,10 +219,13 @@ bool T15PuzzleWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_
   return result;
 }
 
-void T15PuzzleWidget::TileFeedback(const char* factory, const std::string& name) {
+void T15PuzzleWidget::TileFeedback(const char* factory, const std::string& name, TPoint cell) {
   Ref<IParamCollection> params = NewParams();
   params->SetValue("id", Variant::Integer(NextId()));
   params->SetValue("name", Variant(name));
+  TPoint at = CellPoint(cell.X, cell.Y);
+  params->SetValue("x", Variant::Integer(at.X));
+  params->SetValue("y", Variant::Integer(at.Y));
   if (Ref<IWidget> widget = MakeChild(factory, params)) widget->SetPaused(false);
 }
 
@@ -232,7 +235,12 @@ void T15PuzzleWidget::ClickTile(const std::string& name) {
   for (int32_t x = 0; x < dimX_; ++x)
     for (int32_t y = 0; y < dimY_; ++y)
       if (At(x, y).widget == name) cell = {x, y};
-  if (cell.X < 0 || !IsNeighbourOfHole(cell)) return;
+  if (cell.X < 0) return;
+  if (!IsNeighbourOfHole(cell)) {
+    // A tile that cannot move still answers, so the click is not taken for lost.
+    TileFeedback("blocked", name, cell);
+    return;
+  }
   if (!swapMode_) {
     std::vector<TPoint> neighbours;
     Neighbours(cell, neighbours);
@@ -246,11 +254,11 @@ void T15PuzzleWidget::ClickTile(const std::string& name) {
   }
   if (picked_.X < 0) {
     picked_ = cell;
-    TileFeedback("pick", name);
+    TileFeedback("pick", name, cell);
     return;
   }
   Move(picked_, cell, "move");
-  TileFeedback("unpick", name);
+  TileFeedback("unpick", name, cell);
   picked_ = {-1, -1};
   SetState(kCheck);
 }

@@ -2,7 +2,7 @@
 // "mg_15puzzle_widget": the sliding-tile puzzle. Tiles sit in a grid of cells, some cells
 // are holes, and a click on a tile next to a hole slides it in. The puzzle starts from the
 // solved layout scrambled by random moves and is won when every tile (holes too) is back
-// in its home cell. In swap mode any tile may be picked and swapped with any other. Tiles
+// in its home cell. A click on a tile that cannot move is answered with "blocked". In swap mode any tile may be picked and swapped with any other. Tiles
 // move only through feedback widgets.
 
 #include <string>
@@ -55,7 +55,8 @@ class T15PuzzleWidget : public TMiniGameWidget {
   // it is now; Moved marks (by home cell) the tiles the scramble moved.
   void DealScrambled(std::vector<TItem> from, const std::vector<bool>& moved);
   void SetState(TState state);
-  void TileFeedback(const char* factory, const std::string& name);
+  // Factory's feedback for the tile Name in Cell (its place on the screen as "x", "y").
+  void TileFeedback(const char* factory, const std::string& name, TPoint cell);
 
   int32_t dimX_ = 3, dimY_ = 3;
   bool swapMode_ = false, allHoles_ = false;

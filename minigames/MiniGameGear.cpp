@@ -24,6 +24,7 @@ const TPropertyTable& TMiniGameGear::Properties() {
           Prop("gear_name_x", &G::gearX_),
           Prop("gear_name_y", &G::gearY_),
           Prop<G>("push_gear", nullptr, [](G& g, const Variant&) { g.PushGear(); }),
+          Attr("return_idle", &G::returnIdle_).Bool(),
       },
       ReadByHand{"infelicity"});
   return table;
@@ -54,6 +55,8 @@ void TMiniGameGear::ReadGears(const Ref<IHierStorage>& node) {
     gear.name = ReadXmlStr(gearNode, "widget", "null_widget");
     gear.widget = FindWidget(gear.name);
     if (gear.widget) {
+      gear.homeX = gear.widget->GetAnchorLeft();
+      gear.homeY = gear.widget->GetAnchorTop();
       gear.widget->SetProperty("time_rate", Variant(0.0));
       gear.widget->SetProperty("startangle", Variant(0.0));
       gear.widget->SetProperty("angle", gear.widget->GetProperty("startangle"));
@@ -303,6 +306,7 @@ void TMiniGameGear::EndDrag() {
   // whose feedback would otherwise hold it back till the game is gone.
   holdWin_ = true;
   OfferToPins(gear);
+  SendHomeIfIdle(gear);
   holdWin_ = false;
   KeepInsideBlock(gears_[size_t(gear)].widget.get());
   GearFeedback("unpick", gear);
@@ -324,6 +328,20 @@ void TMiniGameGear::OfferToPins(int32_t gear) {
     PlaceGearsOnPins();
     return;
   }
+}
+
+void TMiniGameGear::SendHomeIfIdle(int32_t gear) {
+  int32_t pin = PinOf(gear);
+  if (!returnIdle_ || pin < 0) return;
+  const TPin& held = pins_[size_t(pin)];
+  if (held.lockImpulse || held.impulse != 0) return;
+  pins_[size_t(pin)].gear = -1;
+  TGear& g = gears_[size_t(gear)];
+  if (g.widget) {
+    g.widget->SetAnchorLeft(g.homeX);
+    g.widget->SetAnchorTop(g.homeY);
+  }
+  RebuildMeshing();
 }
 
 void TMiniGameGear::KeepInsideBlock(IWidget* widget) {

@@ -2,7 +2,8 @@
 // "mg_gear_widget": gears are dragged onto pins; two pinned gears whose rims touch within
 // the tolerance mesh, and rotation flows from the driving pins through chains of meshing
 // gears, each turning by the ratio of the radii against its neighbour. The game is won
-// when every pin that must turn turns. Gears turn by their widgets' "time_rate".
+// when every pin that must turn turns. Gears turn by their widgets' "time_rate". With
+// "return_idle" a gear put on a pin where nothing turns it goes back where it was laid.
 
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class TMiniGameGear : public TMiniGameWidget {
     double radius = 0;
     int32_t group = 0;
     double toothAngle = 0;
+    // Where the data laid it: a gear sent home goes back there.
+    double homeX = 0, homeY = 0;
   };
   struct TPin {
     int32_t gear = -1;
@@ -60,12 +63,15 @@ class TMiniGameGear : public TMiniGameWidget {
   // The first free pin nearer than the tolerance takes the gear.
   void OfferToPins(int32_t gear);
   void KeepInsideBlock(IWidget* widget);
+  // With "return_idle": a gear put on a pin where nothing turns it leaves the pin for home.
+  void SendHomeIfIdle(int32_t gear);
   void GearFeedback(const char* factory, int32_t gear);
   void PushGear();
 
   std::vector<TGear> gears_;
   std::vector<TPin> pins_;
   int32_t infelicity_ = 0;
+  bool returnIdle_ = false;
   int32_t dragged_ = -1;
   bool dragging_ = false;
   TPoint dragOffset_;

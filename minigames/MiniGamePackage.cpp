@@ -293,10 +293,18 @@ void TPackageWidget::EndDrag() {
     if (return_) ReturnItem(name);
     dragging_ = false;
     PlaySound("unpick", true, 100);
+    Ref<IWidget> widget = FindWidget(name);
+    // The refusal is answered where the item now lies, so the player sees what went back.
     Ref<IParamCollection> params = NewParams();
     params->SetValue("name", Variant(name));
-    if (!MakeFeedback("no_cell", params))
-      if (Ref<IWidget> widget = FindWidget(name)) PushInsideBlock(widget.get());
+    if (widget) {
+      params->SetValue("x", Variant::Integer(RoundHalfEven(widget->GetAnchorLeft())));
+      params->SetValue("y", Variant::Integer(RoundHalfEven(widget->GetAnchorTop())));
+      params->SetValue("width", Variant::Integer(RoundHalfEven(widget->GetWidth())));
+      params->SetValue("height", Variant::Integer(RoundHalfEven(widget->GetHeight())));
+    }
+    if (!MakeFeedback("refused", params) && !MakeFeedback("no_cell", params) && widget)
+      PushInsideBlock(widget.get());
   }
   if (hideFullGroup_) {
     CheckFullGroups();

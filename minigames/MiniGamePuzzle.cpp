@@ -388,13 +388,12 @@ bool TPuzzleWidget::PlaceInFrame(int32_t dropped) {
   params->SetValue("y", Variant::Integer(piece.top));
   params->SetValue("width", Variant::Integer(piece.width));
   params->SetValue("height", Variant::Integer(piece.height));
-  params->SetValue("returned", Variant(onPlaced ? "yes" : "no"));
-  if (onPlaced) {
-    // Never one piece over another in the frame: it goes back where it was picked up.
-    ClearVisited();
-    MoveGroup(dropped, pickedLeft_, pickedTop_);
-    ClearVisited();
-  }
+  params->SetValue("returned", Variant("yes"));
+  // Never one piece over another, nor a piece left in a cell that is not its own: it goes
+  // back where it was picked up, so the frame only ever shows pieces that belong there.
+  ClearVisited();
+  MoveGroup(dropped, pickedLeft_, pickedTop_);
+  ClearVisited();
   MakeFeedback("wrong", params);
   return false;
 }

@@ -45,7 +45,9 @@ void TTwainPickWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   std::string list = ReadXmlStr(node, "list");
   if (!list.empty())
     for (const std::string& entry : Split(list, ';')) groups_.push_back(Split(entry, '-'));
-  if (shuffle_) Shuffle();
+  // Dealt when play begins, not at load: a game loaded among others draws nothing from the
+  // shared generator until it is opened, and each opening deals anew.
+  dealt_ = !shuffle_;
   CheckWin();
   introMade_ = false;
   started_ = false;
@@ -72,6 +74,10 @@ std::string TTwainPickWidget::GetListText() const {
 
 void TTwainPickWidget::Update(int32_t dt) {
   TMiniGameWidget::Update(dt);
+  if (!dealt_) {
+    dealt_ = true;
+    Shuffle();
+  }
   if (HasChild("begin_game")) return;
   // Input opens once the intro has gone.
   if (introMade_) {

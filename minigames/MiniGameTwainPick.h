@@ -1,7 +1,8 @@
 #pragma once
 // "TwainPickWidget": the element widgets form groups (pairs, triples); two clicks on
 // elements of one group take them out of it, and the game is won when no group holds two
-// elements any more. Wrong pairs answer with "wrong" feedback.
+// elements any more. Wrong pairs answer with "wrong" feedback. With "shuffle" the elements
+// trade places on the first frame of play.
 
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class TTwainPickWidget : public TMiniGameWidget {
   std::vector<TTwain> groups_;
   std::string picked_;
   bool shuffle_ = false;
+  bool dealt_ = true;
   bool introMade_ = false;
   bool started_ = false;
 };

@@ -207,6 +207,41 @@ TEST_F(Gears, AHandsDragOrAnotherPressPutsTheGearDown) {
   EXPECT_EQ(Named(*game, "unpick_").size(), 1u);
 }
 
+// With "return_idle" a gear put on a pin where nothing turns it goes back where the data
+// laid it, its pin free again; one that turns stays, and without the attribute every gear
+// stays where it was put.
+TEST_F(Gears, AnIdleGearGoesHomeWhenAsked) {
+  const char* pins = R"(
+      <pin gear="0" x="0" y="0" lock_impulse="yes" lock_gears="yes"/>
+      <pin x="60" y="0"/>
+      <pin x="200" y="150"/>
+      <pin x="390" y="390" need_impulse_not_null="yes"/>)";  // unreached: never won
+  struct Case {
+    const char* attributes;
+    TPoint drop;
+    int pin;          // where g1 ends, -1 for none
+    double left, top; // where its widget ends
+  } cases[] = {
+      {"infelicity=\"5\" return_idle=\"yes\"", {200, 150}, -1, 330, 300},
+      {"infelicity=\"5\"", {200, 150}, 2, 200, 150},
+      {"infelicity=\"5\" return_idle=\"yes\"", {60, 0}, 1, 60, 0},
+  };
+  for (const Case& c : cases) {
+    TMiniGameGear* game = ShowGame(c.attributes, {{"g0", 20}, {"g1", 40}}, pins);
+    Press("g1");  // at (340, 310), 10 right of and below its anchor: a click takes it up
+    ASSERT_EQ(game->DraggedGear(), 1) << c.attributes;
+    MoveTo({c.drop.X + 10, c.drop.Y + 10});
+    PressAt({c.drop.X + 10, c.drop.Y + 10});
+    EXPECT_EQ(game->DraggedGear(), -1) << c.attributes;
+    EXPECT_EQ(game->PinOf(1), c.pin) << c.attributes;
+    Ref<IWidget> g1 = window->root->FindWidget("g1");
+    EXPECT_EQ(g1->GetAnchorLeft(), c.left) << c.attributes;
+    EXPECT_EQ(g1->GetAnchorTop(), c.top) << c.attributes;
+    EXPECT_EQ(Rate("g1") != 0, c.pin == 1) << c.attributes;
+    EXPECT_EQ(Named(*game, "unpick_").size(), 1u) << c.attributes;
+  }
+}
+
 TEST_F(Gears, PickingUpStopsWhatItDrove) {
   TMiniGameGear* game = ShowGame("infelicity=\"5\"", {{"g0", 20}, {"g1", 40}, {"g2", 20}}, R"(
       <pin gear="0" x="0" y="0" lock_impulse="yes"/>

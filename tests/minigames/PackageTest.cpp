@@ -18,6 +18,7 @@ const std::string kFactories = R"(<sounds>
   </sounds>)" + FeedbackFactories({
     {.factory = "pick"},
     {.factory = "no_cell", .params = "on=widget_name", .widget = "no_%id%"},
+    {.factory = "refused", .params = "item=name,x,y,w=width,h=height", .widget = "refused_%id%"},
     {.factory = "green_cell", .params = "on=widget_name,item=name", .widget = "green_%id%"},
     {.factory = "red_cell", .params = "on=widget_name,item=name", .widget = "red_%id%"},
     {.factory = "full_group", .params = "group=group_id", .widget = "full_%id%"},
@@ -129,6 +130,17 @@ TEST_F(Package, RefusedDropsLeaveEveryItemOnItsCells) {
     EXPECT_EQ(game->Occupant(1), "") << c.attributes;
     EXPECT_FALSE(game->IsDragging()) << c.attributes;
     EXPECT_GE(Played("snd_unpick"), 1) << c.attributes;
+    // The refusal is answered once, naming the item and where it lies now.
+    std::vector<IWidget*> refused;
+    for (int i = 0; i < game->GetChildren()->Count(); ++i)
+      if (game->GetChildren()->GetByIndex(i)->GetName().rfind("refused_", 0) == 0)
+        refused.push_back(game->GetChildren()->GetByIndex(i).get());
+    ASSERT_EQ(refused.size(), 1u) << c.attributes;
+    Ref<IWidget> two = game->FindWidget("two");
+    EXPECT_EQ(refused[0]->GetProperty("item").ToString(), "two") << c.attributes;
+    EXPECT_EQ(refused[0]->GetProperty("x").ToInt(), int(two->GetAnchorLeft())) << c.attributes;
+    EXPECT_EQ(refused[0]->GetProperty("y").ToInt(), int(two->GetAnchorTop())) << c.attributes;
+    EXPECT_EQ(refused[0]->GetProperty("w").ToInt(), 30) << c.attributes;
   }
 }
 

@@ -30,6 +30,7 @@ const std::string kFactories = FeedbackFactories({
     {.factory = "move", .params = "n1=name1,n2=name2,x1,y1,x2,y2", .widget = "mv_%id%"},
     {.factory = "pick", .params = "tile=name", .chained = false},
     {.factory = "unpick", .params = "tile=name", .chained = false},
+    {.factory = "blocked", .params = "tile=name,x,y", .chained = false},
     {.factory = "win", .chained = false}
 });
 // clang-format on
@@ -167,6 +168,13 @@ TEST_F(Puzzle15, OnlyTilesNextToAHoleMove) {
   EXPECT_TRUE(Named(*game, "mv_").empty());
   EXPECT_EQ(game->State(), T15PuzzleWidget::kPlay);
   EXPECT_EQ(Board(game), before);
+  // The click is answered on that tile, at its cell.
+  std::vector<Ref<IWidget>> blocked = Named(*game, "blocked_");
+  ASSERT_EQ(blocked.size(), 1u);
+  EXPECT_EQ(blocked[0]->GetProperty("tile").ToString(), far);
+  TPoint cell = game->CellPoint(1 - hole % 2, 1 - hole / 2);
+  EXPECT_EQ(blocked[0]->GetProperty("x").ToInt(), cell.X);
+  EXPECT_EQ(blocked[0]->GetProperty("y").ToInt(), cell.Y);
 }
 
 TEST_F(Puzzle15, SwapModePicksAnyTwoTiles) {

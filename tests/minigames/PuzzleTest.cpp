@@ -86,8 +86,9 @@ TEST_F(Puzzle, DropsJoinWithinTheTolerance) {
     EXPECT_EQ(At(game, "a"), (TPoint{0, 0})) << label;  // locked: never moves, even joined
     if (c.joins)
       EXPECT_EQ(At(game, "b"), (TPoint{50, 0})) << label;  // snapped to the locked piece
-    else
-      EXPECT_EQ(At(game, "b"), (TPoint{50 + c.dx, c.dy})) << label;
+    else  // in the frame but not in its cell: sent back where it was picked up, answered
+      EXPECT_EQ(At(game, "b"), (TPoint{200, 200})) << label;
+    EXPECT_EQ(CountChildren(game, "wrong_"), c.joins ? 0 : 1) << label;
     EXPECT_EQ(game->IsWon(), c.joins) << label;
     EXPECT_EQ(CountChildren(game, "connect_"), c.joins ? 1 : 0) << label;
     EXPECT_EQ(CountChildren(game, "unpick_"), c.joins ? 0 : 1) << label;
@@ -138,9 +139,8 @@ TEST_F(Puzzle, JoinedGroupsMoveAndSnapTogether) {
 }
 
 // A picture with a locked piece has its place, so its cells are known: a drop that joins
-// nothing goes into its own cell when near it, is sent back from a cell a placed piece
-// fills, and is answered in a cell of another piece; pieces placed one by one make the
-// whole picture.
+// nothing goes into its own cell when near it, and is sent back with an answer from any
+// other cell, empty or filled; pieces placed one by one make the whole picture.
 TEST_F(Puzzle, APictureWithItsPlaceTakesPiecesIntoTheirCells) {
   const std::string square = "lock=\"a\" infelicity=\"8\" elements=\"a:b,c;b:a,d;c:a,d;d:b,c\"";
   const std::string pieces =
@@ -170,16 +170,17 @@ TEST_F(Puzzle, APictureWithItsPlaceTakesPiecesIntoTheirCells) {
   EXPECT_EQ(answer->GetProperty("x").ToString(), "4") << "where it was dropped";
   EXPECT_EQ(answer->GetProperty("returned").ToString(), "yes");
 
-  // Into c's empty cell: it stays where the hand put it, answered.
+  // Into c's empty cell: back where it was picked up too, answered where it was let go.
   game = ShowGame(square, pieces);
   Drag({210, 210}, {12, 62});
-  EXPECT_EQ(At(game, "d"), (TPoint{2, 52}));
+  EXPECT_EQ(At(game, "d"), (TPoint{200, 200}));
   answer = FindChild(game, "wrong_");
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->GetProperty("returned").ToString(), "no");
+  EXPECT_EQ(answer->GetProperty("x").ToString(), "2") << "where it was dropped";
+  EXPECT_EQ(answer->GetProperty("returned").ToString(), "yes");
   EXPECT_EQ(CountChildren(game, "unpick_"), 1);
   // Beside the frame a loose piece lies where it is dropped, unanswered.
-  Drag({12, 62}, {310, 40});
+  Drag({210, 210}, {310, 40});
   EXPECT_EQ(At(game, "d"), (TPoint{300, 30}));
   EXPECT_EQ(CountChildren(game, "wrong_"), 1);
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "foundation/Random.h"
 #include "foundation/XMLStorage.h"
 #include "minigames/MiniGameTwainPick.h"
 #include "minigames/MiniGamesRegistration.h"
@@ -168,22 +170,31 @@ TEST_F(TwainPick, SavedGameResumesWithTheGroupsLeft) {
   EXPECT_EQ(out->GetAttr("list").ToString(), "c-d");
 }
 
-TEST_F(TwainPick, ShuffleMovesElementsAmongTheirPlaces) {
-  Ref<IWidget> w =
-      Show(std::string(R"(<widget type="TwainPickWidget" name="m" shuffle="yes" list="a-b;c">)") +
-           R"(<widgets>
-      <widget type="test_box" name="a" anchor_left="0" z="1"/>
-      <widget type="test_box" name="b" anchor_left="20" z="2"/>
-      <widget type="test_box" name="c" anchor_left="40" z="3"/></widgets></widget>)");
-  std::vector<int> xs, zs;
-  for (const char* n : {"a", "b", "c"}) {
-    Ref<IWidget> e = w->FindWidget(n);
-    xs.push_back(int(e->GetAnchorLeft()));
-    zs.push_back(e->GetZ());
-    EXPECT_EQ(e->GetZ(), int(e->GetAnchorLeft()) / 20 + 1) << n;  // place and z travel together
+// The deal comes with the first frame of play, so loading draws nothing; the elements only
+// trade places (each with its z), and loads under other draws deal other layouts.
+TEST_F(TwainPick, ShuffleDealsTheElementsAmongTheirPlacesWhenPlayBegins) {
+  std::set<std::vector<int>> layouts;
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SetRandomSeed(seed);
+    Ref<IWidget> w =
+        Show(std::string(R"(<widget type="TwainPickWidget" name="m" shuffle="yes" list="a-b;c">)") +
+             R"(<widgets>
+        <widget type="test_box" name="a" anchor_left="0" z="1"/>
+        <widget type="test_box" name="b" anchor_left="20" z="2"/>
+        <widget type="test_box" name="c" anchor_left="40" z="3"/></widgets></widget>)");
+    EXPECT_EQ(w->FindWidget("c")->GetAnchorLeft(), 40) << "dealt before play began";
+    Frame(16);
+    std::vector<int> xs;
+    for (const char* n : {"a", "b", "c"}) {
+      Ref<IWidget> e = w->FindWidget(n);
+      xs.push_back(int(e->GetAnchorLeft()));
+      EXPECT_EQ(e->GetZ(), int(e->GetAnchorLeft()) / 20 + 1) << n;  // place and z travel together
+    }
+    layouts.insert(xs);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<int>{0, 20, 40}));
   }
-  std::sort(xs.begin(), xs.end());
-  EXPECT_EQ(xs, (std::vector<int>{0, 20, 40}));
+  EXPECT_GT(layouts.size(), 1u);
 }
 
 }  // namespace

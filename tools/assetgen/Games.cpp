@@ -987,9 +987,11 @@ Canvas PairCards(const game::Args& a) {
       const Shape card = RoundRect(x0 + 4, y0 + 3, x0 + kW - 6, y0 + kH - 7, 7);
       sheet.FillShape(Offset(card, 2, 4), Solid(Hex(0, 0.5f)), 4);
       if (row == 0) {
-        // The back: oxblood cloth with a gilt border and a lattice of small diamonds.
+        // The back: oxblood cloth with a gilt border and a lattice of small diamonds, the
+        // cloth's grain drawn from the card's own corner so that every back is the same and
+        // no card can be told by it.
         sheet.FillShape(card, [=](float x, float y) {
-          const float g = Fbm(x * 0.08f, y * 0.08f, 21, 3);
+          const float g = Fbm((x - x0) * 0.08f, (y - y0) * 0.08f, 21, 3);
           const float u = std::fmod(std::fabs((x - x0) + (y - y0)), 14.0f);
           const float v = std::fmod(std::fabs((x - x0) - (y - y0) + 140.0f), 14.0f);
           const float lattice = (u < 1.4f || v < 1.4f) ? 1.25f : 1.0f;

@@ -58,10 +58,21 @@ void Shears(Canvas& c, const Args& a) {
   Gloss(c, w * 0.17f, cy - 20, 5, 2, 0.45f);
 }
 
-// Two reels of thread standing one above the other, filling two compartments in a column.
+// Two reels of thread on one stand, filling two compartments in a column: the stand's
+// board, its two shelves and the spindle through both reels make them one thing to carry.
 void Reels(Canvas& c, const Args& a) {
   const float w = a.w, h = a.h, cx = w / 2;
   const Rgba thread[2] = {a.colour, Hex(0x2e6da4)};
+  const Rgba wood = Hex(0x9a6a3a);
+  const Shape board = RoundRect(cx - w * 0.46f, 3, cx + w * 0.46f, h - 3, 7);
+  Shadow(c, board, 3, 4, 4, 0.45f);
+  c.FillShape(Grow(board, 1), Solid(Hex(0x2a1a0c, 0.9f)));
+  Lit(c, board, Shade(wood, 0.75f), 3);
+  c.FillShape(Subtract(board, RoundRect(cx - w * 0.40f, 8, cx + w * 0.40f, h - 8, 5)),
+              Solid(Shade(wood, 1.1f)));
+  for (float y : {h * 0.5f - 3, h - 12.0f})
+    Lit(c, RoundRect(cx - w * 0.44f, y, cx + w * 0.44f, y + 7, 2), wood, 1.5f);
+  Lit(c, Capsule(cx, 10, cx, h - 10, 2.2f), Hex(0x6a4a2a), 1);
   for (int i = 0; i < 2; ++i) {
     const float top = h * 0.5f * static_cast<float>(i), mid = top + h * 0.25f;
     const float rw = w * 0.3f, body = h * 0.15f;

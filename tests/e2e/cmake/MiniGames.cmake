@@ -38,9 +38,15 @@ add_e2e_check(e2e_gallery_escape_left e2e_gallery_escape
 add_e2e_check(e2e_gallery_shooter_missed e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-shooter-missed.png
           changed ${gallery}/gs-shooter-play.png 650 400 720 460 2000)
-# The refused tin is back where it was taken from, and not where it was dropped.
+# The refused tin goes back where it was taken from, and not where it was dropped: at once
+# it shows red there with a word at the foot of the board, then plain.
 add_e2e_check(e2e_gallery_package_refused e2e_gallery
-  COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 262 130 0
+  COMMAND e2e_check ${gallery}/gallery-package-refused.png
+          changed ${gallery}/gallery-package-open.png 272 140 332 200 2000
+          changed ${gallery}/gallery-package-open.png 332 468 692 492 1000
+          like ${gallery}/gallery-package-open.png 432 400 512 460 0)
+add_e2e_check(e2e_gallery_package_refused_gone e2e_gallery
+  COMMAND e2e_check ${gallery}/gallery-package-back.png sprite ${e2e_images}/mg_box.png 262 130 0
           like ${gallery}/gallery-package-open.png 432 430 512 510 0)
 add_e2e_check(e2e_gallery_won e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-won.png
@@ -50,27 +56,27 @@ add_e2e_check(e2e_gallery_won e2e_gallery
           sprite ${tick} 176 292 0 same ${waves} 232 100 792 196
           drawn ${waves} 445 697 580 728 1000)
 # An open game keeps its goal in view on a plate under its frame. The pairs' cards lie
-# face down (their backs); the moth's card clicked turns up (its face, ringed in gold); a
-# moth and a teacup that do not pair flash the board red and both turn back after a look.
+# face down (their backs); the first card clicked turns up (its face, ringed in gold); a
+# key and a moth that do not pair flash the board red and both turn back after a look.
 add_e2e_check(e2e_gallery_goal_and_feedback e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-pick-open.png changed ${gallery}/gallery-0.png 240 536 780 558 5000)
 add_e2e_check(e2e_gallery_pick_face_down e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-pick-open.png
-          part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
-          part ${e2e_images}/mg_pair_cards.png 470 376 168 0 252 112)
+          part ${e2e_images}/mg_pair_cards.png 206 124 84 0 168 112
+          part ${e2e_images}/mg_pair_cards.png 218 376 420 0 504 112)
 add_e2e_check(e2e_gallery_pick_selected e2e_gallery
   COMMAND e2e_check ${gallery}/gs-pick-play.png
-          part ${e2e_images}/mg_pair_cards.png 290 12 8 196 76 216
+          part ${e2e_images}/mg_pair_cards.png 206 12 92 196 160 216
           like ${gallery}/gallery-pick-open.png 406 124 490 236 0)
 add_e2e_check(e2e_gallery_pick_wrong e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-pick-wrong.png
           changed ${gallery}/gallery-pick-open.png 560 240 780 340 20000
           changed ${gallery}/gallery-pick-open.png 300 140 364 220 1000
-          changed ${gallery}/gallery-pick-open.png 416 140 480 220 1000)
+          changed ${gallery}/gallery-pick-open.png 532 140 596 220 1000)
 add_e2e_check(e2e_gallery_pick_turned_back e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-pick-back.png
-          part ${e2e_images}/mg_pair_cards.png 290 124 0 0 84 112
-          part ${e2e_images}/mg_pair_cards.png 238 124 168 90 252 112)
+          part ${e2e_images}/mg_pair_cards.png 206 124 84 0 168 112
+          part ${e2e_images}/mg_pair_cards.png 522 124 0 90 84 112)
 # The compare game: a click beside its differences buzzes and glows red where it fell (and
 # only there); each difference found is ringed on both sides.
 add_e2e_check(e2e_gallery_compare_miss e2e_gallery
@@ -212,15 +218,22 @@ set(clock_face ${e2e_images}/mg_clock_face.png)
 add_e2e_check(e2e_gallery_11_15_tiles_refused e2e_gallery_11_15
   COMMAND e2e_check ${gallery}/g1115/g1115-tiles-refused.png
           part ${clock_face} 352 50 0 100 100 200 part ${clock_face} 572 260 0 0 100 100)
+add_e2e_check(e2e_gallery_11_15_tiles_blocked e2e_gallery_11_15
+  COMMAND e2e_check ${gallery}/g1115/g1115-tiles-blocked.png
+          changed ${gallery}/g1115/g1115-tiles-refused.png 362 160 442 240 2000)
+# Won, the clock face is whole: the ninth tile stands in the corner the hole kept.
+add_e2e_check(e2e_gallery_11_15_tiles_whole e2e_gallery_11_15
+  COMMAND e2e_check ${gallery}/g1115/gs-tiles-won.png part ${clock_face} 372 170 200 200 300 240)
 # The gears' free pin is a brass peg; the middle gear put on the pin where nothing meshes
-# glows red round its teeth (against the same board once the gears are set).
+# is back in the tray, glowing red round its teeth (against the same board once the gears
+# are set).
 # The hands' shaft shows its hands under its label; with the small gear on it at the win,
 # the label stays uncovered.
 add_e2e_check(e2e_gallery_11_15_gears_pin e2e_gallery_11_15
   COMMAND e2e_check ${gallery}/g1115/g1115-gears-trap.png sprite ${e2e_images}/mg_pin.png 445 298 0
-          changed ${gallery}/g1115/gs-gears-won.png 607 350 622 372 100
+          changed ${gallery}/g1115/gs-gears-won.png 607 266 622 280 100
           sprite ${e2e_images}/mg_hands_shaft.png 487 211 0
-          like ${gallery}/g1115/gs-gears-won.png 442 182 562 208 0)
+          like ${gallery}/g1115/gs-gears-won.png 442 182 548 208 0)
 # A wrong cup flushes the tea table red (against the same cloth once the round is played).
 add_e2e_check(e2e_gallery_11_15_shells_wrong e2e_gallery_11_15
   COMMAND e2e_check ${gallery}/g1115/g1115-shells-wrong.png
