@@ -34,10 +34,9 @@ add_e2e_check(e2e_gallery_escape_left e2e_gallery_escape
   COMMAND e2e_check ${gallery}/escape/escape-left.png
           same ${waves} 232 100 792 196
           drawn ${waves} 445 697 580 728 1000)
-# A miss at the moth flushes the window red (against the same window later).
+# A miss at the moths reddens the ring that stands for the pointer, where it was clicked.
 add_e2e_check(e2e_gallery_shooter_missed e2e_gallery
-  COMMAND e2e_check ${gallery}/gallery-shooter-missed.png
-          changed ${gallery}/gs-shooter-play.png 650 400 720 460 2000)
+  COMMAND e2e_check ${gallery}/gallery-shooter-missed.png tint 670 410 730 470 r 150)
 # The refused tin is back where it was taken from, and not where it was dropped.
 add_e2e_check(e2e_gallery_package_refused e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-package-refused.png sprite ${e2e_images}/mg_box.png 262 130 0
