@@ -426,7 +426,7 @@ add_e2e_check(e2e_gallery_pipes_flow e2e_gallery
           changed ${gallery}/gallery-pipes-nearly.png 676 410 688 448 200)
 add_e2e_check(e2e_gallery_xmatch_selected e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
-          changed ${gallery}/gs-xmatch-play.png 393 240 399 266 50)
+          changed ${gallery}/gs-xmatch-play.png 578 230 584 258 50)
 # The word that the pipes are solved waits for the water: while the last pipe above the
 # bucket is still dry the goal's plate stands bare; once the word shows, that pipe runs.
 # Its band reaches the frame's sides, the corner studs under it (the band's colour there).
@@ -439,10 +439,12 @@ add_e2e_check(e2e_gallery_pipes_won_after_water e2e_gallery
           changed ${gallery}/gallery-pipes-running.png 250 506 780 560 15000
           like ${gallery}/gs-pipes-won.png@-20,0 214 508 230 530 0
           like ${gallery}/gs-pipes-won.png@20,0 794 508 810 530 0)
-# Gem lines: the stones lie on a grid of sunk cells (its right rim clear of them).
+# Gem lines: the stones lie in a honeycomb, the second column half a cell lower than the
+# first (the red at the foot of the first, the green at the foot of the second).
 add_e2e_check(e2e_gallery_xmatch_grid e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
-          part ${e2e_images}/mg_gem_grid.png 386 216 232 12 240 232)
+          part ${e2e_images}/mg_gem0.png 352 388 0 0 48 48
+          part ${e2e_images}/mg_gem1.png 410 416 0 0 48 48)
 add_e2e_check(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-path-wrong.png
           changed ${puzzles}/gs-graph_path-play.png 752 380 772 400 200)
