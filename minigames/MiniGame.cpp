@@ -310,8 +310,12 @@ std::vector<TMiniGameWidget::TFollowRecord> TMiniGameWidget::ParseFollowWidgets(
 void TMiniGameWidget::SetCursor(const char* name) {
   IEventHandler* handler = GetEventHandler();
   IGameScreenOwner* screens = handler ? handler->GetGameScreenOwner() : nullptr;
-  if (Ref<ICursorCollection> cursors = screens ? screens->GetCursors() : nullptr)
-    if (cursors->GetCurrentCursor()) cursors->SetCursor(name);
+  Ref<ICursorCollection> cursors = screens ? screens->GetCursors() : nullptr;
+  if (!cursors || !cursors->GetCurrentCursor()) return;
+  // A game's cursors need not name one "default": their own default stands for it, or the
+  // pointer hidden over a follow area would stay hidden once the game is left.
+  if (!cursors->SetCursor(name) && std::string_view(name) == "default")
+    cursors->SetCursor(cursors->GetDefaultCursorName());
 }
 
 void TMiniGameWidget::HideFollowWidgets() {

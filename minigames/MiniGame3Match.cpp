@@ -292,19 +292,41 @@ void T3MatchWidget::Explode() {
 
 bool T3MatchWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
   bool result = TMiniGameWidget::HandleMouse(message, point, keys);
-  if (message != input::kLeftButtonDown || !hovered_ || state_ != kInput || !playing_ ||
-      pitch_ <= 0)
-    return result;
+  if (state_ != kInput || !playing_ || pitch_ <= 0) return result;
+  if (message == input::kLeftButtonDown && hovered_) {
+    TPoint cell;
+    if (CellAtMouse(cell)) ClickCell(cell.X, cell.Y);
+  } else if (selected_ && IsDragRelease(message)) {
+    DropDrag();
+  }
+  return result;
+}
+
+bool T3MatchWidget::CellAtMouse(TPoint& cell) {
   // The items stand at the board's anchor: a group's "left" and "top" follow what it
   // holds, the store above the board included.
   Ref<IWidget> board = FindWidget("board");
   int64_t x = int64_t(mouse_.X) - (board ? RoundHalfEven(board->GetAnchorLeft()) : 0);
   int64_t y = int64_t(mouse_.Y) - (board ? RoundHalfEven(board->GetAnchorTop()) : 0);
   // Left of or above the board is no cell, not column or row 0.
-  if (x < 0 || y < 0) return result;
-  int64_t row = y / pitch_ + deskY_;
-  ClickCell(SaturateInt32(x / pitch_), SaturateInt32(row));
-  return result;
+  if (x < 0 || y < 0) return false;
+  cell = {SaturateInt32(x / pitch_), SaturateInt32(y / pitch_ + deskY_)};
+  return true;
+}
+
+void T3MatchWidget::DropDrag() {
+  // A gem dragged towards a neighbour swaps with it, as two clicks do. A hand's drag
+  // seldom ends inside the very next cell: it may stop short of it or run past it, so
+  // the drag's main direction names the neighbour.
+  int64_t dx = int64_t(mouse_.X) - int64_t(pressPoint_.X);
+  int64_t dy = int64_t(mouse_.Y) - int64_t(pressPoint_.Y);
+  if (std::llabs(dx) < pitch_ / 3 && std::llabs(dy) < pitch_ / 3) return;
+  TPoint to = selectedCell_;
+  if (std::llabs(dx) >= std::llabs(dy))
+    to.X += dx > 0 ? 1 : -1;
+  else
+    to.Y += dy > 0 ? 1 : -1;
+  ClickCell(to.X, to.Y);
 }
 
 void T3MatchWidget::ClickCell(int32_t column, int32_t row) {

@@ -59,6 +59,10 @@ class T3MatchWidget : public TMiniGameWidget, private T3MatchBoard::IView {
 
  private:
   void SetState(uint8_t state);
+  // The board cell under the mouse; false left of or above the board.
+  bool CellAtMouse(TPoint& cell);
+  // A drag released away from the selected gem: the neighbour it points to is clicked.
+  void DropDrag();
   bool CanSettle() const;
   void ReadTargets();
   bool IsWinReached() const;

@@ -147,11 +147,26 @@ std::vector<std::string> TFindWordsWidget::SelectionNames() const {
   return names;
 }
 
-void TFindWordsWidget::CellFeedback(const char* factory, int32_t cell) {
+void TFindWordsWidget::AnswerMiss() {
+  // The letters let go show they read no word, all at once and for a while, then fall back
+  // as a deselection leaves them; without a factory for that they are simply let go.
+  for (int32_t cell : selection_) {
+    Ref<IWidget> tail;
+    AppendNext(MakeChild("wrong_animation", CellParams(cell)), tail);
+    Ref<IWidget> back = MakeChild("wrong_end_animation", CellParams(cell));
+    AppendNext(back ? back : MakeChild("deselect_animation", CellParams(cell)), tail);
+  }
+}
+
+Ref<IParamCollection> TFindWordsWidget::CellParams(int32_t cell) {
   Ref<IParamCollection> params = NewParams();
   params->SetValue("id", Variant(std::to_string(NextId())));
   params->SetValue("name", Variant(grid_[size_t(cell)].widget));
-  EnqueueWidget(MakeChild(factory, params));
+  return params;
+}
+
+void TFindWordsWidget::CellFeedback(const char* factory, int32_t cell) {
+  EnqueueWidget(MakeChild(factory, CellParams(cell)));
 }
 
 bool TFindWordsWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
@@ -232,9 +247,13 @@ std::string TFindWordsWidget::ReadSelection() const {
 void TFindWordsWidget::End() {
   if (!selecting_) return;
   selecting_ = false;
-  for (int32_t cell : selection_) CellFeedback("deselect_animation", cell);
   current_ = -1;
-  std::string word = HoveredCell() >= 0 ? ReadSelection() : std::string();
+  bool overCell = HoveredCell() >= 0;
+  std::string word = overCell ? ReadSelection() : std::string();
+  if (word.empty() && overCell)
+    AnswerMiss();
+  else
+    for (int32_t cell : selection_) CellFeedback("deselect_animation", cell);
   selection_.clear();
   if (word.empty()) return;
   found_.push_back(word);

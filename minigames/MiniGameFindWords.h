@@ -2,7 +2,8 @@
 // "mg_FindWords_widget": the word search. The player presses on a letter cell and drags
 // along a row, a column or an exact diagonal; on release the run's letters are read in the
 // order of the cells' ids, ascending and then descending, and a listed word not yet found
-// is marked. Every word found wins the game.
+// is marked, and a run that reads none is answered on its own letters. Every word found wins
+// the game.
 
 #include <string>
 #include <utility>
@@ -56,6 +57,11 @@ class TFindWordsWidget : public TMiniGameWidget {
   // Whether some straight run of the grid reads Word, as a selection would.
   bool GridHolds(const std::string& word) const;
   void CellFeedback(const char* factory, int32_t cell);
+  Ref<IParamCollection> CellParams(int32_t cell);
+  // A release over the letters that reads no word: each selected cell gets
+  // "wrong_animation" at once and then "wrong_end_animation" (or, without it,
+  // "deselect_animation") after it.
+  void AnswerMiss();
 
   int32_t rowCount_ = 0, columnCount_ = 0;
   std::string listText_;

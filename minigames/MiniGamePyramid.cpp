@@ -54,6 +54,7 @@ void TPyramidWidget::LoadFromXml(const Ref<IHierStorage>& node) {
                             std::to_string(kMaxPool) + "; the first are used");
   currentStage_ = 0;
   stack_.clear();
+  marks_.clear();
   stageTasks_.clear();
   for (int32_t s = 0; s < int32_t(stageSizes_.size()); ++s) stageTasks_.push_back(GenerateTask(s));
   // The sizes as drawn: a raised stage must still fit on the stack.
@@ -63,8 +64,10 @@ void TPyramidWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   ShowRound(false);
 }
 
-void TPyramidWidget::MakeFeedback(const char* name, const Ref<IParamCollection>& params) {
-  if (Ref<IWidget> widget = CreateWidgetFromFactory(name, params)) children_->Add(widget);
+Ref<IWidget> TPyramidWidget::MakeFeedback(const char* name, const Ref<IParamCollection>& params) {
+  Ref<IWidget> widget = CreateWidgetFromFactory(name, params);
+  if (widget) children_->Add(widget);
+  return widget;
 }
 
 void TPyramidWidget::ShowRound(bool finished) {
@@ -284,6 +287,7 @@ void TPyramidWidget::StackItem(const std::string& item) {
   std::string name = item + "_" + std::to_string(n);
   std::string previousItem = stack_.empty() ? std::string() : ItemOf(stack_.back());
   stack_.push_back("pyramid/" + name);
+  marks_.emplace_back();
   Ref<IWidget> group = FindWidget("pyramid");
   Ref<IWidget> made;
   if (group)
@@ -311,7 +315,7 @@ void TPyramidWidget::StackItem(const std::string& item) {
                      Variant::Integer(RoundHalfEven(made->GetAnchorTop() + group->GetAnchorTop())));
     params->SetValue("width", Variant::Integer(made->GetWidth()));
     params->SetValue("height", Variant::Integer(made->GetHeight()));
-    MakeFeedback("wrong", params);
+    marks_.back() = MakeFeedback("wrong", params);
   }
   if (currentStage_ == StageCount()) {
     if (Ref<IWidget> win = CreateWidgetFromFactory("win", TMiniGameWidget::NewParams()))
@@ -344,6 +348,12 @@ void TPyramidWidget::PopItem() {
       if (Ref<IWidgetCollection> children = group->GetChildren()) children->RemoveDead();
   }
   stack_.pop_back();
+  // A block taken off takes its mark with it: the mark would stand over whatever is
+  // stacked there next.
+  if (!marks_.empty()) {
+    if (marks_.back()) marks_.back()->SetDead(true);
+    marks_.pop_back();
+  }
   if (!stack_.empty())
     if (Ref<IWidget> below = FindWidget(stack_.back())) below->SetMouseStop(true);
 }

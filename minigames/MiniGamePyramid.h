@@ -72,7 +72,7 @@ class TPyramidWidget : public TVisualGroupWidget {
   bool StackOnCourse() const;
   // Feedback made from the factory Name, when the data has one, added to the children:
   // the game waits for none of it.
-  void MakeFeedback(const char* name, const Ref<IParamCollection>& params);
+  Ref<IWidget> MakeFeedback(const char* name, const Ref<IParamCollection>& params);
   // "round" (and, after a finished one, "round_done"): which round of how many.
   void ShowRound(bool finished);
   // The item part of a path: its last part up to the first "_".
@@ -86,4 +86,5 @@ class TPyramidWidget : public TVisualGroupWidget {
   int32_t copies_ = 2;  // "dubl"
   Ref<IWidget> hovered_;
   std::vector<std::string> stack_;
+  std::vector<Ref<IWidget>> marks_;  // per stacked block, the mark that it is off the task
 };

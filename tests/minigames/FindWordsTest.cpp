@@ -15,7 +15,8 @@ class FindWords : public WidgetFixture {
   // Rows of symbols ("CAT", "OXZ", "WOB"): cell (r, c) is the widget "r<r>c<c>" at
   // (c * 20, r * 20), over a background. Ids: the position unless given.
   TFindWordsWidget* ShowGame(const std::vector<std::string>& rows, const std::string& list,
-                             const std::vector<int>& ids = {}, const char* counts = nullptr) {
+                             const std::vector<int>& ids = {}, const char* counts = nullptr,
+                             bool answersMisses = true) {
     std::string cells, boxes;
     std::vector<TestBoxSpec> specs{{"bg", 0, 0, 200, 200}};
     int k = 0;
@@ -42,7 +43,12 @@ class FindWords : public WidgetFixture {
         Show(R"(<widget type="mg_FindWords_widget" name="minigame_words" visible="yes"
         mousestop="yes" list=")" +
              list + "\" " + size + ">" +
-             FeedbackFactories({{"select_animation", "name"},
+             FeedbackFactories(answersMisses ? std::vector<FeedbackFactory>{{"select_animation", "name"},
+                                {"deselect_animation", "name"},
+                                {"correct_animation", "word"},
+                                {"wrong_animation", "name"},
+                                {"wrong_end_animation", "name"},
+                                {"win", ""}} : std::vector<FeedbackFactory>{{"select_animation", "name"},
                                 {"deselect_animation", "name"},
                                 {"correct_animation", "word"},
                                 {"win", ""}}) +
@@ -109,6 +115,43 @@ TEST_F(FindWords, TheSelectionFollowsThePointer) {
   window->HandleMouse(514, {150, 150}, 0);  // released beside the cells: no test
   EXPECT_TRUE(game->Found().empty());
   EXPECT_FALSE(game->IsSelecting());
+}
+
+TEST_F(FindWords, ARunThatReadsNoWordIsAnsweredOnItsLetters) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    int r0, c0, r1, c1;
+    bool answersMisses;
+    Names wrong;     // the cells answered as a miss, each then let go by its end step
+    Names released;  // the cells let go at the release by a deselection
+  } cases[] = {
+      {0, 0, 0, 1, true, {"r0c0", "r0c1"}, {}},  // "CA" is no word
+      {1, 1, 1, 1, true, {"r1c1"}, {}},          // a press in place reads no word either
+      {0, 0, 0, 2, true, {}, {"r0c0", "r0c1", "r0c2"}},  // a word: no miss
+      {0, 0, 0, 1, false, {}, {"r0c0", "r0c1"}},         // no factory for it: let go
+  };
+  for (const Case& c : cases) {
+    TFindWordsWidget* game = ShowGame(grid, "CAT;BOW", {}, nullptr, c.answersMisses);
+    Mouse(513, c.r0, c.c0);
+    Frame(16);
+    Mouse(512, c.r1, c.c1);
+    Frame(16);
+    size_t deselectedWhileDragging = MadeValues(game, "deselect_animation", "name").size();
+    Mouse(514, c.r1, c.c1);
+    std::string where = std::to_string(c.r0) + std::to_string(c.c0) + std::to_string(c.r1) +
+                        std::to_string(c.c1);
+    EXPECT_EQ(MadeValues(game, "wrong_animation", "name"), c.wrong) << where;
+    EXPECT_EQ(MadeValues(game, "wrong_end_animation", "name"), c.wrong) << where;
+    Names deselected = MadeValues(game, "deselect_animation", "name");
+    EXPECT_EQ(Names(deselected.begin() + long(deselectedWhileDragging), deselected.end()),
+              c.released)
+        << where;
+    // Each cell's end step follows its own miss step.
+    std::vector<Ref<IWidget>> wrong = MadeWidgets(game, "wrong_animation_");
+    std::vector<Ref<IWidget>> back = MadeWidgets(game, "wrong_end_animation_");
+    for (size_t i = 0; i < wrong.size() && i < back.size(); ++i)
+      EXPECT_EQ(wrong[i]->GetProperty("next").ToString(), ";" + back[i]->GetName()) << where;
+  }
 }
 
 TEST_F(FindWords, AWordCountsOnceAndAllOfThemWin) {

@@ -301,6 +301,41 @@ TEST_F(Match3, ClicksSelectCells) {
   }
 }
 
+TEST_F(Match3, ADragSwapsWithTheNeighbourItPointsTo) {
+  // Pressed on the middle of cell (1, 0) at (135, 85); cells are 10 pixels.
+  struct Case {
+    TPoint release;
+    std::vector<std::string> rows;  // the visible rows after the release
+    uint8_t state;
+  } cases[] = {
+      // Into the next cell, short of it or past it: the main direction decides.
+      {{145, 85}, {"0213", "1230", "0301", "2012"}, T3MatchWidget::kSwap},
+      {{142, 87}, {"0213", "1230", "0301", "2012"}, T3MatchWidget::kSwap},
+      {{163, 89}, {"0213", "1230", "0301", "2012"}, T3MatchWidget::kSwap},
+      {{126, 86}, {"1023", "1230", "0301", "2012"}, T3MatchWidget::kSwap},
+      {{134, 98}, {"0223", "1130", "0301", "2012"}, T3MatchWidget::kSwap},
+      // A wobble in place is a click: the gem stays selected, nothing swaps.
+      {{137, 86}, {"0123", "1230", "0301", "2012"}, T3MatchWidget::kInput},
+      // Towards no cell (above the board): nothing swaps, the gem stays selected.
+      {{136, 60}, {"0123", "1230", "0301", "2012"}, T3MatchWidget::kInput},
+  };
+  for (const Case& c : cases) {
+    SetRandomSeed(5);
+    T3MatchWidget* game = ShowGame(Board4x4(R"(global_target="50")"));
+    Settle(game);
+    ASSERT_EQ(game->State(), T3MatchWidget::kInput);
+    SetLayout(game, kLayout);
+    window->mouse = {135, 85};
+    window->HandleMouse(513, {135, 85}, 1);
+    window->mouse = c.release;
+    window->HandleMouse(512, c.release, 1);
+    window->HandleMouse(514, c.release, 0);
+    EXPECT_EQ(Layout(game), c.rows) << c.release.X << "," << c.release.Y;
+    EXPECT_EQ(game->State(), c.state) << c.release.X << "," << c.release.Y;
+    EXPECT_EQ(game->Selected(), (TPoint{1, 4})) << c.release.X << "," << c.release.Y;
+  }
+}
+
 TEST_F(Match3, NoMoveLeftShufflesUntilOneExists) {
   SetRandomSeed(5);
   T3MatchWidget* game = ShowGame(Board4x4(R"(global_target="50")"));

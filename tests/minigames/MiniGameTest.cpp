@@ -4,8 +4,10 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/GeneralClasses.h"
+#include "foundation/XMLStorage.h"
 #include "minigames/MiniGame.h"
 #include "minigames/MiniGamesRegistration.h"
+#include "shell/GameCursors.h"
 #include "tests/minigames/FeedbackFactories.h"
 #include "tests/support/WidgetFixture.h"
 
@@ -265,6 +267,39 @@ TEST_F(MiniGameBase, FollowWidgetsTrackTheMouseInsideTheArea) {
   EXPECT_FALSE(bar->IsVisible());
   game->WidgetAtPos({160, 90});  // no longer playing: they stay hidden
   EXPECT_FALSE(glass->IsVisible());
+}
+
+TEST_F(MiniGameBase, TheCursorHiddenOverTheFollowAreaComesBack) {
+  // Cursors as the game file may hold them: none of them named "default".
+  Ref<IHierStorageRoot> node = LoadXmlStorageFromText(R"(<cursors default_cursor_name="arrow">
+      <cursor name="arrow"><widget type="test_box" name="a"/></cursor>
+      <cursor name="none"><widget type="test_box" name="n"/></cursor></cursors>)");
+  Ref<TCursorCollection> cursors = TAbstractObject::Create<TCursorCollection>();
+  LoadObject(cursors, Ref<IHierStorage>(node.get()));
+  ASSERT_TRUE(cursors->SetCursor("arrow"));
+  screens->cursors = cursors;
+  TestMiniGame* game = ShowGame(
+      "follow_widgets=\"ring\" follow_left=\"0\" follow_top=\"0\" follow_width=\"100\" "
+      "follow_height=\"100\"",
+      R"(<widget type="test_box" name="bg" width="400" height="400" visible="yes" mousestop="yes"/>
+         <widget type="test_box" name="ring" width="4" height="4"/>)");
+  struct Step {
+    TPoint point;
+    bool win;
+    const char* cursor;
+  } steps[] = {
+      {{50, 50}, false, "none"},    // over the area: the ring stands for the pointer
+      {{200, 50}, false, "arrow"},  // off it
+      {{50, 50}, false, "none"},
+      {{50, 50}, true, "arrow"},  // won there: the pointer is back at once
+  };
+  for (const Step& step : steps) {
+    game->WidgetAtPos(step.point);
+    if (step.win) game->Win();
+    EXPECT_EQ(cursors->GetCurrentCursor()->GetName(), step.cursor)
+        << step.point.X << "," << step.point.Y << (step.win ? " won" : "");
+  }
+  screens->cursors = nullptr;
 }
 
 TEST_F(MiniGameBase, CopyNumberedParamsStopsAtTheFirstGap) {

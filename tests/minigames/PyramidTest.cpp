@@ -192,6 +192,10 @@ TEST_F(Pyramid, AWrongStackStaysUntilMended) {
   EXPECT_EQ(game->CurrentStage(), 0);
   ClickTop(3);
   ClickTop(2);
+  // Taken off, the blocks take their marks with them.
+  EXPECT_TRUE(mark->IsDead());
+  Ref<IWidget> aboveMark = game->FindWidget("wrong_apex_3");
+  EXPECT_TRUE(!aboveMark || aboveMark->IsDead());
   ClickItem(task[1]);
   ClickItem("apex");
   EXPECT_EQ(game->CurrentStage(), 1);

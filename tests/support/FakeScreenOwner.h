@@ -23,6 +23,9 @@ class FakeScreenOwner : public TNamedObject, public virtual IGameScreenOwner {
   // The closed screen's name, with "(RESULT)" when there is a result.
   std::vector<std::string> closed;
 
+  // The game's cursors; none unless a test gives some.
+  Ref<ICursorCollection> cursors;
+
   // The game parameters, by exact name; setting Null drops one.
   std::map<std::string, Variant> params;
 
@@ -39,7 +42,7 @@ class FakeScreenOwner : public TNamedObject, public virtual IGameScreenOwner {
   Ref<IHighScores> GetHighScores() override { return nullptr; }
   Ref<IUserProfileCollection> GetUserProfiles() override { return nullptr; }
   Ref<ILevelRecords> GetLevelRecords() override { return nullptr; }
-  Ref<ICursorCollection> GetCursors() override { return nullptr; }
+  Ref<ICursorCollection> GetCursors() override { return cursors; }
   void ShowMainScreen() override {}
   Ref<ISoundCollection> GetSounds() override { return nullptr; }
   Ref<ISound> FindSound(const std::string&) override { return nullptr; }

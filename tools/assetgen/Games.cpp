@@ -919,20 +919,24 @@ const GamePiece kPieces[] = {
 namespace {
 
 // The word search's letters, A to Z, each a wooden tile with its letter cut in, 64 pixels
-// apart; below each the same tile selected, lit from behind.
+// apart; below each the same tile selected, lit from behind; below that the tile of a run
+// that read no word, stained red.
 Canvas Letters(const game::Args& a) {
   constexpr int kTile = 64;
-  Canvas sheet(kTile * 26, kTile * 2);
+  Canvas sheet(kTile * 26, kTile * 3);
   for (int i = 0; i < 26; ++i) {
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < 3; ++row) {
       const float x0 = static_cast<float>(i * kTile), y0 = static_cast<float>(row * kTile);
       const Shape tile = RoundRect(x0 + 5, y0 + 4, x0 + kTile - 7, y0 + kTile - 8, 7);
       sheet.FillShape(Offset(tile, 2, 4), Solid(Hex(0, 0.45f)), 4);
       if (row == 1) {  // selected: ringed in bright gold, the wood gilded
         sheet.FillShape(Grow(tile, 4), Solid(Hex(0xffd040, 0.55f)), 4);
         sheet.FillShape(Grow(tile, 2.5f), Solid(Hex(0xfff0a0)));
+      } else if (row == 2) {  // no word: ringed in red, the wood stained
+        sheet.FillShape(Grow(tile, 4), Solid(Hex(0xe02818, 0.6f)), 4);
+        sheet.FillShape(Grow(tile, 2.5f), Solid(Hex(0xd83020)));
       }
-      const Rgba wood = row == 1 ? Hex(0xf8d870) : Hex(0xe0c490);
+      const Rgba wood = row == 1 ? Hex(0xf8d870) : row == 2 ? Hex(0xe88068) : Hex(0xe0c490);
       sheet.FillShape(tile, [=](float x, float y) {
         const float g = Fbm(x * 0.05f, y * 0.4f, 11 + i, 3);
         return Shade(wood, 0.82f + 0.28f * g - (y - y0) * 0.003f);

@@ -34,10 +34,9 @@ add_e2e_check(e2e_gallery_escape_left e2e_gallery_escape
   COMMAND e2e_check ${gallery}/escape/escape-left.png
           same ${waves} 232 100 792 196
           drawn ${waves} 445 697 580 728 1000)
-# A miss at the moth flushes the window red (against the same window later).
+# A miss at the moths reddens the ring that stands for the pointer, where it was clicked.
 add_e2e_check(e2e_gallery_shooter_missed e2e_gallery
-  COMMAND e2e_check ${gallery}/gallery-shooter-missed.png
-          changed ${gallery}/gs-shooter-play.png 650 400 720 460 2000)
+  COMMAND e2e_check ${gallery}/gallery-shooter-missed.png tint 670 410 730 470 r 150)
 # The refused tin goes back where it was taken from, and not where it was dropped: at once
 # it shows red there with a word at the foot of the board, then plain.
 add_e2e_check(e2e_gallery_package_refused e2e_gallery
@@ -288,19 +287,15 @@ add_e2e_check(e2e_gallery_puzzles_mover_arranged e2e_gallery_puzzles
           like ${puzzles}/gallery-mover-open.png 272 250 372 350 0
           like ${puzzles}/gallery-mover-open.png 382 350 482 450 0
           changed ${puzzles}/gs-mover-won.png 272 250 372 350 1000)
-# The matchmaker's Start on its board under the cards, Skip and Back where the other stages
-# have them; pressed, Start gives way to the client's plate. Nothing of the stage reaches
-# the Pipes entry and its tick (which show through the shade as under any other open game);
-# the scales' small weight whole at its size.
+# The matchmaker names its client as it opens, on a plate under the cards over the board
+# (which the scales' same board shows bare there), Skip and Back where the other stages have
+# them. Nothing of the stage reaches the Pipes entry and its tick (which show through the
+# shade as under any other open game); the scales' small weight whole at its size.
 add_e2e_check(e2e_gallery_puzzles_category_start e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-category-open.png
-          part ${e2e_images}/button_small_normal.png 437 456 0 0 12 48
+          drawn ${puzzles}/gallery-scales-open.png 240 468 420 490 1000
           part ${e2e_images}/button_small_normal.png 332 560 0 0 12 48
           part ${e2e_images}/button_small_normal.png 542 560 0 0 12 48)
-add_e2e_check(e2e_gallery_puzzles_category_client e2e_gallery_puzzles
-  COMMAND e2e_check ${puzzles}/gallery-category-started.png
-          changed ${puzzles}/gallery-category-open.png 300 466 720 492 1500
-          like ${puzzles}/gallery-category-open.png 232 560 792 608 0)
 add_e2e_check(e2e_gallery_puzzles_category_clear e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-category-wrong.png
           like ${puzzles}/gallery-scales-refused.png 20 560 210 622 0)
@@ -316,7 +311,7 @@ add_e2e_check(e2e_gallery_puzzles_scales_refused e2e_gallery_puzzles
 # balance's foot stands clear of the board's lower frame (as the matchmaker's same board
 # shows it).
 add_e2e_check(e2e_gallery_puzzles_scales_loaded e2e_gallery_puzzles
-  COMMAND e2e_check ${puzzles}/gs-scales-play.png sprite ${e2e_images}/mg_box.png 422 346 1
+  COMMAND e2e_check ${puzzles}/gs-scales-play.png tint 412 346 512 440 r 300
           like ${puzzles}/gs-category-play.png 470 493 575 505 0)
 # ... and the beam tips with the pans: about its pivot, its arms and the needle hanging
 # from it stand otherwise than once it is level again.
@@ -333,10 +328,15 @@ add_e2e_check(e2e_gallery_puzzles_word_kept e2e_gallery_puzzles
           changed ${puzzles}/gs-words-open.png 365 140 371 190 150
           changed ${puzzles}/gs-words-open.png 437 140 443 190 150
           changed ${puzzles}/gs-words-open.png 306 342 356 348 150)
-# Letters that make no word let go: the grid flashes red (over a letter never selected).
+# Letters that make no word let go: those letters turn red, a letter never selected does
+# not. Words found fill their slots in the list beside the letters (CAT's, the first).
 add_e2e_check(e2e_gallery_puzzles_word_miss e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-words-miss.png
-          changed ${puzzles}/gs-words-open.png 660 422 724 486 2000)
+          tint 520 134 720 198 r 1500
+          like ${puzzles}/gs-words-open.png 660 422 724 486 0)
+add_e2e_check(e2e_gallery_puzzles_word_listed e2e_gallery_puzzles
+  COMMAND e2e_check ${puzzles}/gs-words-play.png
+          changed ${puzzles}/gs-words-open.png 730 170 786 206 200)
 add_e2e_check(e2e_gallery_puzzles_skipped e2e_gallery_puzzles_skip
   COMMAND e2e_check ${puzzles}/skip/gallery-puzzles-skipped.png ${no_puzzle_ticks}
           same ${waves} 232 100 792 196)
@@ -448,7 +448,7 @@ add_e2e_check(e2e_gallery_pipes_flow e2e_gallery
           changed ${gallery}/gallery-pipes-nearly.png 676 410 688 448 200)
 add_e2e_check(e2e_gallery_xmatch_selected e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
-          changed ${gallery}/gs-xmatch-play.png 393 240 399 266 50)
+          changed ${gallery}/gs-xmatch-play.png 578 230 584 258 50)
 # The word that the pipes are solved waits for the water: while the last pipe above the
 # bucket is still dry the goal's plate stands bare; once the word shows, that pipe runs.
 # Its band reaches the frame's sides, the corner studs under it (the band's colour there).
@@ -461,10 +461,12 @@ add_e2e_check(e2e_gallery_pipes_won_after_water e2e_gallery
           changed ${gallery}/gallery-pipes-running.png 250 506 780 560 15000
           like ${gallery}/gs-pipes-won.png@-20,0 214 508 230 530 0
           like ${gallery}/gs-pipes-won.png@20,0 794 508 810 530 0)
-# Gem lines: the stones lie on a grid of sunk cells (its right rim clear of them).
+# Gem lines: the stones lie in a honeycomb, the second column half a cell lower than the
+# first (the red at the foot of the first, the green at the foot of the second).
 add_e2e_check(e2e_gallery_xmatch_grid e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-xmatch-selected.png
-          part ${e2e_images}/mg_gem_grid.png 386 216 232 12 240 232)
+          part ${e2e_images}/mg_gem0.png 352 388 0 0 48 48
+          part ${e2e_images}/mg_gem1.png 410 416 0 0 48 48)
 add_e2e_check(e2e_gallery_puzzles_path_wrong e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-path-wrong.png
           changed ${puzzles}/gs-graph_path-play.png 752 380 772 400 200)
@@ -484,7 +486,7 @@ add_e2e_check(e2e_gallery_puzzles_category_marks e2e_gallery_puzzles
 # Light on Milo's card is refused by his books: no tick, and his card says why under it.
 add_e2e_check(e2e_gallery_puzzles_category_no_match e2e_gallery_puzzles
   COMMAND e2e_check ${puzzles}/gallery-category-milo.png
-          changed ${puzzles}/gallery-category-started.png 540 274 745 302 150)
+          changed ${puzzles}/gallery-category-open.png 540 274 745 302 150)
 # Untangle: the cords are pinned on a cork board (its top edge clear of them), and a cord
 # is thick (the crossed one across the middle covers its 7 rows of cork).
 add_e2e_check(e2e_gallery_puzzles_ravel_cords e2e_gallery_puzzles
