@@ -831,16 +831,23 @@ class EveryMissShows : public Misses {
         }
         ++misses;
         EXPECT_TRUE(Answered({x, y})) << "at " << x << "," << y;
-        run.Wait(50);
-        bool seen = false;
-        for (int32_t dy = -20; dy <= 20 && !seen; dy += 4)
-          for (int32_t dx = -20; dx <= 20 && !seen; dx += 4) {
-            const uint32_t pixel =
-                run.Pixel(std::clamp(x + dx, 0, 1023), std::clamp(y + dy, 0, 767));
-            seen = pixel != drawn && (pixel >> 16 & 255) > 200 && (pixel >> 8 & 255) < 80;
-          }
-        EXPECT_TRUE(seen) << "nothing red shows at " << x << "," << y;
-        run.Wait(650);
+        // Looked at at once and still most of a second later: a player who glances at the
+        // spot after the press sees what it cost.
+        int32_t waited = 0;
+        for (const int32_t after : {50, 900}) {
+          run.Wait(after - waited);
+          waited = after;
+          bool seen = false;
+          for (int32_t dy = -20; dy <= 20 && !seen; dy += 4)
+            for (int32_t dx = -20; dx <= 20 && !seen; dx += 4) {
+              const uint32_t pixel =
+                  run.Pixel(std::clamp(x + dx, 0, 1023), std::clamp(y + dy, 0, 767));
+              seen = pixel != drawn && (pixel >> 16 & 255) > 200 && (pixel >> 8 & 255) < 80;
+            }
+          EXPECT_TRUE(seen) << "nothing red shows at " << x << "," << y << " " << after
+                            << " ms after the press";
+        }
+        run.Wait(400);
       }
     EXPECT_GT(misses, 20) << "the sweep pressed where nothing is";
   }
@@ -854,6 +861,15 @@ TEST_F(EveryMissShows, InTheClockTower) {
 }
 TEST_F(EveryMissShows, InTheAtelier) {
   Sweep("c1_lantern", "t1", "odile");
+}
+TEST_F(EveryMissShows, InTheMarket) {
+  Sweep("c1_lantern", "t2", "bastien");
+}
+TEST_F(EveryMissShows, InTheParlour) {
+  Sweep("stylist_case", "t5_gift", "");
+}
+TEST_F(EveryMissShows, InTheCellar) {
+  Sweep("stylist_case", "t6", "");
 }
 
 // A hand that presses on the lawn and lets go over the panel still made a miss on the
