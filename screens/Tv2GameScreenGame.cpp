@@ -465,6 +465,7 @@ void TTavelor2GameScreenGame::OpenDiary() {
 bool TTavelor2GameScreenGame::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
   bool handled = TPlayFeatureScreen::HandleMouse(message, point, keys);
   if (handled || inputBlocked_) return handled;
+  if (message == input::kLeftButtonDown && f_.amulet.QueuePress(point)) return true;
   return f_.presses.Handle(message, point, keys, handled);
 }
 

@@ -179,7 +179,7 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   run.Wait(1800);
   EXPECT_TRUE(Widget("ui_group/button_skip")->IsVisible());
   EXPECT_FALSE(Won("chest/minigame_jigsaw"));
-  run.Click({512, 576});
+  run.Click({912, 576});
   EXPECT_TRUE(Won("chest/minigame_jigsaw"));
   EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
   run.Wait(400);
@@ -752,7 +752,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
       EXPECT_FALSE(Won(g.path));
       run.Click({736, 450});
     } else {
-      run.Click({512, 576});
+      run.Click({912, 576});
       EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
     }
     EXPECT_TRUE(Won(g.path));
@@ -1047,6 +1047,42 @@ TEST_F(PlayScreen, HintOrbShowsItsRecharge) {
   run.Wait(100);
   EXPECT_FALSE(charge->IsVisible());
   EXPECT_NE(run.Pixel(40, 740), dimmed) << "the whole orb is back";
+}
+
+// A quick player presses the amulet again while the last doll's catch still sparkles: the
+// press is kept, and the amulet comes on by itself for the next doll once the sparkle has
+// gone; out of use meanwhile, the amulet's button stands faded, and lit while it works.
+TEST_F(PlayScreen, AnAmuletPressDuringACatchIsKeptForTheNextDoll) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
+  run.Wait(3000);
+  Ref<IWidget> button = Widget("ui_group/button_amulet");
+  auto shows = [&](const char* path) {
+    Ref<IWidget> part = Widget(path);
+    return part && part->IsVisible();
+  };
+  run.Click({823, 722});
+  ASSERT_TRUE(screen->Features().amulet.IsActive());
+  EXPECT_TRUE(shows("ui_group/button_amulet_return/lit"));
+  run.Click({90, 90});
+  EXPECT_FALSE(screen->Features().amulet.IsMode());
+  EXPECT_TRUE(shows("ui_group/button_amulet/image_disabled"));
+  EXPECT_FALSE(shows("ui_group/button_amulet/image_normal"));
+  run.Wait(200);
+  run.Click({825, 725});
+  EXPECT_FALSE(screen->Features().amulet.IsMode()) << "not before the next doll is handed over";
+  ASSERT_TRUE(run.WaitFor([&] { return screen->Features().amulet.IsMode(); }, 4000))
+      << "the press was lost";
+  EXPECT_TRUE(screen->Features().amulet.IsActive());
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
+  run.Click({250, 312});
+  EXPECT_FALSE(screen->Features().amulet.IsMode()) << "the second doll caught";
+  // Back in use for the moth doll, a press starts it at once; put out, it stands plain.
+  ASSERT_TRUE(run.WaitFor([&] { return button->IsEnabled(); }, 4000));
+  run.Click({823, 722});
+  ASSERT_TRUE(screen->Features().amulet.IsActive());
+  run.Click({900, 150}, true);
+  EXPECT_FALSE(screen->Features().amulet.IsMode());
+  EXPECT_TRUE(shows("ui_group/button_amulet/image_normal"));
 }
 
 // The atelier's three dolls and the amulet: the crystal glows for whichever doll the mouse
