@@ -95,7 +95,6 @@ TEST_F(Puzzle15, ScrambleUndoneBySlidesWins) {
     ASSERT_EQ(moves.size(), 1u) << i;
     EXPECT_EQ(moves[0]->GetProperty("n2").ToString(), "t8");
     EXPECT_EQ(game->State(), T15PuzzleWidget::kCheck);
-    Click(shuffles[i]->GetProperty("n2").ToString());  // no clicks while it checks
     Frame(16);
     EXPECT_EQ(game->State(), T15PuzzleWidget::kCheck);  // the move still plays
     Settle(game);
@@ -104,6 +103,37 @@ TEST_F(Puzzle15, ScrambleUndoneBySlidesWins) {
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsWon());
   EXPECT_EQ(game->State(), T15PuzzleWidget::kWon);
+}
+
+// A quick hand clicks the next tile while the last one still slides: the click is kept and
+// played as soon as the slide has landed (not before), so the scramble undone two clicks at
+// a time still wins.
+TEST_F(Puzzle15, AClickWhileATileSlidesIsPlayedOnceItLands) {
+  SetRandomSeed(17);
+  T15PuzzleWidget* game = ShowGame(R"(items="t0;t1;t2;t3;t4;t5;t6;t7;t8" hole_ids="8")");
+  auto shuffles = Named(*game, "sh_");
+  Finish(*game, {"sh_"});
+  for (size_t i = shuffles.size(); i-- > 0 && !game->IsWon();) {
+    Click(shuffles[i]->GetProperty("n2").ToString());
+    ASSERT_EQ(game->State(), T15PuzzleWidget::kCheck) << i;
+    if (i == 0) {
+      Settle(game);
+      break;
+    }
+    const std::string next = shuffles[--i]->GetProperty("n2").ToString();
+    Click(next);
+    ASSERT_EQ(Named(*game, "mv_").size(), 1u) << "kept while the first slides, at " << i;
+    Settle(game);
+    // The scramble may pass the solved board: a win there drops the kept click.
+    if (game->IsWon()) break;
+    auto moves = Named(*game, "mv_");
+    ASSERT_EQ(moves.size(), 1u) << "the kept click slides its tile, at " << i;
+    EXPECT_EQ(moves[0]->GetProperty("n1").ToString(), next);
+    EXPECT_EQ(game->State(), T15PuzzleWidget::kCheck);
+    Settle(game);
+  }
+  EXPECT_TRUE(game->IsSolved());
+  EXPECT_TRUE(game->IsWon());
 }
 
 TEST_F(Puzzle15, OnlyTilesNextToAHoleMove) {
