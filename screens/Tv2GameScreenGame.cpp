@@ -488,7 +488,13 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
   static constexpr ControlReaction<Screen> kControls[] = {
       {"button_hint", false,
        [](Screen& screen, IWidget&) {
-         if (!screen.IsAmuletActive()) screen.UseHint();
+         if (!screen.IsAmuletActive()) {
+           screen.UseHint();
+           return;
+         }
+         // The hint does not look for dolls: a press while the amulet is at work says so
+         // rather than going unanswered.
+         if (screen.levelManager_) screen.levelManager_->ShowHintText("hint_amulet_lit");
        }},
       {"button_menu", false,
        [](Screen& screen, IWidget&) {

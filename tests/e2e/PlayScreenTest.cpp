@@ -353,7 +353,7 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
 TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
   std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash",
-                                    "hint_dolls_amulet"};
+                                    "hint_dolls_amulet", "hint_amulet_lit"};
   const std::string marker = "instance_hint=";
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(SAMPLE_GAME_DIR) + "/data/scenes")) {
@@ -1051,7 +1051,8 @@ TEST_F(PlayScreen, HintOrbShowsItsRecharge) {
 
 // A quick player presses the amulet again while the last doll's catch still sparkles: the
 // press is kept, and the amulet comes on by itself for the next doll once the sparkle has
-// gone; out of use meanwhile, the amulet's button stands faded, and lit while it works.
+// gone; out of use meanwhile, the amulet's button stands faded, and lit while it works. The
+// hint's orb pressed while the amulet works answers in words.
 TEST_F(PlayScreen, AnAmuletPressDuringACatchIsKeptForTheNextDoll) {
   ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
   run.Wait(3000);
@@ -1076,10 +1077,17 @@ TEST_F(PlayScreen, AnAmuletPressDuringACatchIsKeptForTheNextDoll) {
   EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
   run.Click({250, 312});
   EXPECT_FALSE(screen->Features().amulet.IsMode()) << "the second doll caught";
-  // Back in use for the moth doll, a press starts it at once; put out, it stands plain.
+  // Back in use for the moth doll, a press starts it at once; the hint's orb pressed then
+  // says why it shows nothing; put out, the amulet stands plain.
   ASSERT_TRUE(run.WaitFor([&] { return button->IsEnabled(); }, 4000));
+  ASSERT_TRUE(
+      run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
   run.Click({823, 722});
   ASSERT_TRUE(screen->Features().amulet.IsActive());
+  run.Click({55, 728});
+  EXPECT_EQ(Widget("texthint/text")->GetProperty("text").ToString(),
+            TranslateText("%hint_amulet_lit%"));
+  EXPECT_TRUE(screen->Features().amulet.IsActive()) << "the orb leaves the amulet at work";
   run.Click({900, 150}, true);
   EXPECT_FALSE(screen->Features().amulet.IsMode());
   EXPECT_TRUE(shows("ui_group/button_amulet/image_normal"));
