@@ -1093,6 +1093,33 @@ TEST_F(PlayScreen, AnAmuletPressDuringACatchIsKeptForTheNextDoll) {
   EXPECT_TRUE(shows("ui_group/button_amulet/image_normal"));
 }
 
+// A quick player presses on while a found thing flies to the panel: the flying copy takes
+// no press, so the next press over which it passes reaches the scene and is answered.
+TEST_F(PlayScreen, AFindInFlightLeavesThePressesToTheScene) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
+  run.Wait(3000);
+  run.Click({700, 480});
+  Ref<IWidget> animations = Widget("animation_group");
+  Ref<IWidget> flying;
+  for (int i = 0; i < animations->GetChildren()->Count(); ++i) {
+    Ref<IWidget> child = animations->GetChildren()->GetByIndex(i);
+    if (child->GetName().ends_with("_clone0")) flying = child;
+  }
+  ASSERT_TRUE(flying) << "the teapot's copy in flight";
+  for (const int32_t after : {100, 300, 200}) {
+    run.Wait(after);
+    if (flying->IsDead() || !flying->GetOwner()) break;
+    const TPoint at{int32_t(flying->GetAnchorLeft()), int32_t(flying->GetAnchorTop())};
+    ASSERT_TRUE(flying->IsVisible());
+    EXPECT_FALSE(animations->WidgetAtPos(at)) << "at " << at.X << "," << at.Y;
+    const int before = screen->Features().scores.WrongClicks();
+    run.Click({std::clamp(at.X, 1, 1022), std::clamp(at.Y, 1, 600)});
+    EXPECT_TRUE(screen->Features().scores.WrongClicks() > before ||
+                screen->GetLevelManager()->LeftToFindCount() < 10)
+        << "the press under the flight was answered, at " << at.X << "," << at.Y;
+  }
+}
+
 // The atelier's three dolls and the amulet: the crystal glows for whichever doll the mouse
 // comes near (a hundred pixels off already), each doll showing as the mouse nears it, not
 // only the one the amulet was last given. With only dolls left, the hint says it cannot
