@@ -183,13 +183,19 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_TRUE(Won("chest/minigame_jigsaw"));
   EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
   run.Wait(400);
+  // The kettle waits in the chest, above its game: taken there, it is found.
+  const int32_t beforeKettle = screen->GetLevelManager()->LeftToFindCount();
+  run.Click({352, 474});
+  EXPECT_TRUE(run.WaitFor(
+      [&] { return screen->GetLevelManager()->LeftToFindCount() == beforeKettle - 1; }, 1000))
+      << "the kettle found";
   run.Click({40, 600});
   EXPECT_FALSE(screen->GetOpenApproach());
 
   // The last shapes leave the doll, which the amulet finds: the darkness falls, the doll
   // shows under the crystal; found, the level is won.
   for (const TPoint& shape : {TPoint{700, 480}, TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306},
-                              TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484}, TPoint{800, 584}}) {
+                              TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484}}) {
     run.Click(shape);
     run.Wait(300);
   }
@@ -1122,8 +1128,9 @@ TEST_F(PlayScreen, AFindInFlightLeavesThePressesToTheScene) {
 
 // The atelier's three dolls and the amulet: the crystal glows for whichever doll the mouse
 // comes near (a hundred pixels off already), each doll showing as the mouse nears it, not
-// only the one the amulet was last given. With only dolls left, the hint says it cannot
-// find them; the level left, the map's line says dolls.
+// only the one the amulet was last given. With only the kettle left in the room's list, shut
+// in the chest, the hint shows the chest; with only dolls left, it says it cannot find them;
+// the level left, the map's line says dolls.
 TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
   ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
   run.Wait(3000);
@@ -1153,13 +1160,29 @@ TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
 
   for (const TPoint& shape :
        {TPoint{150, 200}, TPoint{330, 430}, TPoint{520, 300}, TPoint{700, 480}, TPoint{852, 200},
-        TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484},
-        TPoint{800, 584}}) {
+        TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403}, TPoint{792, 412},
+        TPoint{860, 484}}) {
     run.Click(shape);
     run.Wait(300);
   }
   run.Wait(1500);
+  // Only the kettle is left of the shapes, shut in the chest: the hint shows the chest.
+  ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 1);
+  ASSERT_TRUE(
+      run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
+  run.Click({55, 728});
+  EXPECT_TRUE(Widget("animation_group/hint_scenario_door_chest_l1")) << "the hint shows the chest";
+  run.Wait(3000);
+  run.Click({724, 576});
+  run.Wait(1200);
+  run.Click({352, 474});
+  run.Wait(1000);
+  run.Click({40, 600});
+  run.Wait(500);
   ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 3) << "only the dolls";
+  EXPECT_EQ(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString(),
+            TranslateText("%goal_dolls%"))
+      << "the goal turns to the dolls once the kettle is found in the chest";
   ASSERT_TRUE(
       run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
   run.Click({55, 728});
