@@ -192,8 +192,8 @@ void TTavelor2GameScreenGame::StartLevel() {
   if (task_) {
     // The clock of a level played on: kept only in the play mode it was kept in.
     int32_t time = taskParams_.Int("task_time", 0);
-    if (userGameData_ && taskParams_.Int("play_mode", userGameData_->GetPlayMode()) !=
-                             userGameData_->GetPlayMode())
+    if (userGameData_ &&
+        taskParams_.Int("play_mode", userGameData_->GetPlayMode()) != userGameData_->GetPlayMode())
       time = 0;
     if (f_.timer.IsTimed() && time < 1) {
       time = taskParams_.GivenTime();

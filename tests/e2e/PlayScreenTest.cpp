@@ -159,9 +159,9 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(run.Pixel(330, 164), back);
   EXPECT_FALSE(Won("cupboard/minigame_pick"));
   for (const TPoint& card :
-       {TPoint{332, 180}, TPoint{680, 306}, TPoint{448, 180}, TPoint{680, 432},
-        TPoint{564, 180}, TPoint{448, 306}, TPoint{680, 180}, TPoint{332, 432},
-        TPoint{564, 306}, TPoint{448, 432}, TPoint{332, 306}, TPoint{564, 432}}) {
+       {TPoint{332, 180}, TPoint{680, 306}, TPoint{448, 180}, TPoint{680, 432}, TPoint{564, 180},
+        TPoint{448, 306}, TPoint{680, 180}, TPoint{332, 432}, TPoint{564, 306}, TPoint{448, 432},
+        TPoint{332, 306}, TPoint{564, 432}}) {
     run.Click(card);
     run.Wait(150);
   }
@@ -194,8 +194,9 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
 
   // The last shapes leave the doll, which the amulet finds: the darkness falls, the doll
   // shows under the crystal; found, the level is won.
-  for (const TPoint& shape : {TPoint{700, 480}, TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306},
-                              TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484}}) {
+  for (const TPoint& shape :
+       {TPoint{700, 480}, TPoint{852, 200}, TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403},
+        TPoint{792, 412}, TPoint{860, 484}}) {
     run.Click(shape);
     run.Wait(300);
   }
@@ -248,8 +249,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   };
   const Ref<IWidget>& target = screen->Features().amulet.Target();
   const uint32_t far = crystal({900, 150});
-  const int32_t farDistance = int32_t(std::lround(
-      std::hypot(900 - target->GetAnchorLeft(), 150 - target->GetAnchorTop())));
+  const int32_t farDistance =
+      int32_t(std::lround(std::hypot(900 - target->GetAnchorLeft(), 150 - target->GetAnchorTop())));
   const uint32_t nearGlow = ImagePixel("img_color_mask", 0, 0);
   EXPECT_TRUE(Near(far, ImagePixel("img_color_mask", farDistance, 0), 8)) << std::hex << far;
   EXPECT_FALSE(Near(far, nearGlow, 40)) << std::hex << far;
@@ -342,8 +343,8 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
   auto closeTop = [&](const std::string& id) {
     ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == id; }, 8000)) << run.TopScreen();
     run.Wait(1500);
-    ASSERT_TRUE(run.Game()->CloseScreen(
-        run.Game()->GetScreens()->GetScreen(Variant(id)).get(), nullptr));
+    ASSERT_TRUE(
+        run.Game()->CloseScreen(run.Game()->GetScreens()->GetScreen(Variant(id)).get(), nullptr));
   };
   ASSERT_TRUE(run.Game()->ShowScreen("GS_Diary", ParamsFromString("\\show_diary=1")));
   ASSERT_NO_FATAL_FAILURE(closeTop("GS_Letter"));
@@ -358,8 +359,8 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
 // title, and a six-digit score.
 TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
-  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash",
-                                    "hint_dolls_amulet", "hint_amulet_lit"};
+  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash", "hint_dolls_amulet",
+                                    "hint_amulet_lit"};
   const std::string marker = "instance_hint=";
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(SAMPLE_GAME_DIR) + "/data/scenes")) {
@@ -628,10 +629,10 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   // The water shows in one pipe after another, 70 ms apart. (Reading "win" plays the water:
   // it is read only after.)
   run.Wait(650);
-  Ref<IWidget> lastWater = Widget("approaches_group/pipes/minigame_pipes/desk/e9_turn/layers/water");
+  Ref<IWidget> lastWater =
+      Widget("approaches_group/pipes/minigame_pipes/desk/e9_turn/layers/water");
   ASSERT_TRUE(lastWater);
-  EXPECT_TRUE(lastWater->IsVisible())
-      << "the water has reached the outlet";
+  EXPECT_TRUE(lastWater->IsVisible()) << "the water has reached the outlet";
   EXPECT_TRUE(game->GetProperty("win").ToBool()) << game->GetProperty("turns").ToString();
   EXPECT_TRUE(game->GetProperty("need_skip").ToBool());
   EXPECT_TRUE(game->IsVisible());
@@ -645,7 +646,9 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   EXPECT_EQ(TranslateText(win->FindWidget("text")->GetProperty("text").ToString()),
             TranslateText("%mg_solved%"));
   EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
-  EXPECT_EQ(Widget("objects_group/door_pipes_l1/inner_widget/inner_widget")->GetProperty("resourceleft").ToInt(),
+  EXPECT_EQ(Widget("objects_group/door_pipes_l1/inner_widget/inner_widget")
+                ->GetProperty("resourceleft")
+                .ToInt(),
             48);
   EXPECT_FALSE(Widget("objects_group/door_pipes_l1")->IsMouseStop());
   // Then the close-up closes by itself.
@@ -698,12 +701,12 @@ TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   EXPECT_EQ(door->GetProperty("resourceleft").ToInt(), 48);
 }
 
-// The market's four games behind its tray, crate, keg and sign board: each shows its quest on its first opening
-// and none on the next of the same play, then its skip button. The crate's compare game
-// takes a press beside its differences as a miss and is solved by a click on each of its
-// five differences, on either side (the game's corner is at (232, 110)); the others are
-// skipped, each with its own button. The won game says
-// "Solved!" over its game, a skipped one "Skipped"; each ticks its door, which opens it no more, and closes its close-up by itself.
+// The market's four games behind its tray, crate, keg and sign board: each shows its quest on its
+// first opening and none on the next of the same play, then its skip button. The crate's compare
+// game takes a press beside its differences as a miss and is solved by a click on each of its five
+// differences, on either side (the game's corner is at (232, 110)); the others are skipped, each
+// with its own button. The won game says "Solved!" over its game, a skipped one "Skipped"; each
+// ticks its door, which opens it no more, and closes its close-up by itself.
 TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   ASSERT_TRUE(run.Ok()) << run.Failure();
   run.Platform().SetFrameInterval(16);
@@ -711,7 +714,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   ASSERT_TRUE(screen) << "the market never started; top: " << run.TopScreen();
   run.Wait(1500);
   struct Game {
-    TPoint door;  // the thing of the street that opens it
+    TPoint door;       // the thing of the street that opens it
     const char* path;  // approach/game
     const char* hint;
     bool solved;
@@ -1160,8 +1163,7 @@ TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
 
   for (const TPoint& shape :
        {TPoint{150, 200}, TPoint{330, 430}, TPoint{520, 300}, TPoint{700, 480}, TPoint{852, 200},
-        TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403}, TPoint{792, 412},
-        TPoint{860, 484}}) {
+        TPoint{620, 140}, TPoint{160, 306}, TPoint{677, 403}, TPoint{792, 412}, TPoint{860, 484}}) {
     run.Click(shape);
     run.Wait(300);
   }
