@@ -823,7 +823,20 @@ TEST_F(Misses, OnTheGardensPaintedCanCountsAndIsAnswered) {
 // Presses over the whole of a level, its close-ups and all: each that counts as a mistake
 // is answered where it was made, and the answer shows on the display there (red over what
 // was drawn), above every layer of the scene.
-class EveryMissShows : public Misses {
+// One level of each kind: its task and the participant it is played for.
+struct SweptLevel {
+  const char* place;
+  const char* caseName;
+  const char* task;
+  const char* participant;
+};
+constexpr SweptLevel kSweptLevels[] = {
+    {"Garden", "c1_lantern", "t3", "milo"},     {"ClockTower", "stylist_case", "t4", ""},
+    {"Atelier", "c1_lantern", "t1", "odile"},   {"Market", "c1_lantern", "t2", "bastien"},
+    {"Parlour", "stylist_case", "t5_gift", ""}, {"Cellar", "stylist_case", "t6", ""},
+};
+
+class EveryMissShows : public Misses, public ::testing::WithParamInterface<SweptLevel> {
  protected:
   void Sweep(const char* caseName, const char* task, const char* participant) {
     ASSERT_NO_FATAL_FAILURE(StartTask(caseName, task, participant, "5999000"));
@@ -862,24 +875,13 @@ class EveryMissShows : public Misses {
   }
 };
 
-TEST_F(EveryMissShows, InTheGarden) {
-  Sweep("c1_lantern", "t3", "milo");
+TEST_P(EveryMissShows, InTheLevel) {
+  Sweep(GetParam().caseName, GetParam().task, GetParam().participant);
 }
-TEST_F(EveryMissShows, InTheClockTower) {
-  Sweep("stylist_case", "t4", "");
-}
-TEST_F(EveryMissShows, InTheAtelier) {
-  Sweep("c1_lantern", "t1", "odile");
-}
-TEST_F(EveryMissShows, InTheMarket) {
-  Sweep("c1_lantern", "t2", "bastien");
-}
-TEST_F(EveryMissShows, InTheParlour) {
-  Sweep("stylist_case", "t5_gift", "");
-}
-TEST_F(EveryMissShows, InTheCellar) {
-  Sweep("stylist_case", "t6", "");
-}
+INSTANTIATE_TEST_SUITE_P(EachKind, EveryMissShows, ::testing::ValuesIn(kSweptLevels),
+                         [](const ::testing::TestParamInfo<SweptLevel>& info) {
+                           return std::string(info.param.place);
+                         });
 
 // A hand that presses on the lawn and lets go over the panel still made a miss on the
 // lawn: it is answered where the press was, not under the panel where nothing shows.
