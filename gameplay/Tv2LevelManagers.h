@@ -189,6 +189,8 @@ class TSingleSceneLevelManager : public TAbstractLevelManager {
   Ref<IWidget> ChooseWantedHintObject() override;
   Ref<IWidget> RunSceneAction(const std::string& name,
                               const Ref<IParamCollection>& params) override;
+  // The scene's thing that opens the close-up of that name, when it takes clicks.
+  Ref<IWidget> DoorTo(const std::string& approach);
   // Less a doll caught whose dialog still shows.
   int32_t LeftToFindCount() override;
 

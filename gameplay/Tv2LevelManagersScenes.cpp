@@ -176,7 +176,7 @@ Ref<IWidget> TSingleSceneLevelManager::ChooseWantedHintObject() {
   Ref<IWidget> container = HintContainer();
   if (!container) return nullptr;
   const std::string containerName = container->GetName();
-  std::vector<Ref<IWidget>> candidates;
+  std::vector<Ref<IWidget>> candidates, doors;
   for (const Ref<ISceneObjectDef>& object : objects_) {
     if (!object) continue;
     // A part of the hidden-parts picture stays unseen in the panel until it is found, yet
@@ -185,13 +185,37 @@ Ref<IWidget> TSingleSceneLevelManager::ChooseWantedHintObject() {
     if (!item || !(item->IsVisible() || panel_->GetItemState(object))) continue;
     Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
     for (int i = 0; locations && i < locations->Count(); ++i) {
-      Ref<IWidget> widget =
-          owner_->FindSceneObjectWidget(object, locations->GetItem(Variant(i)), gkObjects);
+      Ref<ISceneObjectLocation> location = locations->GetItem(Variant(i));
+      Ref<IWidget> widget = owner_->FindSceneObjectWidget(object, location, gkObjects);
       if (!widget || !widget->IsMouseStop() || !widget->GetOwner()) continue;
-      if (widget->GetOwner()->GetName() == containerName) candidates.push_back(widget);
+      if (widget->GetOwner()->GetName() == containerName) {
+        candidates.push_back(widget);
+      } else if (container == Group(gkObjects) && !location->GetApproachName().empty()) {
+        // Wanted inside a close-up not open: the hint shows the thing that opens it.
+        if (Ref<IWidget> door = DoorTo(location->GetApproachName())) doors.push_back(door);
+      }
     }
   }
-  return PickOne(candidates);
+  return PickOne(candidates.empty() ? doors : candidates);
+}
+
+Ref<IWidget> TSingleSceneLevelManager::DoorTo(const std::string& approach) {
+  Ref<IWidget> objects = Group(gkObjects);
+  Ref<IWidgetCollection> children = objects ? objects->GetChildren() : nullptr;
+  for (int i = 0; children && i < children->Count(); ++i) {
+    Ref<IWidget> child = children->GetByIndex(i);
+    if (!child || !child->IsVisible() || !child->IsMouseStop()) continue;
+    Ref<ISceneObjectDef> object;
+    Ref<ISceneObjectLocation> location;
+    owner_->GetObjectDefs(child, object, location);
+    if (!object || object->GetObjectType() != otActiveArea || !location) continue;
+    Ref<ISceneObjectActionCollection> actions = location->GetActions();
+    for (int k = 0; actions && k < actions->Count(); ++k)
+      if (Ref<ISceneObjectAction> action = actions->GetItem(Variant(k)))
+        if (action->GetActionType() == atOpenApproach && action->GetActionString() == approach)
+          return child;
+  }
+  return nullptr;
 }
 
 void TSingleSceneLevelManager::Update() {

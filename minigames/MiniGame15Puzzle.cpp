@@ -37,6 +37,7 @@ void T15PuzzleWidget::LoadFromXml(const Ref<IHierStorage>& node) {
   swapMode_ = ReadXmlBool(node, "all_neibours", false);
   allHoles_ = ReadXmlBool(node, "all_holes", false);
   picked_ = {-1, -1};
+  pendingClick_.clear();
   ReadItems(node);
   shiftLeft_ = ReadXmlInt(node, "shift_left", 0);
   shiftTop_ = ReadXmlInt(node, "shift_top", 0);
@@ -211,6 +212,10 @@ void T15PuzzleWidget::Update(int32_t dt) {
   TMiniGameWidget::Update(dt);
   if (won_ || state_ != kCheck || IsQueueBusy()) return;
   SetState(IsSolved() ? kWon : kPlay);
+  if (state_ != kPlay || pendingClick_.empty()) return;
+  std::string name;
+  name.swap(pendingClick_);
+  ClickTile(name);
 }
 
 bool T15PuzzleWidget::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
@@ -230,6 +235,10 @@ void T15PuzzleWidget::TileFeedback(const char* factory, const std::string& name,
 }
 
 void T15PuzzleWidget::ClickTile(const std::string& name) {
+  if (playing_ && state_ == kCheck) {
+    pendingClick_ = name;
+    return;
+  }
   if (!playing_ || state_ != kPlay) return;
   TPoint cell{-1, -1};
   for (int32_t x = 0; x < dimX_; ++x)

@@ -62,6 +62,9 @@ class T15PuzzleWidget : public TMiniGameWidget {
   bool swapMode_ = false, allHoles_ = false;
   std::vector<TItem> items_;
   TPoint picked_{-1, -1};
+  // A tile clicked while the last one still slides: played as soon as it has landed, so
+  // that a quick hand's clicks are all answered.
+  std::string pendingClick_;
   TState state_ = kPlay;
   int32_t shiftLeft_ = 0, shiftTop_ = 0, shiftWidth_ = 50, shiftHeight_ = 50;
 };

@@ -192,8 +192,8 @@ void TTavelor2GameScreenGame::StartLevel() {
   if (task_) {
     // The clock of a level played on: kept only in the play mode it was kept in.
     int32_t time = taskParams_.Int("task_time", 0);
-    if (userGameData_ && taskParams_.Int("play_mode", userGameData_->GetPlayMode()) !=
-                             userGameData_->GetPlayMode())
+    if (userGameData_ &&
+        taskParams_.Int("play_mode", userGameData_->GetPlayMode()) != userGameData_->GetPlayMode())
       time = 0;
     if (f_.timer.IsTimed() && time < 1) {
       time = taskParams_.GivenTime();
@@ -465,6 +465,7 @@ void TTavelor2GameScreenGame::OpenDiary() {
 bool TTavelor2GameScreenGame::HandleMouse(uint32_t message, const TPoint& point, uint32_t keys) {
   bool handled = TPlayFeatureScreen::HandleMouse(message, point, keys);
   if (handled || inputBlocked_) return handled;
+  if (message == input::kLeftButtonDown && f_.amulet.QueuePress(point)) return true;
   return f_.presses.Handle(message, point, keys, handled);
 }
 
@@ -487,7 +488,13 @@ void TTavelor2GameScreenGame::OnWidgetEvent(IWidget* sender, int32_t code, int32
   static constexpr ControlReaction<Screen> kControls[] = {
       {"button_hint", false,
        [](Screen& screen, IWidget&) {
-         if (!screen.IsAmuletActive()) screen.UseHint();
+         if (!screen.IsAmuletActive()) {
+           screen.UseHint();
+           return;
+         }
+         // The hint does not look for dolls: a press while the amulet is at work says so
+         // rather than going unanswered.
+         if (screen.levelManager_) screen.levelManager_->ShowHintText("hint_amulet_lit");
        }},
       {"button_menu", false,
        [](Screen& screen, IWidget&) {

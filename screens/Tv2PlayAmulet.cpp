@@ -29,8 +29,31 @@ void TPlayAmulet::Reset() {
   // and the hint charge would otherwise stay as they are into the next level.
   Stop();
   mode_ = false;
+  queued_ = false;
   target_ = nullptr;
   dolls_.clear();
+}
+
+bool TPlayAmulet::QueuePress(const TPoint& point) {
+  Ref<IWidget> button = widgets_.Ui("button_amulet");
+  if (!button || !button->IsVisible() || button->IsEnabled() || mode_ || !enabled_ ||
+      !HasWaitingDoll() || !widgets_.ui)
+    return false;
+  // A hand lands a few pixels off a button this small.
+  constexpr int32_t kSlack = 4;
+  const double left = widgets_.ui->GetAnchorLeft() + button->GetAnchorLeft();
+  const double top = widgets_.ui->GetAnchorTop() + button->GetAnchorTop();
+  if (point.X < left - kSlack || point.X >= left + button->GetWidth() + kSlack ||
+      point.Y < top - kSlack || point.Y >= top + button->GetHeight() + kSlack)
+    return false;
+  queued_ = true;
+  return true;
+}
+
+bool TPlayAmulet::TakeQueuedPress() {
+  const bool queued = queued_;
+  queued_ = false;
+  return queued;
 }
 
 void TPlayAmulet::Enable(const Ref<IWidget>& target) {

@@ -22,7 +22,10 @@ class TPlayAmulet {
   // Amulet mode ended while its target is still known, then no target and no mode.
   void Reset();
   // A level starts with the amulet not yet used.
-  void NewLevel() { enabled_ = false; }
+  void NewLevel() {
+    enabled_ = false;
+    queued_ = false;
+  }
   void Enable(const Ref<IWidget>& target);
   void Disable();
   // Amulet mode on; false without a target (the screen then has no mouse move to replay).
@@ -38,6 +41,12 @@ class TPlayAmulet {
   const Ref<IWidget>& Target() const { return target_; }
   // Whether a doll handed over in this level is still to be caught.
   bool HasWaitingDoll() const;
+  // A press on the amulet's button while it is out of use between two dolls (the last
+  // catch's sparkle still plays): kept, so that the hunt goes on once the next doll is
+  // handed over rather than the press being lost. True when the press was kept.
+  bool QueuePress(const TPoint& point);
+  // The kept press, taken once: whether amulet mode is to start now.
+  bool TakeQueuedPress();
 
  private:
   // While the amulet is active its button gives way to the return button, the scene
@@ -53,6 +62,7 @@ class TPlayAmulet {
   TPlayCursor& cursor_;
   bool mode_ = false;
   bool enabled_ = false;
+  bool queued_ = false;
   Ref<IWidget> target_;
   // Every doll handed over in this level: the crystal answers to the nearest, and each
   // shows by its own distance, not only the one the amulet was last given.

@@ -4,6 +4,12 @@ void TPlayFeatureScreen::StartAmulet() {
   if (f_.amulet.Start()) f_.presses.Move(GetMousePos(), 0);
 }
 
+void TPlayFeatureScreen::EnableAmulet(const Ref<IWidget>& target) {
+  f_.amulet.Enable(target);
+  // The player pressed the amulet while the last doll's catch still played.
+  if (target && f_.amulet.TakeQueuedPress() && !f_.carried.IsCarrying()) StartAmulet();
+}
+
 bool TPlayFeatureScreen::TakeSceneObject(const Ref<IWidget>& objectWidget,
                                          const Ref<IWidget>& source, bool force, const TPoint&,
                                          const TPoint& centre) {

@@ -13,7 +13,7 @@
 class TPlayFeatureScreen : public TTv2GameplayScreen {
  public:
   // IGameManagersOwner: the amulet
-  void EnableAmulet(const Ref<IWidget>& target) override { f_.amulet.Enable(target); }
+  void EnableAmulet(const Ref<IWidget>& target) override;
   bool IsAmuletActive() override { return f_.amulet.IsActive(); }
   void StartAmulet() override;
   void StopAmulet() override { f_.amulet.Stop(); }

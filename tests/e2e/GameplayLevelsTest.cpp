@@ -118,6 +118,11 @@ class GameplayLevels : public SampleGameFixture {
     Target t;
     std::string path = std::string(WidgetGroupPath(kind)) + "/" + object + "_" + location;
     t.widget = owner->FindWidget(path);
+    // A thing that waits inside a close-up stands in the close-up's group.
+    if (Ref<IWidget> approaches =
+            t.widget ? nullptr : owner->FindWidget(WidgetGroupPath(gkApproaches)))
+      for (int i = 0; !t.widget && i < approaches->GetChildren()->Count(); ++i)
+        t.widget = approaches->GetChildren()->GetByIndex(i)->FindWidget(object + "_" + location);
     EXPECT_TRUE(t.widget) << path;
     if (t.widget) {
       owner->GetObjectDefs(t.widget, t.object, t.location);
@@ -410,10 +415,9 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     Ref<IWidgetCollection> pieces = game->GetChildren();
     for (int i = 0; i < pieces->Count(); ++i) {
       Ref<IWidget> piece = pieces->GetByIndex(i);
-      background =
-          background ||
-          (piece->IsMouseStop() && piece->GetAnchorLeft() == 0 && piece->GetAnchorTop() == 0 &&
-           piece->GetWidth() == insideWidth && piece->GetHeight() == insideHeight);
+      background = background || (piece->IsMouseStop() && piece->GetAnchorLeft() == 0 &&
+                                  piece->GetAnchorTop() == 0 && piece->GetWidth() == insideWidth &&
+                                  piece->GetHeight() == insideHeight);
     }
     // The compare game lets a press beside its differences fall through to its close-up's
     // background, which takes it over the same area: the play screen's miss.
@@ -438,8 +442,8 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     approach->SetVisible(true);  // as the play screen opens it; the fixture only records it
 
     // The door's widget shows the left half of its picture and takes the presses.
-    Ref<IWidget> door = owner->GetWidgetGroup(gkObjects)->FindWidget(
-        std::string("door_") + c.approach + "_l1");
+    Ref<IWidget> door =
+        owner->GetWidgetGroup(gkObjects)->FindWidget(std::string("door_") + c.approach + "_l1");
     ASSERT_TRUE(door);
     Ref<IWidget> doorPicture = door->FindWidget("inner_widget/inner_widget");
     ASSERT_TRUE(doorPicture);

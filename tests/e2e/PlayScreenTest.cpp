@@ -159,9 +159,9 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   EXPECT_EQ(run.Pixel(330, 164), back);
   EXPECT_FALSE(Won("cupboard/minigame_pick"));
   for (const TPoint& card :
-       {TPoint{332, 180}, TPoint{680, 306}, TPoint{448, 180}, TPoint{680, 432},
-        TPoint{564, 180}, TPoint{448, 306}, TPoint{680, 180}, TPoint{332, 432},
-        TPoint{564, 306}, TPoint{448, 432}, TPoint{332, 306}, TPoint{564, 432}}) {
+       {TPoint{332, 180}, TPoint{680, 306}, TPoint{448, 180}, TPoint{680, 432}, TPoint{564, 180},
+        TPoint{448, 306}, TPoint{680, 180}, TPoint{332, 432}, TPoint{564, 306}, TPoint{448, 432},
+        TPoint{332, 306}, TPoint{564, 432}}) {
     run.Click(card);
     run.Wait(150);
   }
@@ -179,17 +179,23 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   run.Wait(1800);
   EXPECT_TRUE(Widget("ui_group/button_skip")->IsVisible());
   EXPECT_FALSE(Won("chest/minigame_jigsaw"));
-  run.Click({512, 576});
+  run.Click({912, 576});
   EXPECT_TRUE(Won("chest/minigame_jigsaw"));
   EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
   run.Wait(400);
+  // The kettle waits in the chest, above its game: taken there, it is found.
+  const int32_t beforeKettle = screen->GetLevelManager()->LeftToFindCount();
+  run.Click({352, 474});
+  EXPECT_TRUE(run.WaitFor(
+      [&] { return screen->GetLevelManager()->LeftToFindCount() == beforeKettle - 1; }, 1000))
+      << "the kettle found";
   run.Click({40, 600});
   EXPECT_FALSE(screen->GetOpenApproach());
 
   // The last shapes leave the doll, which the amulet finds: the darkness falls, the doll
   // shows under the crystal; found, the level is won.
   for (const TPoint& shape : {TPoint{700, 480}, TPoint{852, 200}, TPoint{626, 136}, TPoint{160, 306},
-                              TPoint{677, 403}, TPoint{796, 392}, TPoint{860, 484}, TPoint{800, 584}}) {
+                              TPoint{677, 403}, TPoint{796, 392}, TPoint{860, 484}}) {
     run.Click(shape);
     run.Wait(300);
   }
@@ -242,8 +248,8 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
   };
   const Ref<IWidget>& target = screen->Features().amulet.Target();
   const uint32_t far = crystal({900, 150});
-  const int32_t farDistance = int32_t(std::lround(
-      std::hypot(900 - target->GetAnchorLeft(), 150 - target->GetAnchorTop())));
+  const int32_t farDistance =
+      int32_t(std::lround(std::hypot(900 - target->GetAnchorLeft(), 150 - target->GetAnchorTop())));
   const uint32_t nearGlow = ImagePixel("img_color_mask", 0, 0);
   EXPECT_TRUE(Near(far, ImagePixel("img_color_mask", farDistance, 0), 8)) << std::hex << far;
   EXPECT_FALSE(Near(far, nearGlow, 40)) << std::hex << far;
@@ -336,8 +342,8 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
   auto closeTop = [&](const std::string& id) {
     ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == id; }, 8000)) << run.TopScreen();
     run.Wait(1500);
-    ASSERT_TRUE(run.Game()->CloseScreen(
-        run.Game()->GetScreens()->GetScreen(Variant(id)).get(), nullptr));
+    ASSERT_TRUE(
+        run.Game()->CloseScreen(run.Game()->GetScreens()->GetScreen(Variant(id)).get(), nullptr));
   };
   ASSERT_TRUE(run.Game()->ShowScreen("GS_Diary", ParamsFromString("\\show_diary=1")));
   ASSERT_NO_FATAL_FAILURE(closeTop("GS_Letter"));
@@ -352,8 +358,8 @@ TEST_F(PlayScreen, LevelEndAndDiaryLeaveOtherResourcesDrawing) {
 // title, and a six-digit score.
 TEST_F(PlayScreen, EveryLineOfTheScreenHoldsItsTextWhole) {
   ASSERT_NO_FATAL_FAILURE(StartLevel());
-  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash",
-                                    "hint_dolls_amulet"};
+  std::vector<std::string> hints = {"quest_cellar", "hint_cupidon_out_of_cash", "hint_dolls_amulet",
+                                    "hint_amulet_lit"};
   const std::string marker = "instance_hint=";
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(SAMPLE_GAME_DIR) + "/data/scenes")) {
@@ -622,10 +628,10 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   // The water shows in one pipe after another, 70 ms apart. (Reading "win" plays the water:
   // it is read only after.)
   run.Wait(650);
-  Ref<IWidget> lastWater = Widget("approaches_group/pipes/minigame_pipes/desk/e9_turn/layers/water");
+  Ref<IWidget> lastWater =
+      Widget("approaches_group/pipes/minigame_pipes/desk/e9_turn/layers/water");
   ASSERT_TRUE(lastWater);
-  EXPECT_TRUE(lastWater->IsVisible())
-      << "the water has reached the outlet";
+  EXPECT_TRUE(lastWater->IsVisible()) << "the water has reached the outlet";
   EXPECT_TRUE(game->GetProperty("win").ToBool()) << game->GetProperty("turns").ToString();
   EXPECT_TRUE(game->GetProperty("need_skip").ToBool());
   EXPECT_TRUE(game->IsVisible());
@@ -639,7 +645,9 @@ TEST_F(PlayScreen, CellarPipesSolvedByClicksEndTheirGame) {
   EXPECT_EQ(TranslateText(win->FindWidget("text")->GetProperty("text").ToString()),
             TranslateText("%mg_solved%"));
   EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
-  EXPECT_EQ(Widget("objects_group/door_pipes_l1/inner_widget/inner_widget")->GetProperty("resourceleft").ToInt(),
+  EXPECT_EQ(Widget("objects_group/door_pipes_l1/inner_widget/inner_widget")
+                ->GetProperty("resourceleft")
+                .ToInt(),
             48);
   EXPECT_FALSE(Widget("objects_group/door_pipes_l1")->IsMouseStop());
   // Then the close-up closes by itself.
@@ -692,12 +700,12 @@ TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
   EXPECT_EQ(door->GetProperty("resourceleft").ToInt(), 48);
 }
 
-// The market's four games behind its tray, crate, keg and sign board: each shows its quest on its first opening
-// and none on the next of the same play, then its skip button. The crate's compare game
-// takes a press beside its differences as a miss and is solved by a click on each of its
-// five differences, on either side (the game's corner is at (232, 110)); the others are
-// skipped, each with its own button. The won game says
-// "Solved!" over its game, a skipped one "Skipped"; each ticks its door, which opens it no more, and closes its close-up by itself.
+// The market's four games behind its tray, crate, keg and sign board: each shows its quest on its
+// first opening and none on the next of the same play, then its skip button. The crate's compare
+// game takes a press beside its differences as a miss and is solved by a click on each of its five
+// differences, on either side (the game's corner is at (232, 110)); the others are skipped, each
+// with its own button. The won game says "Solved!" over its game, a skipped one "Skipped"; each
+// ticks its door, which opens it no more, and closes its close-up by itself.
 TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   ASSERT_TRUE(run.Ok()) << run.Failure();
   run.Platform().SetFrameInterval(16);
@@ -705,7 +713,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   ASSERT_TRUE(screen) << "the market never started; top: " << run.TopScreen();
   run.Wait(1500);
   struct Game {
-    TPoint door;  // the thing of the street that opens it
+    TPoint door;       // the thing of the street that opens it
     const char* path;  // approach/game
     const char* hint;
     bool solved;
@@ -752,7 +760,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
       EXPECT_FALSE(Won(g.path));
       run.Click({736, 450});
     } else {
-      run.Click({512, 576});
+      run.Click({912, 576});
       EXPECT_FALSE(Widget("ui_group/button_skip")->IsVisible());
     }
     EXPECT_TRUE(Won(g.path));
@@ -814,7 +822,20 @@ TEST_F(Misses, OnTheGardensPaintedCanCountsAndIsAnswered) {
 // Presses over the whole of a level, its close-ups and all: each that counts as a mistake
 // is answered where it was made, and the answer shows on the display there (red over what
 // was drawn), above every layer of the scene.
-class EveryMissShows : public Misses {
+// One level of each kind: its task and the participant it is played for.
+struct SweptLevel {
+  const char* place;
+  const char* caseName;
+  const char* task;
+  const char* participant;
+};
+constexpr SweptLevel kSweptLevels[] = {
+    {"Garden", "c1_lantern", "t3", "milo"},     {"ClockTower", "stylist_case", "t4", ""},
+    {"Atelier", "c1_lantern", "t1", "odile"},   {"Market", "c1_lantern", "t2", "bastien"},
+    {"Parlour", "stylist_case", "t5_gift", ""}, {"Cellar", "stylist_case", "t6", ""},
+};
+
+class EveryMissShows : public Misses, public ::testing::WithParamInterface<SweptLevel> {
  protected:
   void Sweep(const char* caseName, const char* task, const char* participant) {
     ASSERT_NO_FATAL_FAILURE(StartTask(caseName, task, participant, "5999000"));
@@ -831,30 +852,35 @@ class EveryMissShows : public Misses {
         }
         ++misses;
         EXPECT_TRUE(Answered({x, y})) << "at " << x << "," << y;
-        run.Wait(50);
-        bool seen = false;
-        for (int32_t dy = -20; dy <= 20 && !seen; dy += 4)
-          for (int32_t dx = -20; dx <= 20 && !seen; dx += 4) {
-            const uint32_t pixel =
-                run.Pixel(std::clamp(x + dx, 0, 1023), std::clamp(y + dy, 0, 767));
-            seen = pixel != drawn && (pixel >> 16 & 255) > 200 && (pixel >> 8 & 255) < 80;
-          }
-        EXPECT_TRUE(seen) << "nothing red shows at " << x << "," << y;
-        run.Wait(650);
+        // Looked at at once and still most of a second later: a player who glances at the
+        // spot after the press sees what it cost.
+        int32_t waited = 0;
+        for (const int32_t after : {50, 900}) {
+          run.Wait(after - waited);
+          waited = after;
+          bool seen = false;
+          for (int32_t dy = -20; dy <= 20 && !seen; dy += 4)
+            for (int32_t dx = -20; dx <= 20 && !seen; dx += 4) {
+              const uint32_t pixel =
+                  run.Pixel(std::clamp(x + dx, 0, 1023), std::clamp(y + dy, 0, 767));
+              seen = pixel != drawn && (pixel >> 16 & 255) > 200 && (pixel >> 8 & 255) < 80;
+            }
+          EXPECT_TRUE(seen) << "nothing red shows at " << x << "," << y << " " << after
+                            << " ms after the press";
+        }
+        run.Wait(400);
       }
     EXPECT_GT(misses, 20) << "the sweep pressed where nothing is";
   }
 };
 
-TEST_F(EveryMissShows, InTheGarden) {
-  Sweep("c1_lantern", "t3", "milo");
+TEST_P(EveryMissShows, InTheLevel) {
+  Sweep(GetParam().caseName, GetParam().task, GetParam().participant);
 }
-TEST_F(EveryMissShows, InTheClockTower) {
-  Sweep("stylist_case", "t4", "");
-}
-TEST_F(EveryMissShows, InTheAtelier) {
-  Sweep("c1_lantern", "t1", "odile");
-}
+INSTANTIATE_TEST_SUITE_P(EachKind, EveryMissShows, ::testing::ValuesIn(kSweptLevels),
+                         [](const ::testing::TestParamInfo<SweptLevel>& info) {
+                           return std::string(info.param.place);
+                         });
 
 // A hand that presses on the lawn and lets go over the panel still made a miss on the
 // lawn: it is answered where the press was, not under the panel where nothing shows.
@@ -1033,10 +1059,82 @@ TEST_F(PlayScreen, HintOrbShowsItsRecharge) {
   EXPECT_NE(run.Pixel(40, 740), dimmed) << "the whole orb is back";
 }
 
+// A quick player presses the amulet again while the last doll's catch still sparkles: the
+// press is kept, and the amulet comes on by itself for the next doll once the sparkle has
+// gone; out of use meanwhile, the amulet's button stands faded, and lit while it works. The
+// hint's orb pressed while the amulet works answers in words.
+TEST_F(PlayScreen, AnAmuletPressDuringACatchIsKeptForTheNextDoll) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
+  run.Wait(3000);
+  Ref<IWidget> button = Widget("ui_group/button_amulet");
+  auto shows = [&](const char* path) {
+    Ref<IWidget> part = Widget(path);
+    return part && part->IsVisible();
+  };
+  run.Click({823, 722});
+  ASSERT_TRUE(screen->Features().amulet.IsActive());
+  EXPECT_TRUE(shows("ui_group/button_amulet_return/lit"));
+  run.Click({90, 90});
+  EXPECT_FALSE(screen->Features().amulet.IsMode());
+  EXPECT_TRUE(shows("ui_group/button_amulet/image_disabled"));
+  EXPECT_FALSE(shows("ui_group/button_amulet/image_normal"));
+  run.Wait(200);
+  run.Click({825, 725});
+  EXPECT_FALSE(screen->Features().amulet.IsMode()) << "not before the next doll is handed over";
+  ASSERT_TRUE(run.WaitFor([&] { return screen->Features().amulet.IsMode(); }, 4000))
+      << "the press was lost";
+  EXPECT_TRUE(screen->Features().amulet.IsActive());
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 0);
+  run.Click({250, 312});
+  EXPECT_FALSE(screen->Features().amulet.IsMode()) << "the second doll caught";
+  // Back in use for the moth doll, a press starts it at once; the hint's orb pressed then
+  // says why it shows nothing; put out, the amulet stands plain.
+  ASSERT_TRUE(run.WaitFor([&] { return button->IsEnabled(); }, 4000));
+  ASSERT_TRUE(
+      run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
+  run.Click({823, 722});
+  ASSERT_TRUE(screen->Features().amulet.IsActive());
+  run.Click({55, 728});
+  EXPECT_EQ(Widget("texthint/text")->GetProperty("text").ToString(),
+            TranslateText("%hint_amulet_lit%"));
+  EXPECT_TRUE(screen->Features().amulet.IsActive()) << "the orb leaves the amulet at work";
+  run.Click({900, 150}, true);
+  EXPECT_FALSE(screen->Features().amulet.IsMode());
+  EXPECT_TRUE(shows("ui_group/button_amulet/image_normal"));
+}
+
+// A quick player presses on while a found thing flies to the panel: the flying copy takes
+// no press, so the next press over which it passes reaches the scene and is answered.
+TEST_F(PlayScreen, AFindInFlightLeavesThePressesToTheScene) {
+  ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
+  run.Wait(3000);
+  run.Click({700, 480});
+  Ref<IWidget> animations = Widget("animation_group");
+  Ref<IWidget> flying;
+  for (int i = 0; i < animations->GetChildren()->Count(); ++i) {
+    Ref<IWidget> child = animations->GetChildren()->GetByIndex(i);
+    if (child->GetName().ends_with("_clone0")) flying = child;
+  }
+  ASSERT_TRUE(flying) << "the teapot's copy in flight";
+  for (const int32_t after : {100, 300, 200}) {
+    run.Wait(after);
+    if (flying->IsDead() || !flying->GetOwner()) break;
+    const TPoint at{int32_t(flying->GetAnchorLeft()), int32_t(flying->GetAnchorTop())};
+    ASSERT_TRUE(flying->IsVisible());
+    EXPECT_FALSE(animations->WidgetAtPos(at)) << "at " << at.X << "," << at.Y;
+    const int before = screen->Features().scores.WrongClicks();
+    run.Click({std::clamp(at.X, 1, 1022), std::clamp(at.Y, 1, 600)});
+    EXPECT_TRUE(screen->Features().scores.WrongClicks() > before ||
+                screen->GetLevelManager()->LeftToFindCount() < 10)
+        << "the press under the flight was answered, at " << at.X << "," << at.Y;
+  }
+}
+
 // The atelier's three dolls and the amulet: the crystal glows for whichever doll the mouse
 // comes near (a hundred pixels off already), each doll showing as the mouse nears it, not
-// only the one the amulet was last given. With only dolls left, the hint says it cannot
-// find them; the level left, the map's line says dolls.
+// only the one the amulet was last given. With only the kettle left in the room's list, shut
+// in the chest, the hint shows the chest; with only dolls left, it says it cannot find them;
+// the level left, the map's line says dolls.
 TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
   ASSERT_NO_FATAL_FAILURE(StartLevel("600000"));
   run.Wait(3000);
@@ -1066,13 +1164,28 @@ TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
 
   for (const TPoint& shape :
        {TPoint{150, 200}, TPoint{330, 430}, TPoint{520, 300}, TPoint{700, 480}, TPoint{852, 200},
-        TPoint{626, 136}, TPoint{160, 306}, TPoint{677, 403}, TPoint{796, 392}, TPoint{860, 484},
-        TPoint{800, 584}}) {
+        TPoint{626, 136}, TPoint{160, 306}, TPoint{677, 403}, TPoint{796, 392}, TPoint{860, 484}}) {
     run.Click(shape);
     run.Wait(300);
   }
   run.Wait(1500);
+  // Only the kettle is left of the shapes, shut in the chest: the hint shows the chest.
+  ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 1);
+  ASSERT_TRUE(
+      run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
+  run.Click({55, 728});
+  EXPECT_TRUE(Widget("animation_group/hint_scenario_door_chest_l1")) << "the hint shows the chest";
+  run.Wait(3000);
+  run.Click({724, 576});
+  run.Wait(1200);
+  run.Click({352, 474});
+  run.Wait(1000);
+  run.Click({40, 600});
+  run.Wait(500);
   ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 3) << "only the dolls";
+  EXPECT_EQ(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString(),
+            TranslateText("%goal_dolls%"))
+      << "the goal turns to the dolls once the kettle is found in the chest";
   ASSERT_TRUE(
       run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
   run.Click({55, 728});

@@ -147,7 +147,6 @@ TEST_F(Puzzle15, ScrambleUndoneBySlidesWins) {
     EXPECT_EQ(moves[0]->GetProperty("n1").ToString(), slides[i]);
     EXPECT_EQ(moves[0]->GetProperty("n2").ToString(), "t8");
     EXPECT_EQ(game->State(), T15PuzzleWidget::kCheck);
-    Click(slides[i]);  // no clicks while it checks
     Frame(16);
     EXPECT_EQ(game->State(), T15PuzzleWidget::kCheck);  // the move still plays
     Settle(game);
@@ -155,6 +154,37 @@ TEST_F(Puzzle15, ScrambleUndoneBySlidesWins) {
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsWon());
   EXPECT_EQ(game->State(), T15PuzzleWidget::kWon);
+}
+
+// A quick hand clicks the next tile while the last one still slides: the click is kept and
+// played as soon as the slide has landed (not before), so the deal slid home two clicks at
+// a time still wins.
+TEST_F(Puzzle15, AClickWhileATileSlidesIsPlayedOnceItLands) {
+  SetRandomSeed(17);
+  T15PuzzleWidget* game = ShowGame(R"(items="t0;t1;t2;t3;t4;t5;t6;t7;t8" hole_ids="8")");
+  Finish(*game, {"sh_"});
+  const std::vector<std::string> home = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"};
+  const std::vector<std::string> slides = SlidesHome(Board(game), home, 3, "t8");
+  ASSERT_GE(slides.size(), 2u) << "the deal needs two slides home at least";
+  for (size_t i = 0; i < slides.size(); ++i) {
+    Click(slides[i]);
+    ASSERT_EQ(game->State(), T15PuzzleWidget::kCheck) << i;
+    if (i + 1 == slides.size()) {
+      Settle(game);
+      break;
+    }
+    const std::string& next = slides[++i];
+    Click(next);
+    ASSERT_EQ(Named(*game, "mv_").size(), 1u) << "kept while the first slides, at " << i;
+    Settle(game);
+    auto moves = Named(*game, "mv_");
+    ASSERT_EQ(moves.size(), 1u) << "the kept click slides its tile, at " << i;
+    EXPECT_EQ(moves[0]->GetProperty("n1").ToString(), next);
+    EXPECT_EQ(game->State(), T15PuzzleWidget::kCheck);
+    Settle(game);
+  }
+  EXPECT_TRUE(game->IsSolved());
+  EXPECT_TRUE(game->IsWon());
 }
 
 TEST_F(Puzzle15, OnlyTilesNextToAHoleMove) {

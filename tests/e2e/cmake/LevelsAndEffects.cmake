@@ -74,7 +74,7 @@ add_e2e_check(e2e_levels_files e2e_levels
 # The market's games. The quest text above the game at a game's first opening of a play and
 # gone by the time its skip button shows; none at the crate's second opening in the lost
 # play, where the untouched game looks as it does later under its skip button; the crate's
-# quest again in the new play. Each skipped game's button below its approach; the compare
+# quest again in the new play. Each skipped game's button right of its approach; the compare
 # game won: its frame still open, the found cup faded and "Solved!" under the board (its band
 # lies on the frame under the board).
 set(quest_band 232 48 792 80)
@@ -84,7 +84,7 @@ foreach(game stall barrel awning)
             changed ${levels}/t2-${game}-skip.png ${quest_band} 300)
   add_e2e_check(e2e_levels_${game}_skip e2e_levels
     COMMAND e2e_check ${levels}/t2-${game}-skip.png
-            drawn ${e2e_images}/market.png 470 564 560 588 200)
+            drawn ${e2e_images}/market.png 870 564 960 588 200)
 endforeach()
 # The quest's band lies above the boards: the word search's letters, and the gems' frame
 # down to its tray's first row (the gems themselves settle meanwhile), show under it as
@@ -187,16 +187,16 @@ add_e2e_check(e2e_effects_flight e2e_effects_play
 # right after: the place is as the close-up shows it two seconds later.
 add_e2e_check(e2e_effects_closeup e2e_effects_play
   COMMAND e2e_check ${fx}/fx-closeup.png like ${fx}/fx-skip-bar.png 745 432 800 462 20)
-# The skip button: the buttons' face, its two ends apart about its text, its bar filled to
-# a third (from x 465) over its groove.
+# The skip button, right of the close-up: the buttons' face, its two ends apart about its
+# text, its bar filled to a third (from x 865) over its groove.
 add_e2e_check(e2e_effects_skip_bar e2e_effects_play
   COMMAND e2e_check ${fx}/fx-skip-bar.png
-          changed ${fx_start} 450 568 484 600 60
-          changed ${fx_start} 540 568 574 600 60
-          part ${e2e_images}/skip_face.png 446 564 0 2 36 38
-          part ${e2e_images}/skip_face.png 277 564 264 2 298 38
-          part ${e2e_images}/skip_bar.png 465 606 0 0 20 6
-          part ${e2e_images}/skip_groove.png 465 606 60 0 80 6)
+          changed ${fx_start} 850 568 884 600 60
+          changed ${fx_start} 940 568 974 600 60
+          part ${e2e_images}/skip_face.png 846 564 0 2 36 38
+          part ${e2e_images}/skip_face.png 677 564 264 2 298 38
+          part ${e2e_images}/skip_bar.png 865 606 0 0 20 6
+          part ${e2e_images}/skip_groove.png 865 606 60 0 80 6)
 # Six quick misses: the penalty's text over a scene dimmed, not blacked out.
 add_e2e_check(e2e_effects_penalty e2e_effects_play
   COMMAND e2e_check ${fx}/fx-penalty.png
@@ -306,7 +306,7 @@ add_e2e_check(e2e_case2_quest e2e_case2
           changed ${case2}/case2-gears-skip.png 232 48 792 80 300)
 add_e2e_check(e2e_case2_skip_button e2e_case2
   COMMAND e2e_check ${case2}/case2-gears-skip.png
-          drawn ${e2e_images}/clocktower.png 470 564 560 588 200)
+          drawn ${e2e_images}/clocktower.png 870 564 960 588 200)
 # Each close-up is the thing it opens from: the clock tower's gear cabinet about the gears,
 # the parlour's sewing box about the packing game (the top and bottom edges whole).
 add_e2e_check(e2e_case2_clock_closeup e2e_case2

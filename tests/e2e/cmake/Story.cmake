@@ -360,14 +360,14 @@ add_e2e_check(e2e_playthrough_compare_solved e2e_playthrough_1
 # The market's four games done: each thing of the street that opened one shows its done
 # frame (the tray of sweets on the fruit counter, where the basket's front leaves it seen;
 # the crate and the keg on the cobbles; the sign board), ticked where the game was solved
-# (the crate), the skip's grey mark where it was skipped (the others; of the sign board only
-# its right end, where the mark is, the pointer's lens over the rest).
+# (the crate), the skip's grey mark where it was skipped (the others; the sign board, drawn
+# half as large again as its picture, stands over the street's cobbles there).
 add_e2e_check(e2e_playthrough_market_doors e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-market-done.png
           part ${e2e_images}/market_sweets.png 810 456 108 0 144 34
           part ${e2e_images}/market_crate_door.png 482 570 48 0 96 40
           part ${e2e_images}/market_keg.png 105 556 96 0 144 56
-          part ${e2e_images}/market_sign.png 806 534 126 0 144 52)
+          drawn ${e2e_images}/market.png 910 522 970 590 1500)
 # The doll caught under the amulet: its sparkle where it stood (the doll itself shows only
 # under the amulet), and the diary button's blink over the button, whole on the screen.
 add_e2e_check(e2e_playthrough_doll_sparkle e2e_playthrough_1
@@ -486,13 +486,14 @@ add_e2e_check(e2e_playthrough_garden_hidden e2e_playthrough_1
                 lamp_post,book_stack,candle,wick_spool,oil_lamp,candlestick 140 100 ${pt}/pt-garden-marked.png
   PROPERTIES FIXTURES_SETUP e2e_places_marked)
 
-# The atelier's objects searched for, not shown: each on its shelf, table or floor, nine
-# partly behind what the room stands before them (the lamp glass only at its edge), the wick spool wholly in sight; the room
-# once the tutorial's plate is gone.
+# The atelier's objects searched for, not shown: each on its shelf, table or floor, eight
+# partly behind what the room stands before them (the lamp glass only at its edge), the wick
+# spool wholly in sight (the kettle waits in the chest); the room once the tutorial's plate
+# is gone.
 add_e2e_check(e2e_playthrough_atelier_hidden e2e_playthrough_1
   COMMAND e2e_check ${pt}/pt-atelier-search.png
           scene ${e2e_images} ${scenes}/atelier.xml 0
-                lantern,oil_can,teacup,teapot,candlestick,oil_lamp,kettle,candle,sugar_tin,wick_spool=0
+                lantern,oil_can,teacup,teapot,candlestick,oil_lamp,candle,sugar_tin,wick_spool=0
                 140 100 ${pt}/pt-atelier-marked.png
   PROPERTIES FIXTURES_SETUP e2e_scene_marks)
 

@@ -61,7 +61,7 @@ if(XVFB_RUN)
     COMMAND e2e_check ${sdl_level}/window-atelier.png
             sprite ${e2e_images}/obj_wick_spool.png 834 182 0
             scene ${e2e_images} ${PROJECT_SOURCE_DIR}/data/scenes/atelier.xml 0
-                  lantern,oil_can,teacup,teapot,candlestick,oil_lamp,kettle,candle,sugar_tin,wick_spool=0 - - -
+                  lantern,oil_can,teacup,teapot,candlestick,oil_lamp,candle,sugar_tin,wick_spool=0 - - -
             drawn ${items_well} 160 690 690 735 5000
             same ${items_well} 712 680 800 740)
 
