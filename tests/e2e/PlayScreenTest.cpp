@@ -983,7 +983,7 @@ TEST_F(PlayScreen, ParlourTellsWhatIsLeftOnceThePanelIsEmpty) {
 // The cellar by hand: the key found by the crate goes into the door's lock, and the goal
 // then names the lamp; the lamp, its oil, its wick and the candle found and carried to
 // their places, each finder gone from where it lay; the aunt's note, the last thing, stays
-// in view a while, the results coming only after it.
+// in view until it is closed, the results coming only after it.
 TEST_F(PlayScreen, CellarSearchEndsOnTheAuntsNote) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t6", "", "600000"));
   run.Wait(3000);
@@ -1028,8 +1028,9 @@ TEST_F(PlayScreen, CellarSearchEndsOnTheAuntsNote) {
   run.Click({422, 199});
   run.Wait(300);
   EXPECT_EQ(goal(), TranslateText("%goal_cellar_lit%"));
-  run.Wait(4000);
-  EXPECT_EQ(run.TopScreen(), "GS_Game") << "the results came over the aunt's note";
+  run.Wait(9000);
+  EXPECT_EQ(run.TopScreen(), "GS_Game") << "the aunt's note closed by itself";
+  run.Click({512, 536});  // its Close
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 8000));
 }
 

@@ -176,13 +176,13 @@ add_e2e_check(e2e_effects_find e2e_effects_play
 # Three finds in a row: the first combo step's label over the scene.
 add_e2e_check(e2e_effects_combo e2e_effects_play
   COMMAND e2e_check ${fx}/fx-combo.png changed ${fx_start} 360 285 470 330 800)
-# Found objects go to the panel: the teacup on its way (over the chest of drawers, far
-# from where it stood), the oil can landed in its place in the panel (the last), no longer a
+# Found objects go to the panel: the teacup on its way (over the table's end, far from
+# where it stood), the oil can landed in its place in the panel (the sixth), no longer a
 # silhouette.
 add_e2e_check(e2e_effects_flight e2e_effects_play
   COMMAND e2e_check ${fx}/fx-flight.png
-          changed ${fx_start} 336 478 384 510 300
-          changed ${fx_start} 660 700 706 744 500)
+          changed ${fx_start} 556 478 604 510 300
+          changed ${fx_start} 405 700 451 744 500)
 # The teapot's caption (from (700, 430)) is not drawn over the cupboard's close-up opened
 # right after: the place is as the close-up shows it two seconds later.
 add_e2e_check(e2e_effects_closeup e2e_effects_play
