@@ -2,8 +2,8 @@
 // "mg_15puzzle_widget": the sliding-tile puzzle. Tiles sit in a grid of cells, some cells
 // are holes, and a click on a tile next to a hole slides it in. The puzzle starts from the
 // solved layout scrambled by random moves and is won when every tile (holes too) is back
-// in its home cell. A click on a tile that cannot move is answered with "blocked". In swap mode any tile may be picked and swapped with any other. Tiles
-// move only through feedback widgets.
+// in its home cell. A click on a tile that cannot move is answered with "blocked". In swap mode any
+// tile may be picked and swapped with any other. Tiles move only through feedback widgets.
 
 #include <string>
 #include <vector>

@@ -194,8 +194,9 @@ TEST_F(PlayScreen, AtelierPlayedToItsEnd) {
 
   // The last shapes leave the doll, which the amulet finds: the darkness falls, the doll
   // shows under the crystal; found, the level is won.
-  for (const TPoint& shape : {TPoint{700, 480}, TPoint{852, 200}, TPoint{626, 136}, TPoint{160, 306},
-                              TPoint{677, 403}, TPoint{796, 392}, TPoint{860, 484}}) {
+  for (const TPoint& shape :
+       {TPoint{700, 480}, TPoint{852, 200}, TPoint{626, 136}, TPoint{160, 306}, TPoint{677, 403},
+        TPoint{796, 392}, TPoint{860, 484}}) {
     run.Click(shape);
     run.Wait(300);
   }

@@ -43,15 +43,17 @@ class FindWords : public WidgetFixture {
         Show(R"(<widget type="mg_FindWords_widget" name="minigame_words" visible="yes"
         mousestop="yes" list=")" +
              list + "\" " + size + ">" +
-             FeedbackFactories(answersMisses ? std::vector<FeedbackFactory>{{"select_animation", "name"},
-                                {"deselect_animation", "name"},
-                                {"correct_animation", "word"},
-                                {"wrong_animation", "name"},
-                                {"wrong_end_animation", "name"},
-                                {"win", ""}} : std::vector<FeedbackFactory>{{"select_animation", "name"},
-                                {"deselect_animation", "name"},
-                                {"correct_animation", "word"},
-                                {"win", ""}}) +
+             FeedbackFactories(answersMisses
+                                   ? std::vector<FeedbackFactory>{{"select_animation", "name"},
+                                                                  {"deselect_animation", "name"},
+                                                                  {"correct_animation", "word"},
+                                                                  {"wrong_animation", "name"},
+                                                                  {"wrong_end_animation", "name"},
+                                                                  {"win", ""}}
+                                   : std::vector<FeedbackFactory>{{"select_animation", "name"},
+                                                                  {"deselect_animation", "name"},
+                                                                  {"correct_animation", "word"},
+                                                                  {"win", ""}}) +
              "<cells>" + cells + "</cells><widgets>" + TestBoxes(specs) + "</widgets></widget>");
     return dynamic_cast<TFindWordsWidget*>(w.get());
   }
@@ -125,8 +127,8 @@ TEST_F(FindWords, ARunThatReadsNoWordIsAnsweredOnItsLetters) {
     Names wrong;     // the cells answered as a miss, each then let go by its end step
     Names released;  // the cells let go at the release by a deselection
   } cases[] = {
-      {0, 0, 0, 1, true, {"r0c0", "r0c1"}, {}},  // "CA" is no word
-      {1, 1, 1, 1, true, {"r1c1"}, {}},          // a press in place reads no word either
+      {0, 0, 0, 1, true, {"r0c0", "r0c1"}, {}},          // "CA" is no word
+      {1, 1, 1, 1, true, {"r1c1"}, {}},                  // a press in place reads no word either
       {0, 0, 0, 2, true, {}, {"r0c0", "r0c1", "r0c2"}},  // a word: no miss
       {0, 0, 0, 1, false, {}, {"r0c0", "r0c1"}},         // no factory for it: let go
   };
@@ -138,8 +140,8 @@ TEST_F(FindWords, ARunThatReadsNoWordIsAnsweredOnItsLetters) {
     Frame(16);
     size_t deselectedWhileDragging = MadeValues(game, "deselect_animation", "name").size();
     Mouse(514, c.r1, c.c1);
-    std::string where = std::to_string(c.r0) + std::to_string(c.c0) + std::to_string(c.r1) +
-                        std::to_string(c.c1);
+    std::string where =
+        std::to_string(c.r0) + std::to_string(c.c0) + std::to_string(c.r1) + std::to_string(c.c1);
     EXPECT_EQ(MadeValues(game, "wrong_animation", "name"), c.wrong) << where;
     EXPECT_EQ(MadeValues(game, "wrong_end_animation", "name"), c.wrong) << where;
     Names deselected = MadeValues(game, "deselect_animation", "name");

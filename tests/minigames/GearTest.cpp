@@ -219,8 +219,8 @@ TEST_F(Gears, AnIdleGearGoesHomeWhenAsked) {
   struct Case {
     const char* attributes;
     TPoint drop;
-    int pin;          // where g1 ends, -1 for none
-    double left, top; // where its widget ends
+    int pin;           // where g1 ends, -1 for none
+    double left, top;  // where its widget ends
   } cases[] = {
       {"infelicity=\"5\" return_idle=\"yes\"", {200, 150}, -1, 330, 300},
       {"infelicity=\"5\"", {200, 150}, 2, 200, 150},

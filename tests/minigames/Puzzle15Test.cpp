@@ -259,8 +259,7 @@ TEST_F(Puzzle15, BoardsThatCannotScramble) {
        0},  // holes move only with tiles
       {R"(dim_x="2" dim_y="2" items="t0;;t2;t3" hole_ids="0")", 2, 2, true,
        0},  // the cell without a tile stays out of every move
-      {R"(dim_x="1" dim_y="3" items="t0;t1;t2" hole_ids="2;9;-1")", 1, 3, true,
-       0},  // one column
+      {R"(dim_x="1" dim_y="3" items="t0;t1;t2" hole_ids="2;9;-1")", 1, 3, true, 0},  // one column
       {R"(dim_x="65" dim_y="2" items="t0")", 0, 0, false, 2},  // refused, then 1 item for 0 cells
       {R"(dim_x="-3" dim_y="2" items="t0")", 0, 2, false, 1},
       {R"(dim_x="2" dim_y="1" items="t0;t1;t2" hole_ids="x;1")", 2, 1, true, 2},
@@ -294,8 +293,7 @@ TEST_F(Puzzle15, TwoHolesNeverSwapInTheScramble) {
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     SetRandomSeed(seed);
-    T15PuzzleWidget* game =
-        ShowGame(R"(dim_x="4" dim_y="1" items="t0;t1;t2;t3" hole_ids="1;2")");
+    T15PuzzleWidget* game = ShowGame(R"(dim_x="4" dim_y="1" items="t0;t1;t2;t3" hole_ids="1;2")");
     ExpectFeedbackShowsTheBoard(game);
     const std::vector<std::string> board = Board(game);
     EXPECT_LT(std::find(board.begin(), board.end(), "t1"),

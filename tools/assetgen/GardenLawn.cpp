@@ -100,8 +100,9 @@ void Fork(Canvas& c, float x, float ground) {
 void Gloves(Canvas& c, float cx, float cy, float turn) {
   for (int i = 0; i < 2; ++i) {
     const float x = cx + static_cast<float>(i) * 9, y = cy + static_cast<float>(i) * 4 * turn;
-    const Shape glove = Union(Ellipse(x, y, 9, 6), Union(Capsule(x + 6, y - 3, x + 15, y - 6 * turn, 2.4f),
-                                                         Capsule(x - 4, y - 4, x - 1, y - 10, 2.2f)));
+    const Shape glove =
+        Union(Ellipse(x, y, 9, 6), Union(Capsule(x + 6, y - 3, x + 15, y - 6 * turn, 2.4f),
+                                         Capsule(x - 4, y - 4, x - 1, y - 10, 2.2f)));
     c.FillShape(Offset(glove, 2, 2), Solid(Hex(0x102008, 0.3f)), 3);
     item::Lit(c, glove, i ? Hex(0x8a9a5a) : Hex(0x7a8a4a), 1.5f);
     c.FillShape(Rect(x - 9, y - 1, x - 5, y + 5), Solid(Hex(0xc8b890)));
@@ -110,9 +111,13 @@ void Gloves(Canvas& c, float cx, float cy, float turn) {
 
 // A trowel lying on its side: the blade, its neck and the wooden handle.
 void Trowel(Canvas& c, float x, float y, float dir) {
-  c.FillShape(Offset(Capsule(x, y, x + 22 * dir, y - 3, 2.4f), 2, 2), Solid(Hex(0x102008, 0.3f)), 3);
-  c.FillShape(Capsule(x, y, x + 22 * dir, y - 3, 2.4f), Linear(x, 0, Hex(0xa07848), x + 22 * dir, 0, Hex(0x6a4a28)));
-  item::Lit(c, Polygon({x - 2 * dir, y - 4, x - 22 * dir, y - 2, x - 28 * dir, y + 2, x - 22 * dir, y + 5, x - 2 * dir, y + 4}),
+  c.FillShape(Offset(Capsule(x, y, x + 22 * dir, y - 3, 2.4f), 2, 2), Solid(Hex(0x102008, 0.3f)),
+              3);
+  c.FillShape(Capsule(x, y, x + 22 * dir, y - 3, 2.4f),
+              Linear(x, 0, Hex(0xa07848), x + 22 * dir, 0, Hex(0x6a4a28)));
+  item::Lit(c,
+            Polygon({x - 2 * dir, y - 4, x - 22 * dir, y - 2, x - 28 * dir, y + 2, x - 22 * dir,
+                     y + 5, x - 2 * dir, y + 4}),
             Hex(0x8a8a90), 1.5f);
 }
 
@@ -120,16 +125,20 @@ void Trowel(Canvas& c, float x, float y, float dir) {
 void Shards(Canvas& c, float cx, float cy) {
   const float pieces[][6] = {{0, 0, 10, -3, 6, 6}, {12, 2, 20, -1, 18, 7}, {-8, 6, 0, 4, -4, 11}};
   for (const auto& p : pieces)
-    item::Lit(c, Polygon({cx + p[0], cy + p[1], cx + p[2], cy + p[3], cx + p[4], cy + p[5]}), Hex(0xb8643a), 1);
+    item::Lit(c, Polygon({cx + p[0], cy + p[1], cx + p[2], cy + p[3], cx + p[4], cy + p[5]}),
+              Hex(0xb8643a), 1);
 }
 
 // A spade stood in the ground, its blade half in.
 void Spade(Canvas& c, float x, float ground) {
   c.FillShape(Ellipse(x + 4, ground + 2, 12, 3), Solid(Hex(0x102008, 0.3f)), 3);
-  c.FillShape(Capsule(x + 1, ground - 12, x + 8, ground - 64, 2.2f), Linear(x, 0, Hex(0xa07848), x + 8, 0, Hex(0x6a4a28)));
-  c.FillShape(Subtract(RoundRect(x + 2, ground - 76, x + 16, ground - 64, 3), RoundRect(x + 5, ground - 73, x + 13, ground - 67, 2)),
+  c.FillShape(Capsule(x + 1, ground - 12, x + 8, ground - 64, 2.2f),
+              Linear(x, 0, Hex(0xa07848), x + 8, 0, Hex(0x6a4a28)));
+  c.FillShape(Subtract(RoundRect(x + 2, ground - 76, x + 16, ground - 64, 3),
+                       RoundRect(x + 5, ground - 73, x + 13, ground - 67, 2)),
               Solid(Hex(0x7a5a34)));
-  item::Lit(c, Polygon({x - 8, ground - 14, x + 9, ground - 12, x + 8, ground, x - 7, ground}), Hex(0x6a6a70), 1.5f);
+  item::Lit(c, Polygon({x - 8, ground - 14, x + 9, ground - 12, x + 8, ground, x - 7, ground}),
+            Hex(0x6a6a70), 1.5f);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ void WindingKey(Canvas& c, const Frame& f, Rgba colour) {
 void CounterweightHand(Canvas& c, const Frame& f, Rgba colour) {
   const float cy = f.Y(0.5f), boss = f.X(0.24f);
   Shape hand = Polygon({f.X(0.8f), f.Y(0.08f), f.X(1), cy, f.X(0.8f), f.Y(0.92f), f.X(0.84f), cy});
-  hand = Union(hand, Polygon({boss, f.Y(0.3f), f.X(0.84f), f.Y(0.38f), f.X(0.84f), f.Y(0.62f), boss, f.Y(0.7f)}));
+  hand = Union(hand, Polygon({boss, f.Y(0.3f), f.X(0.84f), f.Y(0.38f), f.X(0.84f), f.Y(0.62f), boss,
+                              f.Y(0.7f)}));
   hand = Union(hand, Circle(boss, cy, f.h * 0.3f));
   hand = Union(hand, Capsule(f.X(0.1f), cy, boss, cy, f.h * 0.1f));
   hand = Union(hand, Circle(f.X(0.09f), cy, f.h * 0.42f));

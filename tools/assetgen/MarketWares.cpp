@@ -15,11 +15,15 @@ using namespace place;
 
 // A branch of red coral standing on its foot.
 void Coral(Canvas& c, float cx, float base, float h, Rgba colour) {
-  const float arms[][4] = {{0, 0, 0, -0.7f},      {0, -0.35f, -0.3f, -0.8f}, {0, -0.3f, 0.32f, -0.95f},
-                           {-0.15f, -0.55f, -0.45f, -1}, {0.16f, -0.6f, 0.2f, -1}};
+  const float arms[][4] = {{0, 0, 0, -0.7f},
+                           {0, -0.35f, -0.3f, -0.8f},
+                           {0, -0.3f, 0.32f, -0.95f},
+                           {-0.15f, -0.55f, -0.45f, -1},
+                           {0.16f, -0.6f, 0.2f, -1}};
   for (const auto& a : arms)
-    c.FillShape(Capsule(cx + a[0] * h, base + a[1] * h, cx + a[2] * h, base + a[3] * h, h * 0.06f),
-                Linear(cx - h * 0.5f, 0, Shade(colour, 1.2f), cx + h * 0.5f, 0, Shade(colour, 0.6f)));
+    c.FillShape(
+        Capsule(cx + a[0] * h, base + a[1] * h, cx + a[2] * h, base + a[3] * h, h * 0.06f),
+        Linear(cx - h * 0.5f, 0, Shade(colour, 1.2f), cx + h * 0.5f, 0, Shade(colour, 0.6f)));
 }
 
 // A sea urchin: a dark round body bristling with spines.
@@ -29,15 +33,18 @@ void Urchin(Canvas& c, float cx, float cy, float r, Rgba colour) {
     c.FillShape(Capsule(cx, cy, cx + std::cos(a) * r * 1.5f, cy + std::sin(a) * r * 1.3f, 0.6f),
                 Solid(Shade(colour, 0.7f)));
   }
-  c.FillShape(Circle(cx, cy, r), Radial(cx - r * 0.4f, cy - r * 0.4f, r * 1.4f, Shade(colour, 1.3f), Shade(colour, 0.5f)));
+  c.FillShape(Circle(cx, cy, r), Radial(cx - r * 0.4f, cy - r * 0.4f, r * 1.4f, Shade(colour, 1.3f),
+                                        Shade(colour, 0.5f)));
 }
 
 // A sponge, a soft yellow lump pitted with holes.
 void Sponge(Canvas& c, float cx, float base, float w, float h) {
-  const Shape body = Union(Ellipse(cx, base - h * 0.45f, w * 0.5f, h * 0.45f), Ellipse(cx - w * 0.2f, base - h * 0.7f, w * 0.3f, h * 0.3f));
+  const Shape body = Union(Ellipse(cx, base - h * 0.45f, w * 0.5f, h * 0.45f),
+                           Ellipse(cx - w * 0.2f, base - h * 0.7f, w * 0.3f, h * 0.3f));
   c.FillShape(body, [=](float x, float y) {
     const float pit = ValueNoise(x / 2.2f, y / 2.2f, 83u);
-    return Shade(Hex(0xd8b860), (pit > 0.72f ? 0.6f : 1.0f) * (1.15f - 0.4f * (x - cx + w / 2) / w));
+    return Shade(Hex(0xd8b860),
+                 (pit > 0.72f ? 0.6f : 1.0f) * (1.15f - 0.4f * (x - cx + w / 2) / w));
   });
 }
 
@@ -52,16 +59,20 @@ void DriedFish(Canvas& c, float x, float top, float len) {
 
 // A shallow bowl seen a little from above, heaped with small things of one kind.
 void HeapedBowl(Canvas& c, float cx, float base, float w, Rgba bowl, Rgba heap, uint32_t seed) {
-  FruitHeap(c, cx - w * 0.42f, cx + w * 0.42f, base - w * 0.18f, base - w * 0.4f, heap, w * 0.09f, seed);
-  c.FillShape(Intersect(Ellipse(cx, base - w * 0.2f, w * 0.5f, w * 0.24f), Rect(cx - w, base - w * 0.2f, cx + w, base + 2)),
+  FruitHeap(c, cx - w * 0.42f, cx + w * 0.42f, base - w * 0.18f, base - w * 0.4f, heap, w * 0.09f,
+            seed);
+  c.FillShape(Intersect(Ellipse(cx, base - w * 0.2f, w * 0.5f, w * 0.24f),
+                        Rect(cx - w, base - w * 0.2f, cx + w, base + 2)),
               Linear(cx - w / 2, 0, Shade(bowl, 1.2f), cx + w / 2, 0, Shade(bowl, 0.55f)));
 }
 
 // A funnel of tin, spout down.
 void Funnel(Canvas& c, float cx, float base, float w, float h, Rgba metal) {
-  c.FillShape(Polygon({cx - w / 2, base - h, cx + w / 2, base - h, cx + w * 0.1f, base - h * 0.4f, cx - w * 0.1f, base - h * 0.4f}),
+  c.FillShape(Polygon({cx - w / 2, base - h, cx + w / 2, base - h, cx + w * 0.1f, base - h * 0.4f,
+                       cx - w * 0.1f, base - h * 0.4f}),
               Linear(cx - w / 2, 0, Shade(metal, 1.3f), cx + w / 2, 0, Shade(metal, 0.55f)));
-  c.FillShape(Rect(cx - w * 0.08f, base - h * 0.4f, cx + w * 0.08f, base), Solid(Shade(metal, 0.7f)));
+  c.FillShape(Rect(cx - w * 0.08f, base - h * 0.4f, cx + w * 0.08f, base),
+              Solid(Shade(metal, 0.7f)));
   c.FillShape(Ellipse(cx, base - h, w / 2, 2), Solid(Shade(metal, 0.45f)));
 }
 
@@ -77,7 +88,8 @@ void Mould(Canvas& c, float cx, float base, float w, float h, Rgba metal) {
 
 // A padlock, its shackle up.
 void Padlock(Canvas& c, float cx, float base, float w) {
-  c.FillShape(Subtract(Ellipse(cx, base - w * 0.9f, w * 0.32f, w * 0.4f), Ellipse(cx, base - w * 0.9f, w * 0.2f, w * 0.28f)),
+  c.FillShape(Subtract(Ellipse(cx, base - w * 0.9f, w * 0.32f, w * 0.4f),
+                       Ellipse(cx, base - w * 0.9f, w * 0.2f, w * 0.28f)),
               Solid(Hex(0x8a8a90)));
   item::Lit(c, RoundRect(cx - w / 2, base - w * 0.75f, cx + w / 2, base, 2), Hex(0x5a5a62), 1.5f);
   c.FillShape(Circle(cx, base - w * 0.4f, 1.5f), Solid(Hex(0x101010)));
@@ -87,8 +99,9 @@ void Padlock(Canvas& c, float cx, float base, float w) {
 void WireCoil(Canvas& c, float cx, float cy, float r) {
   for (int i = 0; i < 6; ++i) {
     const float o = static_cast<float>(i) * 0.8f;
-    c.FillShape(Subtract(Ellipse(cx + o, cy, r, r * 0.45f), Ellipse(cx + o, cy, r - 1, r * 0.45f - 1)),
-                Solid(Shade(Hex(0x9a9aa0), 0.7f + 0.06f * static_cast<float>(i))));
+    c.FillShape(
+        Subtract(Ellipse(cx + o, cy, r, r * 0.45f), Ellipse(cx + o, cy, r - 1, r * 0.45f - 1)),
+        Solid(Shade(Hex(0x9a9aa0), 0.7f + 0.06f * static_cast<float>(i))));
   }
 }
 
@@ -106,8 +119,11 @@ void Strand(Canvas& c, float x, float top, int count, float step, Rgba colour, b
 void Bundle(Canvas& c, float x0, float y, float len, Rgba root, Rgba top, float slope) {
   for (int i = 0; i < 5; ++i) {
     const float dy = static_cast<float>(i) * 3, dx = static_cast<float>(i % 2) * 3;
-    c.FillShape(Capsule(x0 + dx, y + dy, x0 + dx + len * 0.55f, y + dy + slope, 2.4f), Solid(Shade(root, 0.8f + 0.08f * static_cast<float>(i))));
-    c.FillShape(Capsule(x0 + dx + len * 0.55f, y + dy + slope, x0 + dx + len, y + dy + slope * 2 - 4, 1.8f), Solid(Shade(top, 0.8f + 0.07f * static_cast<float>(i))));
+    c.FillShape(Capsule(x0 + dx, y + dy, x0 + dx + len * 0.55f, y + dy + slope, 2.4f),
+                Solid(Shade(root, 0.8f + 0.08f * static_cast<float>(i))));
+    c.FillShape(
+        Capsule(x0 + dx + len * 0.55f, y + dy + slope, x0 + dx + len, y + dy + slope * 2 - 4, 1.8f),
+        Solid(Shade(top, 0.8f + 0.07f * static_cast<float>(i))));
   }
 }
 
@@ -115,9 +131,12 @@ void Bundle(Canvas& c, float x0, float y, float len, Rgba root, Rgba top, float 
 void Wheel(Canvas& c, float cx, float cy, float r, Rgba wood) {
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i) * kPi / 6;
-    c.FillShape(Capsule(cx - std::cos(a) * r, cy - std::sin(a) * r, cx + std::cos(a) * r, cy + std::sin(a) * r, 1.6f), Solid(Shade(wood, 0.8f)));
+    c.FillShape(Capsule(cx - std::cos(a) * r, cy - std::sin(a) * r, cx + std::cos(a) * r,
+                        cy + std::sin(a) * r, 1.6f),
+                Solid(Shade(wood, 0.8f)));
   }
-  c.FillShape(Subtract(Circle(cx, cy, r), Circle(cx, cy, r - 4)), Linear(cx - r, 0, Shade(wood, 1.2f), cx + r, 0, Shade(wood, 0.55f)));
+  c.FillShape(Subtract(Circle(cx, cy, r), Circle(cx, cy, r - 4)),
+              Linear(cx - r, 0, Shade(wood, 1.2f), cx + r, 0, Shade(wood, 0.55f)));
   c.FillShape(Circle(cx, cy, 4), Solid(Shade(wood, 0.6f)));
 }
 
@@ -136,7 +155,7 @@ void SeaWares(Canvas& c) {
   // The net: more floats, dried fish and a net bag of corks about the lantern's cord.
   for (float x : {170.0f, 190.0f, 212.0f}) DriedFish(c, x, 226, 30 + std::fmod(x, 7.0f));
   const float floats[][3] = {{264, 300, 9}, {318, 324, 10}, {284, 352, 8}, {70, 300, 9},
-                             {180, 360, 9}, {330, 270, 7}, {258, 340, 6}};
+                             {180, 360, 9}, {330, 270, 7},  {258, 340, 6}};
   const Rgba tones[] = {Hex(0x6a9a8a), Hex(0x7a8ab0), Hex(0x9ab07a), Hex(0x5a8aa0)};
   for (int i = 0; i < 7; ++i) Float(c, floats[i][0], floats[i][1], floats[i][2], tones[i % 4]);
   Cord(c, 322, 224, 276);
@@ -173,7 +192,8 @@ void IronWares(Canvas& c) {
   Funnel(c, 450, 274, 18, 24, Hex(0x9aa0a6));
   Jug(c, 704, 274, 16, 22, Hex(0x8a6a4a));
   for (int i = 0; i < 5; ++i)  // a stack of tin plates
-    c.FillShape(Ellipse(668, 272 - static_cast<float>(i) * 3, 14, 3.5f), Linear(654, 0, Hex(0xc8ccd0), 682, 0, Hex(0x6a6e74)));
+    c.FillShape(Ellipse(668, 272 - static_cast<float>(i) * 3, 14, 3.5f),
+                Linear(654, 0, Hex(0xc8ccd0), 682, 0, Hex(0x6a6e74)));
   Tin(c, 418, 274, 14, 20, Hex(0x3a5a4a), Hex(0xe0d0a0));
   Mould(c, 540, 274, 18, 12, Hex(0x9a6a3a));
   // Hung from the shelf: a sieve, a skimmer, tongs and a small copper pan.
@@ -183,11 +203,13 @@ void IronWares(Canvas& c) {
   }
   c.FillShape(Capsule(470, 292, 470, 306, 1.4f), Solid(Hex(0x7a7a80)));
   c.FillShape(Circle(470, 318, 12), [](float x, float y) {
-    return (std::fmod(x + 200, 3.0f) < 1 || std::fmod(y, 3.0f) < 1) ? Hex(0x8a8a90) : Hex(0x2a2a2e, 0.6f);
+    return (std::fmod(x + 200, 3.0f) < 1 || std::fmod(y, 3.0f) < 1) ? Hex(0x8a8a90)
+                                                                    : Hex(0x2a2a2e, 0.6f);
   });
   c.FillShape(Capsule(612, 292, 612, 322, 1.2f), Solid(Hex(0x9a9aa0)));
   c.FillShape(Ellipse(612, 328, 7, 5), Solid(Hex(0xa0a0a6)));
-  c.FillShape(Union(Capsule(660, 292, 655, 330, 1.3f), Capsule(660, 292, 666, 330, 1.3f)), Solid(Hex(0x5a5a60)));
+  c.FillShape(Union(Capsule(660, 292, 655, 330, 1.3f), Capsule(660, 292, 666, 330, 1.3f)),
+              Solid(Hex(0x5a5a60)));
   // The counter: a bowl of nails, a padlock, wire, tins and a funnel about the cup and the
   // lamp glass.
   HeapedBowl(c, 492, 406, 30, Hex(0x6a6a70), Hex(0x8a8a8a), 71u);
@@ -228,7 +250,8 @@ void StreetWares(Canvas& c) {
   for (float x : {690.0f, 706.0f, 722.0f})
     c.FillShape(Ellipse(x, 582, 8, 3), Linear(x - 8, 0, Hex(0xd0d4d8), x + 8, 0, Hex(0x6a7078)));
   RopeCoil(c, 130, 598, 22, 9, Hex(0x8a7a5a));
-  c.FillShape(Polygon({846, 572, 874, 572, 870, 600, 850, 600}), Linear(846, 0, Hex(0xb0b8c0), 874, 0, Hex(0x5a6068)));
+  c.FillShape(Polygon({846, 572, 874, 572, 870, 600, 850, 600}),
+              Linear(846, 0, Hex(0xb0b8c0), 874, 0, Hex(0x5a6068)));
   Flowers(c, 860, 574, 34, 30, Hex(0xd04a6a), 101u);
   Basket(c, 780, 612, 40, 22, Hex(0xa08050));
   FruitHeap(c, 764, 796, 594, 582, Hex(0x8a6a3a), 5, 103);  // potatoes
@@ -242,7 +265,8 @@ void LobsterPot(Canvas& c, float cx, float base, float w, float h) {
     const bool rib = std::fmod(x - cx + w, w / 6) < 1.6f || std::fmod(base - y, 5.0f) < 1.0f;
     return Shade(Hex(0xb08850), (rib ? 0.6f : 1.0f) * (1.2f - 0.5f * (x - cx + w / 2) / w));
   });
-  c.FillShape(Ellipse(cx - w * 0.12f, base - h * 0.45f, w * 0.14f, h * 0.18f), Solid(Hex(0x2a1a0a, 0.85f)));
+  c.FillShape(Ellipse(cx - w * 0.12f, base - h * 0.45f, w * 0.14f, h * 0.18f),
+              Solid(Hex(0x2a1a0a, 0.85f)));
 }
 
 // Under the counters and between the stalls: a net draped with floats over the sea stall's
@@ -259,15 +283,18 @@ void CounterFronts(Canvas& c) {
   FruitHeap(c, 356, 388, 490, 478, Hex(0xc8a860), 5, 109);  // bread rolls
   LobsterPot(c, 408, 612, 40, 30);
   // The ironmonger's front: a saw hung by its handle, a chain in loops, a washboard.
-  c.FillShape(Polygon({560, 430, 612, 430, 612, 444, 560, 452}), Linear(0, 430, Hex(0xc8ccd0), 0, 452, Hex(0x6a6e74)));
+  c.FillShape(Polygon({560, 430, 612, 430, 612, 444, 560, 452}),
+              Linear(0, 430, Hex(0xc8ccd0), 0, 452, Hex(0x6a6e74)));
   item::Lit(c, RoundRect(608, 424, 626, 450, 4), Hex(0x8a5a30), 1.5f);
   for (int i = 0; i < 12; ++i) {
     const float y = 428 + static_cast<float>(i) * 5;
-    c.FillShape(Subtract(Ellipse(420 + (i % 2 ? 1.0f : 0.0f), y, 3, 3.5f), Ellipse(420 + (i % 2 ? 1.0f : 0.0f), y, 1.5f, 2)),
+    c.FillShape(Subtract(Ellipse(420 + (i % 2 ? 1.0f : 0.0f), y, 3, 3.5f),
+                         Ellipse(420 + (i % 2 ? 1.0f : 0.0f), y, 1.5f, 2)),
                 Solid(Hex(0x5a5a60)));
   }
   item::Lit(c, RoundRect(680, 430, 708, 486, 3), Hex(0x9a7048), 1.5f);
-  for (float y = 440; y < 480; y += 4) c.FillShape(Rect(684, y, 704, y + 1.6f), Solid(Hex(0xb8bcc0)));
+  for (float y = 440; y < 480; y += 4)
+    c.FillShape(Rect(684, y, 704, y + 1.6f), Solid(Hex(0xb8bcc0)));
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ void Bookshelf(Canvas& c, Rng& rng) {
   // they read as candles).
   for (int i = 0; i < 3; ++i) {
     const float y = 480 + i * 7.0f, tilt = (i % 2 ? 5.0f : -4.0f);
-    c.FillShape(Capsule(186, y + tilt, 262, y - tilt, 5), Linear(0, y - 5, Hex(0xe8dcc0), 0, y + 5, Hex(0xa89878)));
+    c.FillShape(Capsule(186, y + tilt, 262, y - tilt, 5),
+                Linear(0, y - 5, Hex(0xe8dcc0), 0, y + 5, Hex(0xa89878)));
     c.FillShape(Ellipse(262, y - tilt, 2.5f, 5), Solid(Hex(0x8a7a5a)));
     c.FillShape(Rect(222, y - 5, 225, y + 5), Solid(Hex(0x8a3a2a)));  // its tape
   }
@@ -362,8 +363,10 @@ void LeaningCanvas(Canvas& c, float x0, float y1, float w, float h, float lean) 
   c.FillShape(Intersect(back, Rect(x0, y1 - h, x0 + w + lean, y1 - h + 5)), Solid(bar));
   c.FillShape(Intersect(back, Rect(x0, y1 - 5, x0 + w + lean, y1)), Solid(Shade(bar, 0.8f)));
   c.FillShape(Capsule(x0 + lean + 3, y1 - h + 3, x0 + 3, y1 - 3, 2.5f), Solid(bar));
-  c.FillShape(Capsule(x0 + w + lean - 3, y1 - h + 3, x0 + w - 3, y1 - 3, 2.5f), Solid(Shade(bar, 0.85f)));
-  c.FillShape(Capsule(x0 + lean * 0.5f + w * 0.5f, y1 - h + 3, x0 + w * 0.5f, y1 - 3, 2), Solid(Shade(bar, 0.9f)));
+  c.FillShape(Capsule(x0 + w + lean - 3, y1 - h + 3, x0 + w - 3, y1 - 3, 2.5f),
+              Solid(Shade(bar, 0.85f)));
+  c.FillShape(Capsule(x0 + lean * 0.5f + w * 0.5f, y1 - h + 3, x0 + w * 0.5f, y1 - 3, 2),
+              Solid(Shade(bar, 0.9f)));
 }
 
 // Heaps where the room had bare patches: things stacked before and behind each other, so

@@ -185,15 +185,21 @@ void Dial(Canvas& c, float cx, float cy, bool mended) {
     // The hour hand to the nine with a spade at its tip; the blued long hand to the twelve,
     // its arrow tip up and its counterweight below the pin, as it lay on the shelf.
     const Rgba blued = Hex(0x3a5a8a);
-    c.FillShape(Offset(Union(Union(Capsule(cx, cy, cx - 64, cy, 4), Capsule(cx, cy, cx, cy - 92, 3)),
-                             Circle(cx, cy + 26, 9)), 2, 3),
-                Solid(Hex(0x000000, 0.3f)), 3);
+    c.FillShape(
+        Offset(Union(Union(Capsule(cx, cy, cx - 64, cy, 4), Capsule(cx, cy, cx, cy - 92, 3)),
+                     Circle(cx, cy + 26, 9)),
+               2, 3),
+        Solid(Hex(0x000000, 0.3f)), 3);
     c.FillShape(Capsule(cx + 12, cy, cx - 60, cy, 4), Linear(0, cy - 4, Shade(iron, 1.8f), 0, cy + 4, iron));
     c.FillShape(Polygon({cx - 56, cy - 8, cx - 72, cy, cx - 56, cy + 8, cx - 50, cy}), Solid(iron));
-    c.FillShape(Capsule(cx, cy + 22, cx, cy - 84, 3), Linear(cx - 3, 0, Shade(blued, 1.6f), cx + 3, 0, Shade(blued, 0.6f)));
-    c.FillShape(Polygon({cx - 9, cy - 80, cx, cy - 102, cx + 9, cy - 80, cx, cy - 84}), Solid(blued));
-    c.FillShape(Circle(cx, cy + 26, 9), Radial(cx - 3, cy + 23, 10, Shade(blued, 1.5f), Shade(blued, 0.6f)));
-    c.FillShape(Subtract(Circle(cx, cy + 26, 6.5f), Circle(cx, cy + 26, 5)), Solid(Shade(blued, 0.5f)));
+    c.FillShape(Capsule(cx, cy + 22, cx, cy - 84, 3),
+                Linear(cx - 3, 0, Shade(blued, 1.6f), cx + 3, 0, Shade(blued, 0.6f)));
+    c.FillShape(Polygon({cx - 9, cy - 80, cx, cy - 102, cx + 9, cy - 80, cx, cy - 84}),
+                Solid(blued));
+    c.FillShape(Circle(cx, cy + 26, 9),
+                Radial(cx - 3, cy + 23, 10, Shade(blued, 1.5f), Shade(blued, 0.6f)));
+    c.FillShape(Subtract(Circle(cx, cy + 26, 6.5f), Circle(cx, cy + 26, 5)),
+                Solid(Shade(blued, 0.5f)));
     c.FillShape(Circle(cx, cy, 9), Radial(cx - 3, cy - 3, 10, Shade(kBrass, 1.4f), Shade(kBrass, 0.6f)));
   }
   c.FillShape(Circle(cx, cy, mended ? 4.0f : 10.0f), Solid(Hex(0x3a2e24)));
@@ -295,12 +301,18 @@ struct TrayPart {
   int x, y;
 };
 const TrayPart kTrayParts[] = {
-    {item::Gear, 52, 52, 0x5a6a8a, 14, 2},           {item::Gear, 34, 34, 0xc8ccd0, 76, 11},
-    {item::HourHand, 56, 14, 0x212121, 122, 8},      {item::CounterweightHand, 84, 20, 0x3a5a8a, 110, 33},
-    {item::WindingKey, 44, 24, 0xc8a050, 204, 16},   {item::Bell, 34, 38, 0x8a8270, 258, 9},
-    {item::ClockWeight, 22, 48, 0x4a4a50, 304, 4},   {item::Mainspring, 40, 40, 0x3a5a9a, 338, 8},
-    {item::Escapement, 46, 36, 0x8a8a94, 390, 10},   {item::NumeralPlate, 42, 24, 0xf4eee0, 448, 16},
-    {item::Crank, 40, 36, 0x3a3a40, 502, 10},        {item::Pinion, 34, 26, 0xc09048, 552, 15},
+    {item::Gear, 52, 52, 0x5a6a8a, 14, 2},
+    {item::Gear, 34, 34, 0xc8ccd0, 76, 11},
+    {item::HourHand, 56, 14, 0x212121, 122, 8},
+    {item::CounterweightHand, 84, 20, 0x3a5a8a, 110, 33},
+    {item::WindingKey, 44, 24, 0xc8a050, 204, 16},
+    {item::Bell, 34, 38, 0x8a8270, 258, 9},
+    {item::ClockWeight, 22, 48, 0x4a4a50, 304, 4},
+    {item::Mainspring, 40, 40, 0x3a5a9a, 338, 8},
+    {item::Escapement, 46, 36, 0x8a8a94, 390, 10},
+    {item::NumeralPlate, 42, 24, 0xf4eee0, 448, 16},
+    {item::Crank, 40, 36, 0x3a3a40, 502, 10},
+    {item::Pinion, 34, 26, 0xc09048, 552, 15},
 };
 
 // The watchmaker's tray the parts go back into: oak round dark baize, a recess of each

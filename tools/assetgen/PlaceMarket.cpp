@@ -345,8 +345,8 @@ void Board(Canvas& c) {
 
 Canvas MarketPicture(const AssetArgs& args) {
   if (args.Has("part")) {
-    const std::string part = args.Choice("part", {"rope", "crate_front", "basket_front", "jar",
-                                                  "bottle", "tin", "float", "jug"});
+    const std::string part = args.Choice(
+        "part", {"rope", "crate_front", "basket_front", "jar", "bottle", "tin", "float", "jug"});
     return place::MarketPart(part, args.Int("w", 64, 8, 512), args.Int("h", 64, 8, 512));
   }
   Canvas c(1024, 768);

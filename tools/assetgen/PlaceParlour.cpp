@@ -182,7 +182,8 @@ void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, 
         c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), onPale ? 0.3f : 0.16f);
       else if (edge == 1)
         c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), onPale ? 0.18f : 0.1f);
-      else c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), 0.08f);
+      else
+        c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), 0.08f);
     }
 }
 
@@ -327,8 +328,9 @@ void SewingCabinet(Canvas& c) {
   Raised(c, Rect(90, 440, 210, 600), Linear(90, 0, Hex(0x8a5a34), 210, 0, Hex(0x5a3620)));
   c.FillShape(Rect(100, 552, 200, 590), Solid(Hex(0x4a2a16)));
   item::Lit(c, RoundRect(143, 560, 157, 580, 2), Hex(0xa88038), 1.5f);
-  c.FillShape(Union(Circle(150, 567, 2.2f), Polygon({148.8f, 567, 151.2f, 567, 152, 574, 148, 574})),
-              Solid(Hex(0x1a1008)));
+  c.FillShape(
+      Union(Circle(150, 567, 2.2f), Polygon({148.8f, 567, 151.2f, 567, 152, 574, 148, 574})),
+      Solid(Hex(0x1a1008)));
   for (float t = 0; t < 1; t += 0.02f) {  // the thread, from the drawer's lip down the front
     const float x = 176 + 6 * std::sin(t * 5.5f) + 4 * t, y = 542 + 40 * t;
     c.FillShape(Circle(x, y, 0.9f), Solid(Hex(0xc8303a)));
