@@ -48,6 +48,20 @@ bool TPlayApproaches::ShowNamedChildEffect(const Ref<IWidget>& widget,
   return bool(child);
 }
 
+namespace {
+
+// A won game's message still showing when its close-up is closed ends with it: its door is
+// done already, and what is left of it, paused with the close-up, would run on when the
+// player opens the close-up again (to take what waits in it) and close it under the hand.
+void EndRunningWins(const Ref<IWidget>& approach) {
+  Ref<IWidgetCollection> parts = approach->GetChildren();
+  for (int i = 0; parts && i < parts->Count(); ++i)
+    if (Ref<IWidget> win = ChildNamed(parts->GetByIndex(i), "win"); win && !win->IsPaused())
+      win->SetDead(true);
+}
+
+}  // namespace
+
 void TPlayApproaches::Close() {
   std::vector<Ref<IWidget>> approaches;
   if (Ref<IWidgetCollection> children =
@@ -56,6 +70,7 @@ void TPlayApproaches::Close() {
       if (Ref<IWidget> child = children->GetByIndex(i)) approaches.push_back(child);
   if (!approaches.empty()) {
     if (open_) {
+      EndRunningWins(open_);
       open_->SetVisible(false);
       open_->SetPaused(true);
       ShowNamedChildEffect(open_, "hide_effect");

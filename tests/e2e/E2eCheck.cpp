@@ -174,9 +174,9 @@ std::vector<std::string> Tags(const std::string& text, const std::string& name) 
   return tags;
 }
 
-// The scene's objects at their locations (a "spec" location only for an object with no
-// other, as the scene places them), placed dx, dy on the shot; false with a message when
-// the document or a picture cannot be read.
+// The scene's objects at their locations on the scene (a "spec" location only for an object
+// with no other, as the scene places them; none inside a close-up), placed dx, dy on the
+// shot; false with a message when the document or a picture cannot be read.
 bool ReadScene(const std::string& path, const std::string& images, int dx, int dy,
                std::vector<SceneThing>& things) {
   std::ifstream in(path);
@@ -210,6 +210,8 @@ bool ReadScene(const std::string& path, const std::string& images, int dx, int d
     const int width = IntAttr(def, "width", image.width), height = IntAttr(def, "height", image.height);
     for (const std::string& location : locations) {
       if (Attr(location, "name") == "spec" && locations.size() > 1) continue;
+      // What waits in a close-up is drawn there, not on the scene.
+      if (!Attr(location, "approach_name").empty()) continue;
       SceneThing thing;
       thing.name = Attr(def, "name") + "/" + Attr(location, "name");
       thing.type = IntAttr(def, "objecttype", 5);

@@ -345,8 +345,8 @@ TEST_F(GameplayLevels, SmoothActionFadesASceneWidgetInAndOut) {
 // level starts: of the type the story gives that approach, named as a mini-game, with a
 // hint the language file translates, offering its skip and not yet won; its door opens it.
 // Skipped, it counts as won: its win says "Skipped" (never "Solved!") over the board and
-// ticks the door,
-// which opens it no more, then hides the close-up.
+// ticks the door, which opens it no more unless a wanted thing waits in the close-up, then
+// hides the close-up.
 TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
   ASSERT_NO_FATAL_FAILURE(Open());
   struct Case {
@@ -354,12 +354,13 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     const char* task;
     const char* approach;
     const char* type;
+    bool holdsWanted = false;  // its door opens it again after its game
   };
   const Case cases[] = {
       {"c1_lantern", "t1", "easel", "mg_move_widget"},
       {"c1_lantern", "t2", "stall", "MiniGame3MatchWidget"},
       {"c1_lantern", "t2", "crate", "mg_compare_widget"},
-      {"c1_lantern", "t2", "barrel", "simon_widget"},
+      {"c1_lantern", "t2", "barrel", "simon_widget", true},
       {"c1_lantern", "t2", "awning", "mg_FindWords_widget"},
       {"stylist_case", "t4", "gearbox", "mg_gear_widget"},
       {"stylist_case", "t4", "dial", "mg_ring_widget"},
@@ -468,7 +469,7 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     EXPECT_EQ(said, TranslateText("%mg_skipped%"));
     EXPECT_NE(said, TranslateText("%mg_solved%"));
     EXPECT_EQ(doorPicture->GetProperty("resourceleft").ToInt(), 48);
-    EXPECT_FALSE(door->IsMouseStop());
+    EXPECT_EQ(door->IsMouseStop(), c.holdsWanted);
     // The message stays for its time, then the close-up hides, which closes it.
     int frames = 0;
     for (; frames < 300 && approach->IsVisible(); ++frames) frame();

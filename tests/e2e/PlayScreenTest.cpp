@@ -51,6 +51,31 @@ class PlayScreen : public ::testing::Test {
     task = run.task;
   }
 
+  // With one thing left of the list, shut in the close-up that Door opens: the hint shows
+  // that door; the close-up opened stays open, the thing taken there and the close-up closed
+  // leave only the level's dolls, and the goal line turns to them.
+  void TakeTheLastThingFromItsCloseUp(const std::string& door, TPoint doorAt, TPoint thingAt,
+                                      int32_t dolls) {
+    ASSERT_TRUE(
+        run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
+    run.Click({55, 728});
+    EXPECT_TRUE(Widget("animation_group/hint_scenario_" + door)) << "the hint shows " << door;
+    run.Wait(3000);
+    run.Click(doorAt);
+    ASSERT_TRUE(screen->GetOpenApproach());
+    run.Wait(1600);
+    ASSERT_TRUE(screen->GetOpenApproach()) << "the close-up closed again by itself";
+    run.Click(thingAt);
+    run.Wait(1000);
+    run.Click({40, 600});
+    run.Wait(500);
+    EXPECT_FALSE(screen->GetOpenApproach());
+    ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), dolls) << "only the dolls";
+    EXPECT_EQ(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString(),
+              TranslateText("%goal_dolls%"))
+        << "the goal turns to the dolls once the last thing is found in its close-up";
+  }
+
   // The pixel of a loaded picture.
   uint32_t ImagePixel(const std::string& name, int32_t x, int32_t y) {
     Ref<IImageResource> image = Supports<IImageResource>(run.Engine().GetResource(name));
@@ -706,24 +731,23 @@ TEST_F(PlayScreen, PackingGameSolvedByQuickDragsShowsItsWin) {
 // game takes a press beside its differences as a miss and is solved by a click on each of its five
 // differences, on either side (the game's corner is at (232, 110)); the others are skipped, each
 // with its own button. The won game says "Solved!" over its game, a skipped one "Skipped"; each
-// ticks its door, which opens it no more, and closes its close-up by itself.
+// ticks its door and closes its close-up by itself. A door opens its close-up no more, but the
+// keg's, which holds a wanted cup.
 TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
-  ASSERT_TRUE(run.Ok()) << run.Failure();
-  run.Platform().SetFrameInterval(16);
-  screen = run.StartTask("c1_lantern", "t2", "bastien", "300000");
-  ASSERT_TRUE(screen) << "the market never started; top: " << run.TopScreen();
+  ASSERT_NO_FATAL_FAILURE(StartTask("c1_lantern", "t2", "bastien", "300000"));
   run.Wait(1500);
   struct Game {
     TPoint door;       // the thing of the street that opens it
     const char* path;  // approach/game
     const char* hint;
     bool solved;
+    bool holdsWanted;  // its door opens it again after its game
   };
   const Game games[] = {
-      {{930, 473}, "stall/minigame_match3", "mg_hint_match3", false},
-      {{554, 590}, "crate/minigame_compare", "mg_hint_compare", true},
-      {{225, 584}, "barrel/minigame_simon", "mg_hint_simon", false},
-      {{926, 560}, "awning/minigame_words", "mg_hint_words", false},
+      {{930, 473}, "stall/minigame_match3", "mg_hint_match3", false, false},
+      {{554, 590}, "crate/minigame_compare", "mg_hint_compare", true, false},
+      {{225, 584}, "barrel/minigame_simon", "mg_hint_simon", false, true},
+      {{926, 560}, "awning/minigame_words", "mg_hint_words", false, false},
   };
   for (const Game& g : games) {
     SCOPED_TRACE(g.path);
@@ -766,7 +790,8 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
     }
     EXPECT_TRUE(Won(g.path));
     // Its result over the board, the door on its ticked frame (solved) or on the one with
-    // the skip's grey mark (skipped), and shut; the skip gone.
+    // the skip's grey mark (skipped), and shut unless a wanted thing waits inside; the skip
+    // gone.
     run.Wait(300);
     ASSERT_TRUE(screen->GetOpenApproach());
     Ref<IWidget> win = Widget("approaches_group/" + std::string(g.path) + "/win");
@@ -778,7 +803,7 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
     const std::string door = "objects_group/door_" + approach + "_l1";
     EXPECT_EQ(Widget(door + "/inner_widget/inner_widget")->GetProperty("resourceleft").ToInt(),
               g.solved ? 48 : 96);
-    EXPECT_FALSE(Widget(door)->IsMouseStop());
+    EXPECT_EQ(Widget(door)->IsMouseStop(), g.holdsWanted);
     // The close-up closes by itself once the message has shown.
     run.Wait(700);
     EXPECT_TRUE(screen->GetOpenApproach()) << "closed before its message ended";
@@ -790,6 +815,35 @@ TEST_F(PlayScreen, MarketGamesShowTheirQuestsOnceAndAreSolvedOrSkipped) {
   // A done door opens its close-up no more.
   run.Click(games[0].door);
   EXPECT_FALSE(screen->GetOpenApproach());
+}
+
+// The market's cup waits on the keg, above the keg's game. Its game skipped and the keg
+// closed before the game's message ended, the keg opens again and stays open. Left last of
+// the names, shut in the keg, the cup is hinted at through the keg; taken there, only the
+// dolls are left and the goal line turns to them.
+TEST_F(PlayScreen, MarketsCupOnTheKegIsHintedAndTakenThere) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("c1_lantern", "t2", "bastien", "600000"));
+  run.Wait(1500);
+  EXPECT_EQ(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString(),
+            TranslateText("%goal_market%"));
+  run.Click({225, 584});
+  run.Wait(1800);
+  run.Click({912, 576});
+  EXPECT_TRUE(Won("barrel/minigame_simon"));
+  run.Wait(400);
+  run.Click({40, 600});
+  EXPECT_FALSE(screen->GetOpenApproach()) << "closed before its message ended";
+  run.Wait(300);
+  // The lights first (they head the panel), then the street's other names.
+  for (const TPoint& name :
+       {TPoint{200, 177}, TPoint{300, 316}, TPoint{598, 254}, TPoint{660, 380}, TPoint{140, 180},
+        TPoint{300, 420}, TPoint{480, 250}, TPoint{800, 200}, TPoint{880, 470}}) {
+    run.Click(name);
+    run.Wait(1000);
+  }
+  ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 1) << "only the cup on the keg";
+  ASSERT_NO_FATAL_FAILURE(
+      TakeTheLastThingFromItsCloseUp("door_barrel_l1", {225, 584}, {732, 240}, 5));
 }
 
 }  // namespace
@@ -1173,21 +1227,8 @@ TEST_F(PlayScreen, AmuletAnswersEveryDollAndTheHintSendsToIt) {
   run.Wait(1500);
   // Only the kettle is left of the shapes, shut in the chest: the hint shows the chest.
   ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 1);
-  ASSERT_TRUE(
-      run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
-  run.Click({55, 728});
-  EXPECT_TRUE(Widget("animation_group/hint_scenario_door_chest_l1")) << "the hint shows the chest";
-  run.Wait(3000);
-  run.Click({724, 576});
-  run.Wait(1200);
-  run.Click({352, 474});
-  run.Wait(1000);
-  run.Click({40, 600});
-  run.Wait(500);
-  ASSERT_EQ(screen->GetLevelManager()->LeftToFindCount(), 3) << "only the dolls";
-  EXPECT_EQ(Widget("ui_group/ui_task_type_text")->GetProperty("text").ToString(),
-            TranslateText("%goal_dolls%"))
-      << "the goal turns to the dolls once the kettle is found in the chest";
+  ASSERT_NO_FATAL_FAILURE(
+      TakeTheLastThingFromItsCloseUp("door_chest_l1", {724, 576}, {352, 474}, 3));
   ASSERT_TRUE(
       run.WaitFor([&] { return Widget("ui_group/hint_group/button_hint")->IsEnabled(); }, 40000));
   run.Click({55, 728});
