@@ -442,6 +442,11 @@ add_e2e_check(e2e_gallery_11_15_rhythm_keys e2e_gallery_11_15
           drawn ${e2e_images}/mg_rhythm.png@382,415 452 462 492 488 30
           changed ${gallery}/g1115/gs-rhythm-won.png 685 258 755 290 50
           changed ${gallery}/g1115/gs-rhythm-won.png 685 322 755 354 50)
+# The pipes' win held: its Back and Skip put away under the band, as every other game's are.
+add_e2e_check(e2e_gallery_pipes_won_held e2e_gallery
+  COMMAND e2e_check ${gallery}/gs-pipes-held.png
+          changed ${gallery}/gs-pipes-won.png 600 566 680 598 300
+          changed ${gallery}/gs-pipes-won.png 350 566 460 598 300)
 add_e2e_check(e2e_gallery_pipes_flow e2e_gallery
   COMMAND e2e_check ${gallery}/gallery-pipes-flow.png
           changed ${gallery}/gallery-pipes-nearly.png 378 305 386 345 100
