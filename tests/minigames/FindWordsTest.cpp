@@ -39,22 +39,18 @@ class FindWords : public WidgetFixture {
                            ? counts
                            : "row_count=\"" + std::to_string(rows.size()) + "\" column_count=\"" +
                                  std::to_string(rows.empty() ? 0 : k / int(rows.size())) + "\"";
-    Ref<IWidget> w =
-        Show(R"(<widget type="mg_FindWords_widget" name="minigame_words" visible="yes"
+    std::vector<FeedbackFactory> answers = {{"select_animation", "name"},
+                                            {"deselect_animation", "name"},
+                                            {"correct_animation", "word"}};
+    if (answersMisses) {
+      answers.push_back({"wrong_animation", "name"});
+      answers.push_back({"wrong_end_animation", "name"});
+    }
+    answers.push_back({"win", ""});
+    Ref<IWidget> w = Show(R"(<widget type="mg_FindWords_widget" name="minigame_words" visible="yes"
         mousestop="yes" list=")" +
-             list + "\" " + size + ">" +
-             FeedbackFactories(answersMisses
-                                   ? std::vector<FeedbackFactory>{{"select_animation", "name"},
-                                                                  {"deselect_animation", "name"},
-                                                                  {"correct_animation", "word"},
-                                                                  {"wrong_animation", "name"},
-                                                                  {"wrong_end_animation", "name"},
-                                                                  {"win", ""}}
-                                   : std::vector<FeedbackFactory>{{"select_animation", "name"},
-                                                                  {"deselect_animation", "name"},
-                                                                  {"correct_animation", "word"},
-                                                                  {"win", ""}}) +
-             "<cells>" + cells + "</cells><widgets>" + TestBoxes(specs) + "</widgets></widget>");
+                          list + "\" " + size + ">" + FeedbackFactories(answers) + "<cells>" +
+                          cells + "</cells><widgets>" + TestBoxes(specs) + "</widgets></widget>");
     return dynamic_cast<TFindWordsWidget*>(w.get());
   }
   void Mouse(uint32_t message, int r, int c) {
