@@ -210,6 +210,8 @@ bool ReadScene(const std::string& path, const std::string& images, int dx, int d
     const int width = IntAttr(def, "width", image.width), height = IntAttr(def, "height", image.height);
     for (const std::string& location : locations) {
       if (Attr(location, "name") == "spec" && locations.size() > 1) continue;
+      // A thing that waits inside a close-up is not drawn in the scene's picture.
+      if (!Attr(location, "approach_name").empty()) continue;
       SceneThing thing;
       thing.name = Attr(def, "name") + "/" + Attr(location, "name");
       thing.type = IntAttr(def, "objecttype", 5);

@@ -346,7 +346,8 @@ TEST_F(GameplayLevels, SmoothActionFadesASceneWidgetInAndOut) {
 // hint the language file translates, offering its skip and not yet won; its door opens it.
 // Skipped, it counts as won: its win says "Skipped" (never "Solved!") over the board and
 // ticks the door,
-// which opens it no more, then hides the close-up.
+// which opens it no more (unless the close-up holds a thing of the list, which must never
+// be shut in), then hides the close-up.
 TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
   ASSERT_NO_FATAL_FAILURE(Open());
   struct Case {
@@ -354,6 +355,7 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     const char* task;
     const char* approach;
     const char* type;
+    bool holdsAWantedThing = false;
   };
   const Case cases[] = {
       {"c1_lantern", "t1", "easel", "mg_move_widget"},
@@ -363,7 +365,7 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
       {"c1_lantern", "t2", "awning", "mg_FindWords_widget"},
       {"stylist_case", "t4", "gearbox", "mg_gear_widget"},
       {"stylist_case", "t4", "dial", "mg_ring_widget"},
-      {"stylist_case", "t4", "pendulum", "mg_guitarhero_widget"},
+      {"stylist_case", "t4", "pendulum", "mg_guitarhero_widget", true},
       {"stylist_case", "t4", "tiles", "mg_15puzzle_widget"},
       {"stylist_case", "t5_gift", "sewing_box", "package_widget"},
       {"stylist_case", "t5_gift", "teatable", "mg_thimble_widget"},
@@ -459,7 +461,7 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     };
     // The win waits for what the game still shows as it begins (the tiles' scramble, the
     // ball shown under its cup); then "Skipped" over the board, the door at once on its ticked
-    // half and shut.
+    // half and shut, or open still where the close-up holds a wanted thing.
     Ref<IWidget> win = game->FindWidget("win");
     ASSERT_TRUE(win);
     for (int waited = 0; waited < 100 && !win->IsVisible(); ++waited) frame();
@@ -468,7 +470,7 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     EXPECT_EQ(said, TranslateText("%mg_skipped%"));
     EXPECT_NE(said, TranslateText("%mg_solved%"));
     EXPECT_EQ(doorPicture->GetProperty("resourceleft").ToInt(), 48);
-    EXPECT_FALSE(door->IsMouseStop());
+    EXPECT_EQ(door->IsMouseStop(), c.holdsAWantedThing);
     // The message stays for its time, then the close-up hides, which closes it.
     int frames = 0;
     for (; frames < 300 && approach->IsVisible(); ++frames) frame();

@@ -562,7 +562,8 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
 
   // Each part where the generator hid it, pressed where it shows past what stands before
   // it (a press there on the thing before it finds nothing); its flight into the tray
-  // counts it.
+  // counts it. A part that waits in the clock case is taken there, the case opened from the
+  // pendulum's bob and closed again.
   Ref<IUGDScene> scene = progress->GetScenes()->GetItem(Variant("clocktower"));
   ASSERT_TRUE(scene);
   // Every part still to find is one the hint may point at, the last one too, though the
@@ -574,20 +575,36 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
     SplitWidgetPath(entry, object, location);
     const std::string name = std::string(object) + "_" + std::string(location);
     Ref<IWidget> part = Widget("objects_group/" + name);
+    Ref<IWidget> objects = Widget("objects_group");
+    const bool inCase = !part;
+    if (inCase) {
+      run.Click({512, 482});
+      run.Wait(1200);
+      objects = screen->GetOpenApproach();
+      ASSERT_TRUE(objects) << name;
+      part = Widget("approaches_group/" + objects->GetName() + "/" + name);
+    }
     ASSERT_TRUE(part) << name;
     if (clicked == 11)
       EXPECT_EQ(screen->GetLevelManager()->ChooseWantedHintObject(), part);
     else
       EXPECT_TRUE(screen->GetLevelManager()->ChooseWantedHintObject()) << clicked;
-    Ref<IWidget> objects = Widget("objects_group");
+    // A part in the case stands where the case's close-up stands on the screen.
     const TRect box = part->GetRect();
+    const TPoint at =
+        inCase ? TPoint{objects->GetRect().Left, objects->GetRect().Top} : TPoint{0, 0};
     std::optional<TPoint> shown;
-    for (int32_t y = box.Top; y < box.Bottom && !shown; y += 2)
-      for (int32_t x = box.Left; x < box.Right && !shown; x += 2)
+    for (int32_t y = box.Top + at.Y; y < box.Bottom + at.Y && !shown; y += 2)
+      for (int32_t x = box.Left + at.X; x < box.Right + at.X && !shown; x += 2)
         if (objects->WidgetAtPos({x, y}) == part) shown = TPoint{x, y};
     ASSERT_TRUE(shown) << name << " shows nowhere";
     run.Click(*shown);
     run.Wait(400);
+    if (inCase) {
+      run.Click({40, 600});
+      EXPECT_FALSE(screen->GetOpenApproach());
+      run.Wait(500);
+    }
     ++clicked;
   }
   EXPECT_EQ(clicked, 12);
