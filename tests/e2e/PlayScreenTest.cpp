@@ -562,18 +562,23 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
 
   // Each part where the generator hid it, pressed where it shows past what stands before
   // it (a press there on the thing before it finds nothing); its flight into the tray
-  // counts it. A part that waits in the clock case is taken there, the case opened from the
-  // pendulum's bob and closed again.
+  // counts it. A part that waits in the clock case is taken there, last, the case opened
+  // from the pendulum's bob: the level's ending closes the case and shows over the tower.
   Ref<IUGDScene> scene = progress->GetScenes()->GetItem(Variant("clocktower"));
   ASSERT_TRUE(scene);
-  // Every part still to find is one the hint may point at, the last one too, though the
-  // panel shows none of them before it is found.
-  int clicked = 0;
+  std::vector<std::string> names;
   for (const std::string& entry :
        SplitString(scene->GetParamValueDef("hp_names", Variant("")).ToString(), ';')) {
     std::string_view object, location;
     SplitWidgetPath(entry, object, location);
-    const std::string name = std::string(object) + "_" + std::string(location);
+    names.push_back(std::string(object) + "_" + std::string(location));
+  }
+  std::stable_partition(names.begin(), names.end(),
+                        [&](const std::string& name) { return Widget("objects_group/" + name); });
+  // Every part still to find is one the hint may point at, the last one too, though the
+  // panel shows none of them before it is found.
+  int clicked = 0;
+  for (const std::string& name : names) {
     Ref<IWidget> part = Widget("objects_group/" + name);
     Ref<IWidget> objects = Widget("objects_group");
     const bool inCase = !part;
@@ -600,15 +605,14 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
     ASSERT_TRUE(shown) << name << " shows nowhere";
     run.Click(*shown);
     run.Wait(400);
-    if (inCase) {
-      run.Click({40, 600});
-      EXPECT_FALSE(screen->GetOpenApproach());
-      run.Wait(500);
-    }
     ++clicked;
   }
   EXPECT_EQ(clicked, 12);
   ASSERT_TRUE(run.WaitFor([&] { return screen->GetLevelManager()->RemainingCount() == 0; }, 5000));
+  run.Wait(100);
+  ASSERT_EQ(run.TopScreen(), "GS_Game");
+  EXPECT_FALSE(screen->GetOpenApproach())
+      << "the ending shows over the close-up of the last part found";
   EXPECT_EQ(Widget("ui_group/ui_objects_count_text")->GetProperty("text").ToString(), "0");
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 15000));
   EXPECT_TRUE(task->IsCompleted());
