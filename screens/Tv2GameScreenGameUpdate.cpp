@@ -74,6 +74,9 @@ void TTavelor2GameScreenGame::Update(int32_t dt) {
     }
     if (levelManager_ && levelManager_->AllObjectsFound() && !f_.level.over &&
         !(f_.level.completionScenario && !f_.level.completionScenario->IsDead())) {
+      // The level's ending shows over the scene, not over the close-up where the last
+      // thing was found.
+      while (openApproach_) f_.approaches.Close();
       f_.level.completionPending = true;
       f_.level.completionScenario =
           levelManager_->RunSceneAction("complete_scene", NewParamCollection());

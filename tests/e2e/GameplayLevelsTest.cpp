@@ -364,7 +364,7 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
       {"c1_lantern", "t2", "awning", "mg_FindWords_widget"},
       {"stylist_case", "t4", "gearbox", "mg_gear_widget"},
       {"stylist_case", "t4", "dial", "mg_ring_widget"},
-      {"stylist_case", "t4", "pendulum", "mg_guitarhero_widget"},
+      {"stylist_case", "t4", "pendulum", "mg_guitarhero_widget", true},
       {"stylist_case", "t4", "tiles", "mg_15puzzle_widget"},
       {"stylist_case", "t5_gift", "sewing_box", "package_widget"},
       {"stylist_case", "t5_gift", "teatable", "mg_thimble_widget"},
@@ -460,7 +460,7 @@ TEST_F(GameplayLevels, ApproachesHoldTheirMiniGames) {
     };
     // The win waits for what the game still shows as it begins (the tiles' scramble, the
     // ball shown under its cup); then "Skipped" over the board, the door at once on its ticked
-    // half and shut.
+    // half and shut, or open still where the close-up holds a wanted thing.
     Ref<IWidget> win = game->FindWidget("win");
     ASSERT_TRUE(win);
     for (int waited = 0; waited < 100 && !win->IsVisible(); ++waited) frame();

@@ -588,28 +588,45 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
 
   // Each part where the generator hid it, pressed where it shows past what stands before
   // it (a press there on the thing before it finds nothing); its flight into the tray
-  // counts it.
+  // counts it. A part that waits in the clock case is taken there, last, the case opened
+  // from the pendulum's bob: the level's ending closes the case and shows over the tower.
   Ref<IUGDScene> scene = progress->GetScenes()->GetItem(Variant("clocktower"));
   ASSERT_TRUE(scene);
-  // Every part still to find is one the hint may point at, the last one too, though the
-  // panel shows none of them before it is found.
-  int clicked = 0;
+  std::vector<std::string> names;
   for (const std::string& entry :
        SplitString(scene->GetParamValueDef("hp_names", Variant("")).ToString(), ';')) {
     std::string_view object, location;
     SplitWidgetPath(entry, object, location);
-    const std::string name = std::string(object) + "_" + std::string(location);
+    names.push_back(std::string(object) + "_" + std::string(location));
+  }
+  std::stable_partition(names.begin(), names.end(),
+                        [&](const std::string& name) { return Widget("objects_group/" + name); });
+  // Every part still to find is one the hint may point at, the last one too, though the
+  // panel shows none of them before it is found.
+  int clicked = 0;
+  for (const std::string& name : names) {
     Ref<IWidget> part = Widget("objects_group/" + name);
+    Ref<IWidget> objects = Widget("objects_group");
+    const bool inCase = !part;
+    if (inCase) {
+      run.Click({512, 482});
+      run.Wait(1200);
+      objects = screen->GetOpenApproach();
+      ASSERT_TRUE(objects) << name;
+      part = Widget("approaches_group/" + objects->GetName() + "/" + name);
+    }
     ASSERT_TRUE(part) << name;
     if (clicked == 11)
       EXPECT_EQ(screen->GetLevelManager()->ChooseWantedHintObject(), part);
     else
       EXPECT_TRUE(screen->GetLevelManager()->ChooseWantedHintObject()) << clicked;
-    Ref<IWidget> objects = Widget("objects_group");
+    // A part in the case stands where the case's close-up stands on the screen.
     const TRect box = part->GetRect();
+    const TPoint at =
+        inCase ? TPoint{objects->GetRect().Left, objects->GetRect().Top} : TPoint{0, 0};
     std::optional<TPoint> shown;
-    for (int32_t y = box.Top; y < box.Bottom && !shown; y += 2)
-      for (int32_t x = box.Left; x < box.Right && !shown; x += 2)
+    for (int32_t y = box.Top + at.Y; y < box.Bottom + at.Y && !shown; y += 2)
+      for (int32_t x = box.Left + at.X; x < box.Right + at.X && !shown; x += 2)
         if (objects->WidgetAtPos({x, y}) == part) shown = TPoint{x, y};
     ASSERT_TRUE(shown) << name << " shows nowhere";
     run.Click(*shown);
@@ -618,6 +635,10 @@ TEST_F(PlayScreen, ClockTowerEndsWhenItsTwelvePartsAreInTheTray) {
   }
   EXPECT_EQ(clicked, 12);
   ASSERT_TRUE(run.WaitFor([&] { return screen->GetLevelManager()->RemainingCount() == 0; }, 5000));
+  run.Wait(100);
+  ASSERT_EQ(run.TopScreen(), "GS_Game");
+  EXPECT_FALSE(screen->GetOpenApproach())
+      << "the ending shows over the close-up of the last part found";
   EXPECT_EQ(Widget("ui_group/ui_objects_count_text")->GetProperty("text").ToString(), "0");
   ASSERT_TRUE(run.WaitFor([&] { return run.TopScreen() == "GS_LevelStat"; }, 15000));
   EXPECT_TRUE(task->IsCompleted());

@@ -607,15 +607,16 @@ add_e2e_check(e2e_playthrough_gift_places e2e_playthrough_2
 add_e2e_check(e2e_playthrough_lamp_hook e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-cellar-doors.png same ${e2e_images}/cellar.png 190 98 212 140)
 
-# The clock tower's twelve parts among the tower's clutter, eight partly behind a can, a
-# chain, a bottle, a jar, the rope or the bucket, none standing out; the parlour's places
+# The clock tower's parts among the tower's clutter (the clock weight waits in the clock
+# case), seven partly behind a can, a chain, a bottle, a jar, the rope or the bucket, none
+# standing out; the parlour's places
 # where the gifts go, four of them partly behind a cup, a book, a basket, the hearth brush; the parlour's places where the gifts go (each in the
 # clear, the vase's second beside a bowl of fruit) and the five things the cellar hides,
 # each partly behind the crate, a sack, the jars or the jug, outlined.
 add_e2e_check(e2e_playthrough_clock_hidden e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-clock-doors.png
           scene ${e2e_images} ${scenes}/clocktower.xml 2
-                gear_big,gear_small,hand_hour,hand_minute,clock_weight,mainspring,numeral_plate,pinion 140 100
+                gear_big,gear_small,hand_hour,hand_minute,mainspring,numeral_plate,pinion 140 100
                 ${pt}/pt-clock-marked.png
   PROPERTIES FIXTURES_SETUP e2e_scene_marks)
 add_e2e_check(e2e_playthrough_parlour_marked e2e_playthrough_2
