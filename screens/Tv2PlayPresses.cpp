@@ -18,6 +18,10 @@ TPoint Minus(const TPoint& p, const Ref<IWidget>& widget) {
           SaturateInt32(int64_t(p.Y) - RoundHalfEven(widget->GetAnchorTop()))};
 }
 
+bool HasActions(const Ref<ISceneObjectActionCollection>& actions) {
+  return actions && actions->Count() > 0;
+}
+
 bool StrictlyInside(const TRect& r, const TPoint& p) {
   return p.X > r.Left && p.X < r.Right && p.Y > r.Top && p.Y < r.Bottom;
 }
@@ -161,6 +165,11 @@ void TPlayPresses::FindAttempt(const Ref<IWidget>& hit, const TPoint& point) {
   Ref<ILevelManager> manager = screen_.GetLevelManager();
   switch (object->GetObjectType()) {
     case otActiveArea: {
+      // A thing with nothing to do only stands before others: a press on it missed them,
+      // and the player is told so as on the bare room.
+      if (!f_.amulet.IsMode() && !HasActions(object->GetActions()) &&
+          !(location && HasActions(location->GetActions())))
+        miss_ = true;
       bool opens = !f_.amulet.IsMode();
       if (!opens && location)
         if (Ref<ISceneObjectActionCollection> actions = location->GetActions())

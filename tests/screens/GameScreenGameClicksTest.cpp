@@ -216,6 +216,26 @@ TEST_F(GameScreenGameClicks, APressBesideACloseUpOnlyClosesIt) {
   EXPECT_EQ(Count(manager->calls, "ActivateAtLocation(door_shelf"), 1);
 }
 
+// What only stands before the things (an active area with nothing to do) takes the press
+// as a miss: counted and answered where it fell, never silently swallowed.
+TEST_F(GameScreenGameClicks, APressOnWhatCoversAThingIsAMiss) {
+  StartWith();
+  AddObject("objects_group", "cup", 0, 100, 100);
+  AddObject("objects_group", "jar_before_cup", 6, 100, 100, 10, 20);
+  manager->findable = {"cup"};
+  engine->playedSounds.clear();
+  Click({105, 110});
+  EXPECT_EQ(Count(manager->calls, "ObjectClicked(cup"), 0);
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
+  EXPECT_EQ(Count(engine->playedSounds, "sound_wrong_click"), 1);
+  Ref<IWidget> mark = W("animation_group/wrong_click");
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->GetProperty("caption").ToString(), "105,110");
+  Click({116, 110});
+  EXPECT_EQ(Count(manager->calls, "ObjectClicked(cup"), 1);
+  EXPECT_EQ(screen->Features().scores.WrongClicks(), 1);
+}
+
 // With a thing in hand a press on nothing is no miss: neither counted nor answered, and
 // the thing stays in hand.
 TEST_F(GameScreenGameClicks, APressOnNothingWithAThingInHandIsNoMiss) {

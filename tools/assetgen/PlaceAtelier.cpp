@@ -132,7 +132,8 @@ void PaintShelf(Canvas& c) {
   Jar(c, 614, 316, 18, 20, Hex(0xb89a5a));
 }
 
-// The shelf over the window; the sugar tin stands on it (600..640 above 164).
+// The shelf over the window; the sugar tin stands on it (600..640 above 164), a jar before
+// its right side so that the jar's shadow falls beside it, not on the part that shows.
 void HighShelf(Canvas& c) {
   Plank(c, 580, 164, 820, 176, kOak);
   Jar(c, 584, 164, 14, 20, Hex(0x8a7a5a));
@@ -462,7 +463,7 @@ Canvas Front() {
   Rag(c, 314, 454);
   Bottle(c, 528, 320, 14, 36, Hex(0x5a3a2a));
   Jar(c, 702, 504, 20, 26, Hex(0x6a5a4a));
-  Jar(c, 600, 168, 18, 26, Hex(0x6a5a3a));
+  Jar(c, 624, 168, 18, 26, Hex(0x6a5a3a));
   LyingBook(c, 780, 816, 420, 10, Hex(0x4a3a2a));
   // The window's curtain, gathered at its left side.
   c.FillShape(Polygon({650, 196, 676, 196, 668, 300, 672, 430, 652, 430}), [](float x, float y) {
