@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -350,6 +352,62 @@ TEST(SampleCustomSettings, AppliedToTheStartedGameWithoutWarnings) {
   EXPECT_EQ(title->GetProperty("text").ToString(), TranslateText("%title_main%"));
   EXPECT_NE(TranslateText("%title_main%"), TranslateText("%main_title%"));
   EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
+}
+
+// The town map's count under the chosen place: every count the language file words, of
+// objects and of dolls, on one line inside its bar, whatever the place.
+TEST(SampleTownMap, EveryWordedCountFitsItsBar) {
+  SampleGameEngine run(SAMPLE_GAME_DIR, SampleGameKey());
+  ASSERT_TRUE(run.Ok()) << run.Failure();
+  ASSERT_TRUE(run.StepUntilLoaded());
+  // Shown, so that its fonts are loaded to measure by.
+  ASSERT_TRUE(run.Game()->ShowScreen("GS_SelectTask", nullptr));
+  run.Wait(500);
+  Ref<IGameScreenSlave> map = run.Game()->GetScreens()->GetScreen(Variant("GS_SelectTask"));
+  ASSERT_TRUE(map);
+  Ref<IWidgetOwner> root = Supports<IWidgetOwner>(map->GetRootWidget());
+  ASSERT_TRUE(root);
+  Ref<IParamCollection> params = NewParamCollection();
+  params->SetValue("name", Variant("t1"));
+  params->SetValue("objects_left_visible", Variant("yes"));
+  Ref<IWidget> label = root->CreateWidgetFromFactory("selected_task_label", params);
+  ASSERT_TRUE(label);
+  Ref<IWidget> labels = map->GetRootWidget()->FindWidget("labels_group");
+  ASSERT_TRUE(labels);
+  labels->GetChildren()->Add(label);  // owned, so that it finds its font
+  Ref<IWidget> count = label->FindWidget("objects_left");
+  Ref<IWidget> bar = label->FindWidget("objects_left_bar");
+  Ref<IWidget> barEnd = label->FindWidget("objects_left_bar_end");
+  ASSERT_TRUE(count && bar && barEnd);
+  const int barLeft = bar->GetAnchorLeft();
+  const int barRight = barEnd->GetAnchorLeft() + barEnd->GetWidth();
+
+  std::ifstream file(std::string(SAMPLE_GAME_DIR) + "/lang/default.lng");
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<std::string> keys;
+  for (const std::string suffix : {"label_objects_left_count\"", "label_dolls_left_count\""})
+    for (size_t at = text.find(suffix); at != std::string::npos; at = text.find(suffix, at + 1)) {
+      const size_t begin = text.rfind('"', at) + 1;
+      keys.push_back(text.substr(begin, at + suffix.size() - 1 - begin));
+    }
+  ASSERT_FALSE(keys.empty());
+  for (const std::string& key : keys) {
+    count->SetProperty("text", Variant("%" + key + "%"));
+    const std::string shown = count->GetProperty("text").ToString();
+    EXPECT_EQ(shown.find('%'), std::string::npos) << key << ": no such text";
+    const int width = count->GetProperty("textwidth").ToInt();
+    const int left = count->GetAnchorLeft() + (count->GetWidth() - width) / 2;
+    EXPECT_GT(width, 0) << shown << ": no font to measure by";
+    EXPECT_LE(width, count->GetWidth()) << shown;
+    EXPECT_GE(left, barLeft) << shown;
+    EXPECT_LE(left + width, barRight) << shown;
+  }
+  // The count's line stands on its bar, below the scroll's paper.
+  Ref<IWidget> frame = label->FindWidget("frame");
+  ASSERT_TRUE(frame);
+  EXPECT_GE(count->GetAnchorTop(), bar->GetAnchorTop());
+  EXPECT_LE(count->GetAnchorTop() + count->GetHeight(), bar->GetAnchorTop() + bar->GetHeight());
+  EXPECT_GE(bar->GetAnchorTop(), frame->GetAnchorTop() + frame->GetHeight() - 2);
 }
 
 // Every text of every widget of a tree, with the widget's path.

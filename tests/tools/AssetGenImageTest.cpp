@@ -137,6 +137,43 @@ TEST(AssetGenImage, MapPlaceStandsWhereItsPictureIsLaidAndShowsItsState) {
   EXPECT_LT(topRow(lit), topRow(plain)) << "the lit place's glow reaches above it";
 }
 
+// A close-up's door in its three frames, as the scenes shift it: found, done, skipped. The
+// done frame is not the found one again, and the skipped frame is the done one under the
+// skip's small round mark.
+TEST(AssetGenImage, DoorFramesShowFoundDoneAndSkipped) {
+  const std::vector<std::vector<std::string>> doors = {
+      {"d.png", "doorthing", "thing=cupboard", "h=64"},
+      {"d.png", "doorthing", "thing=keg", "h=56"},
+      {"d.png", "place", "place=clocktower", "layer=door_tiles"},
+      {"d.png", "place", "place=clocktower", "layer=door_gearbox"},
+      {"d.png", "place", "place=parlour", "layer=door_sewing_box"},
+      {"d.png", "place", "place=cellar", "layer=door_pipes"},
+  };
+  for (const auto& words : doors) {
+    ScratchDir dir;
+    const DecodedImage door = DecodePng(ReadBytes(Generate("image", dir.Path(), words).at(0)));
+    ASSERT_TRUE(door.ok) << words[3];
+    ASSERT_EQ(door.width, 3 * 48) << words[3];
+    // Pixels of frame B that differ from the same pixel of frame A.
+    auto differing = [&](int a, int b) {
+      int count = 0;
+      for (int y = 0; y < door.height; ++y)
+        for (int x = 0; x < 48; ++x) {
+          const uint8_t* p = &door.rgba[(static_cast<size_t>(y) * door.width + a * 48 + x) * 4];
+          const uint8_t* q = &door.rgba[(static_cast<size_t>(y) * door.width + b * 48 + x) * 4];
+          int most = 0;
+          for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(p[k] - q[k]));
+          if (most > 24) ++count;
+        }
+      return count;
+    };
+    const int markArea = 18 * 18;  // the skip's mark, a circle 15 pixels across
+    // The smallest change a door shows done (the keg's tap running) is some two hundred.
+    EXPECT_GT(differing(0, 1), 100) << words[3] << ": the done frame is the found one";
+    EXPECT_LE(differing(1, 2), markArea) << words[3] << ": the skipped frame is not the done one";
+  }
+}
+
 // The garden's two halves share their hedge and nothing below it: the right is neither the
 // left again nor its mirror, so a player looking for what both hold finds only the twins.
 TEST(AssetGenImage, GardenHalvesAreTwoGardensBelowOneHedge) {

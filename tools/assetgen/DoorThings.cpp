@@ -176,8 +176,11 @@ void SignBoard(Canvas& c, float x, float h, bool done, Rgba wood) {
 Canvas WithSkippedFrame(const Canvas& twoFrames) {
   const int h = twoFrames.Height(), frame = static_cast<int>(kFrame);
   Canvas c(frame * 3, h);
+  // The first two frames as they are, and the done one again as the third: drawing the
+  // whole pair a second time one frame on would lay the found frame over the done one.
   c.Draw(twoFrames, 0, 0);
-  c.Draw(twoFrames, frame, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = frame; x < frame * 2; ++x) c.Blend(x + frame, y, twoFrames.Pixel(x, y), 1);
   // The done frame's tick is its one bright green: the skip's mark covers it there.
   float x0 = 1e9f, y0 = 1e9f, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y) {

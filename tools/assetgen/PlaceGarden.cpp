@@ -128,13 +128,18 @@ void Wheelbarrow(Canvas& c, float cx, float base, bool facingLeft) {
 }
 
 void Tools(Canvas& c, float x, float base) {
-  // A rake and a spade leant on the hedge.
+  // A rake and a twig broom leant on the hedge. Not a spade: the other half has one standing
+  // in its lawn, and a thing in both halves that is not a twin reads as one.
   c.FillShape(Capsule(x, base, x + 14, base - 96, 1.8f), Solid(Hex(0x8a5a30)));
   c.FillShape(Rect(x + 6, base - 104, x + 26, base - 100), Solid(Hex(0x4a4a4a)));
   for (float t = x + 7; t < x + 26; t += 4) c.FillShape(Rect(t, base - 100, t + 1.4f, base - 94), Solid(Hex(0x4a4a4a)));
-  c.FillShape(Capsule(x + 28, base, x + 20, base - 84, 1.8f), Solid(Hex(0x7a4a26)));
-  item::Lit(c, Polygon({x + 22, base + 2, x + 36, base + 2, x + 34, base - 22, x + 22, base - 22}), Hex(0x9aa0a8), 2);
-  c.FillShape(Rect(x + 16, base - 90, x + 26, base - 86), Solid(Hex(0x3a2a1a)));
+  c.FillShape(Capsule(x + 20, base - 90, x + 28, base - 26, 1.8f), Solid(Hex(0x7a4a26)));
+  for (int i = 0; i < 9; ++i) {
+    const float spread = static_cast<float>(i - 4);
+    c.FillShape(Capsule(x + 28 + spread * 0.6f, base - 30, x + 29 + spread * 3.2f, base + 1, 0.9f),
+                Solid(Shade(Hex(0x8a6a3a), i % 2 ? 0.8f : 1.1f)));
+  }
+  c.FillShape(Rect(x + 24, base - 26, x + 33, base - 22), Solid(Hex(0x4a3a24)));  // the binding
 }
 
 void Butterfly(Canvas& c, float cx, float cy, Rgba wing) {

@@ -659,3 +659,8 @@ foreach(place clock parlour cellar)
   add_e2e_script_run(e2e_${place}_by_hand e2e_${place}_by_hand Story/${place}_by_hand.script
     ${e2e_dir}/${place}_by_hand 120 GAME_RANDOM_SEED=3)
 endforeach()
+# The cellar's old stub candle in the niche is not the new one sought: a press on it is a
+# miss, answered by the red cross where it went.
+add_e2e_check(e2e_cellar_by_hand_niche_miss e2e_cellar_by_hand
+  COMMAND e2e_check ${e2e_dir}/cellar_by_hand/cellar-niche-miss.png
+          changed ${e2e_dir}/cellar_by_hand/cellar-niche.png 370 170 430 240 600)
