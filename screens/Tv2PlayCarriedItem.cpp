@@ -1,5 +1,7 @@
 #include "screens/Tv2PlayCarriedItem.h"
 
+#include <cstdlib>
+
 #include "foundation/Params.h"
 
 namespace {
@@ -8,6 +10,10 @@ namespace {
 int Sign(double value) {
   return value < 0 ? -1 : 1;
 }
+
+// How far the mouse carries a thing on before its refusal mark goes, or before it shows again
+// off the place it was just put in.
+constexpr int32_t kCarriedOnReach = 12;
 
 }  // namespace
 
@@ -42,6 +48,8 @@ bool TPlayCarriedItem::Create(const Ref<ISceneObjectDef>& object, const TPoint& 
       item->SetProperty("fly_obj", Variant(1));
   lastPoint_ = point;
   carrying_ = true;
+  refused_ = false;
+  hidden_ = false;
   return true;
 }
 
@@ -61,6 +69,32 @@ void TPlayCarriedItem::Drop() {
   object_ = nullptr;
   cursor_.Select("default");
   carrying_ = false;
+  refused_ = false;
+  hidden_ = false;
+}
+
+void TPlayCarriedItem::ShowRefused(bool on) {
+  refused_ = on;
+  if (!copy_) return;
+  if (Ref<IWidget> mark = copy_->FindWidget("inner/refused")) mark->SetVisible(on);
+}
+
+void TPlayCarriedItem::MarkRefused() {
+  if (!carrying_ || !copy_) return;
+  stillAt_ = lastPoint_;
+  ShowRefused(true);
+}
+
+void TPlayCarriedItem::HideUntilCarriedOn() {
+  if (!carrying_ || !copy_) return;
+  stillAt_ = lastPoint_;
+  hidden_ = true;
+  copy_->SetVisible(false);
+}
+
+bool TPlayCarriedItem::CarriedOn(const TPoint& mouse) const {
+  return std::abs(mouse.X - stillAt_.X) > kCarriedOnReach ||
+         std::abs(mouse.Y - stillAt_.Y) > kCarriedOnReach;
 }
 
 void TPlayCarriedItem::PutBack() {
@@ -93,6 +127,11 @@ bool TPlayCarriedItem::Follow(const TPoint& mouse) {
   copy_->SetAnchorLeft(copy_->GetAnchorLeft() + (mouse.X - lastPoint_.X));
   copy_->SetAnchorTop(copy_->GetAnchorTop() + (mouse.Y - lastPoint_.Y));
   lastPoint_ = mouse;
+  if ((refused_ || hidden_) && CarriedOn(mouse)) {
+    if (refused_) ShowRefused(false);
+    if (hidden_) copy_->SetVisible(true);
+    hidden_ = false;
+  }
   return true;
 }
 

@@ -23,6 +23,13 @@ class TPlayCarriedItem {
   void PutBack();
   // The item given back to the panel, laid out anew.
   void ReturnToPanel();
+  // The copy shows it found no place where it was let go ("inner/refused"), until the
+  // mouse carries it on or it is taken anew.
+  void MarkRefused();
+  // Just put in one of its places with another still waiting, the thing stays in hand right
+  // over the one put down: the copy keeps out of sight until the mouse carries it on, so
+  // that the placed one shows as placed, without the copy's count over it.
+  void HideUntilCarriedOn();
   // The copy follows the mouse; false when nothing is carried.
   bool Follow(const TPoint& mouse);
   // The scene object of ObjectWidget carried, taken from Source: the item carried so far
@@ -42,4 +49,9 @@ class TPlayCarriedItem {
   bool carrying_ = false;
   Ref<IWidget> source_;
   TPoint lastPoint_{};
+  bool refused_ = false;
+  bool hidden_ = false;
+  TPoint stillAt_{};  // where the mark or the hiding began
+  void ShowRefused(bool on);
+  bool CarriedOn(const TPoint& mouse) const;
 };

@@ -74,6 +74,7 @@ Ref<IWidget> TPlayPresses::HitWithRetries(const Ref<IWidget>& container, const T
 bool TPlayPresses::Press(const TPoint& point, uint32_t, int button) {
   miss_ = false;
   fromPanel_ = false;
+  carriedAtPress_ = f_.carried.IsCarrying();
   pressPoint_ = point;
   bool result = false;
   if (AnimationUnderMouse() || screen_.IsBlackScreen()) return false;
@@ -236,6 +237,7 @@ bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
       manager->AfterActivation(target, object, location);
       if (object->GetLocationsAllEnabled()) {
         if (!screen_.FindVisibleObjectWidget(object, gkObjects, nullptr)) f_.carried.Drop();
+        else f_.carried.HideUntilCarriedOn();
       } else {
         f_.carried.Drop();
       }
@@ -243,9 +245,14 @@ bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
         Found(point);
         result = true;
       }
-    } else if (!fromPanel_ && miss_) {
-      Missed(point);
-      result = true;
+    } else {
+      // Let go where it has no place, the thing stays in hand: it shows so at once, or it
+      // would pass for placed. Not on the press that only now took it up in the scene.
+      if (carriedAtPress_ || fromPanel_) f_.carried.MarkRefused();
+      if (!fromPanel_ && miss_) {
+        Missed(point);
+        result = true;
+      }
     }
   } else if (!fromPanel_ && miss_) {
     Missed(point);

@@ -37,6 +37,7 @@ class TPlayPresses {
   // The press under way missed, or took an item from the panel.
   bool miss_ = false;
   bool fromPanel_ = false;
+  bool carriedAtPress_ = false;  // the press found something in hand already
   // Where the press under way was made: a miss let go over the interface is answered there.
   TPoint pressPoint_{};
 };

@@ -1000,8 +1000,8 @@ TEST_F(Misses, AWrongPlaceWithAThingInHandIsNoMiss) {
 
 // The parlour placed by hand, thing after thing from the panel's first slot: what is carried
 // shows a count only while the thing has places left (the vase's two, then one; the
-// portrait's none); once the panel is empty, the goal line names the thing still wanted
-// and where it lies, and the hint points there.
+// portrait's none), and not over the vase just put down; once the panel is empty, the goal
+// line names the thing still wanted and where it lies, and the hint points there.
 TEST_F(PlayScreen, ParlourTellsWhatIsLeftOnceThePanelIsEmpty) {
   ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", "", "600000"));
   run.Wait(3000);
@@ -1037,6 +1037,16 @@ TEST_F(PlayScreen, ParlourTellsWhatIsLeftOnceThePanelIsEmpty) {
     run.Click({int32_t(place->GetAnchorLeft()), int32_t(place->GetAnchorTop())});
     run.Wait(1500);
     ++placed;
+    if (name == "vase" && place->GetName() == "vase_l1") {
+      // Still in hand, it keeps out of sight over the one just put down (no count over the
+      // placed vase) until the mouse carries it on.
+      ASSERT_TRUE(screen->GetCarriedItem());
+      EXPECT_FALSE(screen->GetCarriedItem()->IsVisible()) << "over the placed vase";
+      run.Move({int32_t(place->GetAnchorLeft()) + 5, int32_t(place->GetAnchorTop())});
+      EXPECT_FALSE(screen->GetCarriedItem()->IsVisible()) << "a few pixels on";
+      run.Move({500, 420});
+      EXPECT_TRUE(screen->GetCarriedItem()->IsVisible()) << "carried on";
+    }
   }
   EXPECT_EQ(placed, 10) << "nine things, the vase twice";
   EXPECT_FALSE(screen->Features().carried.IsCarrying());
@@ -1054,6 +1064,51 @@ TEST_F(PlayScreen, ParlourTellsWhatIsLeftOnceThePanelIsEmpty) {
   run.Click({420, 520});
   run.Wait(1500);
   EXPECT_EQ(goal(), TranslateText("%goal_dolls%"));
+}
+
+// A thing let go in the parlour where it has no place stays in hand, and shows so at once in
+// red; carried on, it loses the mark, and put in its place it goes; the thimble taken up from
+// the drawer is not marked by the press that took it.
+TEST_F(PlayScreen, AThingLetGoWhereItHasNoPlaceShowsRedAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartTask("stylist_case", "t5_gift", "", "600000"));
+  run.Wait(3000);
+  auto marked = [&] {
+    Ref<IWidget> carried = screen->GetCarriedItem();
+    Ref<IWidget> mark = carried ? carried->FindWidget("inner/refused") : nullptr;
+    return mark && mark->IsVisible();
+  };
+  run.Click({192, 720});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  EXPECT_FALSE(marked()) << "taken from the panel";
+  const std::string name = screen->GetCurrentObject()->GetName();
+  Ref<IWidget> place = Widget("objects_group/" + name + "_l1");
+  ASSERT_TRUE(place);
+  struct Step {
+    const char* what;
+    TPoint move;
+    bool click;
+    bool carrying, marked;
+  };
+  const TPoint wrong{500, 420};
+  const Step steps[] = {
+      {"let go where it has no place", wrong, true, true, true},
+      {"a few pixels on", {wrong.X + 6, wrong.Y - 5}, false, true, true},
+      {"carried on", {wrong.X + 40, wrong.Y}, false, true, false},
+      {"let go there again", {wrong.X + 40, wrong.Y}, true, true, true},
+      {"put in its place", {int32_t(place->GetAnchorLeft()), int32_t(place->GetAnchorTop())}, true,
+       false, false},
+  };
+  for (const Step& step : steps) {
+    if (step.click) run.Click(step.move);
+    else run.Move(step.move);
+    EXPECT_EQ(screen->Features().carried.IsCarrying(), step.carrying) << step.what;
+    EXPECT_EQ(marked(), step.marked) << step.what;
+  }
+  run.Wait(1500);
+  run.Click({150, 520});
+  ASSERT_TRUE(screen->Features().carried.IsCarrying());
+  EXPECT_EQ(screen->GetCurrentObject()->GetName(), "thimble");
+  EXPECT_FALSE(marked()) << "the press that took it from the drawer";
 }
 
 // The cellar by hand: the key found by the crate goes into the door's lock, and the goal

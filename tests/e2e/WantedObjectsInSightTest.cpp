@@ -69,6 +69,9 @@ struct Drawn {
   }
 };
 
+// How much lighter or darker, in 255ths, a place's mark shows than the room just round it.
+constexpr double kMarkContrast = 8;
+
 bool Wanted(uint8_t type) {
   return type == otHiddenObject || type == otIdentical || type == otHiddenPart;
 }
@@ -141,6 +144,30 @@ class WantedObjectsInSight : public SampleGameFixture {
     return &pictures_.emplace(path, std::move(image)).first->second;
   }
 
+  // The object's picture as its widget at the location draws it.
+  static void Place(Drawn& d, const Ref<ISceneObjectDef>& object,
+                    const Ref<ISceneObjectLocation>& location, const platform::PngImage* image) {
+    const uint8_t type = object->GetObjectType();
+    d.type = type;
+    d.z = location->GetZ();
+    d.order = ListOrder(type);
+    d.seen = type != otVoodooDoll && location->GetTransparentLevel() > 5;
+    d.takesPresses = type != otInactiveProp;
+    d.approach = location->GetApproachName();
+    d.image = image;
+    d.sourceLeft = object->GetResourceLeft();
+    d.sourceTop = object->GetResourceTop();
+    d.width = object->GetWidth();
+    d.height = object->GetHeight();
+    d.centerX = object->GetCenterX();
+    d.centerY = object->GetCenterY();
+    d.anchorX = location->GetAnchorLeft();
+    d.anchorY = location->GetAnchorTop();
+    d.zoomX = location->GetZoomX();
+    d.zoomY = location->GetZoomY();
+    d.angle = location->GetAngle();
+  }
+
   // Everything the scene draws at the start of its level, at every place of every object.
   std::vector<Drawn> Scene(const Ref<ISceneDef>& scene, std::vector<std::string>& problems) {
     std::vector<Drawn> drawn;
@@ -162,26 +189,9 @@ class WantedObjectsInSight : public SampleGameFixture {
             problems.push_back(d.name + ": its picture cannot be read");
           continue;
         }
-        d.type = type;
+        Place(d, object, location, image);
         d.sought = Wanted(type) || (type == otActiveArea && (Carries(object->GetActions()) ||
                                                              Carries(location->GetActions())));
-        d.z = location->GetZ();
-        d.order = ListOrder(type);
-        d.seen = type != otVoodooDoll && location->GetTransparentLevel() > 5;
-        d.takesPresses = type != otInactiveProp;
-        d.approach = location->GetApproachName();
-        d.image = image;
-        d.sourceLeft = object->GetResourceLeft();
-        d.sourceTop = object->GetResourceTop();
-        d.width = object->GetWidth();
-        d.height = object->GetHeight();
-        d.centerX = object->GetCenterX();
-        d.centerY = object->GetCenterY();
-        d.anchorX = location->GetAnchorLeft();
-        d.anchorY = location->GetAnchorTop();
-        d.zoomX = location->GetZoomX();
-        d.zoomY = location->GetZoomY();
-        d.angle = location->GetAngle();
         drawn.push_back(d);
       }
     }
@@ -267,6 +277,78 @@ TEST_F(WantedObjectsInSight, TheCellarsThingsLiePartlyCovered) {
   EXPECT_EQ(sought, (std::vector<std::string>{"key_spot/l1", "lamp_spot/l1", "oil_spot/l1",
                                               "wick_spot/l1", "candle_spot/l1"}));
   EXPECT_TRUE(problems.empty());
+}
+
+// The parlour's places, where the gifts are carried to, before a gift is put there: the
+// room's picture shows each as a faint mark of the gift, a step lighter or darker across its
+// outline than the room's own grain beside it, and what the scene draws over a place leaves
+// three quarters of it in sight.
+TEST_F(WantedObjectsInSight, EveryPlaceInTheParlourShowsItsMark) {
+  Ref<ISceneDefRefCollection> scenes = LoadSceneDefRefs(ScenesFileName);
+  ASSERT_TRUE(scenes);
+  Ref<ISceneDefRef> ref = scenes->GetItem(Variant(std::string("parlour")));
+  ASSERT_TRUE(ref);
+  Ref<ISceneDef> scene = ref->LoadSceneDef();
+  std::vector<std::string> problems;
+  const std::vector<Drawn> drawn = Scene(scene, problems);
+  const platform::PngImage* room = Picture(scene, "img_SceneBackground");
+  ASSERT_TRUE(room);
+  auto light = [&](int x, int y) {
+    const uint32_t p = room->At(std::clamp(x, 0, room->width - 1), std::clamp(y, 0, room->height - 1));
+    return 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255);
+  };
+  Ref<ISceneObjectDefCollection> objects = scene->GetObjectDefs();
+  for (int i = 0; i < objects->Count(); ++i) {
+    Ref<ISceneObjectDef> object = objects->GetItem(Variant(i));
+    if (object->GetObjectType() != otDisposable) continue;
+    Ref<ISceneObjectLocationCollection> locations = object->GetLocations();
+    for (int k = 0; locations && k < locations->Count(); ++k) {
+      Ref<ISceneObjectLocation> location = locations->GetItem(Variant(k));
+      if (!location->GetApproachName().empty()) continue;  // a close-up draws its own
+      Drawn place;
+      place.name = object->GetName() + "/" + location->GetName();
+      const platform::PngImage* image = Picture(scene, object->GetResourceName());
+      if (!image) {
+        problems.push_back(place.name + ": its picture cannot be read");
+        continue;
+      }
+      Place(place, object, location, image);
+      const Share share = Measure(place, drawn);
+      if (share.outline <= 0 || share.inSight < 0.75 * share.outline)
+        problems.push_back(place.name + ": " +
+                           std::to_string(static_cast<int>(100 * share.inSight /
+                                                           std::max(share.outline, 1.0))) +
+                           "% of it in sight");
+      // The mark: the room's step across the outline's edge, less its step just outside the
+      // edge (what its own grain or pattern gives anywhere). The outline is the gift's solid
+      // part, or for a glass gift its faint parts too: the larger step of the two.
+      double contrast = 0;
+      for (const double solidFrom : {0.99, 0.3}) {
+        auto solid = [&](int x, int y) { return place.AlphaAt(x, y) >= solidFrom; };
+        double across = 0, beside = 0;
+        int steps = 0;
+        int l = 0, t = 0, r = 0, b = 0;
+        place.Bounds(l, t, r, b);
+        const int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (int y = t; y <= b; ++y)
+          for (int x = l; x <= r; ++x) {
+            if (!solid(x, y)) continue;
+            for (const auto& side : kSides) {
+              const int ox = x + side[0], oy = y + side[1];
+              if (solid(ox, oy) || solid(ox + side[0], oy + side[1])) continue;
+              across += std::fabs(light(x, y) - light(ox, oy));
+              beside += std::fabs(light(ox, oy) - light(ox + side[0], oy + side[1]));
+              ++steps;
+            }
+          }
+        if (steps) contrast = std::max(contrast, (across - beside) / steps);
+      }
+      if (contrast < kMarkContrast)
+        problems.push_back(place.name + ": its mark differs from the room round it by " +
+                           std::to_string(contrast) + " of 255");
+    }
+  }
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, WantedObjectsInSightOf, ::testing::ValuesIn(kPlaces),

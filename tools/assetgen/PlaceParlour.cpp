@@ -161,8 +161,10 @@ void Pictures(Canvas& c) {
 // a little darker at its edge, only where the gift's picture is solid, so that the gift put
 // there (its picture at the same place, (cx, cy) its middle) hides its place wholly. The mark
 // belongs to the room: the player finds the place by what stands round it, not by a glimmer.
-// A glass gift on pale china is mostly see-through: its place takes the glass's faint parts
-// too, so that its mark is not lost on the china.
+// On dark ground (a curtain, the wainscot) a dark mark would be lost: there it is the paler
+// mark of a thing that kept the light off, as faint. A glass gift on pale china is mostly
+// see-through: its place takes the glass's faint parts too, so that its mark is not lost on
+// the china.
 void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, Rgba colour,
                bool onPale = false) {
   const Canvas art = item::ItemArt(draw, w, h, colour, kLamp);
@@ -178,12 +180,15 @@ void GiftPlace(Canvas& c, item::Drawing draw, float cx, float cy, int w, int h, 
         for (int dy = -r; dy <= r; ++dy)
           for (int dx = -r; dx <= r; ++dx)
             if (!solid(x + dx, y + dy)) edge = std::max(edge, 3 - r);
+      const Rgba ground = c.Pixel(x0 + x, y0 + y);
+      const bool dark = 0.3f * ground.r + 0.59f * ground.g + 0.11f * ground.b < 0.3f;
+      const Rgba mark = dark ? Hex(0xf0e2c8) : Hex(0x1a0e06);
       if (edge == 2)
-        c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), onPale ? 0.3f : 0.16f);
+        c.Blend(x0 + x, y0 + y, mark, onPale ? 0.3f : 0.16f);
       else if (edge == 1)
-        c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), onPale ? 0.18f : 0.1f);
+        c.Blend(x0 + x, y0 + y, mark, onPale ? 0.18f : 0.1f);
       else
-        c.Blend(x0 + x, y0 + y, Hex(0x1a0e06), 0.08f);
+        c.Blend(x0 + x, y0 + y, mark, 0.08f);
     }
 }
 
@@ -501,7 +506,7 @@ void WallThings(Canvas& c) {
 }
 
 // A low sideboard against the wainscot behind the second table, its top set with china: a
-// tureen, plates on a stand, a jug.
+// tureen and a teapot, the lamp glass's place left clear.
 void Sideboard(Canvas& c) {
   const Rgba wood = kMahogany;
   Raised(c, Rect(664, 470, 764, 590), Linear(664, 0, Shade(wood, 1.2f), 764, 0, Shade(wood, 0.6f)), 6);
@@ -512,11 +517,6 @@ void Sideboard(Canvas& c) {
   }
   for (float x : {670.0f, 758.0f}) c.FillShape(Rect(x - 3, 590, x + 3, 602), Solid(Shade(wood, 0.5f)));
   Plank(c, 660, 464, 768, 472, Shade(wood, 1.25f));
-  for (float x : {676.0f, 692.0f}) {  // plates on a stand
-    c.FillShape(Ellipse(x, 448, 10, 14), Radial(x - 3, 443, 14, kChina, Shade(kChina, 0.6f)));
-    c.FillShape(Subtract(Ellipse(x, 448, 7, 10), Ellipse(x, 448, 6, 8.5f)), Solid(Hex(0x8a2432, 0.6f)));
-  }
-  c.FillShape(Rect(670, 460, 698, 464), Solid(Hex(0xa8843e)));
   // The tureen: a lidded bowl on a foot, with handles.
   c.FillShape(Ellipse(728, 462, 16, 3), Solid(Hex(0x000000, 0.3f)), 2);
   c.FillShape(Rect(722, 456, 734, 464), Solid(Shade(kChina, 0.8f)));
@@ -603,15 +603,15 @@ Canvas ParlourFront() {
   c.FillShape(Rect(222, 378, 262, 379.5f), Solid(Hex(0xffe0c0, 0.25f)));
   c.FillShape(Capsule(930, 470, 940, 600, 2), Solid(Hex(0x2a2a2a)));
   c.FillShape(Capsule(942, 476, 948, 600, 2), Solid(Hex(0x3a3a3a)));
-  // Before four of the gifts' places: a cup on its saucer at the sugar tin's, a book laid on
-  // the shelf's edge at the books', a sewing basket at the oil lamp's, the hearth brush of the
-  // fire irons at the kettle's.
-  c.FillShape(Ellipse(268, 340, 14, 3.5f), Solid(Shade(kChina, 0.85f)));
-  Put(c, item::Teacup, 268, 340, 24, 18, Hex(0x7a5a8a), kLamp);
+  // Beside the gifts' places, never over one (nor over the tea tray): a cup on its saucer at
+  // the second table's front edge, a book laid on the shelf's edge under the books', a sewing
+  // basket at the oil lamp's, the hearth brush of the fire irons beside the kettle's.
+  c.FillShape(Ellipse(664, 346, 14, 3.5f), Solid(Shade(kChina, 0.85f)));
+  Put(c, item::Teacup, 664, 346, 24, 18, Hex(0x7a5a8a), kLamp);
   LyingBook(c, 352, 392, 247, 10, Hex(0x4a2a2a));
   Basket(c, 204, 420, 30, 12);
-  c.FillShape(RoundRect(930, 582, 948, 604, 3), Linear(930, 0, Hex(0x6a5a4a), 948, 0, Hex(0x2a2018)));
-  for (float x = 932; x < 947; x += 3) c.FillShape(Capsule(x, 600, x + 0.5f, 608, 0.8f), Solid(Hex(0x4a3a2a)));
+  c.FillShape(RoundRect(948, 582, 966, 604, 3), Linear(948, 0, Hex(0x6a5a4a), 966, 0, Hex(0x2a2018)));
+  for (float x = 950; x < 965; x += 3) c.FillShape(Capsule(x, 600, x + 0.5f, 608, 0.8f), Solid(Hex(0x4a3a2a)));
   return c;
 }
 

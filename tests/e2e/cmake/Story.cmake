@@ -609,10 +609,10 @@ add_e2e_check(e2e_playthrough_lamp_hook e2e_playthrough_2
 
 # The clock tower's parts among the tower's clutter (the clock weight waits in the clock
 # case), seven partly behind a can, a chain, a bottle, a jar, the rope or the bucket, none
-# standing out; the parlour's places
-# where the gifts go, four of them partly behind a cup, a book, a basket, the hearth brush; the parlour's places where the gifts go (each in the
-# clear, the vase's second beside a bowl of fruit) and the five things the cellar hides,
-# each partly behind the crate, a sack, the jars or the jug, outlined.
+# standing out; the parlour's places where the gifts go, two of them partly behind a book
+# and a basket, the rest in the clear (the vase's second beside a bowl of fruit); and the
+# five things the cellar hides, each partly behind the crate, a sack, the jars or the jug,
+# outlined.
 add_e2e_check(e2e_playthrough_clock_hidden e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-clock-doors.png
           scene ${e2e_images} ${scenes}/clocktower.xml 2
@@ -621,7 +621,7 @@ add_e2e_check(e2e_playthrough_clock_hidden e2e_playthrough_2
   PROPERTIES FIXTURES_SETUP e2e_scene_marks)
 add_e2e_check(e2e_playthrough_parlour_marked e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-parlour-doors.png
-          scene ${e2e_images} ${scenes}/parlour.xml 4,6 sugar_tin,book_stack,oil_lamp,kettle - -
+          scene ${e2e_images} ${scenes}/parlour.xml 4,6 book_stack,oil_lamp - -
                 ${pt}/pt-parlour-marked.png
   PROPERTIES FIXTURES_SETUP e2e_scene_marks)
 # The parlour's gifts put back: the vase on both tables (on the second, beside a bowl of
@@ -629,7 +629,7 @@ add_e2e_check(e2e_playthrough_parlour_marked e2e_playthrough_2
 add_e2e_check(e2e_playthrough_parlour_placed e2e_playthrough_2
   COMMAND e2e_check ${pt}/pt-parlour-placed.png
           sprite ${e2e_images}/obj_vase.png 268 268 0 sprite ${e2e_images}/obj_vase.png 668 268 0
-          scene ${e2e_images} ${scenes}/parlour.xml 4 sugar_tin,book_stack,oil_lamp,kettle - - -
+          scene ${e2e_images} ${scenes}/parlour.xml 4 book_stack,oil_lamp - - -
           sprite ${e2e_images}/obj_portrait.png 480 118 0
           sprite ${e2e_images}/obj_candlestick.png 818 388 0
   PROPERTIES FIXTURES_SETUP e2e_scene_marks)
