@@ -237,7 +237,8 @@ bool TPlayPresses::Release(const TPoint& point, uint32_t, int) {
       manager->AfterActivation(target, object, location);
       if (object->GetLocationsAllEnabled()) {
         if (!screen_.FindVisibleObjectWidget(object, gkObjects, nullptr)) f_.carried.Drop();
-        else f_.carried.HideUntilCarriedOn();
+        else
+          f_.carried.HideUntilCarriedOn();
       } else {
         f_.carried.Drop();
       }

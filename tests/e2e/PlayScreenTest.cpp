@@ -1095,12 +1095,17 @@ TEST_F(PlayScreen, AThingLetGoWhereItHasNoPlaceShowsRedAtOnce) {
       {"a few pixels on", {wrong.X + 6, wrong.Y - 5}, false, true, true},
       {"carried on", {wrong.X + 40, wrong.Y}, false, true, false},
       {"let go there again", {wrong.X + 40, wrong.Y}, true, true, true},
-      {"put in its place", {int32_t(place->GetAnchorLeft()), int32_t(place->GetAnchorTop())}, true,
-       false, false},
+      {"put in its place",
+       {int32_t(place->GetAnchorLeft()), int32_t(place->GetAnchorTop())},
+       true,
+       false,
+       false},
   };
   for (const Step& step : steps) {
-    if (step.click) run.Click(step.move);
-    else run.Move(step.move);
+    if (step.click)
+      run.Click(step.move);
+    else
+      run.Move(step.move);
     EXPECT_EQ(screen->Features().carried.IsCarrying(), step.carrying) << step.what;
     EXPECT_EQ(marked(), step.marked) << step.what;
   }

@@ -294,7 +294,8 @@ TEST_F(WantedObjectsInSight, EveryPlaceInTheParlourShowsItsMark) {
   const platform::PngImage* room = Picture(scene, "img_SceneBackground");
   ASSERT_TRUE(room);
   auto light = [&](int x, int y) {
-    const uint32_t p = room->At(std::clamp(x, 0, room->width - 1), std::clamp(y, 0, room->height - 1));
+    const uint32_t p =
+        room->At(std::clamp(x, 0, room->width - 1), std::clamp(y, 0, room->height - 1));
     return 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255);
   };
   Ref<ISceneObjectDefCollection> objects = scene->GetObjectDefs();
@@ -315,10 +316,10 @@ TEST_F(WantedObjectsInSight, EveryPlaceInTheParlourShowsItsMark) {
       Place(place, object, location, image);
       const Share share = Measure(place, drawn);
       if (share.outline <= 0 || share.inSight < 0.75 * share.outline)
-        problems.push_back(place.name + ": " +
-                           std::to_string(static_cast<int>(100 * share.inSight /
-                                                           std::max(share.outline, 1.0))) +
-                           "% of it in sight");
+        problems.push_back(
+            place.name + ": " +
+            std::to_string(static_cast<int>(100 * share.inSight / std::max(share.outline, 1.0))) +
+            "% of it in sight");
       // The mark: the room's step across the outline's edge, less its step just outside the
       // edge (what its own grain or pattern gives anywhere). The outline is the gift's solid
       // part, or for a glass gift its faint parts too: the larger step of the two.

@@ -610,8 +610,10 @@ Canvas ParlourFront() {
   Put(c, item::Teacup, 664, 346, 24, 18, Hex(0x7a5a8a), kLamp);
   LyingBook(c, 352, 392, 247, 10, Hex(0x4a2a2a));
   Basket(c, 204, 420, 30, 12);
-  c.FillShape(RoundRect(948, 582, 966, 604, 3), Linear(948, 0, Hex(0x6a5a4a), 966, 0, Hex(0x2a2018)));
-  for (float x = 950; x < 965; x += 3) c.FillShape(Capsule(x, 600, x + 0.5f, 608, 0.8f), Solid(Hex(0x4a3a2a)));
+  c.FillShape(RoundRect(948, 582, 966, 604, 3),
+              Linear(948, 0, Hex(0x6a5a4a), 966, 0, Hex(0x2a2018)));
+  for (float x = 950; x < 965; x += 3)
+    c.FillShape(Capsule(x, 600, x + 0.5f, 608, 0.8f), Solid(Hex(0x4a3a2a)));
   return c;
 }
 
