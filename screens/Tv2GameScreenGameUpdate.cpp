@@ -76,7 +76,7 @@ void TTavelor2GameScreenGame::Update(int32_t dt) {
         !(f_.level.completionScenario && !f_.level.completionScenario->IsDead())) {
       // The level's ending shows over the scene, not over the close-up where the last
       // thing was found.
-      while (openApproach_) f_.approaches.Close();
+      f_.approaches.CloseAll();
       f_.level.completionPending = true;
       f_.level.completionScenario =
           levelManager_->RunSceneAction("complete_scene", NewParamCollection());

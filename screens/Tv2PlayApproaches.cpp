@@ -89,3 +89,10 @@ void TPlayApproaches::Close() {
   }
   miniGames_.HideSkipButtons();
 }
+
+void TPlayApproaches::CloseAll() {
+  Ref<IWidgetCollection> children =
+      widgets_.approaches ? widgets_.approaches->GetChildren() : nullptr;
+  const int count = children ? children->Count() : 0;
+  for (int i = 0; open_ && i < count; ++i) Close();
+}

@@ -22,6 +22,9 @@ class TPlayApproaches {
   // Opens Name now, or queues it for Delay ms.
   void Open(const std::string& name, int32_t delay);
   void Close();
+  // Every close-up open, one over another, closed: never more closes than there are
+  // close-ups, so a close-up that will not close cannot hold the frame.
+  void CloseAll();
   // Resumes the child that the widget's Property names; false when there is none.
   static bool ShowNamedChildEffect(const Ref<IWidget>& widget, const std::string& property);
 
